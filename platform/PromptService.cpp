@@ -1,0 +1,45 @@
+#include "platform/PromptService.h"
+
+#include "platform/QtPromptService.h"
+
+namespace mv {
+namespace {
+
+PromptService*& installed() {
+  static PromptService* service = nullptr;
+  return service;
+}
+
+}  // namespace
+
+PromptResult PromptRequest::defaultResult() const {
+  static const PromptResult sets[6][3] = {
+      {prOK, prOK, prOK},
+      {prOK, prCancel, prCancel},
+      {prAbort, prRetry, prIgnore},
+      {prYes, prNo, prCancel},
+      {prYes, prNo, prNo},
+      {prRetry, prCancel, prCancel},
+  };
+  int set = qBound(0, static_cast<int>(buttons()), 5);
+  int index = qBound(0, defaultButton() - 1, 2);
+  return sets[set][index];
+}
+
+PromptService& PromptService::current() {
+  if (installed()) return *installed();
+  static QtPromptService dialogs;
+  return dialogs;
+}
+
+PromptService* PromptService::install(PromptService* service) {
+  PromptService* previous = installed();
+  installed() = service;
+  return previous;
+}
+
+PromptResult MsgBox(const QString& text, int flags, const QString& title) {
+  return PromptService::current().messageBox(PromptRequest{text, title, flags});
+}
+
+}  // namespace mv

@@ -1,0 +1,78 @@
+#include "platform/QtPromptService.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/ColorRef.h"
+
+namespace mv {
+namespace {
+
+struct ButtonSpec {
+  QMessageBox::StandardButton button;
+  PromptResult result;
+};
+
+QList<ButtonSpec> buttonsOf(int set) {
+  switch (set) {
+    case pbOKCancel: return {{QMessageBox::Ok, prOK}, {QMessageBox::Cancel, prCancel}};
+    case pbAbortRetryIgnore:
+      return {{QMessageBox::Abort, prAbort}, {QMessageBox::Retry, prRetry}, {QMessageBox::Ignore, prIgnore}};
+    case pbYesNoCancel:
+      return {{QMessageBox::Yes, prYes}, {QMessageBox::No, prNo}, {QMessageBox::Cancel, prCancel}};
+    case pbYesNo: return {{QMessageBox::Yes, prYes}, {QMessageBox::No, prNo}};
+    case pbRetryCancel: return {{QMessageBox::Retry, prRetry}, {QMessageBox::Cancel, prCancel}};
+    case pbOKOnly:
+    default: return {{QMessageBox::Ok, prOK}};
+  }
+}
+
+QMessageBox::Icon iconOf(int icon) {
+  switch (icon) {
+    case piCritical: return QMessageBox::Critical;
+    case piQuestion: return QMessageBox::Question;
+    case piExclamation: return QMessageBox::Warning;
+    case piInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+PromptResult QtPromptService::messageBox(const PromptRequest& request) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return request.defaultResult();
+  QMessageBox box(iconOf(request.icon()), request.title.isEmpty() ? QApplication::applicationName() : request.title,
+                  request.text, QMessageBox::NoButton, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  const QList<ButtonSpec> specs = buttonsOf(request.buttons());
+  for (const ButtonSpec& spec : specs) box.addButton(spec.button);
+  int defaultIndex = qBound(0, request.defaultButton() - 1, static_cast<int>(specs.size()) - 1);
+  box.setDefaultButton(specs[defaultIndex].button);
+  const int clicked = box.exec();
+  for (const ButtonSpec& spec : specs)
+    if (spec.button == clicked) return spec.result;
+  // Closed by Escape or the window's close box.
+  return specs.size() == 1 ? specs.front().result : prCancel;
+}
+
+std::optional<QString> QtPromptService::inputBox(const QString& prompt, const QString& title,
+                                                 const QString& defaultText) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
+  bool ok = false;
+  QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+                                       defaultText, &ok);
+  if (!ok) return std::nullopt;
+  return text;
+}
+
+std::optional<quint32> QtPromptService::chooseColor(quint32 initial, const QString& title) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
+  QColor chosen = QColorDialog::getColor(ColorRef::toQColor(initial), QApplication::activeWindow(), title);
+  if (!chosen.isValid()) return std::nullopt;
+  return ColorRef::fromQColor(chosen);
+}
+
+}  // namespace mv

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <deque>
+
+#include "platform/PromptService.h"
+
+namespace mv {
+
+// A prompt service for tests: answers from a script, records every question, opens no window.
+// With the script used up it answers as Enter would: the default button, the default text, cancel
+// for colours. Install it with ScopedPromptService.
+class ScriptedPrompt : public PromptService {
+ public:
+  struct Asked {
+    enum Kind { Message, Input, Color } kind = Message;
+    PromptRequest request;  // for Input: text = prompt, title = title
+    QString defaultText;
+  };
+
+  void answer(PromptResult result) { messageAnswers_.push_back(result); }
+  void answerInput(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
+  void answerColor(std::optional<quint32> color) { colorAnswers_.push_back(color); }
+
+  const QList<Asked>& asked() const { return asked_; }
+  int messageCount() const;
+  // The last message box asked; an empty request when none was.
+  PromptRequest lastMessage() const;
+  void clear();
+
+  PromptResult messageBox(const PromptRequest& request) override;
+  std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                  const QString& defaultText) override;
+  std::optional<quint32> chooseColor(quint32 initial, const QString& title) override;
+
+ private:
+  std::deque<PromptResult> messageAnswers_;
+  std::deque<std::optional<QString>> inputAnswers_;
+  std::deque<std::optional<quint32>> colorAnswers_;
+  QList<Asked> asked_;
+};
+
+}  // namespace mv

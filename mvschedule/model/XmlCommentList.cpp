@@ -11,20 +11,21 @@ pugi::xml_node nextComment(pugi::xml_node n) {
 
 }  // namespace
 
-QString XmlCommentList::iterator::operator*() const { return QString::fromUtf8(cur_.value()); }
+QString XmlCommentList::value(pugi::xml_node comment) { return QString::fromUtf8(comment.value()); }
 
-XmlCommentList::iterator& XmlCommentList::iterator::operator++() {
-  cur_ = nextComment(cur_.next_sibling());
-  return *this;
+pugi::xml_node XmlCommentList::next(pugi::xml_node comment, pugi::xml_node) {
+  return nextComment(comment.next_sibling());
 }
 
-XmlCommentList::iterator XmlCommentList::begin() const { return iterator(nextComment(doc_.first_child())); }
+XmlCommentList::iterator XmlCommentList::begin() const {
+  return iterator(nextComment(doc_.first_child()), pugi::xml_node());
+}
 
 void XmlCommentList::Add(const QString& text, bool beforeRoot) {
   if (text.contains(QLatin1String("--")) || text.endsWith(QLatin1Char('-')))
     throw mv::MvError::plain(QStringLiteral("An XML comment may not contain \"--\" or end with \"-\"."));
-  pugi::xml_node comment = beforeRoot && root_ ? doc_.insert_child_before(pugi::node_comment, root_)
-                                               : doc_.append_child(pugi::node_comment);
+  pugi::xml_node comment =
+      beforeRoot && root_ ? doc_.insert_child_before(pugi::node_comment, root_) : doc_.append_child(pugi::node_comment);
   comment.set_value(text.toUtf8().constData());
 }
 

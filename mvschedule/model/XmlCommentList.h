@@ -1,36 +1,15 @@
 #pragma once
 
 #include <QString>
-#include <iterator>
 #include <pugixml.hpp>
+
+#include "mvschedule/model/XmlIterator.h"
 
 // The comments at the top level of an XmlDoc, in document order. A cheap handle into the
 // document (see XmlDoc.h for how long it stays valid). Range-for yields each comment's text.
 class XmlCommentList {
  public:
-  class iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = QString;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = QString;
-
-    iterator() = default;
-    QString operator*() const;
-    iterator& operator++();
-    iterator operator++(int) {
-      iterator old = *this;
-      ++*this;
-      return old;
-    }
-    friend bool operator==(const iterator& a, const iterator& b) { return a.cur_ == b.cur_; }
-
-   private:
-    friend class XmlCommentList;
-    explicit iterator(pugi::xml_node cur) : cur_(cur) {}
-    pugi::xml_node cur_;
-  };
+  using iterator = XmlIterator<XmlCommentList, pugi::xml_node, QString>;
 
   XmlCommentList() = default;
 
@@ -47,6 +26,9 @@ class XmlCommentList {
 
  private:
   friend class XmlDoc;
+  friend iterator;
+  static QString value(pugi::xml_node comment);
+  static pugi::xml_node next(pugi::xml_node comment, pugi::xml_node);
   XmlCommentList(pugi::xml_node doc, pugi::xml_node root) : doc_(doc), root_(root) {}
 
   pugi::xml_node doc_;

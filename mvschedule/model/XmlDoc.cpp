@@ -14,24 +14,24 @@ namespace {
 
 // No parse_doctype expansion happens in pugixml; the flag only makes a DOCTYPE visible so that
 // Load can refuse it. Whitespace-only text is kept where it is an element's whole text.
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
-                                 pugi::parse_doctype | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype |
+                                 pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
 mv::MvError unreadable(const QString& why) {
   return mv::MvError::plain(QStringLiteral("The XML document could not be read: %1").arg(why));
 }
 
-mv::MvError tooLarge() {
-  return unreadable(QStringLiteral("it is larger than %1 bytes.").arg(XmlDoc::kMaxInputBytes));
-}
+mv::MvError tooLarge() { return unreadable(QStringLiteral("it is larger than %1 bytes.").arg(XmlDoc::kMaxInputBytes)); }
 
 std::unique_ptr<pugi::xml_document> parse(const char* data, size_t size, pugi::xml_encoding encoding) {
   auto doc = std::make_unique<pugi::xml_document>();
   const pugi::xml_parse_result result = doc->load_buffer(data, size, kParseFlags, encoding);
   if (!result)
-    throw unreadable(QStringLiteral("%1 at offset %2.").arg(QString::fromUtf8(result.description())).arg(result.offset));
+    throw unreadable(
+        QStringLiteral("%1 at offset %2.").arg(QString::fromUtf8(result.description())).arg(result.offset));
   for (pugi::xml_node n = doc->first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_doctype) throw unreadable(QStringLiteral("document type declarations are not accepted."));
+    if (n.type() == pugi::node_doctype)
+      throw unreadable(QStringLiteral("document type declarations are not accepted."));
   return doc;
 }
 
@@ -80,9 +80,15 @@ void appendEscaped(QByteArray& out, const char* s, bool attribute) {
   for (; *s; ++s) {
     const unsigned char c = static_cast<unsigned char>(*s);
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
       case '"':
         out += attribute ? "&quot;" : "\"";
         break;
@@ -146,8 +152,10 @@ void appendTree(QByteArray& out, pugi::xml_node top, bool indent) {
           if (laidOut) out += '\n';
         } else {
           out += '>';
-          if (laidOut && holdsText(n)) rawFrom = depth;
-          else if (laidOut) out += '\n';
+          if (laidOut && holdsText(n))
+            rawFrom = depth;
+          else if (laidOut)
+            out += '\n';
           descend = true;
         }
         break;
@@ -233,14 +241,16 @@ void XmlDoc::Save(const QString& fileName) const {
   const QByteArray bytes = serialize();
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw mv::MvError::plain(QStringLiteral("The file \"%1\" could not be written: %2").arg(fileName, file.errorString()));
+    throw mv::MvError::plain(
+        QStringLiteral("The file \"%1\" could not be written: %2").arg(fileName, file.errorString()));
 }
 
 void XmlDoc::Load(const QString& fileName, const QString& xmlText) {
   std::unique_ptr<pugi::xml_document> doc;
   if (!fileName.isEmpty()) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) throw mv::MvError(mv::MvError::kFileNotFound, QStringLiteral("File not found"));
+    if (!file.open(QIODevice::ReadOnly))
+      throw mv::MvError(mv::MvError::kFileNotFound, QStringLiteral("File not found"));
     if (file.size() > kMaxInputBytes) throw tooLarge();
     // Read in chunks: a size can lie (a pipe, a growing file), and one read of the limit would
     // allocate the whole limit up front.

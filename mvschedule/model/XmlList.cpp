@@ -50,14 +50,13 @@ pugi::xml_node addTopLevel(pugi::xml_node doc, pugi::xml_node root) {
 }  // namespace
 
 template <class Entry>
-Entry XmlList<Entry>::iterator::operator*() const {
-  return Entry(cur_);
+Entry XmlList<Entry>::value(Raw raw) {
+  return Entry(raw);
 }
 
 template <class Entry>
-typename XmlList<Entry>::iterator& XmlList<Entry>::iterator::operator++() {
-  cur_ = nextRaw(cur_, skip_);
-  return *this;
+typename XmlList<Entry>::Raw XmlList<Entry>::next(Raw raw, pugi::xml_node skip) {
+  return nextRaw(raw, skip);
 }
 
 template <class Entry>

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <iterator>
 #include <pugixml.hpp>
+
+#include "mvschedule/model/XmlIterator.h"
 
 class XmlAttribute;
 class XmlElement;
@@ -29,30 +30,7 @@ class XmlList {
   using Raw = typename XmlListTraits<Entry>::Raw;
 
  public:
-  class iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = Entry;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = Entry;
-
-    iterator() = default;
-    Entry operator*() const;
-    iterator& operator++();
-    iterator operator++(int) {
-      iterator old = *this;
-      ++*this;
-      return old;
-    }
-    friend bool operator==(const iterator& a, const iterator& b) { return a.cur_ == b.cur_; }
-
-   private:
-    friend class XmlList;
-    iterator(Raw cur, pugi::xml_node skip) : cur_(cur), skip_(skip) {}
-    Raw cur_;
-    pugi::xml_node skip_;
-  };
+  using iterator = XmlIterator<XmlList, Raw, Entry>;
 
   XmlList() = default;
 
@@ -73,6 +51,9 @@ class XmlList {
  private:
   friend class XmlDoc;
   friend class XmlElement;
+  friend iterator;
+  static Entry value(Raw raw);
+  static Raw next(Raw raw, pugi::xml_node skip);
   // The entries of owner; skip (the root, for the document-level list) is left out.
   explicit XmlList(pugi::xml_node owner, pugi::xml_node skip = pugi::xml_node()) : owner_(owner), skip_(skip) {}
 

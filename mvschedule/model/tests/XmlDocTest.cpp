@@ -1,10 +1,9 @@
-#include "mvschedule/model/XmlDoc.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "mvschedule/model/XmlDoc.h"
 #include "platform/MvError.h"
 
 namespace {
@@ -128,7 +127,8 @@ TEST(XmlDoc, OutputIsStrictlyWellFormed) {
   buildSample(doc);
   const QString text = doc.XML();
   EXPECT_EQ(text.count(QStringLiteral("<MvSchedule")), 1);
-  EXPECT_TRUE(text.contains(QStringLiteral("<?mv-document-element <Properties ViewMode=\"9\" ScheduleIncrement=\"15\"/>?>")))
+  EXPECT_TRUE(
+      text.contains(QStringLiteral("<?mv-document-element <Properties ViewMode=\"9\" ScheduleIncrement=\"15\"/>?>")))
       << qPrintable(text);
   EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("</MvSchedule>")));
 }
@@ -140,8 +140,9 @@ TEST(XmlDoc, ReadsSecondTopLevelElementBesideRoot) {
                           "<!-- This is a MvSchedule saved schedule. -->\n<Properties ViewMode=\"9\"/>\n"));
   EXPECT_EQ(doc.RootElement().Name(), QStringLiteral("MvSchedule"));
   ASSERT_EQ(doc.DocumentElements().Count(), 1);
-  EXPECT_EQ(doc.DocumentElements().Item(QStringLiteral("properties")).Attributes().Item(QStringLiteral("ViewMode")).Text(),
-            QStringLiteral("9"));
+  EXPECT_EQ(
+      doc.DocumentElements().Item(QStringLiteral("properties")).Attributes().Item(QStringLiteral("ViewMode")).Text(),
+      QStringLiteral("9"));
   EXPECT_EQ(doc.Comments().Count(), 1);
 
   // Written back, it is well-formed and reads the same.

@@ -37,12 +37,19 @@ std::unique_ptr<pugi::xml_document> parse(const char* data, size_t size, pugi::x
 
 // Turns the processing instructions that carry document-level elements back into elements, drops
 // what the tree does not model (declaration, other instructions, stray text) and finds the root.
+// Older files hold plain elements beside the root, before or after it: the root is the first one
+// with element children, else the last one (the writer put "Properties" ahead of the root).
 pugi::xml_node settleTopLevel(pugi::xml_document& doc) {
   pugi::xml_node root;
+  bool rootHasChildren = false;
   for (pugi::xml_node n = doc.first_child(), next; n; n = next) {
     next = n.next_sibling();
     if (n.type() == pugi::node_element) {
-      if (!root) root = n;
+      const bool hasChildren = static_cast<bool>(n.find_child([](pugi::xml_node c) { return c.type() == pugi::node_element; }));
+      if (!rootHasChildren) {
+        root = n;
+        rootHasChildren = hasChildren;
+      }
     } else if (n.type() == pugi::node_pi && std::strcmp(n.name(), XmlDoc::kDocumentElementTarget) == 0) {
       const char* payload = n.value();
       const auto inner = parse(payload, std::strlen(payload), pugi::encoding_utf8);

@@ -153,6 +153,20 @@ TEST(XmlDoc, ReadsSecondTopLevelElementBesideRoot) {
   EXPECT_EQ(again.XML(), doc.XML());
 }
 
+TEST(XmlDoc, ReadsPropertiesElementAheadOfRoot) {
+  const QString texts[] = {
+      QStringLiteral("<Properties ViewMode=\"9\"/>\n<!-- c -->\n<MvSchedule version=\"7.5.101\"><ScheduleItems/></MvSchedule>"),
+      QStringLiteral("<Properties ViewMode=\"9\"/>\n<MvSchedule version=\"7.5.101\"/>"),
+  };
+  for (const QString& text : texts) {
+    XmlDoc doc;
+    doc.Load(QString(), text);
+    EXPECT_EQ(doc.RootElement().Name(), QStringLiteral("MvSchedule")) << qPrintable(text);
+    ASSERT_EQ(doc.DocumentElements().Count(), 1);
+    EXPECT_EQ(doc.DocumentElements()[0].Name(), QStringLiteral("Properties"));
+  }
+}
+
 TEST(XmlDoc, RefusesUnreadableInputAndKeepsOldTree) {
   const struct {
     const char* what;

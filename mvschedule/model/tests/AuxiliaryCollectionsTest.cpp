@@ -3,19 +3,11 @@
 #include "mvschedule/model/CAppointmentDetailCol.h"
 #include "mvschedule/model/CIdNameCol.h"
 #include "mvschedule/model/CRectangleCol.h"
-#include "platform/ScriptedPrompt.h"
+#include "platform/testing/ErrorBoxTest.h"
 
 namespace {
 
-class AuxiliaryCollectionsTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(prompt.messageCount(), expectedBoxes); }
-  QString lastBox() const { return prompt.lastMessage().text; }
-
-  mv::ScriptedPrompt prompt;
-  mv::ScopedPromptService scope{&prompt};
-  int expectedBoxes = 0;
-};
+using AuxiliaryCollectionsTest = mv::ErrorBoxTest;
 
 TEST_F(AuxiliaryCollectionsTest, RectanglesByPosition) {
   CRectangleCol list;

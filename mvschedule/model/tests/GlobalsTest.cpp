@@ -16,7 +16,7 @@
 #include "platform/ColorRef.h"
 #include "platform/MvError.h"
 #include "platform/OleDate.h"
-#include "platform/ScriptedPrompt.h"
+#include "platform/testing/ErrorBoxTest.h"
 
 namespace {
 
@@ -24,16 +24,7 @@ using mv::OleDate::fromDate;
 using mv::OleDate::fromDateAndTime;
 using mv::OleDate::fromTime;
 
-// Every test runs with the scripted prompt, so an unexpected error box fails instead of blocking.
-class GlobalsTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(prompt.messageCount(), expectedBoxes); }
-  QString lastBox() const { return prompt.lastMessage().text; }
-
-  mv::ScriptedPrompt prompt;
-  mv::ScopedPromptService scope{&prompt};
-  int expectedBoxes = 0;
-};
+using GlobalsTest = mv::ErrorBoxTest;
 
 double at(int y, int m, int d, int h = 0, int min = 0) { return fromDateAndTime(QDate(y, m, d), QTime(h, min)); }
 

@@ -195,16 +195,18 @@ double shiftZone(double date, double time, double dateTime, const QTimeZone& zon
   if (!given(date) && !given(time) && !given(dateTime))
     throw mv::MvError::plain(QStringLiteral("One parameter must be specified!"));
   return mv::reportErrors(kModule, procedure, 0.0, [&] {
-    const auto shift = [&](double value, const QDate& offsetDay) {
+    // offsetDay: the day whose offset applies; none for the value's own day.
+    const auto shift = [&](double value, std::optional<QDate> offsetDay) {
       checkDate(value);
       const QDateTime wall = wallClock(value);
-      const qint64 offset = offsetMinutes(zone, QDateTime(offsetDay, wall.time(), Qt::UTC), toGmt);
+      const QDateTime offsetAt(offsetDay.value_or(wall.date()), wall.time(), Qt::UTC);
+      const qint64 offset = offsetMinutes(zone, offsetAt, toGmt);
       return addMinutes(value, toGmt ? -offset : offset);
     };
-    if (given(date)) return GetDate(shift(date, mv::OleDate::toDate(date)));
+    if (given(date)) return GetDate(shift(date, std::nullopt));
     // A time of day has no date of its own; today's offset is the one that applies to it.
     if (given(time)) return GetTime(shift(time, mv::Clock::current().now().date()));
-    return shift(dateTime, mv::OleDate::toDate(dateTime));
+    return shift(dateTime, std::nullopt);
   });
 }
 

@@ -48,8 +48,9 @@ TEST_F(GlobalsTest, DateAndTimeParts) {
 
 TEST_F(GlobalsTest, DateOutsideTheCalendarIsReportedAndGivesZero) {
   EXPECT_EQ(Globals::GetDate(std::numeric_limits<double>::quiet_NaN()), 0.0);
+  EXPECT_EQ(Globals::ConvertToGMT(-1, -1, 1e300, QTimeZone("Europe/Berlin")), 0.0);
   EXPECT_EQ(Globals::GetTime(1e300), 0.0);
-  expectedBoxes = 2;
+  expectedBoxes = 3;
   EXPECT_TRUE(lastBox().contains("Procedure: GetTime"));
   EXPECT_TRUE(lastBox().contains("Overflow"));
 }

@@ -66,6 +66,18 @@ void CScheduleExtraFieldCol::Clear() {
   list_.takeAll();
 }
 
+QVariant EmptyExtraFieldValue(qint32 dataType) {
+  switch (dataType) {
+    case sdtNumber:
+    case sdtDate:
+      return QVariant(0);
+    case sdtBoolean:
+      return QVariant(false);
+    default:
+      return QVariant(QString());
+  }
+}
+
 void SetupExtraFields(CScheduleExtraFieldCol* values, const CScheduleExtraFieldDefCol* definitions) {
   mv::reportErrors("Globals", "SetupExtraFields", [&] {
     if (!values || !definitions) return;

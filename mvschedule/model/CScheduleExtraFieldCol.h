@@ -57,6 +57,10 @@ class CScheduleExtraFieldCol : public QObject {
   qint32 newIndex_ = 0;
 };
 
+// The value a new definition gives every existing item: "" for text, 0 for numbers and dates,
+// False for booleans.
+QVariant EmptyExtraFieldValue(qint32 dataType);
+
 // Brings an item's values in line with the definitions: pads with empty text values, drops
 // values from the end, then gives each value the data type of the definition at its position.
 void SetupExtraFields(CScheduleExtraFieldCol* values, const CScheduleExtraFieldDefCol* definitions);

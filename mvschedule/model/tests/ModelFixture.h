@@ -10,8 +10,8 @@
 // after the test that every element it made is gone again, which catches shared_ptr cycles.
 class ModelFixture : public ::testing::Test {
  protected:
-  void SetUp() override { liveBefore_ = mv::LiveCount::live(); }
-  void TearDown() override { EXPECT_EQ(mv::LiveCount::live(), liveBefore_) << "elements outlived the test"; }
+  // Runs after the derived fixture's members are gone.
+  ~ModelFixture() override { EXPECT_EQ(mv::LiveCount::live(), liveBefore_) << "elements outlived the test"; }
 
   // Error boxes shown so far.
   int boxes() const { return prompt_.messageCount(); }
@@ -21,7 +21,7 @@ class ModelFixture : public ::testing::Test {
   mv::ScopedPromptService scope_{&prompt_};
 
  private:
-  int liveBefore_ = 0;
+  int liveBefore_ = mv::LiveCount::live();
 };
 
 // Runs a call that must raise and gives the error's number (0 when it did not raise).

@@ -53,8 +53,7 @@ void CRoomCol::setDisplayName(const QString& name) {
 
 CRoomCol::ElementPtr CRoomCol::Add(const QString& sName, qint32 lIndex) {
   if (Count() >= kMaxRoomCount) {
-    throw mv::MvError::numbered(419, LoadResString(419).replace(QStringLiteral("MAXROOMCOUNT"),
-                                                                QString::number(kMaxRoomCount)));
+    throw ResErrorMaxRoomCount(kMaxRoomCount);
   }
   const QString name = mv::detail::checkedResourceName(sName);
   if (rooms_.list.countOf(name) > 0) throw ResError(412);

@@ -11,9 +11,8 @@
 // becomes a position, which names count as numeric, the text forms written to files.
 namespace mv::model {
 
-// True when the text is a number as names and keys understand it: optional blanks around an
-// optional sign, digits with at most one decimal separator ('.' or the locale's) and an optional
-// exponent, or "&h" followed by one to eight hexadecimal digits.
+// True when the text is a number as names and keys understand it (Globals::ToDouble): the one
+// numeric test of names, keys and positions.
 bool isNumericText(const QString& text);
 
 // The number a numeric text or numeric variant stands for; nullopt for anything else.
@@ -34,8 +33,8 @@ QString variantText(const QVariant& value);
 // The boolean a value converts to ("True", "False" in any case, or a number); nullopt otherwise.
 std::optional<bool> toBoolean(const QVariant& value);
 
-// The day count of a value that is a date: a date/time variant, or a text the locale (or the
-// English and ISO forms) reads as a date, a time or both. nullopt otherwise; plain numbers are not dates.
+// The day count of a value that is a date (Globals::IsDate): a date/time variant, or a text that
+// reads as a date, a time or both. nullopt otherwise; plain numbers are not dates.
 std::optional<double> toDateValue(const QVariant& value);
 std::optional<double> readDateText(const QString& text);
 
@@ -44,7 +43,7 @@ QString colorText(quint32 color);
 
 // Time of day of a day count as "hh:nn" (24-hour).
 QString formatHhNn(double dateValue);
-// The locale's short date text of a day count (what a person sees for a date without time).
+// The system locale's short date text of a day count (what a person sees for a date without time).
 QString formatShortDate(double dateValue);
 
 // The date part and the time of day of a day count (times before the base day count forward).

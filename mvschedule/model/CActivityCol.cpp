@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mvschedule/model/CScheduleEl.h"
+#include "mvschedule/model/Globals.h"
 #include "mvschedule/model/ItemKey.h"
 #include "mvschedule/model/ModelErrors.h"
 #include "platform/ErrorBox.h"
@@ -12,12 +13,6 @@
 namespace {
 
 constexpr const char* kModule = "CActivityCol";
-
-double datePart(double value) { return mv::OleDate::fromDate(mv::OleDate::toDate(value)); }
-
-bool inDateRange(double value, double start, double end) {
-  return (start <= value && value <= end) || mv::OleDate::equal(value, start) || mv::OleDate::equal(value, end);
-}
 
 // Number of whole steps from start that stay at or below end, as a loop "for d = start to end"
 // counts them; -1 when start lies after end.
@@ -56,8 +51,8 @@ bool coveredSteps(const CActivityEl& e, double base, qint64 last, bool isDate, q
 CActivityCol::~CActivityCol() { Clear(); }
 
 std::shared_ptr<CActivityEl> CActivityCol::Add(const QString& key, double startDate, double endDate) {
-  const ActivityColValue start = ActivityColValue::date(datePart(startDate));
-  const ActivityColValue end = ActivityColValue::date(datePart(endDate));
+  const ActivityColValue start = ActivityColValue::date(Globals::GetDate(startDate));
+  const ActivityColValue end = ActivityColValue::date(Globals::GetDate(endDate));
   if (auto existing = find(key)) {
     ChangeActivity(key, start, end);
     return existing;
@@ -92,7 +87,7 @@ void CActivityCol::removeAt(int index0) {
 }
 
 void CActivityCol::Remove(const QString& key) {
-  if (ItemKey::isNumericText(key)) {
+  if (Globals::ToDouble(key)) {
     Remove(ItemKey(key).position());
     return;
   }
@@ -118,7 +113,7 @@ void CActivityCol::Clear() {
 }
 
 std::shared_ptr<CActivityEl> CActivityCol::Item(const QString& key) const {
-  if (ItemKey::isNumericText(key)) return Item(ItemKey(key).position());
+  if (Globals::ToDouble(key)) return Item(ItemKey(key).position());
   auto el = find(key);
   if (!el) mv::model::showLookupError(mv::model::invalidProcedureCall(), kModule, "Item", QStringLiteral("Index: "), key);
   return el;
@@ -134,14 +129,14 @@ std::shared_ptr<CActivityEl> CActivityCol::Item(int position) const {
 }
 
 bool CActivityCol::Exists(const QString& key) const {
-  if (ItemKey::isNumericText(key)) return Exists(ItemKey(key).position());
+  if (Globals::ToDouble(key)) return Exists(ItemKey(key).position());
   return byKey_.contains(FoldedKey{key});
 }
 
 bool CActivityCol::ActivityColExists(const CActivityEl& entry, ActivityColValue value) const {
   const double s = entry.StartCol().value;
   const double e = entry.EndCol().value;
-  if (value.isDate) return inDateRange(value.value, s, e);
+  if (value.isDate) return Globals::InDateRange(value.value, s, e);
   return s <= value.value && value.value <= e;
 }
 
@@ -172,7 +167,7 @@ int CActivityCol::ActivityCount(ActivityColValue test, ActivityColValue start, A
 
   if ((start.value == -3 && end.value == -3) || (start.value == 0 && end.value == 0)) return countCovering(test);
   if (test.isDate && test.value == -3) return maxCovering(start.value, lastStep(start.value, end.value), true);
-  if (test.isDate) return inDateRange(test.value, start.value, end.value) ? countCovering(test) : 0;
+  if (test.isDate) return Globals::InDateRange(test.value, start.value, end.value) ? countCovering(test) : 0;
   if (test.value == 0) return maxCovering(1, lastStep(start.value, end.value), false);
   return (start.value <= test.value && test.value <= end.value) ? countCovering(test) : 0;
 }
@@ -181,8 +176,8 @@ int CActivityCol::OrdinalIndex(const CScheduleEl& appt, ActivityColValue start, 
   if ((start.value == -3) != (end.value == -3)) return 0;
   const auto target = find(appt.UKey());
   if (!target) return 0;
-  const double s = datePart(start.value);
-  const double e = datePart(end.value);
+  const double s = Globals::GetDate(start.value);
+  const double e = Globals::GetDate(end.value);
   if (rows_.version == version_ && rows_.start == s && rows_.end == e) return rows_.rows.value(target.get(), 0);
 
   struct Span {

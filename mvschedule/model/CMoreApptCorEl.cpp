@@ -1,8 +1,8 @@
 #include "mvschedule/model/CMoreApptCorEl.h"
 
-#include "platform/OleDate.h"
+#include "mvschedule/model/Globals.h"
 
-void CMoreApptCorEl::setStartDate(double value) { startDate_ = mv::OleDate::fromDate(mv::OleDate::toDate(value)); }
+void CMoreApptCorEl::setStartDate(double value) { startDate_ = Globals::GetDate(value); }
 
 void CMoreApptCorEl::SetObject(qint32 left, qint32 top, qint32 right, qint32 bottom) {
   left_ = left;

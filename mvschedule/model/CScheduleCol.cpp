@@ -8,6 +8,7 @@
 
 #include "mvschedule/model/CActivityCol.h"
 #include "mvschedule/model/FoldedKey.h"
+#include "mvschedule/model/Globals.h"
 #include "mvschedule/model/IConflictGroups.h"
 #include "mvschedule/model/ModelErrors.h"
 #include "mvschedule/model/ResStrings.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr const char* kModule = "CScheduleCol";
-
-double datePart(double value) { return mv::OleDate::fromDate(mv::OleDate::toDate(value)); }
 
 qint64 dayKey(double day) { return static_cast<qint64>(std::llround(day)); }
 
@@ -147,6 +146,8 @@ CScheduleCol::CScheduleCol(QObject* parent)
       idx_(std::make_unique<Indexes>()),
       activities_(std::make_unique<CActivityCol>()),
       conflicts_(makeNoConflictGroups()) {
+  // Each run draws different UniqueKeys.
+  Globals::Randomize();
   conflicts_->setOwner(this);
 }
 
@@ -314,9 +315,9 @@ void CScheduleCol::startDayChanged(double oldDay, double newDay) {
 }
 
 void CScheduleCol::makeKeysUnique(CScheduleEl& item) {
-  while (idx_->uniqueKey.count(item.uniqueKey_) > 0) item.uniqueKey_ = CScheduleEl::newRandomKey();
-  while (idx_->guid.count(FoldedKey{item.guid_}) > 0) item.guid_ = CScheduleEl::newGuidText();
-  while (idx_->uKey.count(FoldedKey{item.uKey_}) > 0) item.uKey_ = CScheduleEl::newGuidText();
+  while (idx_->uniqueKey.count(item.uniqueKey_) > 0) item.uniqueKey_ = Globals::GetRandomNumber();
+  while (idx_->guid.count(FoldedKey{item.guid_}) > 0) item.guid_ = Globals::GetGUID();
+  while (idx_->uKey.count(FoldedKey{item.uKey_}) > 0) item.uKey_ = Globals::GetGUID();
 }
 
 // --- Lookup ---
@@ -393,7 +394,7 @@ std::shared_ptr<CScheduleEl> CScheduleCol::Add(const QString& sName, double dtSt
                                               double dtStartTime, qint32 lLength, const QString& sDisplayText,
                                               const QVariant& vCategory, bool bCancelEvents) {
   if (dtStartDate > mv::model::kMaxDate) throw mv::model::maxDateError();
-  if (ItemKey::isNumericText(sName)) throw ResError(411);
+  if (Globals::ToDouble(sName)) throw ResError(411);
   auto item = CScheduleEl::create();
   item->setName(sName);
   item->setStartDate(dtStartDate);
@@ -402,12 +403,8 @@ std::shared_ptr<CScheduleEl> CScheduleCol::Add(const QString& sName, double dtSt
   item->setDisplayText(sDisplayText);
   item->setRoom(sRoom);
   if (vCategory.isValid()) {
-    const bool numeric = vCategory.typeId() == QMetaType::QString ? ItemKey::isNumericText(vCategory.toString())
-                                                                   : vCategory.canConvert<double>();
-    item->setCategory(numeric ? QVariant(mv::roundToInt(vCategory.typeId() == QMetaType::QString
-                                                            ? ItemKey::numericValue(vCategory.toString())
-                                                            : vCategory.toDouble()))
-                              : vCategory);
+    const auto number = Globals::IsNumeric(vCategory) ? Globals::ToDouble(vCategory.toString()) : std::nullopt;
+    item->setCategory(number ? QVariant(mv::roundToInt(*number)) : vCategory);
   }
   item->setIsDirty(false);
   return AddObject(item, 0, bCancelEvents);
@@ -483,7 +480,7 @@ void CScheduleCol::setIndex(const ItemKey& Key, qint32 value) {
 
 std::shared_ptr<CScheduleEl> CScheduleCol::Rename(const ItemKey& Key, const QString& NewName) {
   if (NewName.isEmpty()) throw ResError(410);
-  if (ItemKey::isNumericText(NewName)) throw ResError(411);
+  if (Globals::ToDouble(NewName)) throw ResError(411);
   if (const qint32 found = firstTextMatch(NewName)) {
     if (items_.at(found - 1)->Name().compare(NewName, Qt::CaseInsensitive) != 0) throw ResError(412);
   }
@@ -721,8 +718,8 @@ qint32 CScheduleCol::MaxEventsPerCol(double startDate, double endDate) {
   QObject* owner = Parent();
   if (!owner) return 0;
   const qint32 viewMode = owner->property("ViewMode").toInt();
-  const double first = datePart(startDate);
-  const double last = datePart(endDate);
+  const double first = Globals::GetDate(startDate);
+  const double last = Globals::GetDate(endDate);
   auto inDays = [&](const CScheduleEl& el) { return el.StartDate() >= first && el.StartDate() <= last; };
   QHash<qint64, qint32> perColumn;
   qint32 activities = 0;

@@ -2,12 +2,11 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QRandomGenerator>
-#include <QUuid>
 
 #include "mvschedule/model/CActivityCol.h"
 #include "mvschedule/model/CMoreApptCorCol.h"
 #include "mvschedule/model/CScheduleCol.h"
+#include "mvschedule/model/Globals.h"
 #include "mvschedule/model/IConflictGroups.h"
 #include "mvschedule/model/ModelErrors.h"
 #include "mvschedule/model/ResStrings.h"
@@ -17,8 +16,6 @@ namespace {
 
 constexpr qint32 kMsPerDay = 86'400'000;
 constexpr qint32 kMinutesPerDay = 1440;
-
-double datePart(double value) { return mv::OleDate::fromDate(mv::OleDate::toDate(value)); }
 
 qint32 timeOfDayMs(double value) { return mv::OleDate::toTime(value).msecsSinceStartOfDay(); }
 
@@ -30,80 +27,28 @@ qint64 floorDiv(qint64 a, qint64 b) {
 
 QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
-// The time of day of a text the way the platform's parser reads it: a time (9:30, 9:30:00 AM, the
-// locale's forms), a date with a time, or a date alone (midnight).
-std::optional<QTime> parseTimeText(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return std::nullopt;
-  const QLocale loc = QLocale::system();
-  const QString upper = t.toUpper();
-  static const char* const kTimeFormats[] = {"H:mm", "H:mm:ss", "H:mm:ss.zzz", "h:mm AP", "h:mm:ss AP", "h:mmAP",
-                                             "h:mm:ssAP", "h AP", "hAP", "H.mm", "H.mm.ss"};
-  auto tryTime = [&](const QString& s) -> std::optional<QTime> {
-    const QString u = s.toUpper();
-    for (const char* f : kTimeFormats) {
-      QTime tm = QTime::fromString(u, QLatin1String(f));
-      if (tm.isValid()) return tm;
-    }
-    for (auto fmt : {QLocale::ShortFormat, QLocale::LongFormat}) {
-      QTime tm = loc.toTime(s, fmt);
-      if (tm.isValid()) return tm;
-    }
-    return std::nullopt;
-  };
-  auto tryDate = [&](const QString& s) -> bool {
-    for (auto fmt : {QLocale::ShortFormat, QLocale::LongFormat}) {
-      if (loc.toDate(s, fmt).isValid()) return true;
-    }
-    for (const char* f : {"yyyy-MM-dd", "M/d/yyyy", "d.M.yyyy", "M/d/yy"}) {
-      if (QDate::fromString(s, QLatin1String(f)).isValid()) return true;
-    }
-    return false;
-  };
-
-  if (auto tm = tryTime(t)) return tm;
-  for (auto fmt : {QLocale::ShortFormat, QLocale::LongFormat}) {
-    QDateTime dt = loc.toDateTime(t, fmt);
-    if (dt.isValid()) return dt.time();
-  }
-  QDateTime iso = QDateTime::fromString(upper, Qt::ISODate);
-  if (iso.isValid()) return iso.time();
-  if (tryDate(t)) return QTime(0, 0);
-  // A date followed by a time, split at the first blank or "T".
-  for (qsizetype i = 0; i < t.size(); ++i) {
-    if (!t[i].isSpace()) continue;
-    const QString datePart = t.left(i);
-    const QString timePart = t.mid(i + 1).trimmed();
-    if (tryDate(datePart)) {
-      if (auto tm = tryTime(timePart)) return tm;
-    }
-  }
-  return std::nullopt;
-}
+bool isNumericText(const QString& text) { return Globals::ToDouble(text).has_value(); }
 
 }  // namespace
 
 // --- Creation and teardown ---
 
-QString CScheduleEl::newGuidText() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
-
-qint32 CScheduleEl::newRandomKey() { return static_cast<qint32>(QRandomGenerator::global()->bounded(1u << 30)); }
 
 CScheduleEl::CScheduleEl() = default;
 
 std::shared_ptr<CScheduleEl> CScheduleEl::create() {
   std::shared_ptr<CScheduleEl> el(new CScheduleEl());
   el->isDetached_ = true;
-  el->uKey_ = newGuidText();
-  el->guid_ = newGuidText();
-  el->clusterId_ = newGuidText();
+  el->uKey_ = Globals::GetGUID();
+  el->guid_ = Globals::GetGUID();
+  el->clusterId_ = Globals::GetGUID();
   el->column_ = 1;
   el->columnCount_ = 1;
-  el->uniqueKey_ = newRandomKey();
+  el->uniqueKey_ = Globals::GetRandomNumber();
   el->isDirty_ = true;
   el->category_ = QString();
   el->provider_ = QString();
-  el->groupId_ = newGuidText();
+  el->groupId_ = Globals::GetGUID();
   return el;
 }
 
@@ -155,7 +100,7 @@ void CScheduleEl::setClusterId(const QString& value) { clusterId_ = value; }
 void CScheduleEl::setAlarmReminder(qint32 value) { alarmReminder_ = value; }
 
 void CScheduleEl::setGUID(const QString& value) {
-  if (ItemKey::isNumericText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
+  if (isNumericText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
   if (value.trimmed().isEmpty()) throw mv::MvError::plain(QStringLiteral("The GUID can not be empty!"));
   if (parent_ && parent_->Exists(value)) throw mv::MvError::plain(QStringLiteral("The GUID value must be unique!"));
   if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::GUID);
@@ -294,7 +239,7 @@ void CScheduleEl::setUKey(const QString& value) {
   if (listed) parent_->Activities().Add(uKey_, startDate_, endDate_);
 }
 
-void CScheduleEl::NewUKey() { setUKey(newGuidText()); }
+void CScheduleEl::NewUKey() { setUKey(Globals::GetGUID()); }
 
 qint32 CScheduleEl::Index() const { return parent_ ? parent_->positionOf(this) : 0; }
 
@@ -302,7 +247,7 @@ qint32 CScheduleEl::Index() const { return parent_ ? parent_->positionOf(this) :
 
 void CScheduleEl::setStartDate(double value) {
   if (value > mv::model::kMaxDate) throw mv::model::maxDateError();
-  const double day = datePart(value);
+  const double day = Globals::GetDate(value);
   if (day == startDate_) return;
   const double old = startDate_;
   startDate_ = day;
@@ -377,9 +322,9 @@ QString CScheduleEl::StartTime() const {
 }
 
 void CScheduleEl::setStartTime(const QString& value) {
-  const auto time = parseTimeText(value);
-  if (!time) throw mv::MvError::plain(QStringLiteral("Invalid property value!"));
-  if (!assign(startMs_, time->msecsSinceStartOfDay())) return;
+  const auto date = Globals::ToDate(value);
+  if (!date) throw mv::MvError::plain(QStringLiteral("Invalid property value!"));
+  if (!assign(startMs_, timeOfDayMs(*date))) return;
   scheduleChanged(true);
 }
 
@@ -429,7 +374,7 @@ void CScheduleEl::setIsActivity(bool value) {
 
 qint32 CScheduleEl::GetRoomIndex() const {
   if (!parent_) return 0;
-  if (ItemKey::isNumericText(room_)) return ItemKey(room_).position();
+  if (isNumericText(room_)) return ItemKey(room_).position();
   return parent_->roomIndexOf(room_);
 }
 

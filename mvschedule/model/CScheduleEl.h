@@ -203,8 +203,6 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl> {
   friend class PositionedList;
 
   CScheduleEl();
-  static QString newGuidText();
-  static qint32 newRandomKey();
 
   template <class V>
   bool assign(V& field, const V& value) {

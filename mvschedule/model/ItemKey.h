@@ -6,8 +6,8 @@
 class CScheduleEl;
 
 // A key of the appointment collection: a 1-based position, a text, or an item itself.
-// A text that reads as a number is a position; any other text names an item by its name, its
-// internal key or its GUID.
+// A text that reads as a number (Globals::ToDouble) is a position; any other text names an item by
+// its name, its internal key or its GUID.
 class ItemKey {
  public:
   enum Kind { Position, Text, Object };
@@ -26,13 +26,6 @@ class ItemKey {
 
   // The key as written after "Key: " in an error box.
   QString toString() const;
-
-  // True when the text reads as a number the way a host's numeric test reads it: optional blanks
-  // and sign, decimal digits with the C or the system locale's separators, an exponent, or the
-  // &H / &O prefixes.
-  static bool isNumericText(const QString& text);
-  // The text as a number (0 when it is not numeric).
-  static double numericValue(const QString& text);
 
  private:
   Kind kind_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -11,6 +12,10 @@
 
 class CActivityCol;
 class CRecurrence;
+class CRoomCol;
+class CSchCategorySuperCol;
+class CScheduleExtraFieldDefCol;
+class CScheduleExtraFieldDefEl;
 class IConflictGroups;
 
 // The ordered appointments of one Schedule control (its ScheduleItems), positions 1 to Count.
@@ -51,6 +56,11 @@ class CScheduleCol : public QObject {
   const QString& Company() const { return company_; }
   void setCompany(const QString& value);
 
+  // The extra-field definitions; each item holds one value per definition.
+  CScheduleExtraFieldDefCol* ExtraFields() const { return extraFields_; }
+  // The category groups; each item holds one further category per group. None after the control
+  // dropped them.
+  CSchCategorySuperCol* Categories() const;
   // Items whose GroupId equals the text without regard to case.
   qint32 GroupCount(const QString& sGroupId) const;
   // Removes every item of the cluster (empty prompt, events on) with the control's AutoRedraw off
@@ -127,6 +137,14 @@ class CScheduleCol : public QObject {
   void RecalculateConflicts();
   // Recomputes every item's sort keys for the current view (each item updates its own groups).
   void RecalculateSortIndexes();
+  // The owning control's room list, used for room indexes (none until handed over; not owned).
+  CRoomCol* Rooms() const;
+  void setRooms(CRoomCol* rooms);
+  // Replaces the category groups (none drops them); groups made by this collection are deleted.
+  void setCategories(CSchCategorySuperCol* groups);
+  // Gives the item exactly one further category per category group: appends empty names, or
+  // removes entries from the end.
+  void SetupCategories(CScheduleEl& item);
   // Raises GetParent and returns the object the handler gave (none when nobody answers).
   QObject* Parent();
   // Raises GoEdit(position, developer flag, Cancel) and returns not Cancel. (The method of the
@@ -212,11 +230,19 @@ class CScheduleCol : public QObject {
   QVariant ownerProperty(const char* name);
   void setOwnerProperty(const char* name, const QVariant& value);
   void removeSeries(const QString& groupId);
+  void onCategoryGroupAdded();
+  void onCategoryGroupRemoved(qint32 index);
+  void onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition);
+  void onDefinitionRemoved(qint32 index);
+  void definitionsChanged();
 
   PositionedList<CScheduleEl> items_;
   std::unique_ptr<Indexes> idx_;
   std::unique_ptr<CActivityCol> activities_;
   std::unique_ptr<IConflictGroups> conflicts_;
+  CScheduleExtraFieldDefCol* extraFields_;  // child object
+  QPointer<CSchCategorySuperCol> categories_;
+  QPointer<CRoomCol> rooms_;
   QString title_, subject_, creator_, description_, manager_, company_, keyWords_;
   qint32 dirtyItems_ = 0;
   bool suppressEvents_ = false;

@@ -506,7 +506,8 @@ void CScheduleCol::regroup(CScheduleEl& item) {
   conflicts_->AddAppointment(item.shared_from_this());
 }
 
-std::shared_ptr<CScheduleEl> CScheduleCol::insertItem(const std::shared_ptr<CScheduleEl>& item, qint32 position,
+// The item is held by value: a move takes it out of the list slot a caller's reference points to.
+std::shared_ptr<CScheduleEl> CScheduleCol::insertItem(std::shared_ptr<CScheduleEl> item, qint32 position,
                                                      bool bCancelEvents) {
   auto isMember = [&] { return item->parent_ == this && items_.contains(item.get()); };
   bool member = isMember();

@@ -207,8 +207,7 @@ class CScheduleCol : public QObject {
   // Position (1-based) of an item held here, else 0.
   qint32 positionOf(const CScheduleEl* item) const { return items_.indexOf(item) + 1; }
   // The one insertion path of AddObject, Index let and the move of a member.
-  std::shared_ptr<CScheduleEl> insertItem(const std::shared_ptr<CScheduleEl>& item, qint32 position,
-                                          bool bCancelEvents);
+  std::shared_ptr<CScheduleEl> insertItem(std::shared_ptr<CScheduleEl> item, qint32 position, bool bCancelEvents);
   // Remove from step 2 on, for an item at a known position.
   bool removeAt(qint32 p, QString sPrompt, bool bCancelEvents);
   // Takes the item out of every structure of this collection without events or teardown.

@@ -391,8 +391,10 @@ void CScheduleEl::SetMinMaxLength(qint32 lMinLength, qint32 lMaxLength) {
   const bool limitsChanged = minLength_ != lMinLength || maxLength_ != lMaxLength;
   minLength_ = lMinLength;
   maxLength_ = lMaxLength;
-  if (lMinLength != -1 && Length() < lMinLength) setLength(lMinLength);
-  if (lMaxLength != -1 && lMaxLength < Length()) setLength(lMaxLength);
+  // Limits below -1 are stored as given but, like -1, bound nothing: a maximum of -7 must not cut
+  // the item down to one minute.
+  if (lMinLength > -1 && Length() < lMinLength) setLength(lMinLength);
+  if (lMaxLength > -1 && lMaxLength < Length()) setLength(lMaxLength);
   if (limitsChanged || oldLength != length_) markDirty();
 }
 

@@ -86,8 +86,12 @@ void CActivityCol::removeAt(int index0) {
   touch();
 }
 
+void CActivityCol::removeKey(const QString& key) {
+  if (auto el = find(key)) removeAt(list_.indexOf(el.get()));
+}
+
 void CActivityCol::Remove(const QString& key) {
-  if (Globals::ToDouble(key)) {
+  if (ItemKey::isNumberText(key)) {
     Remove(ItemKey(key).position());
     return;
   }
@@ -113,7 +117,7 @@ void CActivityCol::Clear() {
 }
 
 std::shared_ptr<CActivityEl> CActivityCol::Item(const QString& key) const {
-  if (Globals::ToDouble(key)) return Item(ItemKey(key).position());
+  if (ItemKey::isNumberText(key)) return Item(ItemKey(key).position());
   auto el = find(key);
   if (!el) mv::model::showLookupError(mv::model::invalidProcedureCall(), kModule, "Item", QStringLiteral("Index: "), key);
   return el;
@@ -129,7 +133,7 @@ std::shared_ptr<CActivityEl> CActivityCol::Item(int position) const {
 }
 
 bool CActivityCol::Exists(const QString& key) const {
-  if (Globals::ToDouble(key)) return Exists(ItemKey(key).position());
+  if (ItemKey::isNumberText(key)) return Exists(ItemKey(key).position());
   return byKey_.contains(FoldedKey{key});
 }
 

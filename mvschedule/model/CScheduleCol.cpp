@@ -476,7 +476,7 @@ std::shared_ptr<CScheduleEl> CScheduleCol::Add(const QString& sName, double dtSt
                                               double dtStartTime, qint32 lLength, const QString& sDisplayText,
                                               const QVariant& vCategory, bool bCancelEvents) {
   if (dtStartDate > mv::model::kMaxDate) throw mv::model::maxDateError();
-  if (Globals::ToDouble(sName)) throw ResError(411);
+  if (ItemKey::isNumberText(sName)) throw ResError(411);
   auto item = CScheduleEl::create();
   item->setName(sName);
   item->setStartDate(dtStartDate);
@@ -565,7 +565,7 @@ void CScheduleCol::setIndex(const ItemKey& Key, qint32 value) {
 
 std::shared_ptr<CScheduleEl> CScheduleCol::Rename(const ItemKey& Key, const QString& NewName) {
   if (NewName.isEmpty()) throw ResError(410);
-  if (Globals::ToDouble(NewName)) throw ResError(411);
+  if (ItemKey::isNumberText(NewName)) throw ResError(411);
   if (const qint32 found = firstTextMatch(NewName)) {
     if (items_.at(found - 1)->Name().compare(NewName, Qt::CaseInsensitive) != 0) throw ResError(412);
   }
@@ -630,7 +630,7 @@ std::shared_ptr<CScheduleEl> CScheduleCol::Clone(const std::shared_ptr<CSchedule
 
 void CScheduleCol::unlink(const std::shared_ptr<CScheduleEl>& item, qint32 index0) {
   if (index0 < 0) return;
-  if (activities_->Exists(item->uKey_)) activities_->Remove(item->uKey_);
+  activities_->removeKey(item->uKey_);
   items_.take(index0);
   unindexAll(*item);
   dirty_ = true;

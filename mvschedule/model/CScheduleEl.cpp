@@ -41,7 +41,9 @@ QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char
 CScheduleEl::CScheduleEl() = default;
 
 std::shared_ptr<CScheduleEl> CScheduleEl::create() {
-  std::shared_ptr<CScheduleEl> el(new CScheduleEl());
+  // One allocation for the item and its count.
+  struct Made : CScheduleEl {};
+  std::shared_ptr<CScheduleEl> el = std::make_shared<Made>();
   el->isDetached_ = true;
   el->uKey_ = Globals::GetGUID();
   el->guid_ = Globals::GetGUID();
@@ -199,7 +201,7 @@ void CScheduleEl::setClusterId(const QString& value) { clusterId_ = value; }
 void CScheduleEl::setAlarmReminder(qint32 value) { alarmReminder_ = value; }
 
 void CScheduleEl::setGUID(const QString& value) {
-  if (mv::model::isNumericText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
+  if (ItemKey::isNumberText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
   if (value.trimmed().isEmpty()) throw mv::MvError::plain(QStringLiteral("The GUID can not be empty!"));
   if (parent_ && parent_->Exists(value)) throw mv::MvError::plain(QStringLiteral("The GUID value must be unique!"));
   if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::GUID);
@@ -330,7 +332,7 @@ void CScheduleEl::setUniqueKey(qint32 value) {
 void CScheduleEl::setUKey(const QString& value) {
   if (uKey_ == value) return;
   const bool listed = parent_ && isActivity_;
-  if (listed && parent_->Activities().Exists(uKey_)) parent_->Activities().Remove(uKey_);
+  if (listed) parent_->Activities().removeKey(uKey_);
   if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::UKey);
   uKey_ = value;
   if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::UKey);
@@ -466,8 +468,8 @@ void CScheduleEl::setIsActivity(bool value) {
   CActivityCol& list = parent_->Activities();
   if (value) {
     list.Add(uKey_, startDate_, endDate_);
-  } else if (list.Exists(uKey_)) {
-    list.Remove(uKey_);
+  } else {
+    list.removeKey(uKey_);
   }
 }
 
@@ -475,7 +477,7 @@ void CScheduleEl::setIsActivity(bool value) {
 
 qint32 CScheduleEl::GetRoomIndex() const {
   if (!parent_) return 0;
-  if (mv::model::isNumericText(room_)) return ItemKey(room_).position();
+  if (ItemKey::isNumberText(room_)) return ItemKey(room_).position();
   return parent_->roomIndexOf(room_);
 }
 

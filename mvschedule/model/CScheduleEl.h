@@ -31,7 +31,7 @@ class PositionedList;
 //
 // The sub-collections (Categories, ExtraFields, ExtraProperties, Icons, Files, Coordinates) are made
 // when first asked for; after the item was removed (Terminate) they are gone and read as none.
-class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, public mv::LiveCount, public ExtraFieldOwner {
+class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv::LiveCount, public ExtraFieldOwner {
  public:
   // Library only: a new detached item with fresh keys (UKey, GUID, ClusterId, GroupId), a random
   // UniqueKey and the defaults of every field; dirty.

@@ -179,7 +179,9 @@ TEST_F(ScheduleElTest, LengthLimits) {
     el->setLength(60);
     QString text;
     EXPECT_EQ(raisedNumber([&] { c.op(*el); }, &text), c.raised);
-    if (c.raised) EXPECT_EQ(text, "The min value must be less than or equal to the max value.");
+    if (c.raised) {
+      EXPECT_EQ(text, "The min value must be less than or equal to the max value.");
+    }
     EXPECT_EQ(el->Length(), c.length);
     EXPECT_EQ(el->MinLength(), c.minLength);
     EXPECT_EQ(el->MaxLength(), c.maxLength);

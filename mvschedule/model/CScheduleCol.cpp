@@ -43,103 +43,110 @@ class FlagScope {
 
 }  // namespace
 
-// Hash indexes over the items, one per kind of key. A key may be shared by several items (names,
-// series ids, Id, ItemData); its bucket then holds all of them, and each item remembers its slot
-// in the bucket so that leaving costs O(1). "The first item with that key" is the one with the
-// lowest position among the bucket.
+// Hash indexes over the items. A key may be shared by several items (names, series ids, Id,
+// ItemData), so each entry of a table is a bucket of references; each reference remembers which
+// of the item's keys it stands for (its slot), and the item remembers where in the bucket that
+// reference sits, so leaving costs O(1). Names, internal keys and GUIDs share one table: a text
+// lookup, which tries the three in turn, then costs one probe. "The first item with a key" is
+// the one with the lowest position among the bucket's references of that slot.
 struct CScheduleCol::Indexes {
+  enum Slot { kName, kUKey, kGUID, kGroupId, kUniqueKey, kId, kItemData };
+
+  struct Ref {
+    CScheduleEl* el = nullptr;
+    int slot = 0;
+    bool operator==(const Ref&) const = default;
+  };
+
   template <class K>
   struct Index {
     struct Bucket {
-      CScheduleEl* one = nullptr;
-      std::vector<CScheduleEl*> more;
+      Ref one;
+      std::vector<Ref> more;
+      qint32 size() const { return 1 + static_cast<qint32>(more.size()); }
+      Ref& at(qint32 i) { return i == 0 ? one : more[static_cast<std::size_t>(i - 1)]; }
+      const Ref& at(qint32 i) const { return i == 0 ? one : more[static_cast<std::size_t>(i - 1)]; }
     };
     QHash<K, Bucket> map;
-    int slot = 0;
 
-    void add(const K& key, CScheduleEl* el) {
-      Bucket& b = map[key];
-      if (!b.one) {
-        b.one = el;
-        el->indexSlots_[slot] = 0;
+    void add(const K& key, Ref ref) {
+      auto it = map.find(key);
+      if (it == map.end()) {
+        map.insert(key, Bucket{ref, {}});
+        ref.el->indexSlots_[ref.slot] = 0;
       } else {
-        b.more.push_back(el);
-        el->indexSlots_[slot] = static_cast<qint32>(b.more.size());
+        it->more.push_back(ref);
+        ref.el->indexSlots_[ref.slot] = static_cast<qint32>(it->more.size());
       }
     }
 
-    void remove(const K& key, CScheduleEl* el) {
+    void remove(const K& key, Ref ref) {
       auto it = map.find(key);
       if (it == map.end()) return;
       Bucket& b = *it;
-      qint32 s = el->indexSlots_[slot];
-      if (!(s == 0 ? b.one == el : (s <= static_cast<qint32>(b.more.size()) && b.more[s - 1] == el))) {
-        // The slot is stale only if the bookkeeping went wrong; find the item the slow way.
-        if (b.one == el) {
-          s = 0;
-        } else {
-          auto pos = std::find(b.more.begin(), b.more.end(), el);
-          if (pos == b.more.end()) return;
-          s = static_cast<qint32>(pos - b.more.begin()) + 1;
+      qint32 s = ref.el->indexSlots_[ref.slot];
+      if (s < 0 || s >= b.size() || !(b.at(s) == ref)) {
+        // Only reachable if the bookkeeping went wrong; find the reference the slow way.
+        s = -1;
+        for (qint32 i = 0; i < b.size() && s < 0; ++i) {
+          if (b.at(i) == ref) s = i;
         }
+        if (s < 0) return;
       }
-      if (s == 0) {
-        if (b.more.empty()) {
-          map.erase(it);
-          return;
-        }
-        b.one = b.more.back();
-        b.one->indexSlots_[slot] = 0;
-        b.more.pop_back();
-      } else {
-        CScheduleEl* last = b.more.back();
-        b.more[s - 1] = last;
-        last->indexSlots_[slot] = s;
-        b.more.pop_back();
+      if (b.more.empty()) {
+        map.erase(it);
+        return;
+      }
+      // The last reference fills the hole.
+      const Ref last = b.more.back();
+      b.more.pop_back();
+      if (s <= static_cast<qint32>(b.more.size())) {
+        b.at(s) = last;
+        last.el->indexSlots_[last.slot] = s;
       }
     }
 
-    qint32 count(const K& key) const {
+    // References of the key in that slot.
+    qint32 count(const K& key, int slot) const {
       auto it = map.constFind(key);
-      return it == map.constEnd() ? 0 : 1 + static_cast<qint32>(it->more.size());
+      if (it == map.constEnd()) return 0;
+      qint32 n = 0;
+      for (qint32 i = 0; i < it->size(); ++i) n += it->at(i).slot == slot ? 1 : 0;
+      return n;
     }
 
-    // The member of the key's bucket with the lowest position.
-    CScheduleEl* first(const K& key, const PositionedList<CScheduleEl>& list) const {
-      auto it = map.constFind(key);
-      if (it == map.constEnd()) return nullptr;
-      CScheduleEl* best = it->one;
-      int bestPos = list.indexOf(best);
-      for (CScheduleEl* el : it->more) {
-        const int p = list.indexOf(el);
-        if (p < bestPos) {
-          best = el;
+    // The item with the lowest position among the key's references in that slot.
+    static CScheduleEl* first(const Bucket& b, int slot, const PositionedList<CScheduleEl>& list) {
+      CScheduleEl* best = nullptr;
+      int bestPos = 0;
+      for (qint32 i = 0; i < b.size(); ++i) {
+        const Ref& r = b.at(i);
+        if (r.slot != slot) continue;
+        if (b.more.empty()) return r.el;
+        const int p = list.indexOfMember(r.el);
+        if (!best || p < bestPos) {
+          best = r.el;
           bestPos = p;
         }
       }
       return best;
     }
 
-    void clear() { map.clear(); }
+    CScheduleEl* first(const K& key, int slot, const PositionedList<CScheduleEl>& list) const {
+      auto it = map.constFind(key);
+      return it == map.constEnd() ? nullptr : first(*it, slot, list);
+    }
   };
 
-  Index<FoldedKey> name{{}, 0};
-  Index<FoldedKey> uKey{{}, 1};
-  Index<FoldedKey> guid{{}, 2};
-  Index<FoldedKey> groupId{{}, 3};
-  Index<qint32> uniqueKey{{}, 4};
-  Index<qint32> id{{}, 5};
-  Index<qint32> itemData{{}, 6};
+  Index<FoldedKey> text;  // names, internal keys and GUIDs
+  Index<FoldedKey> groupId;
+  Index<qint32> numbers;  // UniqueKey, Id and ItemData, told apart by slot
   QHash<qint64, qint32> itemsPerDay;
 
   void clear() {
-    name.clear();
-    uKey.clear();
-    guid.clear();
-    groupId.clear();
-    uniqueKey.clear();
-    id.clear();
-    itemData.clear();
+    text.map.clear();
+    groupId.map.clear();
+    numbers.map.clear();
     itemsPerDay.clear();
   }
 };
@@ -349,26 +356,28 @@ void CScheduleCol::GoAfterEdit(qint32 position, std::shared_ptr<CRecurrence> pat
 // --- Indexes ---
 
 void CScheduleCol::indexKey(CScheduleEl& item, KeyKind kind) {
+  using I = Indexes;
   switch (kind) {
-    case KeyKind::Name: idx_->name.add(FoldedKey{item.name_}, &item); break;
-    case KeyKind::UKey: idx_->uKey.add(FoldedKey{item.uKey_}, &item); break;
-    case KeyKind::GUID: idx_->guid.add(FoldedKey{item.guid_}, &item); break;
-    case KeyKind::GroupId: idx_->groupId.add(FoldedKey{item.groupId_}, &item); break;
-    case KeyKind::UniqueKey: idx_->uniqueKey.add(item.uniqueKey_, &item); break;
-    case KeyKind::Id: idx_->id.add(item.id_, &item); break;
-    case KeyKind::ItemData: idx_->itemData.add(item.itemData_, &item); break;
+    case KeyKind::Name: idx_->text.add(FoldedKey{item.name_}, {&item, I::kName}); break;
+    case KeyKind::UKey: idx_->text.add(FoldedKey{item.uKey_}, {&item, I::kUKey}); break;
+    case KeyKind::GUID: idx_->text.add(FoldedKey{item.guid_}, {&item, I::kGUID}); break;
+    case KeyKind::GroupId: idx_->groupId.add(FoldedKey{item.groupId_}, {&item, I::kGroupId}); break;
+    case KeyKind::UniqueKey: idx_->numbers.add(item.uniqueKey_, {&item, I::kUniqueKey}); break;
+    case KeyKind::Id: idx_->numbers.add(item.id_, {&item, I::kId}); break;
+    case KeyKind::ItemData: idx_->numbers.add(item.itemData_, {&item, I::kItemData}); break;
   }
 }
 
 void CScheduleCol::unindexKey(CScheduleEl& item, KeyKind kind) {
+  using I = Indexes;
   switch (kind) {
-    case KeyKind::Name: idx_->name.remove(FoldedKey{item.name_}, &item); break;
-    case KeyKind::UKey: idx_->uKey.remove(FoldedKey{item.uKey_}, &item); break;
-    case KeyKind::GUID: idx_->guid.remove(FoldedKey{item.guid_}, &item); break;
-    case KeyKind::GroupId: idx_->groupId.remove(FoldedKey{item.groupId_}, &item); break;
-    case KeyKind::UniqueKey: idx_->uniqueKey.remove(item.uniqueKey_, &item); break;
-    case KeyKind::Id: idx_->id.remove(item.id_, &item); break;
-    case KeyKind::ItemData: idx_->itemData.remove(item.itemData_, &item); break;
+    case KeyKind::Name: idx_->text.remove(FoldedKey{item.name_}, {&item, I::kName}); break;
+    case KeyKind::UKey: idx_->text.remove(FoldedKey{item.uKey_}, {&item, I::kUKey}); break;
+    case KeyKind::GUID: idx_->text.remove(FoldedKey{item.guid_}, {&item, I::kGUID}); break;
+    case KeyKind::GroupId: idx_->groupId.remove(FoldedKey{item.groupId_}, {&item, I::kGroupId}); break;
+    case KeyKind::UniqueKey: idx_->numbers.remove(item.uniqueKey_, {&item, I::kUniqueKey}); break;
+    case KeyKind::Id: idx_->numbers.remove(item.id_, {&item, I::kId}); break;
+    case KeyKind::ItemData: idx_->numbers.remove(item.itemData_, {&item, I::kItemData}); break;
   }
 }
 
@@ -397,19 +406,26 @@ void CScheduleCol::startDayChanged(double oldDay, double newDay) {
 }
 
 void CScheduleCol::makeKeysUnique(CScheduleEl& item) {
-  while (idx_->uniqueKey.count(item.uniqueKey_) > 0) item.uniqueKey_ = Globals::GetRandomNumber();
-  while (idx_->guid.count(FoldedKey{item.guid_}) > 0) item.guid_ = Globals::GetGUID();
-  while (idx_->uKey.count(FoldedKey{item.uKey_}) > 0) item.uKey_ = Globals::GetGUID();
+  while (idx_->numbers.count(item.uniqueKey_, Indexes::kUniqueKey) > 0) item.uniqueKey_ = Globals::GetRandomNumber();
+  while (idx_->text.count(FoldedKey{item.guid_}, Indexes::kGUID) > 0) item.guid_ = Globals::GetGUID();
+  while (idx_->text.count(FoldedKey{item.uKey_}, Indexes::kUKey) > 0) item.uKey_ = Globals::GetGUID();
 }
 
 // --- Lookup ---
 
-qint32 CScheduleCol::firstTextMatch(const QString& text) const {
-  const FoldedKey key{text};
-  for (const auto* index : {&idx_->name, &idx_->uKey, &idx_->guid}) {
-    if (CScheduleEl* el = index->first(key, items_)) return positionOf(el);
+CScheduleEl* CScheduleCol::firstTextItem(const QString& text) const {
+  auto it = idx_->text.map.constFind(FoldedKey{text});
+  if (it == idx_->text.map.constEnd()) return nullptr;
+  // Names first, then internal keys, then GUIDs.
+  for (int slot : {Indexes::kName, Indexes::kUKey, Indexes::kGUID}) {
+    if (CScheduleEl* el = Indexes::Index<FoldedKey>::first(*it, slot, items_)) return el;
   }
-  return 0;
+  return nullptr;
+}
+
+qint32 CScheduleCol::firstTextMatch(const QString& text) const {
+  const CScheduleEl* el = firstTextItem(text);
+  return el ? items_.indexOfMember(el) + 1 : 0;
 }
 
 std::shared_ptr<CScheduleEl> CScheduleCol::Item(const ItemKey& Key) const {
@@ -425,7 +441,7 @@ std::shared_ptr<CScheduleEl> CScheduleCol::Item(const ItemKey& Key) const {
       return Key.item();
     case ItemKey::Text:
       if (Key.text().isEmpty()) return nullptr;
-      if (const qint32 p = firstTextMatch(Key.text())) return items_.at(p - 1);
+      if (CScheduleEl* el = firstTextItem(Key.text())) return el->shared_from_this();
       return nullptr;
   }
   return nullptr;
@@ -444,21 +460,21 @@ qint32 CScheduleCol::Index(const ItemKey& Key) const {
 }
 
 std::shared_ptr<CScheduleEl> CScheduleCol::FindByID(qint32 Key) const {
-  CScheduleEl* el = idx_->id.first(Key, items_);
+  CScheduleEl* el = idx_->numbers.first(Key, Indexes::kId, items_);
   return el ? el->shared_from_this() : nullptr;
 }
 
 std::shared_ptr<CScheduleEl> CScheduleCol::FindByItemData(qint32 Key) const {
-  CScheduleEl* el = idx_->itemData.first(Key, items_);
+  CScheduleEl* el = idx_->numbers.first(Key, Indexes::kItemData, items_);
   return el ? el->shared_from_this() : nullptr;
 }
 
 qint32 CScheduleCol::GetUniqueIndex(qint32 UniqueKey) const {
-  CScheduleEl* el = idx_->uniqueKey.first(UniqueKey, items_);
+  CScheduleEl* el = idx_->numbers.first(UniqueKey, Indexes::kUniqueKey, items_);
   return el ? positionOf(el) : 0;
 }
 
-qint32 CScheduleCol::GroupCount(const QString& sGroupId) const { return idx_->groupId.count(FoldedKey{sGroupId}); }
+qint32 CScheduleCol::GroupCount(const QString& sGroupId) const { return idx_->groupId.count(FoldedKey{sGroupId}, Indexes::kGroupId); }
 
 qint32 CScheduleCol::EventCount() const {
   return static_cast<qint32>(std::count_if(begin(), end(), [](const auto& el) { return el->IsEvent(); }));

@@ -342,7 +342,7 @@ void CScheduleEl::setUKey(const QString& value) {
 
 void CScheduleEl::NewUKey() { setUKey(Globals::GetGUID()); }
 
-qint32 CScheduleEl::Index() const { return parent_ ? parent_->positionOf(this) : 0; }
+qint32 CScheduleEl::Index() const { return parent_ ? parent_->items_.indexOfMember(this) + 1 : 0; }
 
 // --- Schedule fields ---
 

@@ -62,7 +62,7 @@ std::shared_ptr<CActivityEl> CActivityCol::Add(const QString& key, double startD
   el->start_ = start;
   el->end_ = end;
   el->parent_ = this;
-  byKey_.insert(FoldedKey{key}, el);
+  byKey_.insert(FoldedKey(key), el);
   list_.append(el);
   touch();
   return el;
@@ -77,11 +77,11 @@ void CActivityCol::ChangeActivity(const QString& key, ActivityColValue start, Ac
   });
 }
 
-std::shared_ptr<CActivityEl> CActivityCol::find(const QString& key) const { return byKey_.value(FoldedKey{key}); }
+std::shared_ptr<CActivityEl> CActivityCol::find(const QString& key) const { return byKey_.value(FoldedKey(key)); }
 
 void CActivityCol::removeAt(int index0) {
   auto el = list_.take(index0);
-  byKey_.remove(FoldedKey{el->UniqueKey()});
+  byKey_.remove(FoldedKey(el->UniqueKey()));
   el->parent_ = nullptr;
   touch();
 }
@@ -134,7 +134,7 @@ std::shared_ptr<CActivityEl> CActivityCol::Item(int position) const {
 
 bool CActivityCol::Exists(const QString& key) const {
   if (ItemKey::isNumberText(key)) return Exists(ItemKey(key).position());
-  return byKey_.contains(FoldedKey{key});
+  return byKey_.contains(FoldedKey(key));
 }
 
 bool CActivityCol::ActivityColExists(const CActivityEl& entry, ActivityColValue value) const {

@@ -61,7 +61,7 @@ class CActivityCol {
   friend class CScheduleEl;
   friend class CScheduleCol;
   // The entry filed under the key, without reading the key as a position.
-  bool hasKey(const QString& key) const { return byKey_.contains(FoldedKey{key}); }
+  bool hasKey(const QString& key) const { return byKey_.contains(FoldedKey(key)); }
   void removeKey(const QString& key);
   void touch() { ++version_; }
   void removeAt(int index0);

@@ -46,9 +46,13 @@ class FlagScope {
 // Hash indexes over the items. A key may be shared by several items (names, series ids, Id,
 // ItemData), so each entry of a table is a bucket of references; each reference remembers which
 // of the item's keys it stands for (its slot), and the item remembers where in the bucket that
-// reference sits, so leaving costs O(1). Names, internal keys and GUIDs share one table: a text
-// lookup, which tries the three in turn, then costs one probe. "The first item with a key" is
-// the one with the lowest position among the bucket's references of that slot.
+// reference sits, so leaving costs O(1). "The first item with a key" is the one with the lowest
+// position among the bucket's references of that slot.
+//
+// Internal keys and GUIDs kept as GUIDs (KeyText) live in a table keyed by the 16 bytes, the rest
+// (names, and keys of any other text) in a table keyed by the case-folded text. A text lookup
+// probes the text table and, for a GUID-shaped text, the GUID table: two texts of that shape are
+// equal without regard to case exactly when their GUIDs are.
 struct CScheduleCol::Indexes {
   enum Slot { kName, kUKey, kGUID, kGroupId, kUniqueKey, kId, kItemData };
 
@@ -138,15 +142,53 @@ struct CScheduleCol::Indexes {
     }
   };
 
-  Index<FoldedKey> text;  // names, internal keys and GUIDs
-  Index<FoldedKey> groupId;
-  Index<qint32> numbers;  // UniqueKey, Id and ItemData, told apart by slot
+  Index<FoldedKey> text;      // names; internal keys and GUIDs that are no GetGUID text
+  Index<QUuid> uuids;         // internal keys and GUIDs kept as GUIDs
+  Index<FoldedKey> groupText;
+  Index<QUuid> groupUuids;
+  Index<qint32> numbers;      // UniqueKey, Id and ItemData, told apart by slot
+  qint32 textKeys = 0;        // internal keys and GUIDs in the text table (rare)
   QHash<qint64, qint32> itemsPerDay;
+
+  void addKey(Index<FoldedKey>& t, Index<QUuid>& u, const KeyText& key, Ref r) {
+    if (key.isUuid()) {
+      u.add(key.uuid(), r);
+    } else {
+      t.add(FoldedKey(key.text()), r);
+      if (&t == &text) ++textKeys;
+    }
+  }
+
+  void removeKey(Index<FoldedKey>& t, Index<QUuid>& u, const KeyText& key, Ref r) {
+    if (key.isUuid()) {
+      u.remove(key.uuid(), r);
+    } else {
+      t.remove(FoldedKey(key.text()), r);
+      if (&t == &text) --textKeys;
+    }
+  }
+
+  // Items whose key in that slot equals the text without regard to case.
+  static qint32 countKey(const Index<FoldedKey>& t, const Index<QUuid>& u, const QString& query, int slot) {
+    qint32 n = t.count(FoldedKey(query), slot);
+    if (const auto guid = KeyText::guidOf(query)) n += u.count(*guid, slot);
+    return n;
+  }
+
+  // Whether another item's internal key or GUID (slot) already equals this key.
+  bool taken(const KeyText& key, int slot) const {
+    if (!key.isUuid()) return countKey(text, uuids, key.text(), slot) > 0;
+    if (uuids.count(key.uuid(), slot) > 0) return true;
+    return textKeys > 0 && text.count(FoldedKey(key.toString()), slot) > 0;
+  }
 
   void clear() {
     text.map.clear();
-    groupId.map.clear();
+    uuids.map.clear();
+    groupText.map.clear();
+    groupUuids.map.clear();
     numbers.map.clear();
+    textKeys = 0;
     itemsPerDay.clear();
   }
 };
@@ -358,10 +400,12 @@ void CScheduleCol::GoAfterEdit(qint32 position, std::shared_ptr<CRecurrence> pat
 void CScheduleCol::indexKey(CScheduleEl& item, KeyKind kind) {
   using I = Indexes;
   switch (kind) {
-    case KeyKind::Name: idx_->text.add(FoldedKey{item.name_}, {&item, I::kName}); break;
-    case KeyKind::UKey: idx_->text.add(FoldedKey{item.uKey_}, {&item, I::kUKey}); break;
-    case KeyKind::GUID: idx_->text.add(FoldedKey{item.guid_}, {&item, I::kGUID}); break;
-    case KeyKind::GroupId: idx_->groupId.add(FoldedKey{item.groupId_}, {&item, I::kGroupId}); break;
+    case KeyKind::Name: idx_->text.add(FoldedKey(item.name_), {&item, I::kName}); break;
+    case KeyKind::UKey: idx_->addKey(idx_->text, idx_->uuids, item.uKey_, {&item, I::kUKey}); break;
+    case KeyKind::GUID: idx_->addKey(idx_->text, idx_->uuids, item.guid_, {&item, I::kGUID}); break;
+    case KeyKind::GroupId:
+      idx_->addKey(idx_->groupText, idx_->groupUuids, item.groupId_, {&item, I::kGroupId});
+      break;
     case KeyKind::UniqueKey: idx_->numbers.add(item.uniqueKey_, {&item, I::kUniqueKey}); break;
     case KeyKind::Id: idx_->numbers.add(item.id_, {&item, I::kId}); break;
     case KeyKind::ItemData: idx_->numbers.add(item.itemData_, {&item, I::kItemData}); break;
@@ -371,10 +415,12 @@ void CScheduleCol::indexKey(CScheduleEl& item, KeyKind kind) {
 void CScheduleCol::unindexKey(CScheduleEl& item, KeyKind kind) {
   using I = Indexes;
   switch (kind) {
-    case KeyKind::Name: idx_->text.remove(FoldedKey{item.name_}, {&item, I::kName}); break;
-    case KeyKind::UKey: idx_->text.remove(FoldedKey{item.uKey_}, {&item, I::kUKey}); break;
-    case KeyKind::GUID: idx_->text.remove(FoldedKey{item.guid_}, {&item, I::kGUID}); break;
-    case KeyKind::GroupId: idx_->groupId.remove(FoldedKey{item.groupId_}, {&item, I::kGroupId}); break;
+    case KeyKind::Name: idx_->text.remove(FoldedKey(item.name_), {&item, I::kName}); break;
+    case KeyKind::UKey: idx_->removeKey(idx_->text, idx_->uuids, item.uKey_, {&item, I::kUKey}); break;
+    case KeyKind::GUID: idx_->removeKey(idx_->text, idx_->uuids, item.guid_, {&item, I::kGUID}); break;
+    case KeyKind::GroupId:
+      idx_->removeKey(idx_->groupText, idx_->groupUuids, item.groupId_, {&item, I::kGroupId});
+      break;
     case KeyKind::UniqueKey: idx_->numbers.remove(item.uniqueKey_, {&item, I::kUniqueKey}); break;
     case KeyKind::Id: idx_->numbers.remove(item.id_, {&item, I::kId}); break;
     case KeyKind::ItemData: idx_->numbers.remove(item.itemData_, {&item, I::kItemData}); break;
@@ -407,18 +453,27 @@ void CScheduleCol::startDayChanged(double oldDay, double newDay) {
 
 void CScheduleCol::makeKeysUnique(CScheduleEl& item) {
   while (idx_->numbers.count(item.uniqueKey_, Indexes::kUniqueKey) > 0) item.uniqueKey_ = Globals::GetRandomNumber();
-  while (idx_->text.count(FoldedKey{item.guid_}, Indexes::kGUID) > 0) item.guid_ = Globals::GetGUID();
-  while (idx_->text.count(FoldedKey{item.uKey_}, Indexes::kUKey) > 0) item.uKey_ = Globals::GetGUID();
+  while (idx_->taken(item.guid_, Indexes::kGUID)) item.guid_ = KeyText(Globals::GetGUID());
+  while (idx_->taken(item.uKey_, Indexes::kUKey)) item.uKey_ = KeyText(Globals::GetGUID());
 }
 
 // --- Lookup ---
 
 CScheduleEl* CScheduleCol::firstTextItem(const QString& text) const {
-  auto it = idx_->text.map.constFind(FoldedKey{text});
-  if (it == idx_->text.map.constEnd()) return nullptr;
+  const Indexes::Index<FoldedKey>::Bucket* byText = nullptr;
+  const Indexes::Index<QUuid>::Bucket* byGuid = nullptr;
+  auto t = idx_->text.map.constFind(FoldedKey(text));
+  if (t != idx_->text.map.constEnd()) byText = &*t;
+  if (const auto guid = KeyText::guidOf(text)) {
+    auto u = idx_->uuids.map.constFind(*guid);
+    if (u != idx_->uuids.map.constEnd()) byGuid = &*u;
+  }
   // Names first, then internal keys, then GUIDs.
   for (int slot : {Indexes::kName, Indexes::kUKey, Indexes::kGUID}) {
-    if (CScheduleEl* el = Indexes::Index<FoldedKey>::first(*it, slot, items_)) return el;
+    CScheduleEl* a = byText ? Indexes::Index<FoldedKey>::first(*byText, slot, items_) : nullptr;
+    CScheduleEl* b = byGuid ? Indexes::Index<QUuid>::first(*byGuid, slot, items_) : nullptr;
+    if (a && b) return items_.indexOfMember(a) <= items_.indexOfMember(b) ? a : b;
+    if (a || b) return a ? a : b;
   }
   return nullptr;
 }
@@ -474,7 +529,9 @@ qint32 CScheduleCol::GetUniqueIndex(qint32 UniqueKey) const {
   return el ? positionOf(el) : 0;
 }
 
-qint32 CScheduleCol::GroupCount(const QString& sGroupId) const { return idx_->groupId.count(FoldedKey{sGroupId}, Indexes::kGroupId); }
+qint32 CScheduleCol::GroupCount(const QString& sGroupId) const {
+  return Indexes::countKey(idx_->groupText, idx_->groupUuids, sGroupId, Indexes::kGroupId);
+}
 
 qint32 CScheduleCol::EventCount() const {
   return static_cast<qint32>(std::count_if(begin(), end(), [](const auto& el) { return el->IsEvent(); }));
@@ -646,7 +703,7 @@ std::shared_ptr<CScheduleEl> CScheduleCol::Clone(const std::shared_ptr<CSchedule
 
 void CScheduleCol::unlink(const std::shared_ptr<CScheduleEl>& item, qint32 index0) {
   if (index0 < 0) return;
-  activities_->removeKey(item->uKey_);
+  if (item->isActivity_) activities_->removeKey(item->UKey());
   items_.take(index0);
   unindexAll(*item);
   dirty_ = true;
@@ -717,7 +774,7 @@ void CScheduleCol::removeSeries(const QString& groupId) {
   if (autoRedraw.isValid()) setOwnerProperty("AutoRedraw", false);
   std::vector<std::shared_ptr<CScheduleEl>> members;
   for (const auto& el : items_) {
-    if (el->GroupId().compare(groupId, Qt::CaseInsensitive) == 0) members.push_back(el);
+    if (el->groupId_.matches(groupId)) members.push_back(el);
   }
   for (const auto& el : members) {
     if (const qint32 p = positionOf(el.get())) removeAt(p, QString(), false);
@@ -786,7 +843,7 @@ bool CScheduleCol::RemoveCluster(const QString& sClusterId) {
     owner->setProperty("AutoRedraw", false);
     std::vector<std::shared_ptr<CScheduleEl>> members;
     for (const auto& el : items_) {
-      if (el->ClusterId().compare(sClusterId, Qt::CaseInsensitive) == 0) members.push_back(el);
+      if (el->clusterId_.matches(sClusterId)) members.push_back(el);
     }
     for (const auto& el : members) {
       if (const qint32 p = positionOf(el.get())) removeAt(p, QString(), false);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "mvschedule/model/ExtraFieldOwner.h"
+#include "mvschedule/model/KeyText.h"
 #include "mvschedule/model/LiveCount.h"
 
 class CScheduleCol;
@@ -43,12 +44,12 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   // --- Public members ---
 
   // Series-independent cluster id (new GUID text); stored unchanged, not dirty.
-  const QString& ClusterId() const { return clusterId_; }
+  QString ClusterId() const { return clusterId_.toString(); }
   void setClusterId(const QString& value);
   // Globally unique id (new GUID text). Refuses a numeric text ("The GUID can not be a number!"),
   // a blank one ("The GUID can not be empty!") and, in a collection, a text the collection already
   // finds ("The GUID value must be unique!"); not dirty.
-  const QString& GUID() const { return guid_; }
+  QString GUID() const { return guid_.toString(); }
   void setGUID(const QString& value);
   // Minutes before the start at which the reminder is raised (0); not dirty.
   qint32 AlarmReminder() const { return alarmReminder_; }
@@ -79,7 +80,7 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   // One value per extra-field definition of the collection, kept in step by the collection.
   CScheduleExtraFieldCol* ExtraFields() const;
   // Recurrence series id (new GUID text); a blank text fails with error 380; not dirty.
-  const QString& GroupId() const { return groupId_; }
+  QString GroupId() const { return groupId_.toString(); }
   void setGroupId(const QString& value);
   const QString& Subject() const { return subject_; }
   void setSubject(const QString& value);
@@ -175,7 +176,7 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   double GetStartTime() const;
   // The stored length itself (0 for a new item).
   qint32 GetLength() const { return length_; }
-  const QString& UKey() const { return uKey_; }
+  QString UKey() const { return uKey_.toString(); }
   void setUKey(const QString& value);
   double EndDate() const { return endDate_; }
   void setEndDate(double value) { endDate_ = value; }
@@ -250,10 +251,10 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   QString toolTipText_;
   QString tag_;
   QString subject_;
-  QString groupId_;
-  QString uKey_;
-  QString clusterId_;
-  QString guid_;
+  KeyText groupId_;
+  KeyText uKey_;
+  KeyText clusterId_;
+  KeyText guid_;
   QVariant category_;
   QVariant provider_;
   double startDate_ = 0;

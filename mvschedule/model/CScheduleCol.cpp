@@ -733,7 +733,8 @@ bool CScheduleCol::removeAt(qint32 p, QString sPrompt, bool bCancelEvents) {
     }
     emit DrawEffect(p);
     emit ValidateDelete(p);
-    if (positionOf(item.get()) != p) return false;
+    // A handler may have moved or removed items; look at the slot, which needs no renumbering.
+    if (p > Count() || items_.at(p - 1) != item) return false;
   }
   unlink(item, p - 1);
   item->Terminate();

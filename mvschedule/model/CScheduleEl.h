@@ -244,6 +244,14 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   void computeSortKeys(qint32 viewMode);
   qint32 startMinutes() const { return startMs_ / 60000; }
 
+  // First, so that a position query touches one cache line with the item's reference count:
+  // the holding collection (non-owning; cleared when the item leaves), the cached list slot and
+  // the item's slots in the collection's key indexes.
+  CScheduleCol* parent_ = nullptr;
+  std::ptrdiff_t listPos_ = -1;
+  static constexpr int kIndexCount = 7;
+  qint32 indexSlots_[kIndexCount] = {};
+
   QString name_;
   QString room_;
   QString displayText_;
@@ -305,10 +313,4 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   mutable std::unique_ptr<Extras> extras_;
   bool terminated_ = false;
   std::unique_ptr<CMoreApptCorCol> coordinates_;
-  CScheduleCol* parent_ = nullptr;  // non-owning; cleared when the item leaves
-
-  // Bookkeeping of the holding collection: the cached list slot and the slots in its key indexes.
-  std::ptrdiff_t listPos_ = -1;
-  static constexpr int kIndexCount = 7;
-  qint32 indexSlots_[kIndexCount] = {};
 };

@@ -8,6 +8,8 @@
 #include "mvschedule/model/ElementList.h"
 #include "mvschedule/model/ExtraFieldOwner.h"
 
+class XmlElement;
+
 class CScheduleExtraFieldDefCol;
 
 // The extra-field values of one item, without keys: value i belongs to definition i of the
@@ -41,6 +43,12 @@ class CScheduleExtraFieldCol : public QObject {
   void setParent(ExtraFieldOwner* owner) { owner_ = owner; }
   // The owner's definitions, nullptr without owner or owning collection.
   CScheduleExtraFieldDefCol* Definitions() const;
+
+  // Library only: names the element "ExtraFields" with one "ExtraField" child per value.
+  void SaveToFile(XmlElement element) const;
+  // Library only: appends a text value per child (not cleared first). True, or False after a
+  // failure (shown in the box).
+  bool LoadFromFile(const XmlElement& element);
 
   using const_iterator = mv::detail::ElementList<CScheduleExtraFieldEl>::const_iterator;
   const_iterator begin() const { return list_.begin(); }

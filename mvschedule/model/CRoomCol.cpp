@@ -177,18 +177,14 @@ CRoomCol::ElementPtr CRoomCol::takeRoom(qint32 position) {
 
 void CRoomCol::onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition) {
   mv::reportErrors(kModule, "m_ExtraFields_AfterAdd", [&] {
-    const QVariant empty = EmptyExtraFieldValue(definition->DataType());
-    for (const ElementPtr& room : rooms_.list) room->ExtraFields()->Add(empty, definition->DataType());
+    AddExtraFieldValueToEach(rooms_.list, *definition);
     isDirty_ = true;
   });
 }
 
 void CRoomCol::onDefinitionRemoved(qint32 index) {
   mv::reportErrors(kModule, "m_ExtraFields_AfterRemove", [&] {
-    // Rooms added after the definition hold fewer values; they have nothing to drop.
-    for (const ElementPtr& room : rooms_.list) {
-      if (room->ExtraFields()->Count() >= index) room->ExtraFields()->Remove(index);
-    }
+    RemoveExtraFieldValueFromEach(rooms_.list, index);
     isDirty_ = true;
   });
 }

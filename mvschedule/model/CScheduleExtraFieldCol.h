@@ -69,6 +69,21 @@ class CScheduleExtraFieldCol : public QObject {
 // False for booleans.
 QVariant EmptyExtraFieldValue(qint32 dataType);
 
+// What a collection of items does when its definitions change: a definition added gives every
+// item one more value of its type (empty); the definition at `index` removed takes value `index`
+// from every item that has it (items added after a definition hold fewer values).
+template <class Items, class Definition>
+void AddExtraFieldValueToEach(const Items& items, const Definition& definition) {
+  const QVariant empty = EmptyExtraFieldValue(definition.DataType());
+  for (const auto& item : items) item->ExtraFields()->Add(empty, definition.DataType());
+}
+template <class Items>
+void RemoveExtraFieldValueFromEach(const Items& items, qint32 index) {
+  for (const auto& item : items) {
+    if (item->ExtraFields()->Count() >= index) item->ExtraFields()->Remove(index);
+  }
+}
+
 // Brings an item's values in line with the definitions: pads with empty text values, drops
 // values from the end, then gives each value the data type of the definition at its position.
 void SetupExtraFields(CScheduleExtraFieldCol* values, const CScheduleExtraFieldDefCol* definitions);

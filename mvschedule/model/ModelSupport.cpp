@@ -10,12 +10,26 @@
 #include "platform/OleDate.h"
 
 namespace mv::model {
+namespace {
 
-bool isNumericText(const QString& text) { return Globals::ToDouble(text).has_value(); }
+// No number starts with a letter, so names (nearly every key) skip the locale-aware parse.
+bool startsWithLetter(const QString& text) {
+  for (QChar c : text) {
+    if (!c.isSpace()) return c.isLetter();
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isNumericText(const QString& text) { return !startsWithLetter(text) && Globals::ToDouble(text).has_value(); }
 
 std::optional<double> numericValue(const QVariant& value) {
+  if (value.typeId() == QMetaType::QString) {
+    const QString text = value.toString();
+    return startsWithLetter(text) ? std::nullopt : Globals::ToDouble(text);
+  }
   if (value.typeId() == QMetaType::Bool || !Globals::IsNumeric(value)) return std::nullopt;
-  if (value.typeId() == QMetaType::QString) return Globals::ToDouble(value.toString());
   return value.toDouble();
 }
 

@@ -55,10 +55,6 @@ class Subclass : public QWidget {
   void ReadProperties(const PropertyBag& bag);
   void WriteProperties(PropertyBag& bag) const;
 
-  // Raises the events of one message that `window` received. False when the filter let it pass
-  // without events. Called by the window procedure; `window` is nullptr once it is destroyed.
-  bool reportMessage(WinMessage& message, QWidget* window);
-
  signals:
   // The events, in their interface order. Coordinates are signed; by-reference arguments are read
   // back after the handlers ran.
@@ -160,6 +156,9 @@ class Subclass : public QWidget {
  private:
   friend class WinProc;
 
+  // Raises the events of one message that `window` received. False when the filter let it pass
+  // without events. Called by the window procedure; `window` is nullptr once it is destroyed.
+  bool reportMessage(WinMessage& message, QWidget* window);
   void raiseTypedEvent(WinMessage& message, QWidget* window);
   void raiseSizing(WinMessage& message, QWidget* window);
   void applyWindowLimits(QWidget* window, int minWidth, int minHeight, int maxWidth, int maxHeight);

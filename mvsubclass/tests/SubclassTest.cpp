@@ -60,6 +60,13 @@ class SubclassTest : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(WinProc::instance().hookedWindowCount(), 0); }
 
+  // The way holders bind a control: AllEvents False, the messages they want, then the window.
+  void watch(Subclass& c, std::initializer_list<int> messages) {
+    c.setAllEvents(false);
+    for (int m : messages) c.Messages()->Add(m);
+    c.sethWnd(&window);
+  }
+
   ScriptedPrompt prompt;
   ScopedPromptService scope{&prompt};
   RecordingWidget window;
@@ -173,9 +180,7 @@ TEST_F(SubclassTest, WheelOverAChildOfTheHookedWidgetRaisesMouseWheel) {
   stranger.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&stranger));
   Subclass c;
-  c.setAllEvents(false);
-  c.Messages()->Add(WM_MOUSEWHEEL);
-  c.sethWnd(&window);
+  watch(c, {WM_MOUSEWHEEL});
   QList<QList<int>> turns;
   QObject::connect(&c, &Subclass::MouseWheel, [&](int button, int shift, int x, int y, bool down) {
     turns.append({button, shift, x, y, down ? 1 : 0});
@@ -209,9 +214,7 @@ TEST_F(SubclassTest, ApplicationDeactivationRaisesAppDeactivate) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   Subclass c;
-  c.setAllEvents(false);
-  c.Messages()->Add(WM_ACTIVATEAPP);
-  c.sethWnd(&window);
+  watch(c, {WM_ACTIVATEAPP});
   QSignalSpy activated(&c, &Subclass::AppActivate);
   QSignalSpy deactivated(&c, &Subclass::AppDeactivate);
   for (Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationActive}) {
@@ -225,9 +228,7 @@ TEST_F(SubclassTest, ApplicationDeactivationRaisesAppDeactivate) {
 
 TEST_F(SubclassTest, WinSizingHoldsTheWindowToTheHandlersLimits) {
   Subclass c;
-  c.setAllEvents(false);
-  c.Messages()->Add(WM_SIZING);
-  c.sethWnd(&window);
+  watch(c, {WM_SIZING});
   QList<QSize> dragged;
   QObject::connect(&c, &Subclass::WinSizing, [&](int& w, int& h, int& minW, int& minH, int& maxW, int& maxH) {
     dragged << QSize(w, h);
@@ -249,9 +250,7 @@ TEST_F(SubclassTest, WinSizingHoldsTheWindowToTheHandlersLimits) {
 TEST_F(SubclassTest, WinSizingWithoutLimitsLeavesTheDraggedSizeAndTheWindowsOwnLimits) {
   window.setMinimumSize(50, 40);
   Subclass c;
-  c.setAllEvents(false);
-  c.Messages()->Add(WM_SIZING);
-  c.sethWnd(&window);
+  watch(c, {WM_SIZING});
   QSignalSpy sizing(&c, &Subclass::Message);
   window.windowHandle()->resize(120, 90);
   QTRY_COMPARE(window.size(), QSize(120, 90));
@@ -306,11 +305,8 @@ TEST_F(SubclassTest, TwoControlsOnOneWindowKeepTheirEventsWhenTheFirstUnhooks) {
 
 TEST_F(SubclassTest, CallWndProcFalseKeepsTheEventFromTheWidget) {
   Subclass c;
-  c.setAllEvents(false);
-  c.Messages()->Add(WM_LBUTTONDOWN);
-  c.Messages()->Add(WM_CLOSE);
+  watch(c, {WM_LBUTTONDOWN, WM_CLOSE});
   c.setCallWndProc(false);
-  c.sethWnd(&window);
   QSignalSpy down(&c, &Subclass::MouseDown);
   QSignalSpy closed(&c, &Subclass::WinClose);
 
@@ -370,11 +366,23 @@ TEST_F(SubclassTest, DestroyedWindowRaisesItsLastMessagesAndUnhooksItself) {
   EXPECT_EQ(WinProc::instance().hookedWindowCount(), 0);
 }
 
+// Holders create the control as their own child and hook themselves.
+TEST_F(SubclassTest, HolderThatOwnsItsControlEndsCleanly) {
+  auto* holder = new QWidget;
+  holder->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(holder));
+  auto* c = new Subclass(holder);
+  c->sethWnd(holder);
+  QSignalSpy paints(c, &Subclass::WinPaint);
+  holder->repaint();
+  EXPECT_EQ(paints.count(), 1);
+  delete holder;
+  EXPECT_EQ(WinProc::instance().hookedWindowCount(), 0);
+}
+
 TEST_F(SubclassTest, FailingHandlerIsReportedAndTheWidgetStillGetsTheMessage) {
   Subclass c;
-  c.setAllEvents(false);
-  c.Messages()->Add(WM_LBUTTONDOWN);
-  c.sethWnd(&window);
+  watch(c, {WM_LBUTTONDOWN});
   QSignalSpy down(&c, &Subclass::MouseDown);
   QObject::connect(&c, &Subclass::Message, [] { throw MvError(5, "Invalid procedure call"); });
   QObject::connect(&c, &Subclass::MouseDown, [] { throw MvError(13, "Type mismatch"); });

@@ -4,15 +4,13 @@
 
 #include "mvsubclass/CSubclassMessageCol.h"
 #include "mvsubclass/WindowMessages.h"
-#include "platform/ScriptedPrompt.h"
+#include "platform/testing/ErrorBoxTest.h"
 
 namespace mv {
 namespace {
 
-class CSubclassMessageColTest : public ::testing::Test {
+class CSubclassMessageColTest : public ErrorBoxTest {
  protected:
-  ScriptedPrompt prompt;
-  ScopedPromptService scope{&prompt};
   CSubclassMessageCol col;
   QSignalSpy refresh{&col, &CSubclassMessageCol::Refresh};
 };
@@ -59,10 +57,10 @@ TEST_F(CSubclassMessageColTest, PositionOutsideTheListIsReportedAndChangesNothin
   EXPECT_EQ(col.Count(), 1);
   EXPECT_EQ(col.NewIndex(), 1);
   EXPECT_EQ(refresh.count(), 0);
-  ASSERT_EQ(prompt.messageCount(), 2);
+  expectedBoxes = 2;
   EXPECT_EQ(prompt.asked()[0].request.text,
             "Error Number: 9\r\nModule: CSubclassMessageCol\r\nProcedure: Item\r\n\r\nSubscript out of range\r\n");
-  EXPECT_TRUE(prompt.lastMessage().text.contains("Procedure: Remove\r\n"));
+  EXPECT_TRUE(lastBox().contains("Procedure: Remove\r\n"));
 }
 
 }  // namespace

@@ -9,17 +9,17 @@
 #include "mvsubclass/Subclass.h"
 #include "mvsubclass/WindowMessages.h"
 #include "platform/ControlFactory.h"
-#include "platform/ScriptedPrompt.h"
+#include "platform/testing/ErrorBoxTest.h"
 
 namespace mv {
 namespace {
 
-class ControlFactoryPluginTest : public ::testing::Test {
+class ControlFactoryPluginTest : public ErrorBoxTest {
  protected:
-  void TearDown() override { ControlFactory::instance().resetPluginDirectories(); }
-
-  ScriptedPrompt prompt;
-  ScopedPromptService scope{&prompt};
+  void TearDown() override {
+    ControlFactory::instance().resetPluginDirectories();
+    ErrorBoxTest::TearDown();
+  }
 };
 
 // The way a holder binds the control: by ProgID, then by member and event names only.
@@ -65,8 +65,7 @@ TEST_F(ControlFactoryPluginTest, MissingPluginIsNotAvailableAndNothingFails) {
   QWidget host;
   EXPECT_FALSE(factory.isAvailable(Subclass::kProgId));
   EXPECT_EQ(factory.create(Subclass::kProgId, &host), nullptr);
-  EXPECT_TRUE(host.children().isEmpty());
-  EXPECT_EQ(prompt.messageCount(), 0);
+  EXPECT_TRUE(host.children().isEmpty());  // and the fixture sees no error box
 }
 
 }  // namespace

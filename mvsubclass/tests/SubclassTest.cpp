@@ -16,7 +16,7 @@
 #include "mvsubclass/tests/RecordingWidget.h"
 #include "platform/MvError.h"
 #include "platform/PropertyBag.h"
-#include "platform/ScriptedPrompt.h"
+#include "platform/testing/ErrorBoxTest.h"
 
 namespace mv {
 namespace {
@@ -51,14 +51,17 @@ bool send(QWidget* w, int message, qintptr wParam = 0, qintptr lParam = 0) {
   return WinProc::instance().WndProc(w, m);
 }
 
-class SubclassTest : public ::testing::Test {
+class SubclassTest : public ErrorBoxTest {
  protected:
   void SetUp() override {
     window.setGeometry(100, 100, 300, 200);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
-  void TearDown() override { EXPECT_EQ(WinProc::instance().hookedWindowCount(), 0); }
+  void TearDown() override {
+    EXPECT_EQ(WinProc::instance().hookedWindowCount(), 0);
+    ErrorBoxTest::TearDown();
+  }
 
   // The way holders bind a control: AllEvents False, the messages they want, then the window.
   void watch(Subclass& c, std::initializer_list<int> messages) {
@@ -67,8 +70,6 @@ class SubclassTest : public ::testing::Test {
     c.sethWnd(&window);
   }
 
-  ScriptedPrompt prompt;
-  ScopedPromptService scope{&prompt};
   RecordingWidget window;
 };
 
@@ -389,8 +390,8 @@ TEST_F(SubclassTest, FailingHandlerIsReportedAndTheWidgetStillGetsTheMessage) {
   QTest::mouseClick(&window, Qt::LeftButton);
   EXPECT_EQ(down.count(), 1);
   EXPECT_EQ(window.presses, 1);
-  ASSERT_EQ(prompt.messageCount(), 1);  // the generic event's failure is ignored
-  EXPECT_EQ(prompt.lastMessage().text,
+  expectedBoxes = 1;  // the generic event's failure is ignored
+  EXPECT_EQ(lastBox(),
             "Error Number: 13\r\nModule: Subclass\r\nProcedure: MouseDown\r\n\r\nType mismatch\r\n");
   c.sethWnd(nullptr);
 }

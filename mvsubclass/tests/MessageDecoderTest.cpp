@@ -22,6 +22,13 @@ TEST(MessageDecoder, TakesEachMessageApartIntoItsEventAndArguments) {
   }
 }
 
+// Coordinates are signed words, but a character or key code is not: U+8FA8 must not come out negative.
+TEST(MessageDecoder, KeyPressKeepsCharactersAboveU8000Positive) {
+  EXPECT_EQ(decodeMessage(WM_CHAR, 0x8FA8, 1).args[0], 0x8FA8);
+  EXPECT_EQ(decodeMessage(WM_MENUCHAR, 0xFF41, 0).args[0], 0xFF41);
+  EXPECT_EQ(decodeMessage(WM_MOVE, 0, 0x8FA8).args[0], -28760);
+}
+
 TEST(MessageDecoder, WordsAreSignedSixteenBitAndPackBack) {
   EXPECT_EQ(loWord(0xFFFF), -1);
   EXPECT_EQ(hiWord(static_cast<qintptr>(0xFFFF0000u)), -1);

@@ -10,12 +10,6 @@
 
 namespace {
 
-// A minimal item that owns values and answers with its collection's definitions.
-struct FakeOwner : ExtraFieldOwner {
-  CScheduleExtraFieldDefCol* defs = nullptr;
-  CScheduleExtraFieldDefCol* OwnerExtraFieldDefs() const override { return defs; }
-};
-
 class ItemExtras : public ModelFixture {};
 
 TEST_F(ItemExtras, DefinitionAddNormalisesTypeAndRefusesDuplicateName) {

@@ -8,11 +8,6 @@
 
 namespace {
 
-struct FakeOwner : ExtraFieldOwner {
-  CScheduleExtraFieldDefCol* defs = nullptr;
-  CScheduleExtraFieldDefCol* OwnerExtraFieldDefs() const override { return defs; }
-};
-
 class ItemExtrasXml : public ModelFixture {};
 
 // Write, read into an empty list, write again: the same text.

@@ -37,6 +37,7 @@ void CCategoryCol::setIsDirty(bool dirty) {
 }
 
 void CCategoryCol::setName(const QString& name) {
+  if (name_ == name) return;
   name_ = name;
   slotNameChanged();
   emit GoRefresh();

@@ -11,6 +11,7 @@ constexpr const char* kModule = "CCategoryEl";
 qint32 CCategoryEl::Index() const { return parent_ ? parent_->positionOf(this) : 0; }
 
 void CCategoryEl::setColor(quint32 color) {
+  if (color_ == color) return;
   color_ = color;
   isDirty_ = true;
   if (parent_) emit parent_->GoRefresh();
@@ -18,6 +19,7 @@ void CCategoryEl::setColor(quint32 color) {
 
 void CCategoryEl::setName(const QString& name) {
   const QString checked = mv::detail::checkedResourceName(name);
+  if (name_ == checked) return;
   name_ = checked;
   isDirty_ = true;
   slotNameChanged();

@@ -51,6 +51,7 @@ void CProviderCol::setIsDirty(bool dirty) {
 }
 
 void CProviderCol::setName(const QString& name) {
+  if (name_ == name) return;
   name_ = name;
   emit GoRefresh();
 }

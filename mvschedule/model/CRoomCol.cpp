@@ -43,11 +43,10 @@ void CRoomCol::setIsDirty(bool dirty) {
   for (const ElementPtr& room : rooms_.list) room->setIsDirty(false);
 }
 
-QString CRoomCol::DisplayName() const {
-  return displayName_.trimmed().isEmpty() ? LoadResString(307) : displayName_;
-}
+QString CRoomCol::DisplayName() const { return displayName_.trimmed().isEmpty() ? LoadResString(307) : displayName_; }
 
 void CRoomCol::setDisplayName(const QString& name) {
+  if (displayName_ == name) return;
   displayName_ = name;
   if (!suppressEvents_) emit Refresh();
 }

@@ -22,7 +22,8 @@ CScheduleExtraFieldDefCol::ElementPtr CScheduleExtraFieldDefCol::Add(const QStri
 CScheduleExtraFieldDefCol::ElementPtr CScheduleExtraFieldDefCol::AddObject(ElementPtr definition) {
   return mv::reportErrors(kModule, "AddObject", ElementPtr(), [&] {
     if (!definition) throw mv::model::subscriptOutOfRange();
-    if (!definition->Name().isEmpty() && definitions_.list.countOf(definition->Name()) > 0) throw mv::model::duplicateKey();
+    if (!definition->Name().isEmpty() && definitions_.list.countOf(definition->Name()) > 0)
+      throw mv::model::duplicateKey();
     definitions_.list.append(definition);
     newIndex_ = static_cast<qint32>(definitions_.list.size());
     emit AfterAdd(definition);

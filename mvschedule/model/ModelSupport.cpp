@@ -122,8 +122,12 @@ double readXmlDate(const QString& text) {
 
 QString keyText(const QVariant& key) { return variantText(key); }
 
-MvError subscriptOutOfRange() { return MvError(MvError::kSubscriptOutOfRange, QStringLiteral("Subscript out of range")); }
-MvError invalidPropertyValue() { return MvError(MvError::kInvalidPropertyValue, QStringLiteral("Invalid property value")); }
+MvError subscriptOutOfRange() {
+  return MvError(MvError::kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+}
+MvError invalidPropertyValue() {
+  return MvError(MvError::kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+}
 MvError duplicateKey() {
   return MvError(457, QStringLiteral("This key is already associated with an element of this collection"));
 }

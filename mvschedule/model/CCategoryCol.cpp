@@ -58,6 +58,7 @@ CCategoryCol::ElementPtr CCategoryCol::Add(const QString& sName, quint32 lColor)
 }
 
 CCategoryCol::ElementPtr CCategoryCol::AddObject(ElementPtr category, qint32 position) {
+  if (category->slotHeld()) throw mv::detail::heldElsewhere();
   category->setParent(this);
   categories_.place(category, position);
   return category;

@@ -79,6 +79,7 @@ CRoomCol::ElementPtr CRoomCol::Add(const QString& sName, qint32 lIndex) {
 }
 
 CRoomCol::ElementPtr CRoomCol::AddObject(ElementPtr room, qint32 position) {
+  if (room->slotHeld()) throw mv::detail::heldElsewhere();
   room->setParent(this);
   insertRoom(room, position);
   return room;

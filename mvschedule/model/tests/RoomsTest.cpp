@@ -218,4 +218,16 @@ TEST_F(Rooms, DirectNameChangeKeepsLookupsRight) {
   EXPECT_EQ(a->Name(), "Alpha");
 }
 
+TEST_F(Rooms, AddObjectRefusesARoomHeldByAnotherCollection) {
+  auto a = rooms.Add("A");
+  CRoomCol other;
+  EXPECT_EQ(raisedNumber([&] { other.AddObject(a); }), 5);
+  EXPECT_EQ(other.Count(), 0);
+  EXPECT_EQ(rooms.Item("a"), a);
+  EXPECT_EQ(a->Parent(), &rooms);
+  EXPECT_EQ(a->Index(), 1);
+  rooms.Remove("A");
+  EXPECT_EQ(other.AddObject(a)->Index(), 1) << "once it left, it may join another";
+}
+
 }  // namespace

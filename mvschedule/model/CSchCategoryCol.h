@@ -6,6 +6,10 @@
 
 #include "mvschedule/model/CSchCategoryEl.h"
 #include "mvschedule/model/ElementList.h"
+#include "mvschedule/model/ResourceList.h"
+#include "mvschedule/model/XmlList.h"
+
+class XmlElement;
 
 // An appointment's further categories: one entry per category group, in group order. The
 // appointment collection keeps the entries in step with its groups.
@@ -36,11 +40,16 @@ class CSchCategoryCol : public QObject {
   // of the first entry of that name, 0 when none.
   qint32 GetIndex(const QString& text) const;
 
+  // Library only: names the element "ScheduleCategories" with one "Category" per entry.
+  void SaveToFile(XmlElement element) const;
+  // Library only: appends an entry per child, whatever its name. True, or False after a failure.
+  bool LoadFromFile(const XmlList<XmlElement>& children);
+
   using const_iterator = mv::detail::ElementList<CSchCategoryEl>::const_iterator;
-  const_iterator begin() const { return list_.begin(); }
-  const_iterator end() const { return list_.end(); }
+  const_iterator begin() const { return entries_.list.begin(); }
+  const_iterator end() const { return entries_.list.end(); }
 
  private:
   QString name_;
-  mv::detail::ElementList<CSchCategoryEl> list_{true};
+  mv::detail::ResourceList<CSchCategoryEl> entries_;
 };

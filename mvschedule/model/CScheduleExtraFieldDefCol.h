@@ -6,6 +6,9 @@
 
 #include "mvschedule/model/CScheduleExtraFieldDefEl.h"
 #include "mvschedule/model/ElementList.h"
+#include "mvschedule/model/ResourceList.h"
+
+class XmlElement;
 
 // The extra-field definitions of one collection of items. Non-empty names are unique without
 // regard to case. The owning collection listens to AfterAdd / AfterRemove and keeps each of its
@@ -40,9 +43,16 @@ class CScheduleExtraFieldDefCol : public QObject {
   // box and gives nullptr.
   ElementPtr AddObject(ElementPtr definition);
 
+  // Library only: names the element "ExtraFields" with one "ExtraField" child per definition.
+  void SaveToFile(XmlElement element) const;
+  // Library only: every child is a definition. One whose name is already here is merged into it
+  // (the existing definition and every item's value stay as they are); the others are appended,
+  // each with AfterAdd. True, or False after a failure (shown in the box).
+  bool LoadFromFile(const XmlElement& element);
+
   using const_iterator = mv::detail::ElementList<CScheduleExtraFieldDefEl>::const_iterator;
-  const_iterator begin() const { return list_.begin(); }
-  const_iterator end() const { return list_.end(); }
+  const_iterator begin() const { return definitions_.list.begin(); }
+  const_iterator end() const { return definitions_.list.end(); }
 
  signals:
   // "This event is raised after an object is added to this collection."
@@ -53,6 +63,6 @@ class CScheduleExtraFieldDefCol : public QObject {
  private:
   void removeAt(qint32 position);
 
-  mv::detail::ElementList<CScheduleExtraFieldDefEl> list_{true};
+  mv::detail::ResourceList<CScheduleExtraFieldDefEl> definitions_;
   qint32 newIndex_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <cmath>
 #include <limits>
 
 #include "mvschedule/model/Globals.h"
@@ -9,12 +10,26 @@
 #include "platform/OleDate.h"
 
 namespace mv::model {
+namespace {
 
-bool isNumericText(const QString& text) { return Globals::ToDouble(text).has_value(); }
+// No number starts with a letter, so names (nearly every key) skip the locale-aware parse.
+bool startsWithLetter(const QString& text) {
+  for (QChar c : text) {
+    if (!c.isSpace()) return c.isLetter();
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isNumericText(const QString& text) { return !startsWithLetter(text) && Globals::ToDouble(text).has_value(); }
 
 std::optional<double> numericValue(const QVariant& value) {
+  if (value.typeId() == QMetaType::QString) {
+    const QString text = value.toString();
+    return startsWithLetter(text) ? std::nullopt : Globals::ToDouble(text);
+  }
   if (value.typeId() == QMetaType::Bool || !Globals::IsNumeric(value)) return std::nullopt;
-  if (value.typeId() == QMetaType::QString) return Globals::ToDouble(value.toString());
   return value.toDouble();
 }
 
@@ -89,10 +104,14 @@ QString xmlMinutes(double dateValue) { return Globals::GetXMLDateFormat(dateValu
 QString xmlDay(double dateValue) { return Globals::GetXMLDateFormat(dateValue, true, true); }
 
 double readXmlTime(const QString& text) {
-  // Minutes become a date text first, as older readers did; date or time texts pass unchanged.
-  const std::optional<double> d = Globals::ToDate(Globals::GetXMLDateFormat(text, false, false));
-  if (!d) throw typeMismatch();
-  return *d;
+  // A count of minutes becomes a date text first, as older readers did; the bound keeps it
+  // inside the calendar, so no box comes from the conversion itself.
+  if (const std::optional<double> minutes = Globals::ToDouble(text); minutes && std::fabs(*minutes) < 9e8) {
+    if (const std::optional<double> d = Globals::ToDate(Globals::GetXMLDateFormat(*minutes, false, false))) return *d;
+    throw typeMismatch();
+  }
+  if (const std::optional<double> d = toDateValue(text)) return *d;
+  throw typeMismatch();
 }
 
 double readXmlDate(const QString& text) {
@@ -103,8 +122,12 @@ double readXmlDate(const QString& text) {
 
 QString keyText(const QVariant& key) { return variantText(key); }
 
-MvError subscriptOutOfRange() { return MvError(MvError::kSubscriptOutOfRange, QStringLiteral("Subscript out of range")); }
-MvError invalidPropertyValue() { return MvError(MvError::kInvalidPropertyValue, QStringLiteral("Invalid property value")); }
+MvError subscriptOutOfRange() {
+  return MvError(MvError::kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+}
+MvError invalidPropertyValue() {
+  return MvError(MvError::kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+}
 MvError duplicateKey() {
   return MvError(457, QStringLiteral("This key is already associated with an element of this collection"));
 }

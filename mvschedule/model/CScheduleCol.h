@@ -219,8 +219,10 @@ class CScheduleCol : public QObject {
   qint32 firstTextMatch(const QString& text) const;
   void regroup(CScheduleEl& item);
   void addToGroups(const std::shared_ptr<CScheduleEl>& item);
-  void indexKey(CScheduleEl& item, KeyKind kind);
-  void unindexKey(CScheduleEl& item, KeyKind kind);
+  static constexpr KeyKind kAllKeys[] = {KeyKind::Name,      KeyKind::UKey, KeyKind::GUID,    KeyKind::GroupId,
+                                         KeyKind::UniqueKey, KeyKind::Id,   KeyKind::ItemData};
+  // Files the item's key of that kind in its index (add) or takes it out.
+  void updateKey(CScheduleEl& item, KeyKind kind, bool add);
   void indexAll(CScheduleEl& item);
   void unindexAll(CScheduleEl& item);
   void dirtyItemChanged(bool dirty) { dirtyItems_ += dirty ? 1 : -1; }
@@ -234,7 +236,10 @@ class CScheduleCol : public QObject {
   void onCategoryGroupRemoved(qint32 index);
   void onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition);
   void onDefinitionRemoved(qint32 index);
-  void definitionsChanged();
+  // Runs a change on every item after a category group or extra-field definition changed, then
+  // marks the collection dirty and refreshes it whole.
+  template <class F>
+  void keepItemsInStep(const char* procedure, F&& perItem);
 
   PositionedList<CScheduleEl> items_;
   std::unique_ptr<Indexes> idx_;

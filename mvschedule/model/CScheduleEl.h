@@ -234,6 +234,10 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
     field = value;
     return true;
   }
+  // Stores a value that one of the collection's indexes files the item under, re-filing it there;
+  // false when the value is unchanged.
+  template <class V>
+  bool assignKey(V& field, const V& value, int kind);
   // Marks the item dirty and asks the collection to refresh it.
   void markDirty();
   void setDirtyFlag(bool value);

@@ -380,7 +380,7 @@ bool CScheduleCol::RaiseGoEdit(qint32 position, bool& developerSetCancel) {
   return !cancel;
 }
 
-void CScheduleCol::GoAfterEdit(qint32 position, std::shared_ptr<CRecurrence> pattern) {
+void CScheduleCol::GoAfterEdit(qint32 position, CRecurrence* pattern) {
   emit AfterEdit(position);
   if (pattern) emit AfterRecurrenceEdit(position, pattern);
 }

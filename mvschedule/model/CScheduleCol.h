@@ -127,7 +127,7 @@ class CScheduleCol : public QObject {
   // True when some item starts on that day (within 1e-11).
   bool AppointmentsExist(double date) const;
   // Raises AfterEdit and, with a pattern, AfterRecurrenceEdit.
-  void GoAfterEdit(qint32 position, std::shared_ptr<CRecurrence> pattern = nullptr);
+  void GoAfterEdit(qint32 position, CRecurrence* pattern = nullptr);
   // A copy of the item in no collection, under the given name, with new keys; SuppressEvents is
   // left as it was. None for no item.
   std::shared_ptr<CScheduleEl> Clone(const std::shared_ptr<CScheduleEl>& item, const QString& name);
@@ -196,7 +196,7 @@ class CScheduleCol : public QObject {
   void GetViewMode(qint32& lValue);
   void ValidateAdd(qint32 Index);
   void ValidateDelete(qint32 Index);
-  void AfterRecurrenceEdit(qint32 Index, std::shared_ptr<CRecurrence>& Recurrence);
+  void AfterRecurrenceEdit(qint32 Index, CRecurrence*& Recurrence);
 
  private:
   friend class CScheduleEl;

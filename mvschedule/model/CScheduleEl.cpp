@@ -555,6 +555,6 @@ std::shared_ptr<CScheduleEl> CScheduleEl::PreviousVisible() const {
   return nullptr;
 }
 
-void CScheduleEl::GoAfterEdit(std::shared_ptr<CRecurrence> pattern) {
-  if (parent_) parent_->GoAfterEdit(Index(), std::move(pattern));
+void CScheduleEl::GoAfterEdit(CRecurrence* pattern) {
+  if (parent_) parent_->GoAfterEdit(Index(), pattern);
 }

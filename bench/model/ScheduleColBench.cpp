@@ -59,7 +59,7 @@ void BM_ScheduleCol_Add(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ScheduleCol_Add)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScheduleCol_Add)->Arg(10000)->Arg(100000)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 void BM_ScheduleCol_ItemByGUID(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -103,7 +103,7 @@ void BM_ScheduleCol_Clear(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ScheduleCol_Clear)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScheduleCol_Clear)->Arg(10000)->Arg(100000)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 void BM_ScheduleCol_Remove(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

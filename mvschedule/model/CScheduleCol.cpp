@@ -426,8 +426,8 @@ void CScheduleCol::startDayChanged(double oldDay, double newDay) {
 
 void CScheduleCol::makeKeysUnique(CScheduleEl& item) {
   while (idx_->numbers.count(item.uniqueKey_, Indexes::kUniqueKey) > 0) item.uniqueKey_ = Globals::GetRandomNumber();
-  while (idx_->taken(item.guid_, Indexes::kGUID)) item.guid_ = KeyText(Globals::GetGUID());
-  while (idx_->taken(item.uKey_, Indexes::kUKey)) item.uKey_ = KeyText(Globals::GetGUID());
+  while (idx_->taken(item.guid_, Indexes::kGUID)) item.guid_ = KeyText::newGuid();
+  while (idx_->taken(item.uKey_, Indexes::kUKey)) item.uKey_ = KeyText::newGuid();
 }
 
 // --- Lookup ---

@@ -45,16 +45,16 @@ std::shared_ptr<CScheduleEl> CScheduleEl::create() {
   struct Made : CScheduleEl {};
   std::shared_ptr<CScheduleEl> el = std::make_shared<Made>();
   el->isDetached_ = true;
-  el->uKey_ = KeyText(Globals::GetGUID());
-  el->guid_ = KeyText(Globals::GetGUID());
-  el->clusterId_ = KeyText(Globals::GetGUID());
+  el->uKey_ = KeyText::newGuid();
+  el->guid_ = KeyText::newGuid();
+  el->clusterId_ = KeyText::newGuid();
   el->column_ = 1;
   el->columnCount_ = 1;
   el->uniqueKey_ = Globals::GetRandomNumber();
   el->isDirty_ = true;
   el->category_ = QString();
   el->provider_ = QString();
-  el->groupId_ = KeyText(Globals::GetGUID());
+  el->groupId_ = KeyText::newGuid();
   return el;
 }
 

@@ -38,6 +38,13 @@ KeyText::KeyText(const QString& text) {
   }
 }
 
+KeyText KeyText::newGuid() {
+  KeyText key;
+  key.uuid_ = QUuid::createUuid();
+  key.isUuid_ = true;
+  return key;
+}
+
 QString KeyText::toString() const { return isUuid_ ? uuid_.toString(QUuid::WithoutBraces).toUpper() : text_; }
 
 bool KeyText::matches(const QString& other) const {

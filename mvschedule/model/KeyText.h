@@ -12,6 +12,8 @@ class KeyText {
  public:
   KeyText() = default;
   explicit KeyText(const QString& text);
+  // A new GUID: the key Globals::GetGUID would write, without making its text.
+  static KeyText newGuid();
 
   QString toString() const;
   bool isUuid() const { return isUuid_; }

@@ -73,15 +73,25 @@ struct CScheduleCol::Indexes {
     };
     QHash<K, Bucket> map;
 
+    // One probe: the bucket is made empty when missing, then filled.
     void add(const K& key, Ref ref) {
-      auto it = map.find(key);
-      if (it == map.end()) {
-        map.insert(key, Bucket{ref, {}});
+      Bucket& b = map[key];
+      if (!b.one.el) {
+        b.one = ref;
         ref.el->indexSlots_[ref.slot] = 0;
       } else {
-        it->more.push_back(ref);
-        ref.el->indexSlots_[ref.slot] = static_cast<qint32>(it->more.size());
+        b.more.push_back(ref);
+        ref.el->indexSlots_[ref.slot] = static_cast<qint32>(b.more.size());
       }
+    }
+
+    // Files the reference only when no other reference has the key; one probe either way.
+    bool addIfFree(const K& key, Ref ref) {
+      Bucket& b = map[key];
+      if (b.one.el) return false;
+      b.one = ref;
+      ref.el->indexSlots_[ref.slot] = 0;
+      return true;
     }
 
     void remove(const K& key, Ref ref) {
@@ -146,7 +156,8 @@ struct CScheduleCol::Indexes {
   Index<QUuid> uuids;         // internal keys and GUIDs kept as GUIDs
   Index<FoldedKey> groupText;
   Index<QUuid> groupUuids;
-  Index<qint32> numbers;      // UniqueKey, Id and ItemData, told apart by slot
+  Index<qint32> uniqueKeys;
+  Index<qint32> numbers;      // Id and ItemData, told apart by slot
   qint32 textKeys = 0;        // internal keys and GUIDs in the text table (rare)
   QHash<qint64, qint32> itemsPerDay;
 
@@ -187,6 +198,7 @@ struct CScheduleCol::Indexes {
     uuids.map.clear();
     groupText.map.clear();
     groupUuids.map.clear();
+    uniqueKeys.map.clear();
     numbers.map.clear();
     textKeys = 0;
     itemsPerDay.clear();
@@ -398,16 +410,10 @@ void CScheduleCol::updateKey(CScheduleEl& item, KeyKind kind, bool add) {
     case KeyKind::UKey: keyed(idx_->text, idx_->uuids, item.uKey_, {&item, I::kUKey}); break;
     case KeyKind::GUID: keyed(idx_->text, idx_->uuids, item.guid_, {&item, I::kGUID}); break;
     case KeyKind::GroupId: keyed(idx_->groupText, idx_->groupUuids, item.groupId_, {&item, I::kGroupId}); break;
-    case KeyKind::UniqueKey: plain(idx_->numbers, item.uniqueKey_, {&item, I::kUniqueKey}); break;
+    case KeyKind::UniqueKey: plain(idx_->uniqueKeys, item.uniqueKey_, {&item, I::kUniqueKey}); break;
     case KeyKind::Id: plain(idx_->numbers, item.id_, {&item, I::kId}); break;
     case KeyKind::ItemData: plain(idx_->numbers, item.itemData_, {&item, I::kItemData}); break;
   }
-}
-
-void CScheduleCol::indexAll(CScheduleEl& item) {
-  for (KeyKind k : kAllKeys) updateKey(item, k, true);
-  ++idx_->itemsPerDay[dayKey(item.startDate_)];
-  if (item.isDirty_) ++dirtyItems_;
 }
 
 void CScheduleCol::unindexAll(CScheduleEl& item) {
@@ -424,10 +430,20 @@ void CScheduleCol::startDayChanged(double oldDay, double newDay) {
   if (!std::isnan(newDay)) ++idx_->itemsPerDay[dayKey(newDay)];
 }
 
-void CScheduleCol::makeKeysUnique(CScheduleEl& item) {
-  while (idx_->numbers.count(item.uniqueKey_, Indexes::kUniqueKey) > 0) item.uniqueKey_ = Globals::GetRandomNumber();
-  while (idx_->taken(item.guid_, Indexes::kGUID)) item.guid_ = KeyText::newGuid();
-  while (idx_->taken(item.uKey_, Indexes::kUKey)) item.uKey_ = KeyText::newGuid();
+void CScheduleCol::indexNewItem(CScheduleEl& item) {
+  // Keys this item brings along are drawn again where another item here has them. GUIDs the item
+  // drew itself and nobody set since are random 128-bit values: they need no probe.
+  if (!item.freshKeys_) {
+    while (idx_->taken(item.guid_, Indexes::kGUID)) item.guid_ = KeyText::newGuid();
+    while (idx_->taken(item.uKey_, Indexes::kUKey)) item.uKey_ = KeyText::newGuid();
+  }
+  while (!idx_->uniqueKeys.addIfFree(item.uniqueKey_, {&item, Indexes::kUniqueKey}))
+    item.uniqueKey_ = Globals::GetRandomNumber();
+  for (KeyKind k : kAllKeys) {
+    if (k != KeyKind::UniqueKey) updateKey(item, k, true);
+  }
+  ++idx_->itemsPerDay[dayKey(item.startDate_)];
+  if (item.isDirty_) ++dirtyItems_;
 }
 
 // --- Lookup ---
@@ -498,7 +514,7 @@ std::shared_ptr<CScheduleEl> CScheduleCol::FindByItemData(qint32 Key) const {
 }
 
 qint32 CScheduleCol::GetUniqueIndex(qint32 UniqueKey) const {
-  CScheduleEl* el = idx_->numbers.first(UniqueKey, Indexes::kUniqueKey, items_);
+  CScheduleEl* el = idx_->uniqueKeys.first(UniqueKey, Indexes::kUniqueKey, items_);
   return el ? positionOf(el) : 0;
 }
 
@@ -584,9 +600,8 @@ std::shared_ptr<CScheduleEl> CScheduleCol::insertItem(std::shared_ptr<CScheduleE
       previous->unlink(item, previous->items_.indexOf(item.get()));
     }
     item->parent_ = this;
-    makeKeysUnique(*item);
     items_.insert(position == 0 ? Count() : position - 1, item);
-    indexAll(*item);
+    indexNewItem(*item);
   }
   item->CalulateActivity();
   if ((categories_ && categories_->Count() > 0) || item->extras_) SetupCategories(*item);

@@ -212,8 +212,9 @@ class CScheduleCol : public QObject {
   bool removeAt(qint32 p, QString sPrompt, bool bCancelEvents);
   // Takes the item out of every structure of this collection without events or teardown.
   void unlink(const std::shared_ptr<CScheduleEl>& item, qint32 index0);
-  // Draws a new UniqueKey, GUID or UKey where the item's collides with another item here.
-  void makeKeysUnique(CScheduleEl& item);
+  // Files a newly added item in every index, drawing a new UniqueKey, GUID or UKey where the
+  // item's collides with another item here.
+  void indexNewItem(CScheduleEl& item);
   std::shared_ptr<CScheduleEl> firstOf(KeyKind kind, const QVariant& key) const;
   CScheduleEl* firstTextItem(const QString& text) const;
   qint32 firstTextMatch(const QString& text) const;
@@ -223,7 +224,6 @@ class CScheduleCol : public QObject {
                                          KeyKind::UniqueKey, KeyKind::Id,   KeyKind::ItemData};
   // Files the item's key of that kind in its index (add) or takes it out.
   void updateKey(CScheduleEl& item, KeyKind kind, bool add);
-  void indexAll(CScheduleEl& item);
   void unindexAll(CScheduleEl& item);
   void dirtyItemChanged(bool dirty) { dirtyItems_ += dirty ? 1 : -1; }
   void startDayChanged(double oldDay, double newDay);

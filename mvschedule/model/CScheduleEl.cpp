@@ -55,6 +55,7 @@ std::shared_ptr<CScheduleEl> CScheduleEl::create() {
   el->category_ = QString();
   el->provider_ = QString();
   el->groupId_ = KeyText::newGuid();
+  el->freshKeys_ = true;
   return el;
 }
 
@@ -214,7 +215,7 @@ void CScheduleEl::setGUID(const QString& value) {
   if (ItemKey::isNumberText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
   if (value.trimmed().isEmpty()) throw mv::MvError::plain(QStringLiteral("The GUID can not be empty!"));
   if (parent_ && parent_->Exists(value)) throw mv::MvError::plain(QStringLiteral("The GUID value must be unique!"));
-  assignKey(guid_, KeyText(value), static_cast<int>(CScheduleCol::KeyKind::GUID));
+  if (assignKey(guid_, KeyText(value), static_cast<int>(CScheduleCol::KeyKind::GUID))) freshKeys_ = false;
 }
 
 void CScheduleEl::setGroupId(const QString& value) {
@@ -324,6 +325,7 @@ void CScheduleEl::setUKey(const QString& value) {
   const bool listed = parent_ && isActivity_;
   if (listed) parent_->Activities().removeKey(UKey());
   assignKey(uKey_, next, static_cast<int>(CScheduleCol::KeyKind::UKey));
+  freshKeys_ = false;
   // The multi-day entry follows the key it is filed under.
   if (listed) parent_->Activities().Add(value, startDate_, endDate_);
 }

@@ -306,6 +306,7 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   bool isDirty_ = true;
   bool isDragged_ = false;
   bool isNew_ = false;
+  bool freshKeys_ = false;  // GUID and UKey are the ones create() drew, set by nobody since
 
   // Made on first use; a terminated item makes none again.
   struct Extras;

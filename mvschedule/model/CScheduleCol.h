@@ -29,8 +29,8 @@ class IConflictGroups;
 //
 // Positions, GUIDs, internal keys, UniqueKeys, names, series ids, Id and ItemData are found through
 // hash indexes kept up to date; an item's Index is O(1). Errors raised to the caller are
-// mv::MvError; failures the original reports in the error box are shown there under
-// "CScheduleCol" and the procedure's name.
+// mv::MvError; the other failures are shown in the error box under "CScheduleCol" and the
+// procedure's name, and the procedure returns its result so far.
 class CScheduleCol : public QObject {
   Q_OBJECT
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtGlobal>
+#include <array>
+
+class CRecurrence;
+
+// Weekly part of a recurrence pattern. The day flags count from the system's first day of the
+// week: UseSun is the first day of the week, UseSat the seventh.
+class CRecurrenceWeek {
+ public:
+  // Step in weeks, at least 1 (0 or below becomes 1). Default 1.
+  qint32 WeekInterval() const { return weekInterval_ > 0 ? weekInterval_ : 1; }
+  void setWeekInterval(qint32 value);
+
+  // Default False each.
+  bool UseSun() const { return days_[0]; }
+  void setUseSun(bool value) { setDay(0, value); }
+  bool UseMon() const { return days_[1]; }
+  void setUseMon(bool value) { setDay(1, value); }
+  bool UseTue() const { return days_[2]; }
+  void setUseTue(bool value) { setDay(2, value); }
+  bool UseWed() const { return days_[3]; }
+  void setUseWed(bool value) { setDay(3, value); }
+  bool UseThu() const { return days_[4]; }
+  void setUseThu(bool value) { setDay(4, value); }
+  bool UseFri() const { return days_[5]; }
+  void setUseFri(bool value) { setDay(5, value); }
+  bool UseSat() const { return days_[6]; }
+  void setUseSat(bool value) { setDay(6, value); }
+  // Flag of the k-th day of the week, k from 0 (UseSun) to 6 (UseSat); false outside.
+  bool UseDay(int k) const { return k >= 0 && k < 7 && days_[k]; }
+  void setDay(int k, bool value);
+
+  // True when at least one day flag is set.
+  bool IsValid() const;
+
+  CRecurrence* Parent() const { return parent_; }
+  void setParent(CRecurrence* parent) { parent_ = parent; }
+
+ private:
+  void changed();
+
+  qint32 weekInterval_ = 1;
+  std::array<bool, 7> days_{};
+  CRecurrence* parent_ = nullptr;
+};

@@ -1,6 +1,11 @@
 #include "mvschedule/model/CRecurrence.h"
 
+#include "mvschedule/model/RecurrenceXml.h"
+#include "mvschedule/model/XmlDoc.h"
 #include "platform/Clock.h"
+#include "platform/ErrorBox.h"
+
+#include <optional>
 #include "platform/OleDate.h"
 
 namespace {
@@ -67,4 +72,55 @@ bool CRecurrence::IsValid() const {
     default:
       return true;
   }
+}
+
+QString CRecurrence::ExportXML() const {
+  return mv::reportErrors("CRecurrence", "ExportXML", QString(), [&] {
+    XmlDoc doc;
+    XmlElement root = doc.RootElement();
+    root.setName(QStringLiteral("Recurrence"));
+    auto children = root.Children();
+    children.Add(QStringLiteral("EndDate"), RecurrenceXml::dateText(endDate_));
+    children.Add(QStringLiteral("EndIterations"), QString::number(endIterations_));
+    children.Add(QStringLiteral("EndType"), QString::number(endType_));
+    children.Add(QStringLiteral("LastCreateDate"), RecurrenceXml::dateText(lastCreateDate_));
+    children.Add(QStringLiteral("RecurrenceInterval"), QString::number(recurrenceInterval_));
+    children.Add(QStringLiteral("StartDate"), RecurrenceXml::dateText(startDate_));
+    children.Add(QStringLiteral("LastCreateGroupId"), lastCreateGroupId_);
+    XmlElement day = children.Add(QStringLiteral("RecurDay"));
+    day_->ExportXML(day);
+    XmlElement week = children.Add(QStringLiteral("RecurWeek"));
+    week_->ExportXML(week);
+    XmlElement month = children.Add(QStringLiteral("RecurMonth"));
+    month_->ExportXML(month);
+    return doc.XML();
+  });
+}
+
+bool CRecurrence::ImportXML(const QString& sXML) {
+  QString blank = sXML.trimmed();
+  blank.remove(QStringLiteral("\r\n"));
+  if (blank.trimmed().isEmpty()) return false;
+  return mv::reportErrors("CRecurrence", "ImportXML", false, [&] {
+    XmlDoc doc;
+    doc.Clear();
+    doc.Load(QString(), sXML);
+    std::optional<double> endDate;
+    RecurrenceXml::forEachChild(doc.RootElement(), [&](const QString& name, const XmlElement& child) {
+      const QString text = child.Text();
+      if (name == QLatin1String("enddate")) endDate = RecurrenceXml::readDate(text);
+      else if (name == QLatin1String("enditerations")) setEndIterations(RecurrenceXml::readLong(text));
+      else if (name == QLatin1String("endtype")) setEndType(RecurrenceXml::readLong(text));
+      else if (name == QLatin1String("lastcreatedate")) lastCreateDate_ = RecurrenceXml::readDate(text);
+      else if (name == QLatin1String("recurrenceinterval")) setRecurrenceInterval(RecurrenceXml::readLong(text));
+      else if (name == QLatin1String("startdate")) setStartDate(RecurrenceXml::readDate(text));
+      else if (name == QLatin1String("lastcreategroupid")) lastCreateGroupId_ = text;
+      else if (name == QLatin1String("recurday")) day_->ImportXML(child);
+      else if (name == QLatin1String("recurweek")) week_->ImportXML(child);
+      else if (name == QLatin1String("recurmonth")) month_->ImportXML(child);
+    });
+    // Compared with the imported start, not the one before.
+    if (endDate) setEndDate(*endDate);
+    return true;
+  });
 }

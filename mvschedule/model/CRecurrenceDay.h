@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 class CRecurrence;
+class XmlElement;
 
 enum RecurrenceDayConstants : qint32 { rdcDayInterval = 1, rdcDayWeekdays = 2 };
 
@@ -20,6 +21,11 @@ class CRecurrenceDay {
   bool IsValid() const;
 
   // The owning pattern; null once it ended.
+  // Writes the part's values as children of element / reads them back through the setters.
+  // ImportXML shows the error box and gives false on a value that does not read.
+  void ExportXML(XmlElement& element) const;
+  bool ImportXML(const XmlElement& element);
+
   CRecurrence* Parent() const { return parent_; }
   void setParent(CRecurrence* parent) { parent_ = parent; }
 

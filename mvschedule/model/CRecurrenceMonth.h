@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 class CRecurrence;
+class XmlElement;
 
 enum RecurrenceMonthConstants : qint32 { rmcMonthInterval = 1, rmcMonthOrdinal = 2 };
 enum RecurrenceMonthOrdinalDayConstants : qint32 {
@@ -41,6 +42,11 @@ class CRecurrenceMonth {
 
   // Always true.
   bool IsValid() const { return true; }
+
+  // Writes the part's values as children of element / reads them back through the setters.
+  // ImportXML shows the error box and gives false on a value that does not read.
+  void ExportXML(XmlElement& element) const;
+  bool ImportXML(const XmlElement& element);
 
   CRecurrence* Parent() const { return parent_; }
   void setParent(CRecurrence* parent) { parent_ = parent; }

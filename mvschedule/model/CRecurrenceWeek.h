@@ -4,6 +4,7 @@
 #include <array>
 
 class CRecurrence;
+class XmlElement;
 
 // Weekly part of a recurrence pattern. The day flags count from the system's first day of the
 // week: UseSun is the first day of the week, UseSat the seventh.
@@ -34,6 +35,11 @@ class CRecurrenceWeek {
 
   // True when at least one day flag is set.
   bool IsValid() const;
+
+  // Writes the part's values as children of element / reads them back through the setters.
+  // ImportXML shows the error box and gives false on a value that does not read.
+  void ExportXML(XmlElement& element) const;
+  bool ImportXML(const XmlElement& element);
 
   CRecurrence* Parent() const { return parent_; }
   void setParent(CRecurrence* parent) { parent_ = parent; }

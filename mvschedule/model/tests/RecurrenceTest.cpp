@@ -6,6 +6,7 @@
 #include "mvschedule/model/CRecurrence.h"
 #include "mvschedule/model/RecurrenceSeries.h"
 #include "platform/Clock.h"
+#include "platform/ScriptedPrompt.h"
 #include "platform/OleDate.h"
 #include "mvschedule/model/tests/QtPrinters.h"
 
@@ -342,6 +343,111 @@ TEST(RecurrenceSeries, GetMonthRecurrenceDate) {
     const double got = RecurrenceSeries::GetMonthRecurrenceDate(c.position, c.ordinal, mv::OleDate::fromDate(c.inMonth));
     EXPECT_EQ(got, c.expected.isValid() ? mv::OleDate::fromDate(c.expected) : 0.0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+void expectSamePattern(const CRecurrence& a, const CRecurrence& b) {
+  EXPECT_EQ(a.RecurrenceInterval(), b.RecurrenceInterval());
+  EXPECT_EQ(a.StartDate(), b.StartDate());
+  EXPECT_EQ(a.EndDate(), b.EndDate());
+  EXPECT_EQ(a.EndType(), b.EndType());
+  EXPECT_EQ(a.EndIterations(), b.EndIterations());
+  EXPECT_EQ(a.LastCreateDate(), b.LastCreateDate());
+  EXPECT_EQ(a.LastCreateGroupId(), b.LastCreateGroupId());
+  EXPECT_EQ(a.RecurrenceDay()->RecurrenceMode(), b.RecurrenceDay()->RecurrenceMode());
+  EXPECT_EQ(a.RecurrenceDay()->DayInterval(), b.RecurrenceDay()->DayInterval());
+  EXPECT_EQ(a.RecurrenceWeek()->WeekInterval(), b.RecurrenceWeek()->WeekInterval());
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(a.RecurrenceWeek()->UseDay(k), b.RecurrenceWeek()->UseDay(k)) << k;
+  EXPECT_EQ(a.RecurrenceMonth()->RecurrenceMode(), b.RecurrenceMonth()->RecurrenceMode());
+  EXPECT_EQ(a.RecurrenceMonth()->MonthInterval(), b.RecurrenceMonth()->MonthInterval());
+  EXPECT_EQ(a.RecurrenceMonth()->DayInterval(), b.RecurrenceMonth()->DayInterval());
+  EXPECT_EQ(a.RecurrenceMonth()->DayPosition(), b.RecurrenceMonth()->DayPosition());
+  EXPECT_EQ(a.RecurrenceMonth()->DayOrdinal(), b.RecurrenceMonth()->DayOrdinal());
+}
+
+TEST(CRecurrenceXml, ExportThenImportGivesEqualValues) {
+  CRecurrence defaults;
+  CRecurrence custom;
+  custom.setRecurrenceInterval(ricMonthly);
+  custom.setStartDate(day(2020, 2, 29));
+  custom.setEndDate(day(2020, 8, 31));
+  custom.setEndType(recEndByInterval);
+  custom.setEndIterations(12);
+  custom.setLastCreateDate(day(2020, 7, 31));
+  custom.setLastCreateGroupId("5A0C2F1E-0000-4000-8000-000000000001");
+  custom.RecurrenceDay()->setRecurrenceMode(rdcDayWeekdays);
+  custom.RecurrenceDay()->setDayInterval(3);
+  custom.RecurrenceWeek()->setWeekInterval(2);
+  custom.RecurrenceWeek()->setUseTue(true);
+  custom.RecurrenceWeek()->setUseSat(true);
+  custom.RecurrenceMonth()->setRecurrenceMode(rmcMonthOrdinal);
+  custom.RecurrenceMonth()->setMonthInterval(4);
+  custom.RecurrenceMonth()->setDayInterval(31);
+  custom.RecurrenceMonth()->setDayPosition(rmodWeekendDay);
+  custom.RecurrenceMonth()->setDayOrdinal(rmoLast);
+  for (const CRecurrence* source : {&defaults, &custom}) {
+    // The receiving pattern starts later than the exported dates.
+    CRecurrence target;
+    target.setStartDate(day(2031, 1, 1));
+    ASSERT_TRUE(target.ImportXML(source->ExportXML()));
+    expectSamePattern(*source, target);
+  }
+}
+
+TEST(CRecurrenceXml, DatesAreWrittenLocaleNeutrallyAndOldLocaleTextStillReads) {
+  CRecurrence p;
+  p.setStartDate(day(2026, 3, 2));
+  p.setEndDate(day(2026, 12, 31));
+  const QString xml = p.ExportXML();
+  EXPECT_TRUE(xml.contains("<StartDate>2026-03-02</StartDate>")) << xml.toStdString();
+  EXPECT_TRUE(xml.contains("<LastCreateDate>1899-12-30</LastCreateDate>")) << xml.toStdString();
+
+  // Written by the older form: the system's short date text, and midnight for a zero date.
+  const QString old = QString(
+                          "<Recurrence><EndDate>%1</EndDate><EndType>3</EndType><LastCreateDate>00:00:00"
+                          "</LastCreateDate><StartDate>%2</StartDate><RecurWeek><UseMon>True</UseMon>"
+                          "<UseTue>maybe</UseTue></RecurWeek></Recurrence>")
+                          .arg(QLocale::system().toString(QDate(2026, 12, 31), QLocale::ShortFormat),
+                               QLocale::system().toString(QDate(2026, 3, 2), QLocale::ShortFormat));
+  CRecurrence q;
+  ASSERT_TRUE(q.ImportXML(old));
+  EXPECT_EQ(q.StartDate(), day(2026, 3, 2));
+  EXPECT_EQ(q.EndDate(), day(2026, 12, 31));
+  EXPECT_EQ(q.LastCreateDate(), 0.0);
+  EXPECT_TRUE(q.RecurrenceWeek()->UseMon());
+  EXPECT_FALSE(q.RecurrenceWeek()->UseTue());
+}
+
+TEST(CRecurrenceXml, ImportReadsNamesWithoutRegardToCase) {
+  CRecurrence p;
+  ASSERT_TRUE(p.ImportXML("<x><ENDTYPE>2</ENDTYPE><recurMONTH><DAYORDINAL>3</DAYORDINAL></recurMONTH><Other/></x>"));
+  EXPECT_EQ(p.EndType(), recEndByInterval);
+  EXPECT_EQ(p.RecurrenceMonth()->DayOrdinal(), rmoThird);
+}
+
+TEST(CRecurrenceXml, BlankImportChangesNothing) {
+  CRecurrence p;
+  QSignalSpy spy(&p, &CRecurrence::GoRefresh);
+  EXPECT_FALSE(p.ImportXML(""));
+  EXPECT_FALSE(p.ImportXML("  \r\n \r\n "));
+  EXPECT_EQ(spy.count(), 0);
+}
+
+TEST(CRecurrenceXml, UnreadableValueEndsImportWithErrorBox) {
+  mv::ScriptedPrompt prompt;
+  mv::ScopedPromptService scoped(&prompt);
+  CRecurrence p;
+  EXPECT_FALSE(p.ImportXML("<Recurrence><EndType>3</EndType><EndIterations>many</EndIterations>"
+                           "<RecurrenceInterval>2</RecurrenceInterval></Recurrence>"));
+  EXPECT_EQ(p.EndType(), recEndByDate);
+  EXPECT_EQ(p.RecurrenceInterval(), ricDaily);
+  ASSERT_EQ(prompt.messageCount(), 1);
+  EXPECT_TRUE(prompt.lastMessage().text.contains("ImportXML"));
+  EXPECT_FALSE(p.ImportXML("<Recurrence><EndType>"));
+  EXPECT_EQ(prompt.messageCount(), 2);
 }
 
 }  // namespace

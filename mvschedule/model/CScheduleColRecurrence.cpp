@@ -133,10 +133,12 @@ bool CScheduleCol::isNoDropPlace(const CScheduleEl& occurrence) {
   if (!owner) return false;
   QObject* areas = owner->property("NoDropAreas").value<QObject*>();
   if (!areas) return false;
+  if (areas->metaObject()->indexOfMethod("Exists(double,QString,double,qint32)") < 0) return false;
   qint32 room = 0;
-  if (!QMetaObject::invokeMethod(owner, "ResolveRoom", Qt::DirectConnection, Q_RETURN_ARG(qint32, room),
+  if (owner->metaObject()->indexOfMethod("ResolveRoom(QString)") < 0 ||
+      !QMetaObject::invokeMethod(owner, "ResolveRoom", Qt::DirectConnection, Q_RETURN_ARG(qint32, room),
                                  Q_ARG(QString, occurrence.Room())))
-    room = occurrence.Room().isEmpty() ? 0 : roomIndexOf(occurrence.Room());
+    room = roomIndexOf(occurrence.Room());
   bool covered = false;
   if (!QMetaObject::invokeMethod(areas, "Exists", Qt::DirectConnection, Q_RETURN_ARG(bool, covered),
                                  Q_ARG(double, occurrence.StartDate()), Q_ARG(QString, QString::number(room)),

@@ -2,10 +2,12 @@
 #include <functional>
 #include <vector>
 
+#include "mvschedule/model/CActivityCol.h"
 #include "mvschedule/model/CConflictCol.h"
 #include "mvschedule/model/CRecurrence.h"
 #include "mvschedule/model/CScheduleCol.h"
 #include "mvschedule/model/CScheduleEl.h"
+#include "mvschedule/model/tests/FakeNoDropAreas.h"
 #include "mvschedule/model/tests/ModelFixture.h"
 #include "mvschedule/model/tests/QtPrinters.h"
 #include "platform/OleDate.h"
@@ -15,21 +17,9 @@ namespace {
 double day(int y, int m, int d) { return mv::OleDate::fromDate(QDate(y, m, d)); }
 double time(int h, int m = 0) { return (h * 60 + m) / 1440.0; }
 
-// The no-drop areas of a control: days on which nothing may be placed.
-class FakeAreas : public QObject {
-  Q_OBJECT
- public:
-  std::vector<double> blockedDays;
-  int asked = 0;
-  Q_INVOKABLE bool Exists(double date, const QString& room, double startTime, qint32 length) {
-    ++asked;
-    return std::find(blockedDays.begin(), blockedDays.end(), date) != blockedDays.end();
-  }
-};
-
 // A schedule of items in one collection, with the view mode and the control's values it asks for.
 class Conflicts : public ModelFixture {
- protected:
+ public:
   Conflicts() {
     QObject::connect(&col, &CScheduleCol::GetViewMode, [this](qint32& v) { v = viewMode; });
     QObject::connect(&col, &CScheduleCol::GetParent, [this](QObject*& p) { p = withControl ? &control : nullptr; });
@@ -60,7 +50,7 @@ class Conflicts : public ModelFixture {
   qint32 viewMode = 0;
   bool withControl = true;
   QObject control;
-  FakeAreas areas;
+  FakeNoDropAreas areas;
   CScheduleCol col;
 };
 
@@ -134,8 +124,8 @@ TEST_F(Conflicts, EdgeCases) {
          EXPECT_FALSE(t.groups().IsConflictByAppt(t.col.Item(3), "7"));
          EXPECT_TRUE(t.groups().IsConflictByAppt(t.col.Item(2), "3, 7"));
          EXPECT_FALSE(t.groups().IsConflictByAppt(t.col.Item(2), "3, 7:5"));
-         EXPECT_FALSE(t.groups().IsConflictByData(D, "1", time(9, 15), 15, "3, 7"));
-         EXPECT_TRUE(t.groups().IsConflictByData(D, "1", time(9, 15), 15, "3"));
+         EXPECT_FALSE(t.groups().IsConflictByData(D, "1", time(9, 15), 30, "3, 7"));
+         EXPECT_TRUE(t.groups().IsConflictByData(D, "1", time(9, 15), 30, "3"));
        }},
       {"events and multi-day items have no group and never conflict", 0,
        [](Conflicts& t) {
@@ -312,5 +302,3 @@ TEST_F(Recurrences, OccurrencesGroupOnceAddedAndRemoveRecurrenceCanKeepTheKey) {
 }
 
 }  // namespace
-
-#include "ConflictsTest.moc"

@@ -6,24 +6,14 @@
 #include "platform/ErrorBox.h"
 
 void CRecurrenceDay::setRecurrenceMode(qint32 value) {
-  value = value == rdcDayWeekdays ? rdcDayWeekdays : rdcDayInterval;
-  if (value == recurrenceMode_) return;
-  recurrenceMode_ = value;
-  changed();
+  store(recurrenceMode_, value == rdcDayWeekdays ? qint32(rdcDayWeekdays) : qint32(rdcDayInterval));
 }
 
 void CRecurrenceDay::setDayInterval(qint32 value) {
-  value = value > 0 ? value : 1;
-  if (value == dayInterval_) return;
-  dayInterval_ = value;
-  changed();
+  store(dayInterval_, value > 0 ? value : 1);
 }
 
 bool CRecurrenceDay::IsValid() const { return recurrenceMode_ == rdcDayWeekdays || DayInterval() > 0; }
-
-void CRecurrenceDay::changed() {
-  if (parent_) parent_->notifyRefresh();
-}
 
 void CRecurrenceDay::ExportXML(XmlElement& element) const {
   element.Children().Add(QStringLiteral("DayInterval"), QString::number(DayInterval()));

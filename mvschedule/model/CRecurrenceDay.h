@@ -2,13 +2,15 @@
 
 #include <QtGlobal>
 
+#include "mvschedule/model/RecurrencePart.h"
+
 class CRecurrence;
 class XmlElement;
 
 enum RecurrenceDayConstants : qint32 { rdcDayInterval = 1, rdcDayWeekdays = 2 };
 
 // Daily part of a recurrence pattern.
-class CRecurrenceDay {
+class CRecurrenceDay : public RecurrencePart {
  public:
   // rdcDayInterval (default): every DayInterval days; rdcDayWeekdays: Monday to Friday. Any other
   // value becomes rdcDayInterval.
@@ -20,19 +22,12 @@ class CRecurrenceDay {
 
   bool IsValid() const;
 
-  // The owning pattern; null once it ended.
   // Writes the part's values as children of element / reads them back through the setters.
   // ImportXML shows the error box and gives false on a value that does not read.
   void ExportXML(XmlElement& element) const;
   bool ImportXML(const XmlElement& element);
 
-  CRecurrence* Parent() const { return parent_; }
-  void setParent(CRecurrence* parent) { parent_ = parent; }
-
  private:
-  void changed();
-
   qint32 recurrenceMode_ = rdcDayInterval;
   qint32 dayInterval_ = 1;
-  CRecurrence* parent_ = nullptr;
 };

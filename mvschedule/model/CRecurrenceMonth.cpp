@@ -6,7 +6,7 @@
 #include "platform/ErrorBox.h"
 
 void CRecurrenceMonth::setRecurrenceMode(qint32 value) {
-  store(recurrenceMode_, value == rmcMonthOrdinal ? rmcMonthOrdinal : rmcMonthInterval);
+  store(recurrenceMode_, value == rmcMonthOrdinal ? qint32(rmcMonthOrdinal) : qint32(rmcMonthInterval));
 }
 
 void CRecurrenceMonth::setMonthInterval(qint32 value) { store(monthInterval_, value > 0 ? value : 1); }
@@ -14,17 +14,11 @@ void CRecurrenceMonth::setMonthInterval(qint32 value) { store(monthInterval_, va
 void CRecurrenceMonth::setDayInterval(qint32 value) { store(dayInterval_, value > 0 ? value : 1); }
 
 void CRecurrenceMonth::setDayPosition(qint32 value) {
-  store(dayPosition_, value >= rmodDay && value <= rmodSaturday ? value : rmodWeekday);
+  store(dayPosition_, value >= rmodDay && value <= rmodSaturday ? value : qint32(rmodWeekday));
 }
 
 void CRecurrenceMonth::setDayOrdinal(qint32 value) {
-  store(dayOrdinal_, value >= rmoFirst && value <= rmoLast ? value : rmoFourth);
-}
-
-void CRecurrenceMonth::store(qint32& field, qint32 value) {
-  if (field == value) return;
-  field = value;
-  if (parent_) parent_->notifyRefresh();
+  store(dayOrdinal_, value >= rmoFirst && value <= rmoLast ? value : qint32(rmoFourth));
 }
 
 void CRecurrenceMonth::ExportXML(XmlElement& element) const {

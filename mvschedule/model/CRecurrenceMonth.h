@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include "mvschedule/model/RecurrencePart.h"
+
 class CRecurrence;
 class XmlElement;
 
@@ -21,7 +23,7 @@ enum RecurrenceMonthOrdinalDayConstants : qint32 {
 enum RecurrenceMonthOrdinalConstants : qint32 { rmoFirst = 1, rmoSecond = 2, rmoThird = 3, rmoFourth = 4, rmoLast = 5 };
 
 // Monthly part of a recurrence pattern. Default: the first Monday of every month.
-class CRecurrenceMonth {
+class CRecurrenceMonth : public RecurrencePart {
  public:
   // rmcMonthInterval (default): day DayInterval of every MonthInterval months; rmcMonthOrdinal:
   // the DayOrdinal DayPosition. Any other value becomes rmcMonthInterval.
@@ -48,16 +50,10 @@ class CRecurrenceMonth {
   void ExportXML(XmlElement& element) const;
   bool ImportXML(const XmlElement& element);
 
-  CRecurrence* Parent() const { return parent_; }
-  void setParent(CRecurrence* parent) { parent_ = parent; }
-
  private:
-  void store(qint32& field, qint32 value);
-
   qint32 recurrenceMode_ = rmcMonthInterval;
   qint32 monthInterval_ = 1;
   qint32 dayInterval_ = 1;
   qint32 dayPosition_ = rmodMonday;
   qint32 dayOrdinal_ = rmoFirst;
-  CRecurrence* parent_ = nullptr;
 };

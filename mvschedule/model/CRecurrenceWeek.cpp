@@ -8,23 +8,14 @@
 #include "platform/ErrorBox.h"
 
 void CRecurrenceWeek::setWeekInterval(qint32 value) {
-  value = value > 0 ? value : 1;
-  if (value == weekInterval_) return;
-  weekInterval_ = value;
-  changed();
+  store(weekInterval_, value > 0 ? value : 1);
 }
 
 void CRecurrenceWeek::setDay(int k, bool value) {
-  if (k < 0 || k >= 7 || days_[k] == value) return;
-  days_[k] = value;
-  changed();
+  if (k >= 0 && k < 7) store(days_[k], value);
 }
 
 bool CRecurrenceWeek::IsValid() const { return std::any_of(days_.begin(), days_.end(), [](bool b) { return b; }); }
-
-void CRecurrenceWeek::changed() {
-  if (parent_) parent_->notifyRefresh();
-}
 
 namespace {
 const char* const kDayNames[7] = {"UseSun", "UseMon", "UseTue", "UseWed", "UseThu", "UseFri", "UseSat"};

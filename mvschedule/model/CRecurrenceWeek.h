@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QtGlobal>
+
+#include "mvschedule/model/RecurrencePart.h"
 #include <array>
 
 class CRecurrence;
@@ -8,7 +10,7 @@ class XmlElement;
 
 // Weekly part of a recurrence pattern. The day flags count from the system's first day of the
 // week: UseSun is the first day of the week, UseSat the seventh.
-class CRecurrenceWeek {
+class CRecurrenceWeek : public RecurrencePart {
  public:
   // Step in weeks, at least 1 (0 or below becomes 1). Default 1.
   qint32 WeekInterval() const { return weekInterval_ > 0 ? weekInterval_ : 1; }
@@ -41,13 +43,7 @@ class CRecurrenceWeek {
   void ExportXML(XmlElement& element) const;
   bool ImportXML(const XmlElement& element);
 
-  CRecurrence* Parent() const { return parent_; }
-  void setParent(CRecurrence* parent) { parent_ = parent; }
-
  private:
-  void changed();
-
   qint32 weekInterval_ = 1;
   std::array<bool, 7> days_{};
-  CRecurrence* parent_ = nullptr;
 };

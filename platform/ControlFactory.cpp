@@ -50,6 +50,12 @@ void ControlFactory::setPluginDirectories(const QStringList& dirs) {
   pluginsLoaded_ = false;
 }
 
+void ControlFactory::resetPluginDirectories() {
+  pluginDirs_.clear();
+  customDirs_ = false;
+  pluginsLoaded_ = false;
+}
+
 void ControlFactory::loadPlugins() {
   if (pluginsLoaded_) return;
   pluginsLoaded_ = true;

@@ -40,6 +40,8 @@ class ControlFactory {
   QStringList pluginDirectories() const;
   // Replaces the search folders (tests point this at an empty folder to see "not available").
   void setPluginDirectories(const QStringList& dirs);
+  // Back to the default search folders; plugins are looked for again on the next demand.
+  void resetPluginDirectories();
 
  private:
   ControlFactory() = default;

@@ -1,0 +1,227 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The window-message vocabulary of the subclass control: message numbers, system commands and the
+// records that a message's lParam points to, with the values and layouts hosts already know.
+namespace mv {
+
+// Every message a host can put into a control's filter; aliases share a value.
+enum WindowMessages : int {
+  WM_NULL = 0,
+  WM_CREATE = 1,
+  WM_DESTROY = 2,
+  WM_MOVE = 3,
+  WM_SIZE = 5,
+  WM_ACTIVATE = 6,
+  WM_SETFOCUS = 7,
+  WM_KILLFOCUS = 8,
+  WM_ENABLE = 10,
+  WM_SETREDRAW = 11,
+  WM_SETTEXT = 12,
+  WM_GETTEXT = 13,
+  WM_GETTEXTLENGTH = 14,
+  WM_PAINT = 15,
+  WM_CLOSE = 16,
+  WM_QUERYENDSESSION = 17,
+  WM_QUIT = 18,
+  WM_QUERYOPEN = 19,
+  WM_ERASEBKGND = 20,
+  WM_SYSCOLORCHANGE = 21,
+  WM_ENDSESSION = 22,
+  WM_SHOWWINDOW = 24,
+  WM_WININICHANGE = 26,
+  WM_DEVMODECHANGE = 27,
+  WM_ACTIVATEAPP = 28,
+  WM_FONTCHANGE = 29,
+  WM_TIMECHANGE = 30,
+  WM_CANCELMODE = 31,
+  WM_SETCURSOR = 32,
+  WM_MOUSEACTIVATE = 33,
+  WM_CHILDACTIVATE = 34,
+  WM_QUEUESYNC = 35,
+  WM_GETMINMAXINFO = 36,
+  WM_PAINTICON = 38,
+  WM_ICONERASEBKGND = 39,
+  WM_NEXTDLGCTL = 40,
+  WM_SPOOLERSTATUS = 42,
+  WM_DRAWITEM = 43,
+  WM_MEASUREITEM = 44,
+  WM_DELETEITEM = 45,
+  WM_VKEYTOITEM = 46,
+  WM_CHARTOITEM = 47,
+  WM_SETFONT = 48,
+  WM_GETFONT = 49,
+  WM_SETHOTKEY = 50,
+  WM_GETHOTKEY = 51,
+  WM_QUERYDRAGICON = 55,
+  WM_COMPAREITEM = 57,
+  WM_COMPACTING = 65,
+  WM_OTHERWINDOWCREATED = 60,
+  WM_OTHERWINDOWDESTROYED = 61,
+  WM_COMMNOTIFY = 68,
+  WM_WINDOWPOSCHANGING = 70,
+  WM_WINDOWPOSCHANGED = 71,
+  WM_POWER = 72,
+  WM_NCCREATE = 129,
+  WM_NCDESTROY = 130,
+  WM_NCCALCSIZE = 131,
+  WM_NCHITTEST = 132,
+  WM_NCPAINT = 133,
+  WM_NCACTIVATE = 134,
+  WM_GETDLGCODE = 135,
+  WM_NCMOUSEMOVE = 160,
+  WM_NCLBUTTONDOWN = 161,
+  WM_NCLBUTTONUP = 162,
+  WM_NCLBUTTONDBLCLK = 163,
+  WM_NCRBUTTONDOWN = 164,
+  WM_NCRBUTTONUP = 165,
+  WM_NCRBUTTONDBLCLK = 166,
+  WM_NCMBUTTONDOWN = 167,
+  WM_NCMBUTTONUP = 168,
+  WM_NCMBUTTONDBLCLK = 169,
+  WM_KEYFIRST = 256,
+  WM_KEYDOWN = 256,
+  WM_KEYUP = 257,
+  WM_CHAR = 258,
+  WM_DEADCHAR = 259,
+  WM_SYSKEYDOWN = 260,
+  WM_SYSKEYUP = 261,
+  WM_SYSCHAR = 262,
+  WM_SYSDEADCHAR = 263,
+  WM_KEYLAST = 264,
+  WM_INITDIALOG = 272,
+  WM_COMMAND = 273,
+  WM_SYSCOMMAND = 274,
+  WM_TIMER = 275,
+  WM_HSCROLL = 276,
+  WM_VSCROLL = 277,
+  WM_INITMENU = 278,
+  WM_INITMENUPOPUP = 279,
+  WM_MENUSELECT = 287,
+  WM_MENUCHAR = 288,
+  WM_ENTERIDLE = 289,
+  WM_CTLCOLORMSGBOX = 306,
+  WM_CTLCOLOREDIT = 307,
+  WM_CTLCOLORLISTBOX = 308,
+  WM_CTLCOLORBTN = 309,
+  WM_CTLCOLORDLG = 310,
+  WM_CTLCOLORSCROLLBAR = 311,
+  WM_CTLCOLORSTATIC = 312,
+  WM_MOUSEFIRST = 512,
+  WM_MOUSEMOVE = 512,
+  WM_LBUTTONDOWN = 513,
+  WM_LBUTTONUP = 514,
+  WM_LBUTTONDBLCLK = 515,
+  WM_RBUTTONDOWN = 516,
+  WM_RBUTTONUP = 517,
+  WM_RBUTTONDBLCLK = 518,
+  WM_MBUTTONDOWN = 519,
+  WM_MBUTTONUP = 520,
+  WM_MBUTTONDBLCLK = 521,
+  WM_MOUSELAST = 521,
+  WM_MOUSEWHEEL = 522,
+  WM_PARENTNOTIFY = 528,
+  WM_ENTERMENULOOP = 529,
+  WM_EXITMENULOOP = 530,
+  WM_SIZING = 532,
+  WM_MDICREATE = 544,
+  WM_MDIDESTROY = 545,
+  WM_MDIACTIVATE = 546,
+  WM_MDIRESTORE = 547,
+  WM_MDINEXT = 548,
+  WM_MDIMAXIMIZE = 549,
+  WM_MDITILE = 550,
+  WM_MDICASCADE = 551,
+  WM_MDIICONARRANGE = 552,
+  WM_MDIGETACTIVE = 553,
+  WM_MDISETMENU = 560,
+  WM_DROPFILES = 563,
+  WM_MDIREFRESHMENU = 564,
+  WM_CUT = 768,
+  WM_COPY = 769,
+  WM_PASTE = 770,
+  WM_CLEAR = 771,
+  WM_UNDO = 772,
+  WM_RENDERFORMAT = 773,
+  WM_RENDERALLFORMATS = 774,
+  WM_DESTROYCLIPBOARD = 775,
+  WM_DRAWCLIPBOARD = 776,
+  WM_PAINTCLIPBOARD = 777,
+  WM_VSCROLLCLIPBOARD = 778,
+  WM_SIZECLIPBOARD = 779,
+  WM_ASKCBFORMATNAME = 780,
+  WM_CHANGECBCHAIN = 781,
+  WM_HSCROLLCLIPBOARD = 782,
+  WM_QUERYNEWPALETTE = 783,
+  WM_PALETTEISCHANGING = 784,
+  WM_PALETTECHANGED = 785,
+  WM_HOTKEY = 786,
+};
+
+enum SysCommandConstants : int {
+  SC_SIZE = 61440,
+  SC_MOVE = 61456,
+  SC_MINIMIZE = 61472,
+  SC_MAXIMIZE = 61488,
+  SC_NEXTWINDOW = 61504,
+  SC_PREVWINDOW = 61520,
+  SC_CLOSE = 61536,
+  SC_VSCROLL = 61552,
+  SC_HSCROLL = 61568,
+  SC_MOUSEMENU = 61584,
+  SC_KEYMENU = 61696,
+  SC_ARRANGE = 61712,
+  SC_RESTORE = 61728,
+  SC_TASKLIST = 61744,
+  SC_SCREENSAVE = 61760,
+  SC_HOTKEY = 61776,
+};
+
+enum WindowMessageOtherConstants : int {
+  MDITILE_VERTICAL = 0,
+  MDITILE_HORIZONTAL = 1,
+};
+
+// Key-state flags in the low word of a mouse message's wParam.
+enum MouseKeyStates : int {
+  MK_LBUTTON = 0x0001,
+  MK_RBUTTON = 0x0002,
+  MK_SHIFT = 0x0004,
+  MK_CONTROL = 0x0008,
+  MK_MBUTTON = 0x0010,
+};
+
+struct POINT {
+  qint32 X = 0;
+  qint32 Y = 0;
+};
+
+struct RECT {
+  qint32 Left = 0;
+  qint32 Top = 0;
+  qint32 Right = 0;
+  qint32 Bottom = 0;
+};
+
+struct MINMAXINFO {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+};
+
+static_assert(sizeof(RECT) == 16);
+static_assert(sizeof(MINMAXINFO) == 40);
+
+// One message as the hooked window's procedure sees it. wParam and lParam are pointer-sized because
+// lParam carries the address of a RECT or MINMAXINFO for sizing messages; the packed words of the
+// other messages sit in the low 32 bits.
+struct WinMessage {
+  int message = WM_NULL;
+  qintptr wParam = 0;
+  qintptr lParam = 0;
+};
+
+}  // namespace mv

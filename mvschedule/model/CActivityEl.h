@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstddef>
 
+#include "mvschedule/model/LiveCount.h"
+
 template <class T>
 class PositionedList;
 class CActivityCol;
@@ -19,7 +21,7 @@ struct ActivityColValue {
 };
 
 // One multi-day activity: the first and last column an appointment covers in the current view.
-class CActivityEl {
+class CActivityEl final : public mv::LiveCount {
  public:
   // The appointment's internal key (its UKey); set once when the entry is made.
   const QString& UniqueKey() const { return key_; }

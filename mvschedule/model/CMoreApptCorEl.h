@@ -3,11 +3,13 @@
 #include <QtGlobal>
 #include <cstddef>
 
+#include "mvschedule/model/LiveCount.h"
+
 template <class T>
 class PositionedList;
 
 // One painted rectangle (edges included) and the day it belongs to.
-class CMoreApptCorEl {
+class CMoreApptCorEl final : public mv::LiveCount {
  public:
   double StartDate() const { return startDate_; }
   // Keeps the date part only.

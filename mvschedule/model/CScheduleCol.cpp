@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "mvschedule/model/CActivityCol.h"
+#include "mvschedule/model/CRoomCol.h"
+#include "mvschedule/model/CSchCategoryCol.h"
+#include "mvschedule/model/CSchCategorySuperCol.h"
+#include "mvschedule/model/CScheduleExtraFieldCol.h"
+#include "mvschedule/model/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/FoldedKey.h"
 #include "mvschedule/model/Globals.h"
 #include "mvschedule/model/CConflictCol.h"
@@ -146,13 +151,23 @@ CScheduleCol::CScheduleCol(QObject* parent)
     : QObject(parent),
       idx_(std::make_unique<Indexes>()),
       activities_(std::make_unique<CActivityCol>()),
-      conflicts_(std::make_unique<CConflictCol>()) {
+      conflicts_(std::make_unique<CConflictCol>()),
+      extraFields_(new CScheduleExtraFieldDefCol(this)) {
   // Each run draws different UniqueKeys.
   Globals::Randomize();
   conflicts_->setOwner(this);
+  setCategories(new CSchCategorySuperCol(this));
+  connect(extraFields_, &CScheduleExtraFieldDefCol::AfterAdd, this, &CScheduleCol::onDefinitionAdded);
+  connect(extraFields_, &CScheduleExtraFieldDefCol::AfterRemove, this, &CScheduleCol::onDefinitionRemoved);
 }
 
 CScheduleCol::~CScheduleCol() {
+  mv::ignoreErrors([&] { setCategories(nullptr); });
+  rooms_ = nullptr;
+  mv::ignoreErrors([&] {
+    disconnect(extraFields_, nullptr, this, nullptr);
+    extraFields_->Clear();
+  });
   mv::ignoreErrors([&] {
     conflicts_->Clear();
     conflicts_->setOwner(nullptr);
@@ -217,9 +232,76 @@ qint32 CScheduleCol::ViewMode() {
   return value;
 }
 
-qint32 CScheduleCol::roomIndexOf(const QString& room) const {
-  Q_UNUSED(room);
-  return 0;
+CSchCategorySuperCol* CScheduleCol::Categories() const { return categories_; }
+
+CRoomCol* CScheduleCol::Rooms() const { return rooms_; }
+
+void CScheduleCol::setRooms(CRoomCol* rooms) { rooms_ = rooms; }
+
+qint32 CScheduleCol::roomIndexOf(const QString& room) const { return rooms_ ? rooms_->GetIndex(room) : 0; }
+
+// --- Category groups and extra-field definitions ---
+
+void CScheduleCol::setCategories(CSchCategorySuperCol* groups) {
+  if (categories_ == groups) return;
+  if (categories_) {
+    disconnect(categories_, nullptr, this, nullptr);
+    if (categories_->parent() == this) delete categories_.data();
+  }
+  categories_ = groups;
+  if (categories_) {
+    connect(categories_, &CSchCategorySuperCol::ItemAdded, this, &CScheduleCol::onCategoryGroupAdded);
+    connect(categories_, &CSchCategorySuperCol::ItemRemoved, this, &CScheduleCol::onCategoryGroupRemoved);
+  }
+}
+
+void CScheduleCol::SetupCategories(CScheduleEl& item) {
+  const qint32 groups = categories_ ? categories_->Count() : 0;
+  CSchCategoryCol* entries = item.Categories();
+  if (!entries) return;
+  while (entries->Count() < groups) entries->Add(QString());
+  while (entries->Count() > groups) entries->Remove(entries->Count());
+}
+
+void CScheduleCol::definitionsChanged() {
+  dirty_ = true;
+  RaiseGoRefresh(0);
+}
+
+void CScheduleCol::onCategoryGroupAdded() {
+  mv::reportErrors(kModule, "m_Categories_ItemAdded", [&] {
+    for (const auto& item : items_) item->Categories()->Add(QString());
+    definitionsChanged();
+  });
+}
+
+void CScheduleCol::onCategoryGroupRemoved(qint32 index) {
+  mv::reportErrors(kModule, "m_Categories_ItemRemoved", [&] {
+    for (const auto& item : items_) {
+      CSchCategoryCol* entries = item->Categories();
+      if (entries->Count() >= index) entries->Remove(index);
+    }
+    definitionsChanged();
+  });
+}
+
+void CScheduleCol::onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition) {
+  mv::reportErrors(kModule, "m_ExtraFields_AfterAdd", [&] {
+    const qint32 type = definition->DataType();
+    const QVariant empty = EmptyExtraFieldValue(type);
+    for (const auto& item : items_) item->ExtraFields()->Add(empty, type);
+    definitionsChanged();
+  });
+}
+
+void CScheduleCol::onDefinitionRemoved(qint32 index) {
+  mv::reportErrors(kModule, "m_ExtraFields_AfterRemove", [&] {
+    for (const auto& item : items_) {
+      CScheduleExtraFieldCol* values = item->ExtraFields();
+      if (values->Count() >= index) values->Remove(index);
+    }
+    definitionsChanged();
+  });
 }
 
 // --- Document properties and flags ---
@@ -425,7 +507,8 @@ void CScheduleCol::regroup(CScheduleEl& item) {
   conflicts_->AddAppointment(item.shared_from_this());
 }
 
-std::shared_ptr<CScheduleEl> CScheduleCol::insertItem(const std::shared_ptr<CScheduleEl>& item, qint32 position,
+// The item is held by value: a move takes it out of the list slot a caller's reference points to.
+std::shared_ptr<CScheduleEl> CScheduleCol::insertItem(std::shared_ptr<CScheduleEl> item, qint32 position,
                                                      bool bCancelEvents) {
   auto isMember = [&] { return item->parent_ == this && items_.contains(item.get()); };
   bool member = isMember();
@@ -461,6 +544,8 @@ std::shared_ptr<CScheduleEl> CScheduleCol::insertItem(const std::shared_ptr<CSch
     indexAll(*item);
   }
   item->CalulateActivity();
+  if ((categories_ && categories_->Count() > 0) || item->extras_) SetupCategories(*item);
+  if (extraFields_->Count() > 0 || item->extras_) SetupExtraFields(item->ExtraFields(), extraFields_);
   item->computeSortKeys(ViewMode());
   if (conflictCheck_) addToGroups(item);
   dirty_ = true;
@@ -538,6 +623,7 @@ std::shared_ptr<CScheduleEl> CScheduleCol::Clone(const std::shared_ptr<CSchedule
   copy->setSubject(item->Subject());
   copy->setTag(item->Tag());
   copy->setToolTipText(item->ToolTipText());
+  item->copyExtrasTo(*copy);
   return copy;
 }
 
@@ -636,12 +722,18 @@ void CScheduleCol::Clear(bool bCancelEvents) {
   }
   FlagScope clearing(clearing_, true);
   if (suppressEvents_) {
-    // The control's own teardown: drop everything, no events, no item torn down.
+    // The control's own teardown: drop everything, no events, no item torn down. The items leave
+    // first, so the definition handlers below have nothing to walk.
     conflicts_->Clear();
-    for (const auto& item : items_) item->parent_ = nullptr;
-    items_.clear();
+    const auto dropped = items_.takeAll();
     idx_->clear();
     dirtyItems_ = 0;
+    extraFields_->Clear();
+    if (categories_) categories_->Clear();
+    for (const auto& item : dropped) {
+      item->parent_ = nullptr;
+      item->clearExtras();
+    }
     activities_->Clear();
     return;
   }
@@ -722,6 +814,8 @@ qint32 CScheduleCol::MaxEventsPerCol(double startDate, double endDate) {
   const double first = Globals::GetDate(startDate);
   const double last = Globals::GetDate(endDate);
   auto inDays = [&](const CScheduleEl& el) { return el.StartDate() >= first && el.StartDate() <= last; };
+  // The position of the room an event names (a name or a position in range), else 0.
+  auto existingRoom = [&](const QString& room) { return rooms_ ? rooms_->Index(QVariant(room)) : 0; };
   QHash<qint64, qint32> perColumn;
   qint32 activities = 0;
   switch (viewMode) {
@@ -736,13 +830,13 @@ qint32 CScheduleCol::MaxEventsPerCol(double startDate, double endDate) {
     case 1:
       for (const auto& el : items_) {
         if (!el->IsEvent()) continue;
-        if (const qint32 room = roomIndexOf(el->Room())) ++perColumn[room];
+        if (const qint32 room = existingRoom(el->Room())) ++perColumn[room];
       }
       break;
     case 2:
       for (const auto& el : items_) {
         if (!el->IsEvent() || !inDays(*el)) continue;
-        if (const qint32 room = roomIndexOf(el->Room())) ++perColumn[dayKey(el->StartDate()) * 65536 + room];
+        if (const qint32 room = existingRoom(el->Room())) ++perColumn[dayKey(el->StartDate()) * 65536 + room];
       }
       break;
     default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -11,6 +12,10 @@
 
 class CActivityCol;
 class CRecurrence;
+class CRoomCol;
+class CSchCategorySuperCol;
+class CScheduleExtraFieldDefCol;
+class CScheduleExtraFieldDefEl;
 class IConflictGroups;
 
 // The ordered appointments of one Schedule control (its ScheduleItems), positions 1 to Count.
@@ -51,6 +56,11 @@ class CScheduleCol : public QObject {
   const QString& Company() const { return company_; }
   void setCompany(const QString& value);
 
+  // The extra-field definitions; each item holds one value per definition.
+  CScheduleExtraFieldDefCol* ExtraFields() const { return extraFields_; }
+  // The category groups; each item holds one further category per group. None after the control
+  // dropped them.
+  CSchCategorySuperCol* Categories() const;
   // Items whose GroupId equals the text without regard to case.
   qint32 GroupCount(const QString& sGroupId) const;
   // Removes every item of the cluster (empty prompt, events on) with the control's AutoRedraw off
@@ -136,6 +146,14 @@ class CScheduleCol : public QObject {
   void RecalculateConflicts();
   // Recomputes every item's sort keys for the current view (each item updates its own groups).
   void RecalculateSortIndexes();
+  // The owning control's room list, used for room indexes (none until handed over; not owned).
+  CRoomCol* Rooms() const;
+  void setRooms(CRoomCol* rooms);
+  // Replaces the category groups (none drops them); groups made by this collection are deleted.
+  void setCategories(CSchCategorySuperCol* groups);
+  // Gives the item exactly one further category per category group: appends empty names, or
+  // removes entries from the end.
+  void SetupCategories(CScheduleEl& item);
   // Raises GetParent and returns the object the handler gave (none when nobody answers).
   QObject* Parent();
   // Raises GoEdit(position, developer flag, Cancel) and returns not Cancel. (The method of the
@@ -211,8 +229,7 @@ class CScheduleCol : public QObject {
   // Position (1-based) of an item held here, else 0.
   qint32 positionOf(const CScheduleEl* item) const { return items_.indexOf(item) + 1; }
   // The one insertion path of AddObject, Index let and the move of a member.
-  std::shared_ptr<CScheduleEl> insertItem(const std::shared_ptr<CScheduleEl>& item, qint32 position,
-                                          bool bCancelEvents);
+  std::shared_ptr<CScheduleEl> insertItem(std::shared_ptr<CScheduleEl> item, qint32 position, bool bCancelEvents);
   // Remove from step 2 on, for an item at a known position.
   bool removeAt(qint32 p, QString sPrompt, bool bCancelEvents);
   // Takes the item out of every structure of this collection without events or teardown.
@@ -237,11 +254,19 @@ class CScheduleCol : public QObject {
   bool expandRecurrence(const char* procedure, const std::shared_ptr<CScheduleEl>& tmpl, CRecurrence& pattern,
                         double templateDate, double firstDate, double lastDate);
   bool isNoDropPlace(const CScheduleEl& occurrence);
+  void onCategoryGroupAdded();
+  void onCategoryGroupRemoved(qint32 index);
+  void onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition);
+  void onDefinitionRemoved(qint32 index);
+  void definitionsChanged();
 
   PositionedList<CScheduleEl> items_;
   std::unique_ptr<Indexes> idx_;
   std::unique_ptr<CActivityCol> activities_;
   std::unique_ptr<IConflictGroups> conflicts_;
+  CScheduleExtraFieldDefCol* extraFields_;  // child object
+  QPointer<CSchCategorySuperCol> categories_;
+  QPointer<CRoomCol> rooms_;
   QString title_, subject_, creator_, description_, manager_, company_, keyWords_;
   qint32 dirtyItems_ = 0;
   bool suppressEvents_ = false;

@@ -4,12 +4,18 @@
 #include <QLocale>
 
 #include "mvschedule/model/CActivityCol.h"
+#include "mvschedule/model/CFileCol.h"
+#include "mvschedule/model/CSchCategoryCol.h"
+#include "mvschedule/model/CScheduleExtraFieldCol.h"
+#include "mvschedule/model/CScheduleIconCol.h"
+#include "mvschedule/model/CScheduleItemPropCol.h"
 #include "mvschedule/model/CMoreApptCorCol.h"
 #include "mvschedule/model/CScheduleCol.h"
 #include "mvschedule/model/Globals.h"
 #include "mvschedule/model/IConflictGroups.h"
 #include "mvschedule/model/ModelErrors.h"
 #include "mvschedule/model/ResStrings.h"
+#include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 
 namespace {
@@ -26,8 +32,6 @@ qint64 floorDiv(qint64 a, qint64 b) {
 }
 
 QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-
-bool isNumericText(const QString& text) { return Globals::ToDouble(text).has_value(); }
 
 }  // namespace
 
@@ -52,9 +56,104 @@ std::shared_ptr<CScheduleEl> CScheduleEl::create() {
   return el;
 }
 
-CScheduleEl::~CScheduleEl() = default;
+struct CScheduleEl::Extras {
+  std::unique_ptr<CScheduleIconCol> icons;
+  std::unique_ptr<CScheduleItemPropCol> properties;
+  std::unique_ptr<CScheduleExtraFieldCol> fields;
+  std::unique_ptr<CFileCol> files;
+  std::unique_ptr<CSchCategoryCol> categories;
+};
+
+CScheduleEl::~CScheduleEl() { Terminate(); }
+
+CScheduleEl::Extras& CScheduleEl::extras() const {
+  if (!extras_) extras_ = std::make_unique<Extras>();
+  return *extras_;
+}
+
+CScheduleIconCol* CScheduleEl::Icons() const {
+  if (terminated_) return nullptr;
+  auto& e = extras();
+  if (!e.icons) e.icons = std::make_unique<CScheduleIconCol>();
+  return e.icons.get();
+}
+
+CScheduleItemPropCol* CScheduleEl::ExtraProperties() const {
+  if (terminated_) return nullptr;
+  auto& e = extras();
+  if (!e.properties) e.properties = std::make_unique<CScheduleItemPropCol>();
+  return e.properties.get();
+}
+
+CScheduleExtraFieldCol* CScheduleEl::ExtraFields() const {
+  if (terminated_) return nullptr;
+  auto& e = extras();
+  if (!e.fields) {
+    e.fields = std::make_unique<CScheduleExtraFieldCol>();
+    e.fields->setParent(const_cast<CScheduleEl*>(this));
+  }
+  return e.fields.get();
+}
+
+CFileCol* CScheduleEl::Files() const {
+  if (terminated_) return nullptr;
+  auto& e = extras();
+  if (!e.files) e.files = std::make_unique<CFileCol>();
+  return e.files.get();
+}
+
+CSchCategoryCol* CScheduleEl::Categories() const {
+  if (terminated_) return nullptr;
+  auto& e = extras();
+  if (!e.categories) e.categories = std::make_unique<CSchCategoryCol>();
+  return e.categories.get();
+}
+
+void CScheduleEl::copyExtrasTo(CScheduleEl& copy) const {
+  if (!extras_) return;
+  const Extras& e = *extras_;
+  if (e.categories) {
+    for (const auto& entry : *e.categories) copy.Categories()->Add(entry->Name());
+  }
+  if (e.fields) {
+    for (const auto& value : *e.fields) copy.ExtraFields()->Add(value->Value(), value->DataType());
+  }
+  if (e.properties) {
+    for (const auto& property : *e.properties) copy.ExtraProperties()->Add(property->Name(), property->Value());
+  }
+  if (e.icons) {
+    for (const auto& icon : *e.icons) copy.Icons()->Add(icon->Name());
+  }
+}
+
+void CScheduleEl::clearExtras() {
+  if (!extras_) return;
+  Extras& e = *extras_;
+  if (e.categories) e.categories->Clear();
+  if (e.fields) e.fields->Clear();
+  if (e.properties) e.properties->Clear();
+  if (e.files) e.files->Clear();
+}
+
+CScheduleExtraFieldDefCol* CScheduleEl::OwnerExtraFieldDefs() const { return parent_ ? parent_->ExtraFields() : nullptr; }
 
 void CScheduleEl::Terminate() {
+  terminated_ = true;
+  if (extras_) {
+    // Teardown ignores every failure, step by step.
+    Extras& e = *extras_;
+    mv::ignoreErrors([&] { if (e.icons) e.icons->Clear(); });
+    mv::ignoreErrors([&] { if (e.properties) e.properties->Clear(); });
+    mv::ignoreErrors([&] {
+      if (e.fields) {
+        e.fields->Clear();
+        e.fields->setParent(nullptr);
+      }
+    });
+    mv::ignoreErrors([&] { if (e.files) e.files->Clear(); });
+    mv::ignoreErrors([&] { if (e.categories) e.categories->Clear(); });
+    extras_.reset();
+  }
   coordinates_.reset();
   parent_ = nullptr;
 }
@@ -100,7 +199,7 @@ void CScheduleEl::setClusterId(const QString& value) { clusterId_ = value; }
 void CScheduleEl::setAlarmReminder(qint32 value) { alarmReminder_ = value; }
 
 void CScheduleEl::setGUID(const QString& value) {
-  if (isNumericText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
+  if (mv::model::isNumericText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
   if (value.trimmed().isEmpty()) throw mv::MvError::plain(QStringLiteral("The GUID can not be empty!"));
   if (parent_ && parent_->Exists(value)) throw mv::MvError::plain(QStringLiteral("The GUID value must be unique!"));
   if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::GUID);
@@ -292,8 +391,10 @@ void CScheduleEl::SetMinMaxLength(qint32 lMinLength, qint32 lMaxLength) {
   const bool limitsChanged = minLength_ != lMinLength || maxLength_ != lMaxLength;
   minLength_ = lMinLength;
   maxLength_ = lMaxLength;
-  if (lMinLength != -1 && Length() < lMinLength) setLength(lMinLength);
-  if (lMaxLength != -1 && lMaxLength < Length()) setLength(lMaxLength);
+  // Limits below -1 are stored as given but, like -1, bound nothing: a maximum of -7 must not cut
+  // the item down to one minute.
+  if (lMinLength > -1 && Length() < lMinLength) setLength(lMinLength);
+  if (lMaxLength > -1 && lMaxLength < Length()) setLength(lMaxLength);
   if (limitsChanged || oldLength != length_) markDirty();
 }
 
@@ -308,7 +409,7 @@ void CScheduleEl::setRoom(const QString& value) {
 }
 
 QString CScheduleEl::StartTime() const {
-  if (isEvent_) return QLocale::system().toString(mv::OleDate::toDate(-1), QLocale::ShortFormat);
+  if (isEvent_) return mv::model::formatShortDate(-1);
   const int minutes = startMinutes();
   const int h = minutes / 60;
   const int m = minutes % 60;
@@ -374,7 +475,7 @@ void CScheduleEl::setIsActivity(bool value) {
 
 qint32 CScheduleEl::GetRoomIndex() const {
   if (!parent_) return 0;
-  if (isNumericText(room_)) return ItemKey(room_).position();
+  if (mv::model::isNumericText(room_)) return ItemKey(room_).position();
   return parent_->roomIndexOf(room_);
 }
 

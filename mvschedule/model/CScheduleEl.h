@@ -6,9 +6,17 @@
 #include <cstddef>
 #include <memory>
 
+#include "mvschedule/model/ExtraFieldOwner.h"
+#include "mvschedule/model/LiveCount.h"
+
 class CScheduleCol;
 class CMoreApptCorCol;
 class CRecurrence;
+class CFileCol;
+class CSchCategoryCol;
+class CScheduleExtraFieldCol;
+class CScheduleIconCol;
+class CScheduleItemPropCol;
 template <class T>
 class PositionedList;
 
@@ -20,7 +28,10 @@ class PositionedList;
 // GoRefresh with the item's position; setting a property to the value it has changes nothing and
 // raises nothing. Changes of StartDate, StartTime, Length, Room and IsEvent recompute the end date,
 // the multi-day flag and the sort keys, and move the item in the collection's overlap groups.
-class CScheduleEl : public std::enable_shared_from_this<CScheduleEl> {
+//
+// The sub-collections (Categories, ExtraFields, ExtraProperties, Icons, Files, Coordinates) are made
+// when first asked for; after the item was removed (Terminate) they are gone and read as none.
+class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, public mv::LiveCount, public ExtraFieldOwner {
  public:
   // Library only: a new detached item with fresh keys (UKey, GUID, ClusterId, GroupId), a random
   // UniqueKey and the defaults of every field; dirty.
@@ -42,6 +53,8 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl> {
   // Minutes before the start at which the reminder is raised (0); not dirty.
   qint32 AlarmReminder() const { return alarmReminder_; }
   void setAlarmReminder(qint32 value);
+  // The attached files.
+  CFileCol* Files() const;
   // The next / previous item in collection order that was painted in the last paint (its first
   // rectangle is not the off-screen mark); none outside a collection or when there is none.
   std::shared_ptr<CScheduleEl> NextVisible() const;
@@ -61,6 +74,10 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl> {
   void setFontItalics(bool value);
   // True while the item spans more than one day and sits in a collection.
   bool IsActivity() const { return isActivity_; }
+  // The names of the icons drawn on the item.
+  CScheduleIconCol* Icons() const;
+  // One value per extra-field definition of the collection, kept in step by the collection.
+  CScheduleExtraFieldCol* ExtraFields() const;
   // Recurrence series id (new GUID text); a blank text fails with error 380; not dirty.
   const QString& GroupId() const { return groupId_; }
   void setGroupId(const QString& value);
@@ -69,6 +86,10 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl> {
   // All-day event (False): Length reads 0, EndTime -1, StartTime the date text of day -1.
   bool IsEvent() const { return isEvent_; }
   void setIsEvent(bool value);
+  // One further category per category group of the collection, kept in step by the collection.
+  CSchCategoryCol* Categories() const;
+  // Free name/value pairs.
+  CScheduleItemPropCol* ExtraProperties() const;
   bool Alarm() const { return alarm_; }
   void setAlarm(bool value);
   quint32 BackColor() const { return backColor_; }  // 0x00BBGGRR, 0xFFFFFF
@@ -197,6 +218,8 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl> {
   // End-of-life teardown now: sub-collections released, Parent cleared.
   void Terminate();
 
+  CScheduleExtraFieldDefCol* OwnerExtraFieldDefs() const override;
+
  private:
   friend class CScheduleCol;
   template <class>
@@ -271,6 +294,15 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl> {
   bool isDragged_ = false;
   bool isNew_ = false;
 
+  // Made on first use; a terminated item makes none again.
+  struct Extras;
+  Extras& extras() const;
+  // Clone's part: further categories, extra-field values, extra properties and icons.
+  void copyExtrasTo(CScheduleEl& copy) const;
+  // Empties further categories, extra-field values, extra properties and files (kept alive).
+  void clearExtras();
+  mutable std::unique_ptr<Extras> extras_;
+  bool terminated_ = false;
   std::unique_ptr<CMoreApptCorCol> coordinates_;
   CScheduleCol* parent_ = nullptr;  // non-owning; cleared when the item leaves
 

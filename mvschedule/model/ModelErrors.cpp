@@ -1,16 +1,12 @@
 #include "mvschedule/model/ModelErrors.h"
 
-#include <QLocale>
-
 #include "mvschedule/model/ResStrings.h"
 #include "platform/ErrorBox.h"
-#include "platform/OleDate.h"
 
 namespace mv::model {
 
 MvError maxDateError() {
-  const QString date = QLocale::system().toString(OleDate::toDate(kMaxDate), QLocale::ShortFormat);
-  return MvError::numbered(420, ResText(420).replace(QStringLiteral("MAXDATE"), date));
+  return MvError::numbered(420, ResText(420).replace(QStringLiteral("MAXDATE"), formatShortDate(kMaxDate)));
 }
 
 void showLookupError(const MvError& error, const char* module, const char* procedure, const QString& label,

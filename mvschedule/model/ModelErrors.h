@@ -2,21 +2,14 @@
 
 #include <QString>
 
+#include "mvschedule/model/ModelSupport.h"
 #include "platform/MvError.h"
 
-// The standard run-time errors the model raises, and the error box of a failed lookup.
+// Errors of the appointment model beyond the shared ones of ModelSupport.h.
 namespace mv::model {
-
-inline MvError subscriptOutOfRange() {
-  return MvError(MvError::kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-}
 
 inline MvError invalidProcedureCall() {
   return MvError(5, QStringLiteral("Invalid procedure call or argument"));
-}
-
-inline MvError invalidPropertyValue() {
-  return MvError(MvError::kInvalidPropertyValue, QStringLiteral("Invalid property value"));
 }
 
 inline MvError objectNotSet() {

@@ -1,6 +1,8 @@
 #include "mvschedule/model/CCategoryCol.h"
 
+#include "mvschedule/model/Globals.h"
 #include "mvschedule/model/ResStrings.h"
+#include "mvschedule/model/XmlElement.h"
 
 namespace {
 constexpr const char* kModule = "CCategoryCol";
@@ -113,4 +115,19 @@ void CCategoryCol::removeAt(qint32 position) {
   isDirty_ = true;
   if (!suppressEvents_) emit CatRemoved();
   newIndex_ = 0;
+}
+
+void CCategoryCol::SaveToFile(XmlElement element) const {
+  mv::reportErrors(kModule, "SaveToFile", [&] {
+    element.setName(QStringLiteral("ScheduleCategories"));
+    for (const ElementPtr& category : categories_.list) category->SaveToFile(element.Children().Add(QString()));
+  });
+}
+
+bool CCategoryCol::LoadFromFile(const XmlList<XmlElement>& children) {
+  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
+    // A category without "Name" keeps a random name, without "Color" colour 0.
+    for (const XmlElement& child : children) Add(Globals::RandomString(40), 0)->LoadFromFile(child);
+    return true;
+  });
 }

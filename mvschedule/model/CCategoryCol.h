@@ -6,6 +6,9 @@
 
 #include "mvschedule/model/CCategoryEl.h"
 #include "mvschedule/model/ResourceList.h"
+#include "mvschedule/model/XmlList.h"
+
+class XmlElement;
 
 // A collection of named categories, each with a colour. Names may repeat; lookups by name find
 // the first. Also an entry of the category groups (CSchCategorySuperCol), keyed there by Name.
@@ -57,6 +60,12 @@ class CCategoryCol : public QObject, public mv::detail::ListSlot {
   // Puts an existing category at a position (0 appends; beyond Count + 1 raises error 9) and
   // makes the collection its parent; no checks, no flag, no event.
   ElementPtr AddObject(ElementPtr category, qint32 position = 0);
+
+  // Library only: names the element "ScheduleCategories" with one "Category" per category.
+  void SaveToFile(XmlElement element) const;
+  // Library only: adds a category per child to those present (each with CatAdded unless
+  // suppressed), named and coloured by the child. True, or False after a failure (in the box).
+  bool LoadFromFile(const XmlList<XmlElement>& children);
 
   using const_iterator = mv::detail::ElementList<CCategoryEl>::const_iterator;
   const_iterator begin() const { return categories_.list.begin(); }

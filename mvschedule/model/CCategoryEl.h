@@ -6,6 +6,7 @@
 #include "mvschedule/model/ElementList.h"
 
 class CCategoryCol;
+class XmlElement;
 
 // A named category with a colour.
 class CCategoryEl final : public mv::detail::ListSlot {
@@ -28,6 +29,12 @@ class CCategoryEl final : public mv::detail::ListSlot {
   // raises the parent's GoRefresh.
   QString Name() const { return name_; }
   void setName(const QString& name);
+
+  // Library only: names the element "Category" with "Name", "Id", "Color" and "ItemData".
+  void SaveToFile(XmlElement element) const;
+  // Library only: reads "name" (a category in a collection is renamed through it), "id",
+  // "itemdata" and "color". A failure ends the reading in the box: False.
+  bool LoadFromFile(const XmlElement& element);
 
   // Library only: the owning collection.
   CCategoryCol* Parent() const;

@@ -1,6 +1,7 @@
 #include "mvschedule/model/CFileCol.h"
 
 #include "mvschedule/model/ModelSupport.h"
+#include "mvschedule/model/XmlElement.h"
 #include "platform/ErrorBox.h"
 
 namespace {
@@ -38,5 +39,22 @@ void CFileCol::Remove(qint32 Index) {
     if (!list_.contains(Index)) throw mv::model::subscriptOutOfRange();
     list_.takeAt(Index);
     newIndex_ = 0;
+  });
+}
+
+void CFileCol::SaveToFile(XmlElement element) const {
+  mv::reportErrors(kModule, "SaveToFile", [&] {
+    element.setName(QStringLiteral("AppointentFiles"));
+    for (const ElementPtr& file : list_) file->SaveToFile(element.Children().Add(QString()));
+  });
+}
+
+bool CFileCol::LoadFromFile(const XmlElement& element) {
+  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
+    for (const XmlElement& child : element.Children()) {
+      if (child.Name().toLower() != u"file") continue;
+      Add(QString())->LoadFromFile(child);
+    }
+    return true;
   });
 }

@@ -6,6 +6,8 @@
 #include "mvschedule/model/CFileEl.h"
 #include "mvschedule/model/ElementList.h"
 
+class XmlElement;
+
 // The files attached to an appointment, by position; names are not tested, duplicates allowed.
 class CFileCol : public QObject {
   Q_OBJECT
@@ -26,6 +28,12 @@ class CFileCol : public QObject {
   void Remove(qint32 Index);
   // Position of the last file added; 0 at creation and after a removal.
   qint32 NewIndex() const { return newIndex_; }
+
+  // Library only: names the element "AppointentFiles" (spelled so) with one "File" per file.
+  void SaveToFile(XmlElement element) const;
+  // Library only: appends a file per child named "file" (not cleared first). True, or False
+  // after a failure.
+  bool LoadFromFile(const XmlElement& element);
 
   using const_iterator = mv::detail::ElementList<CFileEl>::const_iterator;
   const_iterator begin() const { return list_.begin(); }

@@ -4,6 +4,8 @@
 
 #include "mvschedule/model/ElementList.h"
 
+class XmlElement;
+
 // One file attached to an appointment.
 class CFileEl final : public mv::detail::ListSlot {
  public:
@@ -11,6 +13,11 @@ class CFileEl final : public mv::detail::ListSlot {
 
   QString FileName() const { return fileName_; }
   void setFileName(const QString& fileName) { fileName_ = fileName; }
+
+  // Library only: names the element "File" with "FileName" when the name is not empty.
+  void SaveToFile(XmlElement element) const;
+  // Library only: reads "filename". True.
+  bool LoadFromFile(const XmlElement& element);
 
  private:
   QString fileName_;

@@ -3,6 +3,7 @@
 #include "mvschedule/model/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/ResStrings.h"
+#include "mvschedule/model/XmlElement.h"
 
 namespace {
 constexpr const char* kModule = "CRoomCol";
@@ -51,12 +52,15 @@ void CRoomCol::setDisplayName(const QString& name) {
   if (!suppressEvents_) emit Refresh();
 }
 
+QString CRoomCol::checkedNewName(const QString& name) const {
+  if (Count() >= kMaxRoomCount) throw ResErrorMaxRoomCount(kMaxRoomCount);
+  const QString checked = mv::detail::checkedResourceName(name);
+  if (rooms_.list.countOf(checked) > 0) throw ResError(412);
+  return checked;
+}
+
 CRoomCol::ElementPtr CRoomCol::Add(const QString& sName, qint32 lIndex) {
-  if (Count() >= kMaxRoomCount) {
-    throw ResErrorMaxRoomCount(kMaxRoomCount);
-  }
-  const QString name = mv::detail::checkedResourceName(sName);
-  if (rooms_.list.countOf(name) > 0) throw ResError(412);
+  const QString name = checkedNewName(sName);
   return mv::reportErrors(kModule, "Add", ElementPtr(), [&] {
     auto room = std::make_shared<CRoomEl>();
     room->setParent(this);
@@ -173,18 +177,50 @@ CRoomCol::ElementPtr CRoomCol::takeRoom(qint32 position) {
 
 void CRoomCol::onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition) {
   mv::reportErrors(kModule, "m_ExtraFields_AfterAdd", [&] {
-    const QVariant empty = EmptyExtraFieldValue(definition->DataType());
-    for (const ElementPtr& room : rooms_.list) room->ExtraFields()->Add(empty, definition->DataType());
+    AddExtraFieldValueToEach(rooms_.list, *definition);
     isDirty_ = true;
   });
 }
 
 void CRoomCol::onDefinitionRemoved(qint32 index) {
   mv::reportErrors(kModule, "m_ExtraFields_AfterRemove", [&] {
-    // Rooms added after the definition hold fewer values; they have nothing to drop.
-    for (const ElementPtr& room : rooms_.list) {
-      if (room->ExtraFields()->Count() >= index) room->ExtraFields()->Remove(index);
-    }
+    RemoveExtraFieldValueFromEach(rooms_.list, index);
     isDirty_ = true;
   });
+}
+
+void CRoomCol::SaveToFile(XmlElement element) const {
+  mv::reportErrors(kModule, "SaveToFile", [&] {
+    element.setName(QStringLiteral("ScheduleRooms"));
+    for (const ElementPtr& room : rooms_.list) room->SaveToFile(element.Children().Add(QString()));
+  });
+}
+
+bool CRoomCol::LoadFromFile(const XmlList<XmlElement>& children) {
+  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
+    bool reported = false;
+    for (const XmlElement& child : children) {
+      auto room = std::make_shared<CRoomEl>();
+      const bool read = room->LoadFromFile(child);
+      try {
+        checkedNewName(room->Name());
+      } catch (const std::exception& e) {
+        // A room whose own read already failed was shown then; of the others only the first.
+        if (read && !reported) {
+          const auto [number, description] = mv::describeException(e);
+          mv::showErrorBox(number, description, QString::fromLatin1(kModule), QStringLiteral("LoadFromFile"));
+          reported = true;
+        }
+        continue;
+      }
+      AddObject(room, 0);
+    }
+    ReCalcLines();
+    return true;
+  });
+}
+
+bool CRoomCol::IsRoomsElementName(const QString& name) {
+  return name.compare(QStringLiteral("ScheduleRooms"), Qt::CaseInsensitive) == 0 ||
+         name.compare(QStringLiteral("DozevoviDooms"), Qt::CaseInsensitive) == 0;
 }

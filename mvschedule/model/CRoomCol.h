@@ -7,9 +7,11 @@
 
 #include "mvschedule/model/CRoomEl.h"
 #include "mvschedule/model/ResourceList.h"
+#include "mvschedule/model/XmlList.h"
 
 class CScheduleExtraFieldDefCol;
 class CScheduleExtraFieldDefEl;
+class XmlElement;
 
 // The rooms of a schedule: unique names (without regard to case), at most 4096 rooms. Found by
 // position or by name through an index, never by a walk.
@@ -77,6 +79,17 @@ class CRoomCol : public QObject {
   qint32 FontSize() const { return fontSize_; }
   void setFontSize(qint32 size) { fontSize_ = size; }
 
+  // Library only: names the element "ScheduleRooms" with one "Room" child per room.
+  void SaveToFile(XmlElement element) const;
+  // Library only: adds a room per child to those present, each read by the room's reader and
+  // then given the checks of Add (limit, empty, numeric and duplicate names). A room that fails
+  // them is skipped; the first such failure of a read is shown once, the rest still load.
+  // No ItemAdded, no IsDirty; one Refresh. True, or False after a failure of the read itself.
+  bool LoadFromFile(const XmlList<XmlElement>& children);
+  // Whether a saved element holds rooms: "ScheduleRooms", or "DozevoviDooms" of older files,
+  // without regard to case.
+  static bool IsRoomsElementName(const QString& name);
+
   using const_iterator = mv::detail::ElementList<CRoomEl>::const_iterator;
   const_iterator begin() const { return rooms_.list.begin(); }
   const_iterator end() const { return rooms_.list.end(); }
@@ -94,6 +107,8 @@ class CRoomCol : public QObject {
   void insertRoom(ElementPtr room, qint32 position);
   ElementPtr takeRoom(qint32 position);
   void removeAt(qint32 position);
+  // The checks of Add for a new room; gives the trimmed name.
+  QString checkedNewName(const QString& name) const;
   void onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition);
   void onDefinitionRemoved(qint32 index);
 

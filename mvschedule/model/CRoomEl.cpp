@@ -4,6 +4,11 @@
 #include "mvschedule/model/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/CScheduleItemPropCol.h"
 #include "mvschedule/model/ResourceList.h"
+#include "mvschedule/model/XmlElement.h"
+
+namespace {
+constexpr const char* kModule = "CRoomEl";
+}
 
 CRoomEl::CRoomEl()
     : extraProperties_(std::make_unique<CScheduleItemPropCol>()),
@@ -40,3 +45,41 @@ CRoomCol* CRoomEl::Parent() const { return parent_; }
 void CRoomEl::setParent(CRoomCol* parent) { parent_ = parent; }
 
 CScheduleExtraFieldDefCol* CRoomEl::OwnerExtraFieldDefs() const { return parent_ ? parent_->ExtraFields() : nullptr; }
+
+void CRoomEl::SaveToFile(XmlElement element) const {
+  mv::reportErrors(kModule, "SaveToFile", [&] {
+    element.setName(QStringLiteral("Room"));
+    XmlList<XmlElement> children = element.Children();
+    children.Add(QStringLiteral("Name"), name_);
+    children.Add(QStringLiteral("Id"), QString::number(id_));
+    children.Add(QStringLiteral("ItemData"), QString::number(itemData_));
+    if (extraProperties_->Count() > 0) extraProperties_->SaveToFile(children.Add(QString()));
+    if (extraFields_->Count() > 0) extraFields_->SaveToFile(children.Add(QString()));
+  });
+}
+
+bool CRoomEl::LoadFromFile(const XmlElement& element) {
+  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
+    for (const XmlElement& child : element.Children()) {
+      const QString name = child.Name().toLower();
+      if (name == u"name") {
+        const QString text = child.Text();
+        if (text.trimmed().isEmpty()) continue;
+        if (parent_ && Index() > 0) {
+          parent_->Rename(Index(), text);
+        } else {
+          setName(text);
+        }
+      } else if (name == u"id") {
+        setId(mv::model::readLong(child.Text()));
+      } else if (name == u"itemdata") {
+        setItemData(mv::model::readLong(child.Text()));
+      } else if (name == u"extraproperties") {
+        extraProperties_->LoadFromFile(child);
+      } else if (name == u"extrafields") {
+        extraFields_->LoadFromFile(child);
+      }
+    }
+    return true;
+  });
+}

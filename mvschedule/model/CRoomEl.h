@@ -10,6 +10,7 @@
 class CRoomCol;
 class CScheduleExtraFieldCol;
 class CScheduleItemPropCol;
+class XmlElement;
 
 // A room: a column or row of the room views. Appointments and areas name it in their Room.
 class CRoomEl final : public mv::detail::ListSlot, public ExtraFieldOwner {
@@ -38,6 +39,14 @@ class CRoomEl final : public mv::detail::ListSlot, public ExtraFieldOwner {
   // Library only: the owning collection; it does not keep the collection alive.
   CRoomCol* Parent() const;
   void setParent(CRoomCol* parent);
+
+  // Library only: names the element "Room" with "Name", "Id", "ItemData", then the extra
+  // properties and extra-field values when there are any.
+  void SaveToFile(XmlElement element) const;
+  // Library only: reads "name" (a room in a collection is renamed through it), "id",
+  // "itemdata", "extraproperties", "extrafields". A failure ends the reading in the box: False,
+  // and the room keeps what it read so far.
+  bool LoadFromFile(const XmlElement& element);
 
   CScheduleExtraFieldDefCol* OwnerExtraFieldDefs() const override;
 

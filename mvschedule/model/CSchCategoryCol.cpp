@@ -2,6 +2,7 @@
 
 #include "mvschedule/model/ModelSupport.h"
 #include "mvschedule/model/ResStrings.h"
+#include "mvschedule/model/XmlElement.h"
 #include "platform/ErrorBox.h"
 
 namespace {
@@ -51,4 +52,20 @@ void CSchCategoryCol::Clear() {
 qint32 CSchCategoryCol::GetIndex(const QString& text) const {
   if (std::optional<qint32> pos = mv::model::toLong(text)) return *pos;
   return static_cast<qint32>(list_.firstPosition(text));
+}
+
+void CSchCategoryCol::SaveToFile(XmlElement element) const {
+  mv::reportErrors(kModule, "SaveToFile", [&] {
+    element.setName(QStringLiteral("ScheduleCategories"));
+    for (const ElementPtr& entry : list_) entry->SaveToFile(element.Children().Add(QString()));
+  });
+}
+
+bool CSchCategoryCol::LoadFromFile(const XmlList<XmlElement>& children) {
+  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
+    for (const XmlElement& child : children) {
+      Add(QString())->LoadFromFile(child);
+    }
+    return true;
+  });
 }

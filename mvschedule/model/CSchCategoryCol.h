@@ -6,6 +6,9 @@
 
 #include "mvschedule/model/CSchCategoryEl.h"
 #include "mvschedule/model/ElementList.h"
+#include "mvschedule/model/XmlList.h"
+
+class XmlElement;
 
 // An appointment's further categories: one entry per category group, in group order. The
 // appointment collection keeps the entries in step with its groups.
@@ -35,6 +38,11 @@ class CSchCategoryCol : public QObject {
   // Library only: a numeric text is the position itself (no range test); otherwise the position
   // of the first entry of that name, 0 when none.
   qint32 GetIndex(const QString& text) const;
+
+  // Library only: names the element "ScheduleCategories" with one "Category" per entry.
+  void SaveToFile(XmlElement element) const;
+  // Library only: appends an entry per child, whatever its name. True, or False after a failure.
+  bool LoadFromFile(const XmlList<XmlElement>& children);
 
   using const_iterator = mv::detail::ElementList<CSchCategoryEl>::const_iterator;
   const_iterator begin() const { return list_.begin(); }

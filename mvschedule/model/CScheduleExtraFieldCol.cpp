@@ -2,6 +2,7 @@
 
 #include "mvschedule/model/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/ModelSupport.h"
+#include "mvschedule/model/XmlElement.h"
 #include "platform/ErrorBox.h"
 
 namespace {
@@ -64,6 +65,22 @@ void CScheduleExtraFieldCol::Remove(qint32 position) {
 void CScheduleExtraFieldCol::Clear() {
   while (list_.size() > 0) Remove(1);
   list_.takeAll();
+}
+
+void CScheduleExtraFieldCol::SaveToFile(XmlElement element) const {
+  mv::reportErrors(kModule, "SaveToFile", [&] {
+    element.setName(QStringLiteral("ExtraFields"));
+    for (const ElementPtr& value : list_) value->SaveToFile(element.Children().Add(QString()));
+  });
+}
+
+bool CScheduleExtraFieldCol::LoadFromFile(const XmlElement& element) {
+  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
+    for (const XmlElement& child : element.Children()) {
+      if (ElementPtr value = Add(QString(), sdtText)) value->LoadFromFile(child);
+    }
+    return true;
+  });
 }
 
 QVariant EmptyExtraFieldValue(qint32 dataType) {

@@ -8,6 +8,8 @@
 #include "mvschedule/model/ElementList.h"
 #include "mvschedule/model/ExtraFieldOwner.h"
 
+class XmlElement;
+
 class CScheduleExtraFieldDefCol;
 
 // The extra-field values of one item, without keys: value i belongs to definition i of the
@@ -42,6 +44,12 @@ class CScheduleExtraFieldCol : public QObject {
   // The owner's definitions, nullptr without owner or owning collection.
   CScheduleExtraFieldDefCol* Definitions() const;
 
+  // Library only: names the element "ExtraFields" with one "ExtraField" child per value.
+  void SaveToFile(XmlElement element) const;
+  // Library only: appends a text value per child (not cleared first). True, or False after a
+  // failure (shown in the box).
+  bool LoadFromFile(const XmlElement& element);
+
   using const_iterator = mv::detail::ElementList<CScheduleExtraFieldEl>::const_iterator;
   const_iterator begin() const { return list_.begin(); }
   const_iterator end() const { return list_.end(); }
@@ -60,6 +68,21 @@ class CScheduleExtraFieldCol : public QObject {
 // The value a new definition gives every existing item: "" for text, 0 for numbers and dates,
 // False for booleans.
 QVariant EmptyExtraFieldValue(qint32 dataType);
+
+// What a collection of items does when its definitions change: a definition added gives every
+// item one more value of its type (empty); the definition at `index` removed takes value `index`
+// from every item that has it (items added after a definition hold fewer values).
+template <class Items, class Definition>
+void AddExtraFieldValueToEach(const Items& items, const Definition& definition) {
+  const QVariant empty = EmptyExtraFieldValue(definition.DataType());
+  for (const auto& item : items) item->ExtraFields()->Add(empty, definition.DataType());
+}
+template <class Items>
+void RemoveExtraFieldValueFromEach(const Items& items, qint32 index) {
+  for (const auto& item : items) {
+    if (item->ExtraFields()->Count() >= index) item->ExtraFields()->Remove(index);
+  }
+}
 
 // Brings an item's values in line with the definitions: pads with empty text values, drops
 // values from the end, then gives each value the data type of the definition at its position.

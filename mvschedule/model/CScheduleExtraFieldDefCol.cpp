@@ -1,6 +1,7 @@
 #include "mvschedule/model/CScheduleExtraFieldDefCol.h"
 
 #include "mvschedule/model/ModelSupport.h"
+#include "mvschedule/model/XmlElement.h"
 #include "platform/ErrorBox.h"
 
 namespace {
@@ -67,4 +68,24 @@ void CScheduleExtraFieldDefCol::removeAt(qint32 position) {
   list_.takeAt(position);
   newIndex_ = 0;
   emit AfterRemove(position);
+}
+
+void CScheduleExtraFieldDefCol::SaveToFile(XmlElement element) const {
+  mv::reportErrors(kModule, "SaveToFile", [&] {
+    element.setName(QStringLiteral("ExtraFields"));
+    for (const ElementPtr& definition : list_) definition->SaveToFile(element.Children().Add(QString()));
+  });
+}
+
+bool CScheduleExtraFieldDefCol::LoadFromFile(const XmlElement& element) {
+  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
+    for (const XmlElement& child : element.Children()) {
+      auto definition = std::make_shared<CScheduleExtraFieldDefEl>();
+      definition->LoadFromFile(child);  // a failure is shown; the definition keeps what it read
+      // Merged by name: reading a file into items that already carry these fields keeps their values.
+      if (!definition->Name().isEmpty() && list_.countOf(definition->Name()) > 0) continue;
+      AddObject(definition);
+    }
+    return true;
+  });
 }

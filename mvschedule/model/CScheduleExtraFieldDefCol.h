@@ -7,6 +7,8 @@
 #include "mvschedule/model/CScheduleExtraFieldDefEl.h"
 #include "mvschedule/model/ElementList.h"
 
+class XmlElement;
+
 // The extra-field definitions of one collection of items. Non-empty names are unique without
 // regard to case. The owning collection listens to AfterAdd / AfterRemove and keeps each of its
 // items' values in step (one value per definition, position by position).
@@ -39,6 +41,13 @@ class CScheduleExtraFieldDefCol : public QObject {
   // Library only: appends an existing definition, raising AfterAdd; a duplicate name shows the
   // box and gives nullptr.
   ElementPtr AddObject(ElementPtr definition);
+
+  // Library only: names the element "ExtraFields" with one "ExtraField" child per definition.
+  void SaveToFile(XmlElement element) const;
+  // Library only: every child is a definition. One whose name is already here is merged into it
+  // (the existing definition and every item's value stay as they are); the others are appended,
+  // each with AfterAdd. True, or False after a failure (shown in the box).
+  bool LoadFromFile(const XmlElement& element);
 
   using const_iterator = mv::detail::ElementList<CScheduleExtraFieldDefEl>::const_iterator;
   const_iterator begin() const { return list_.begin(); }

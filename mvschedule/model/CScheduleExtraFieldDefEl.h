@@ -4,6 +4,8 @@
 
 #include "mvschedule/model/ElementList.h"
 
+class XmlElement;
+
 // Data types of extra fields.
 enum ScheduleExtraDataTypes : qint32 {
   sdtText = 0,
@@ -24,6 +26,11 @@ class CScheduleExtraFieldDefEl final : public mv::detail::ListSlot {
   qint32 DataType() const { return dataType_; }
   // Library only: values outside 0 to 3 become sdtText.
   void setDataType(qint32 dataType);
+
+  // Library only: names the element "ExtraField" with "DataType" and "Name".
+  void SaveToFile(XmlElement element) const;
+  // Library only: reads "datatype" and "name"; False after a failure (shown in the box).
+  bool LoadFromFile(const XmlElement& element);
 
   // A data type outside 0 to 3 taken as sdtText.
   static qint32 normalisedDataType(qint32 dataType);

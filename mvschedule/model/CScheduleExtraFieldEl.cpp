@@ -3,6 +3,12 @@
 #include "mvschedule/model/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/ModelSupport.h"
+#include "mvschedule/model/XmlElement.h"
+#include "platform/ErrorBox.h"
+
+namespace {
+constexpr const char* kModule = "CScheduleExtraFieldEl";
+}
 
 qint32 CScheduleExtraFieldEl::Index() const { return parent_ ? parent_->positionOf(this) : 0; }
 
@@ -48,3 +54,20 @@ void CScheduleExtraFieldEl::setValue(const QVariant& value) {
 CScheduleExtraFieldCol* CScheduleExtraFieldEl::Parent() const { return parent_; }
 
 void CScheduleExtraFieldEl::setParent(CScheduleExtraFieldCol* parent) { parent_ = parent; }
+
+void CScheduleExtraFieldEl::SaveToFile(XmlElement element) const {
+  mv::reportErrors(kModule, "SaveToFile", [&] {
+    element.setName(QStringLiteral("ExtraField"));
+    if (parent_ && parent_->Definitions()) element.Children().Add(QStringLiteral("Name"), Name());
+    element.Children().Add(QStringLiteral("Value"), mv::model::variantText(value_));
+  });
+}
+
+bool CScheduleExtraFieldEl::LoadFromFile(const XmlElement& element) {
+  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
+    for (const XmlElement& child : element.Children()) {
+      if (child.Name().toLower() == u"value") setValue(child.Text());
+    }
+    return true;
+  });
+}

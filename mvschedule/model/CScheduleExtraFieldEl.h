@@ -6,6 +6,8 @@
 
 #include "mvschedule/model/ElementList.h"
 
+class XmlElement;
+
 class CScheduleExtraFieldCol;
 
 // One extra-field value of an item. Its name and data type come from the definition at the same
@@ -29,6 +31,12 @@ class CScheduleExtraFieldEl final : public mv::detail::ListSlot {
   // Text types store the text form; other types store the value unchanged when it fits, else
   // raise error 380 and keep the old value.
   void setValue(const QVariant& value);
+
+  // Library only: names the element "ExtraField" with "Name" (when the owner is in a
+  // collection) and "Value" (the text form).
+  void SaveToFile(XmlElement element) const;
+  // Library only: reads "value" through the Value setter; False after a failure (in the box).
+  bool LoadFromFile(const XmlElement& element);
 
   // Library only: the list that holds the value.
   CScheduleExtraFieldCol* Parent() const;

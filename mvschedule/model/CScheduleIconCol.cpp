@@ -1,6 +1,7 @@
 #include "mvschedule/model/CScheduleIconCol.h"
 
 #include "mvschedule/model/ModelSupport.h"
+#include "mvschedule/model/XmlElement.h"
 #include "platform/ErrorBox.h"
 
 namespace {
@@ -53,5 +54,21 @@ void CScheduleIconCol::Remove(const QVariant& Key) {
     if (!list_.contains(pos)) throw mv::model::subscriptOutOfRange();
     list_.takeAt(pos)->setParent(nullptr);
     newIndex_ = 0;
+  });
+}
+
+void CScheduleIconCol::SaveToFile(XmlElement element) const {
+  mv::reportErrors(kModule, "SaveToFile", [&] {
+    element.setName(QStringLiteral("ScheduleIcons"));
+    for (const ElementPtr& icon : list_) icon->SaveToFile(element.Children().Add(QString()));
+  });
+}
+
+bool CScheduleIconCol::LoadFromFile(const XmlElement& element) {
+  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
+    for (const XmlElement& child : element.Children()) {
+      Add(QString())->LoadFromFile(child);
+    }
+    return true;
   });
 }

@@ -7,6 +7,8 @@
 #include "mvschedule/model/CScheduleIconEl.h"
 #include "mvschedule/model/ElementList.h"
 
+class XmlElement;
+
 // The icons drawn on an appointment, in order; duplicates are allowed.
 class CScheduleIconCol : public QObject {
   Q_OBJECT
@@ -32,6 +34,11 @@ class CScheduleIconCol : public QObject {
   // Library only: a numeric key is the position itself; otherwise the position of the first
   // icon of that name (without regard to case), 0 when none.
   qint32 GetIndex(const QVariant& Key) const;
+
+  // Library only: names the element "ScheduleIcons" with one "ScheduleIcon" per icon.
+  void SaveToFile(XmlElement element) const;
+  // Library only: appends an icon per child (not cleared first). True, or False after a failure.
+  bool LoadFromFile(const XmlElement& element);
 
   using const_iterator = mv::detail::ElementList<CScheduleIconEl>::const_iterator;
   const_iterator begin() const { return list_.begin(); }

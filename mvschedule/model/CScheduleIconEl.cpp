@@ -1,6 +1,12 @@
 #include "mvschedule/model/CScheduleIconEl.h"
 
 #include "mvschedule/model/CScheduleIconCol.h"
+#include "mvschedule/model/XmlElement.h"
+#include "platform/ErrorBox.h"
+
+namespace {
+constexpr const char* kModule = "CScheduleIconEl";
+}
 
 CScheduleIconCol* CScheduleIconEl::Parent() const { return parent_; }
 
@@ -12,4 +18,20 @@ void CScheduleIconEl::setName(const QString& name) {
   if (name_ == name) return;
   name_ = name;
   slotNameChanged();
+}
+
+void CScheduleIconEl::SaveToFile(XmlElement element) const {
+  mv::reportErrors(kModule, "SaveToFile", [&] {
+    element.setName(QStringLiteral("ScheduleIcon"));
+    element.Children().Add(QStringLiteral("Name"), name_);
+  });
+}
+
+bool CScheduleIconEl::LoadFromFile(const XmlElement& element) {
+  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
+    for (const XmlElement& child : element.Children()) {
+      if (child.Name().toLower() == u"name") setName(child.Text());
+    }
+    return true;
+  });
 }

@@ -5,6 +5,8 @@
 
 #include "mvschedule/model/ElementList.h"
 
+class XmlElement;
+
 class CScheduleIconCol;
 
 // One icon drawn on an appointment: the key of an icon in the owning control's image list.
@@ -19,6 +21,11 @@ class CScheduleIconEl final : public mv::detail::ListSlot {
   qint32 Index() const;
   QString Name() const { return name_; }
   void setName(const QString& name);
+
+  // Library only: names the element "ScheduleIcon" with "Name".
+  void SaveToFile(XmlElement element) const;
+  // Library only: reads "name". True.
+  bool LoadFromFile(const XmlElement& element);
 
  private:
   QPointer<CScheduleIconCol> parent_;

@@ -1,6 +1,7 @@
 #include "mvschedule/model/CScheduleItemPropCol.h"
 
 #include "mvschedule/model/ModelSupport.h"
+#include "mvschedule/model/XmlElement.h"
 #include "platform/ErrorBox.h"
 
 namespace {
@@ -53,5 +54,23 @@ void CScheduleItemPropCol::Remove(const QVariant& Key) {
     const qint32 pos = positionOfKey(Key);
     if (!list_.contains(pos)) throw mv::model::subscriptOutOfRange();
     list_.takeAt(pos);
+  });
+}
+
+void CScheduleItemPropCol::SaveToFile(XmlElement element) const {
+  mv::reportErrors(kModule, "SaveToFile", [&] {
+    element.setName(QStringLiteral("ExtraProperties"));
+    for (const ElementPtr& property : list_) property->SaveToFile(element.Children().Add(QString()));
+  });
+}
+
+bool CScheduleItemPropCol::LoadFromFile(const XmlElement& element) {
+  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
+    for (const XmlElement& child : element.Children()) {
+      auto property = std::make_shared<CScheduleItemPropEl>();
+      property->LoadFromFile(child);
+      list_.append(property);
+    }
+    return true;
   });
 }

@@ -7,6 +7,8 @@
 #include "mvschedule/model/CScheduleItemPropEl.h"
 #include "mvschedule/model/ElementList.h"
 
+class XmlElement;
+
 // An item's extra properties: name/value texts in order; names need not be unique.
 class CScheduleItemPropCol : public QObject {
   Q_OBJECT
@@ -32,6 +34,12 @@ class CScheduleItemPropCol : public QObject {
   // Library only: the position of the one property of that name; 0 for an empty name, no match
   // or a name two or more properties share.
   qint32 GetIndexFromName(const QString& name) const;
+
+  // Library only: names the element "ExtraProperties" with one "ExtraProperty" per property.
+  void SaveToFile(XmlElement element) const;
+  // Library only: appends a property per child (not cleared first). True, or False after a
+  // failure (shown in the box).
+  bool LoadFromFile(const XmlElement& element);
 
   using const_iterator = mv::detail::ElementList<CScheduleItemPropEl>::const_iterator;
   const_iterator begin() const { return list_.begin(); }

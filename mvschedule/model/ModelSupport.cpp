@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <cmath>
 #include <limits>
 
 #include "mvschedule/model/Globals.h"
@@ -89,10 +90,14 @@ QString xmlMinutes(double dateValue) { return Globals::GetXMLDateFormat(dateValu
 QString xmlDay(double dateValue) { return Globals::GetXMLDateFormat(dateValue, true, true); }
 
 double readXmlTime(const QString& text) {
-  // Minutes become a date text first, as older readers did; date or time texts pass unchanged.
-  const std::optional<double> d = Globals::ToDate(Globals::GetXMLDateFormat(text, false, false));
-  if (!d) throw typeMismatch();
-  return *d;
+  // A count of minutes becomes a date text first, as older readers did; the bound keeps it
+  // inside the calendar, so no box comes from the conversion itself.
+  if (const std::optional<double> minutes = Globals::ToDouble(text); minutes && std::fabs(*minutes) < 9e8) {
+    if (const std::optional<double> d = Globals::ToDate(Globals::GetXMLDateFormat(*minutes, false, false))) return *d;
+    throw typeMismatch();
+  }
+  if (const std::optional<double> d = toDateValue(text)) return *d;
+  throw typeMismatch();
 }
 
 double readXmlDate(const QString& text) {

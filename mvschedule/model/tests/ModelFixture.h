@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "mvschedule/model/LiveCount.h"
+#include "mvschedule/model/XmlDoc.h"
 #include "platform/MvError.h"
 #include "platform/ScriptedPrompt.h"
 
@@ -34,4 +37,24 @@ qint32 raisedNumber(F&& call, QString* description = nullptr) {
     return e.Number();
   }
   return 0;
+}
+
+// The XML text of whatever `save` writes into a new document's root element.
+template <typename Save>
+QString xmlOf(Save&& save) {
+  XmlDoc doc;
+  save(doc.RootElement());
+  return doc.XML();
+}
+
+// XML text without the indentation between tags, for looking for a run of elements.
+inline QString compact(QString xml) {
+  static const QRegularExpression between(QStringLiteral(">\\s+<"));
+  return xml.replace(between, QStringLiteral("><"));
+}
+
+// The root element of a document read from text; the document must outlive the element.
+inline XmlElement rootOf(XmlDoc& doc, const QString& xml) {
+  doc.Load(QString(), xml);
+  return doc.RootElement();
 }

@@ -113,6 +113,15 @@ class CScheduleCol : public QObject {
   // and, when the prompt is not blank, the user's answer. True when removed. An item of another
   // collection removes nothing here.
   bool Remove(const ItemKey& Key, const QString& sPrompt = QString(), bool bCancelEvents = false);
+  // "This method adds a recurrence pattern by adding zero or more appointments to match the
+  // defined recurrence object." The template (an item here, or any item object) is copied to every
+  // date the pattern gives, except its own date and dates in the control's no-drop areas; the
+  // copies join its series. False for an unknown template or no pattern; an invalid pattern fails
+  // with "This is not a valid Recurrence object!". With CheckOnly nothing is added.
+  bool AddRecurrence(const ItemKey& Key, CRecurrence* oRecurrence);
+  // "This method will remove an entire group of appointments." Key names an item (its series) or
+  // is the series id itself; bIncludeKey False keeps the key item.
+  bool RemoveRecurrence(const ItemKey& Key, bool bIncludeKey = true);
 
   // --- Library members ---
 
@@ -179,6 +188,19 @@ class CScheduleCol : public QObject {
   // Installs the overlap groups (the owner is set, ConflictCheck's groups rebuilt); none puts the
   // do-nothing groups back.
   void setConflictGroups(std::unique_ptr<IConflictGroups> groups);
+  // The three expansions of AddRecurrence: collect the occurrences, then (unless CheckOnly) add
+  // them. False (error box) when one fails; nothing is added when collecting failed.
+  bool AddRecurrenceDay(const std::shared_ptr<CScheduleEl>& tmpl, CRecurrence& pattern, double templateDate,
+                        double firstDate, double lastDate);
+  bool AddRecurrenceWeek(const std::shared_ptr<CScheduleEl>& tmpl, CRecurrence& pattern, double templateDate,
+                         double firstDate, double lastDate);
+  bool AddRecurrenceMonth(const std::shared_ptr<CScheduleEl>& tmpl, CRecurrence& pattern, double templateDate,
+                          double firstDate, double lastDate);
+  // A detached item at a place (date part, room, time part, length), with this collection as its
+  // Parent, its multi-day flag and its sort keys for the current view, but in no list: what the
+  // conflict test of a span compares. releaseProbe lets it go again.
+  std::shared_ptr<CScheduleEl> makeProbe(double date, const QString& room, double time, qint32 length);
+  void releaseProbe(CScheduleEl& probe);
 
  signals:
   void AfterEdit(qint32 Index);
@@ -234,6 +256,9 @@ class CScheduleCol : public QObject {
   void onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition);
   void onDefinitionRemoved(qint32 index);
   void definitionsChanged();
+  bool expandRecurrence(const char* procedure, const std::shared_ptr<CScheduleEl>& tmpl, CRecurrence& pattern,
+                        double templateDate, double firstDate, double lastDate);
+  bool isNoDropPlace(const CScheduleEl& occurrence);
 
   PositionedList<CScheduleEl> items_;
   std::unique_ptr<Indexes> idx_;

@@ -11,6 +11,10 @@
 #include "mvschedule/model/PositionedList.h"
 
 class CActivityCol;
+class CXMLParameters;
+class XmlElement;
+template <class Entry>
+class XmlList;
 class CRecurrence;
 class CRoomCol;
 class CSchCategorySuperCol;
@@ -122,6 +126,18 @@ class CScheduleCol : public QObject {
   // "This method will remove an entire group of appointments." Key names an item (its series) or
   // is the series id itself; bIncludeKey False keeps the key item.
   bool RemoveRecurrence(const ItemKey& Key, bool bIncludeKey = true);
+
+  // --- XML (CScheduleColXml.cpp) ---
+
+  // Names the element "ScheduleItems": the document properties, the extra-field definitions and
+  // one "Appointment" per item (without UniqueKey). With ItemKey set only the definitions and the
+  // item of that UniqueKey (none when no item has it). A failure is shown in the box.
+  void SaveToFile(XmlElement element, const CXMLParameters& options) const;
+  // Reads the children of a "ScheduleItems" element and adds what it reads to what is here. An
+  // appointment whose read failed (shown in the box) is not added; the read goes on with the next.
+  // With ItemKey set each item read is offered through BeforeDragFromFile (a Cancel ends the read
+  // with False) and AfterDragFromFile. False after a failure of the collection's own (in the box).
+  bool LoadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options);
 
   // --- Library members ---
 

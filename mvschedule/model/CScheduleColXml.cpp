@@ -1,0 +1,81 @@
+// The "ScheduleItems" element: CScheduleCol's XML writer and reader.
+#include <optional>
+
+#include "mvschedule/model/CScheduleCol.h"
+#include "mvschedule/model/CScheduleExtraFieldDefCol.h"
+#include "mvschedule/model/CXMLParameters.h"
+#include "mvschedule/model/Globals.h"
+#include "mvschedule/model/XmlElement.h"
+#include "platform/ErrorBox.h"
+
+namespace {
+constexpr const char* kModule = "CScheduleCol";
+}
+
+void CScheduleCol::SaveToFile(XmlElement element, const CXMLParameters& options) const {
+  mv::reportErrors(kModule, "SaveToFile", [&] {
+    element.setName(QStringLiteral("ScheduleItems"));
+    XmlList<XmlElement> children = element.Children();
+    const QString& itemKey = options.ItemKey();
+    if (itemKey.isEmpty()) {
+      const auto put = [&](const QString& name, const QString& text) {
+        if (options.SaveDefaults() || !text.isEmpty()) children.Add(name, text);
+      };
+      put(QStringLiteral("Title"), title_);
+      put(QStringLiteral("Subject"), subject_);
+      put(QStringLiteral("Creator"), creator_);
+      put(QStringLiteral("Description"), description_);
+      put(QStringLiteral("Manager"), manager_);
+      put(QStringLiteral("Company"), company_);
+      put(QStringLiteral("KeyWords"), keyWords_);
+    }
+    extraFields_->SaveToFile(children.Add(QString()));
+    if (itemKey.isEmpty()) {
+      for (const auto& item : items_) item->SaveToFile(children.Add(QString()), options, false);
+      return;
+    }
+    const std::optional<qint32> key = Globals::ToLong(itemKey);
+    const qint32 position = key ? GetUniqueIndex(*key) : 0;
+    if (position > 0) items_.at(position - 1)->SaveToFile(children.Add(QString()), options, false);
+  });
+}
+
+bool CScheduleCol::LoadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options) {
+  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
+    const bool dragged = !options.ItemKey().isEmpty();
+    for (const XmlElement& child : children) {
+      const QString name = child.Name().toLower();
+      if (name == u"appointment") {
+        auto item = CScheduleEl::create();
+        // A half-read item is left out: its failure was shown, and the next one is read.
+        if (!item->readXml(child, options, extraFields_)) continue;
+        if (!dragged) {
+          AddObject(item, 0, false);
+          continue;
+        }
+        bool cancel = false;
+        emit BeforeDragFromFile(item, cancel);
+        if (cancel) return false;
+        AddObject(item, 0, false);
+        emit AfterDragFromFile(item);
+      } else if (name == u"title") {
+        setTitle(child.Text());
+      } else if (name == u"subject") {
+        setSubject(child.Text());
+      } else if (name == u"creator") {
+        setCreator(child.Text());
+      } else if (name == u"description") {
+        setDescription(child.Text());
+      } else if (name == u"manager") {
+        setManager(child.Text());
+      } else if (name == u"company") {
+        setCompany(child.Text());
+      } else if (name == u"keywords") {
+        setKeyWords(child.Text());
+      } else if (name == u"extrafields") {
+        extraFields_->LoadFromFile(child);
+      }
+    }
+    return true;
+  });
+}

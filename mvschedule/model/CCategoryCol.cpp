@@ -37,6 +37,7 @@ void CCategoryCol::setIsDirty(bool dirty) {
 }
 
 void CCategoryCol::setName(const QString& name) {
+  if (name_ == name) return;
   name_ = name;
   slotNameChanged();
   emit GoRefresh();
@@ -57,6 +58,7 @@ CCategoryCol::ElementPtr CCategoryCol::Add(const QString& sName, quint32 lColor)
 }
 
 CCategoryCol::ElementPtr CCategoryCol::AddObject(ElementPtr category, qint32 position) {
+  if (category->slotHeld()) throw mv::detail::heldElsewhere();
   category->setParent(this);
   categories_.place(category, position);
   return category;

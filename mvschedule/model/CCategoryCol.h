@@ -30,7 +30,7 @@ class CCategoryCol : public QObject, public mv::detail::ListSlot {
   bool IsDirty() const;
   // False also clears every category's flag.
   void setIsDirty(bool dirty);
-  // Text 309 ("Categories") at creation; the setter raises GoRefresh (never suppressed).
+  // Text 309 ("Categories") at creation; a change raises GoRefresh (never suppressed).
   QString Name() const { return name_; }
   void setName(const QString& name);
   // Trims the name (410 empty, 411 numeric, raised); duplicates accepted. Appends a category of

@@ -20,13 +20,14 @@ class CCategoryEl final : public mv::detail::ListSlot {
   void setItemData(qint32 itemData) { itemData_ = itemData; }
   // Position in the parent's list; 0 without parent or when not in it.
   qint32 Index() const;
-  // 0x00BBGGRR or a system colour; 0xFF0000 at creation. Sets IsDirty and raises the parent's GoRefresh.
+  // 0x00BBGGRR or a system colour; 0xFF0000 at creation. A change sets IsDirty and raises the
+  // parent's GoRefresh.
   quint32 Color() const { return color_; }
   void setColor(quint32 color);
   bool IsDirty() const { return isDirty_; }
   void setIsDirty(bool dirty) { isDirty_ = dirty; }
-  // Trimmed of spaces; empty raises 0x8004019A (410), numeric 0x8004019B (411). Sets IsDirty and
-  // raises the parent's GoRefresh.
+  // Trimmed of spaces; empty raises 0x8004019A (410), numeric 0x8004019B (411). A change sets
+  // IsDirty and raises the parent's GoRefresh.
   QString Name() const { return name_; }
   void setName(const QString& name);
 

@@ -81,8 +81,8 @@ bool CProvTimeCol::mergeOnce() {
     for (qsizetype q = p + 1; q <= n; ++q) {
       const CProvTimeEl& second = *list_.at(q);
       const qint64 s2 = startMinutes(second), e2 = s2 + second.Length();
-      const bool meet = (s2 >= s1 && e2 <= e1) || (s2 <= s1 && e2 >= e1) || (s1 <= s2 && s2 <= e1) ||
-                        (s2 <= s1 && s1 <= e2);
+      const bool meet =
+          (s2 >= s1 && e2 <= e1) || (s2 <= s1 && e2 >= e1) || (s1 <= s2 && s2 <= e1) || (s2 <= s1 && s1 <= e2);
       if (!meet) continue;
       const qint64 start = std::min(s1, s2);
       first.setStartTimeValue(static_cast<double>(start) / 1440.0);

@@ -51,6 +51,7 @@ void CProviderCol::setIsDirty(bool dirty) {
 }
 
 void CProviderCol::setName(const QString& name) {
+  if (name_ == name) return;
   name_ = name;
   emit GoRefresh();
 }
@@ -70,6 +71,7 @@ CProviderCol::ElementPtr CProviderCol::Add(const QString& sName, quint32 lColor,
 }
 
 CProviderCol::ElementPtr CProviderCol::AddObject(ElementPtr provider, qint32 position) {
+  if (provider->slotHeld()) throw mv::detail::heldElsewhere();
   provider->setParent(this);
   providers_.place(provider, position);
   return provider;

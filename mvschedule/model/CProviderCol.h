@@ -32,7 +32,7 @@ class CProviderCol : public QObject {
   bool IsDirty() const;
   // False also clears every provider's flag.
   void setIsDirty(bool dirty);
-  // Text 344 ("Providers") at creation; the setter raises GoRefresh.
+  // Text 344 ("Providers") at creation; a change raises GoRefresh.
   QString Name() const { return name_; }
   void setName(const QString& name);
   // Trims the name (410 empty, 411 numeric, raised); duplicates accepted. Places the provider

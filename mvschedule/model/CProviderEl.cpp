@@ -57,10 +57,7 @@ void CProviderEl::SaveToFile(XmlElement element) const {
   mv::reportErrors(kModule, "SaveToFile", [&] {
     element.setName(QStringLiteral("Provider"));
     XmlList<XmlElement> children = element.Children();
-    children.Add(QStringLiteral("Name"), name_);
-    children.Add(QStringLiteral("Id"), QString::number(id_));
-    children.Add(QStringLiteral("Color"), mv::model::colorText(color_));
-    children.Add(QStringLiteral("ItemData"), QString::number(itemData_));
+    mv::detail::writeResourceChildren(children, *this);
     availableTimes_->SaveToFile(children.Add(QString()));
     if (extraProperties_->Count() > 0) extraProperties_->SaveToFile(children.Add(QString()));
     if (extraFields_->Count() > 0) extraFields_->SaveToFile(children.Add(QString()));
@@ -71,20 +68,8 @@ bool CProviderEl::LoadFromFile(const XmlElement& element) {
   return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
     for (const XmlElement& child : element.Children()) {
       const QString name = child.Name().toLower();
-      if (name == u"name") {
-        const QString text = child.Text();
-        if (text.trimmed().isEmpty()) continue;
-        if (parent_ && Index() > 0) {
-          parent_->Rename(Index(), text);
-        } else {
-          setName(text);
-        }
-      } else if (name == u"id") {
-        setId(mv::model::readLong(child.Text()));
-      } else if (name == u"itemdata") {
-        setItemData(mv::model::readLong(child.Text()));
-      } else if (name == u"color") {
-        setColor(static_cast<quint32>(mv::model::readLong(child.Text())));
+      if (mv::detail::readResourceChild(*this, Parent(), name, child.Text())) {
+        continue;
       } else if (name == u"scheduletimes") {
         availableTimes_->LoadFromFile(child.Children());
       } else if (name == u"extraproperties") {

@@ -43,11 +43,10 @@ void CRoomCol::setIsDirty(bool dirty) {
   for (const ElementPtr& room : rooms_.list) room->setIsDirty(false);
 }
 
-QString CRoomCol::DisplayName() const {
-  return displayName_.trimmed().isEmpty() ? LoadResString(307) : displayName_;
-}
+QString CRoomCol::DisplayName() const { return displayName_.trimmed().isEmpty() ? LoadResString(307) : displayName_; }
 
 void CRoomCol::setDisplayName(const QString& name) {
+  if (displayName_ == name) return;
   displayName_ = name;
   if (!suppressEvents_) emit Refresh();
 }
@@ -80,6 +79,7 @@ CRoomCol::ElementPtr CRoomCol::Add(const QString& sName, qint32 lIndex) {
 }
 
 CRoomCol::ElementPtr CRoomCol::AddObject(ElementPtr room, qint32 position) {
+  if (room->slotHeld()) throw mv::detail::heldElsewhere();
   room->setParent(this);
   insertRoom(room, position);
   return room;

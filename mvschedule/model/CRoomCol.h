@@ -34,7 +34,7 @@ class CRoomCol : public QObject {
   bool IsDirty() const { return isDirty_; }
   // False also clears every room's flag.
   void setIsDirty(bool dirty);
-  // Text 307 ("Room") while the stored text is empty or spaces; the setter raises Refresh
+  // Text 307 ("Room") while the stored text is empty or spaces; a change raises Refresh
   // unless SuppressEvents.
   QString DisplayName() const;
   void setDisplayName(const QString& name);

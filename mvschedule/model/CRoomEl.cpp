@@ -50,9 +50,7 @@ void CRoomEl::SaveToFile(XmlElement element) const {
   mv::reportErrors(kModule, "SaveToFile", [&] {
     element.setName(QStringLiteral("Room"));
     XmlList<XmlElement> children = element.Children();
-    children.Add(QStringLiteral("Name"), name_);
-    children.Add(QStringLiteral("Id"), QString::number(id_));
-    children.Add(QStringLiteral("ItemData"), QString::number(itemData_));
+    mv::detail::writeResourceChildren(children, *this);
     if (extraProperties_->Count() > 0) extraProperties_->SaveToFile(children.Add(QString()));
     if (extraFields_->Count() > 0) extraFields_->SaveToFile(children.Add(QString()));
   });
@@ -62,18 +60,8 @@ bool CRoomEl::LoadFromFile(const XmlElement& element) {
   return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
     for (const XmlElement& child : element.Children()) {
       const QString name = child.Name().toLower();
-      if (name == u"name") {
-        const QString text = child.Text();
-        if (text.trimmed().isEmpty()) continue;
-        if (parent_ && Index() > 0) {
-          parent_->Rename(Index(), text);
-        } else {
-          setName(text);
-        }
-      } else if (name == u"id") {
-        setId(mv::model::readLong(child.Text()));
-      } else if (name == u"itemdata") {
-        setItemData(mv::model::readLong(child.Text()));
+      if (mv::detail::readResourceChild(*this, Parent(), name, child.Text())) {
+        continue;
       } else if (name == u"extraproperties") {
         extraProperties_->LoadFromFile(child);
       } else if (name == u"extrafields") {

@@ -13,51 +13,38 @@ CSchCategoryCol::CSchCategoryCol(QObject* parent) : QObject(parent), name_(LoadR
 
 CSchCategoryCol::~CSchCategoryCol() = default;
 
-qint32 CSchCategoryCol::Count() const { return static_cast<qint32>(list_.size()); }
+qint32 CSchCategoryCol::Count() const { return static_cast<qint32>(entries_.list.size()); }
 
 CSchCategoryCol::ElementPtr CSchCategoryCol::Item(const QVariant& Key) const {
-  if (std::optional<qint32> pos = mv::model::toLong(Key)) {
-    return mv::model::reportWithKey(kModule, "Item", "Index: ", Key, ElementPtr(), [&] {
-      if (!list_.contains(*pos)) throw mv::model::subscriptOutOfRange();
-      return list_.at(*pos);
-    });
-  }
-  const QString name = mv::model::variantText(Key);
-  if (name.isEmpty()) return nullptr;
-  const qsizetype pos = list_.firstPosition(name);
-  if (pos == 0) throw mv::model::subscriptOutOfRange();
-  return list_.at(pos);
+  return entries_.item(Key, kModule, "Index: ");
 }
 
 CSchCategoryCol::ElementPtr CSchCategoryCol::Add(const QString& name) {
   auto entry = std::make_shared<CSchCategoryEl>();
   entry->setName(name);
-  list_.append(entry);
+  entries_.list.append(entry);
   return entry;
 }
 
 void CSchCategoryCol::Remove(const QVariant& Key) {
   mv::reportErrors(kModule, "Remove", [&] {
     const std::optional<qint32> pos = mv::model::toLong(Key);
-    if (!pos || !list_.contains(*pos)) throw mv::model::subscriptOutOfRange();
-    list_.takeAt(*pos);
+    if (!pos || !entries_.list.contains(*pos)) throw mv::model::subscriptOutOfRange();
+    entries_.list.takeAt(*pos);
   });
 }
 
 void CSchCategoryCol::Clear() {
-  while (list_.size() > 0) list_.takeAt(1);
-  list_.takeAll();
+  while (entries_.list.size() > 0) entries_.list.takeAt(1);
+  entries_.list.takeAll();
 }
 
-qint32 CSchCategoryCol::GetIndex(const QString& text) const {
-  if (std::optional<qint32> pos = mv::model::toLong(text)) return *pos;
-  return static_cast<qint32>(list_.firstPosition(text));
-}
+qint32 CSchCategoryCol::GetIndex(const QString& text) const { return entries_.getIndex(text); }
 
 void CSchCategoryCol::SaveToFile(XmlElement element) const {
   mv::reportErrors(kModule, "SaveToFile", [&] {
     element.setName(QStringLiteral("ScheduleCategories"));
-    for (const ElementPtr& entry : list_) entry->SaveToFile(element.Children().Add(QString()));
+    for (const ElementPtr& entry : entries_.list) entry->SaveToFile(element.Children().Add(QString()));
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include "mvschedule/model/CSchCategoryEl.h"
 #include "mvschedule/model/ElementList.h"
+#include "mvschedule/model/ResourceList.h"
 #include "mvschedule/model/XmlList.h"
 
 class XmlElement;
@@ -45,10 +46,10 @@ class CSchCategoryCol : public QObject {
   bool LoadFromFile(const XmlList<XmlElement>& children);
 
   using const_iterator = mv::detail::ElementList<CSchCategoryEl>::const_iterator;
-  const_iterator begin() const { return list_.begin(); }
-  const_iterator end() const { return list_.end(); }
+  const_iterator begin() const { return entries_.list.begin(); }
+  const_iterator end() const { return entries_.list.end(); }
 
  private:
   QString name_;
-  mv::detail::ElementList<CSchCategoryEl> list_{true};
+  mv::detail::ResourceList<CSchCategoryEl> entries_;
 };

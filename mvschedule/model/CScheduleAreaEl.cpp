@@ -13,6 +13,7 @@ bool same(double a, double b) { return Globals::DateMatch(a, b, 0); }
 }  // namespace
 
 void CScheduleAreaEl::setText(const QString& text) {
+  if (text_ == text) return;
   text_ = text;
   refreshParent();
 }
@@ -20,6 +21,7 @@ void CScheduleAreaEl::setText(const QString& text) {
 qint32 CScheduleAreaEl::Index() const { return parent_ ? parent_->positionOf(this) : 0; }
 
 void CScheduleAreaEl::setColor(quint32 color) {
+  if (color_ == color) return;
   color_ = color;
   refreshParent();
 }

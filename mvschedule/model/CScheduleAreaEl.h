@@ -17,13 +17,13 @@ class CScheduleAreaEl final : public mv::detail::ListSlot {
 
   CScheduleAreaEl() = default;
 
-  // Empty at creation; the setter makes the parent raise Refresh.
+  // Empty at creation; a change makes the parent raise Refresh.
   QString Text() const { return text_; }
   void setText(const QString& text);
   // Position in the parent's list; 0 without parent or when not in it.
   qint32 Index() const;
   // 0x00FF00 at creation (Add gives the collection's DefaultColor); the setter makes the parent
-  // raise Refresh.
+  // raise Refresh on a change.
   quint32 Color() const { return color_; }
   void setColor(quint32 color);
   // The day (time of day dropped), or -3 for any date.

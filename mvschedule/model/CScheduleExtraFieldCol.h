@@ -56,9 +56,7 @@ class CScheduleExtraFieldCol : public QObject {
 
  private:
   friend class CScheduleExtraFieldEl;
-  qint32 positionOf(const CScheduleExtraFieldEl* value) const {
-    return static_cast<qint32>(list_.positionOf(value));
-  }
+  qint32 positionOf(const CScheduleExtraFieldEl* value) const { return static_cast<qint32>(list_.positionOf(value)); }
 
   mv::detail::ElementList<CScheduleExtraFieldEl> list_{false};
   ExtraFieldOwner* owner_ = nullptr;

@@ -22,50 +22,40 @@ CScheduleExtraFieldDefCol::ElementPtr CScheduleExtraFieldDefCol::Add(const QStri
 CScheduleExtraFieldDefCol::ElementPtr CScheduleExtraFieldDefCol::AddObject(ElementPtr definition) {
   return mv::reportErrors(kModule, "AddObject", ElementPtr(), [&] {
     if (!definition) throw mv::model::subscriptOutOfRange();
-    if (!definition->Name().isEmpty() && list_.countOf(definition->Name()) > 0) throw mv::model::duplicateKey();
-    list_.append(definition);
-    newIndex_ = static_cast<qint32>(list_.size());
+    if (!definition->Name().isEmpty() && definitions_.list.countOf(definition->Name()) > 0)
+      throw mv::model::duplicateKey();
+    definitions_.list.append(definition);
+    newIndex_ = static_cast<qint32>(definitions_.list.size());
     emit AfterAdd(definition);
     return definition;
   });
 }
 
 void CScheduleExtraFieldDefCol::Clear() {
-  for (qsizetype n = list_.size(); n > 0 && list_.size() > 0; --n) removeAt(1);
-  list_.takeAll();
+  for (qsizetype n = definitions_.list.size(); n > 0 && definitions_.list.size() > 0; --n) removeAt(1);
+  definitions_.list.takeAll();
 }
 
-qint32 CScheduleExtraFieldDefCol::Count() const { return static_cast<qint32>(list_.size()); }
+qint32 CScheduleExtraFieldDefCol::Count() const { return static_cast<qint32>(definitions_.list.size()); }
 
 qint32 CScheduleExtraFieldDefCol::GetIndex(const QVariant& Key) const {
-  if (std::optional<qint32> pos = mv::model::toLong(Key)) return *pos;
-  return static_cast<qint32>(list_.firstPosition(Key.toString()));
+  return definitions_.getIndex(mv::model::variantText(Key));
 }
 
 CScheduleExtraFieldDefCol::ElementPtr CScheduleExtraFieldDefCol::Item(const QVariant& Key) const {
-  if (std::optional<qint32> pos = mv::model::toLong(Key)) {
-    return mv::model::reportWithKey(kModule, "Item", "Index: ", Key, ElementPtr(), [&] {
-      if (!list_.contains(*pos)) throw mv::model::subscriptOutOfRange();
-      return list_.at(*pos);
-    });
-  }
-  const QString name = mv::model::variantText(Key);
-  if (name.isEmpty()) return nullptr;
-  const qsizetype pos = list_.firstPosition(name);
-  if (pos == 0) throw mv::model::subscriptOutOfRange();
-  return list_.at(pos);
+  return definitions_.item(Key, kModule, "Index: ");
 }
 
 void CScheduleExtraFieldDefCol::Remove(const QVariant& Key) {
   mv::reportErrors(kModule, "Remove", [&] {
     const qint32 pos = GetIndex(Key);
-    if (!list_.contains(pos)) throw mv::model::subscriptOutOfRange();
+    if (!definitions_.list.contains(pos)) throw mv::model::subscriptOutOfRange();
     removeAt(pos);
   });
 }
 
 void CScheduleExtraFieldDefCol::removeAt(qint32 position) {
-  list_.takeAt(position);
+  definitions_.list.takeAt(position);
   newIndex_ = 0;
   emit AfterRemove(position);
 }
@@ -73,7 +63,7 @@ void CScheduleExtraFieldDefCol::removeAt(qint32 position) {
 void CScheduleExtraFieldDefCol::SaveToFile(XmlElement element) const {
   mv::reportErrors(kModule, "SaveToFile", [&] {
     element.setName(QStringLiteral("ExtraFields"));
-    for (const ElementPtr& definition : list_) definition->SaveToFile(element.Children().Add(QString()));
+    for (const ElementPtr& definition : definitions_.list) definition->SaveToFile(element.Children().Add(QString()));
   });
 }
 
@@ -83,7 +73,7 @@ bool CScheduleExtraFieldDefCol::LoadFromFile(const XmlElement& element) {
       auto definition = std::make_shared<CScheduleExtraFieldDefEl>();
       definition->LoadFromFile(child);  // a failure is shown; the definition keeps what it read
       // Merged by name: reading a file into items that already carry these fields keeps their values.
-      if (!definition->Name().isEmpty() && list_.countOf(definition->Name()) > 0) continue;
+      if (!definition->Name().isEmpty() && definitions_.list.countOf(definition->Name()) > 0) continue;
       AddObject(definition);
     }
     return true;

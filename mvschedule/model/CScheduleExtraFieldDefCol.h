@@ -6,6 +6,7 @@
 
 #include "mvschedule/model/CScheduleExtraFieldDefEl.h"
 #include "mvschedule/model/ElementList.h"
+#include "mvschedule/model/ResourceList.h"
 
 class XmlElement;
 
@@ -50,8 +51,8 @@ class CScheduleExtraFieldDefCol : public QObject {
   bool LoadFromFile(const XmlElement& element);
 
   using const_iterator = mv::detail::ElementList<CScheduleExtraFieldDefEl>::const_iterator;
-  const_iterator begin() const { return list_.begin(); }
-  const_iterator end() const { return list_.end(); }
+  const_iterator begin() const { return definitions_.list.begin(); }
+  const_iterator end() const { return definitions_.list.end(); }
 
  signals:
   // "This event is raised after an object is added to this collection."
@@ -62,6 +63,6 @@ class CScheduleExtraFieldDefCol : public QObject {
  private:
   void removeAt(qint32 position);
 
-  mv::detail::ElementList<CScheduleExtraFieldDefEl> list_{true};
+  mv::detail::ResourceList<CScheduleExtraFieldDefEl> definitions_;
   qint32 newIndex_ = 0;
 };

@@ -16,8 +16,8 @@ class CScheduleLineCol : public QObject {
   explicit CScheduleLineCol(QObject* parent = nullptr);
   ~CScheduleLineCol() override;
 
-  // A line at the time of day of pdtStartTime in that colour; Refresh three times (start time,
-  // colour, the addition).
+  // A line at the time of day of pdtStartTime in that colour. Its start time and colour raise
+  // Refresh as they change from a new line's (midnight, 0), then the addition raises it once more.
   ElementPtr Add(double pdtStartTime, quint32 plColor = 0);
   // Removes the lines one by one, each with Refresh.
   void Clear();

@@ -8,6 +8,7 @@
 void CScheduleLineEl::setThickness(qint32 thickness) { thickness_ = std::clamp(thickness, 1, 5); }
 
 void CScheduleLineEl::setColor(quint32 color) {
+  if (color_ == color) return;
   color_ = color;
   refreshParent();
 }
@@ -21,7 +22,9 @@ void CScheduleLineEl::setStartTime(const QString& text) {
 }
 
 void CScheduleLineEl::setStartTimeValue(double time) {
-  startTime_ = mv::model::timePart(time);
+  const double start = mv::model::timePart(time);
+  if (start == startTime_) return;
+  startTime_ = start;
   refreshParent();
 }
 

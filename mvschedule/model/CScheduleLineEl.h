@@ -15,7 +15,7 @@ class CScheduleLineEl final : public mv::detail::ListSlot {
   // 1 to 5 pixels (values outside are brought inside); 4 at creation. No event.
   qint32 Thickness() const { return thickness_; }
   void setThickness(qint32 thickness);
-  // 0 at creation; the setter makes the parent raise Refresh.
+  // 0 at creation; a change makes the parent raise Refresh.
   quint32 Color() const { return color_; }
   void setColor(quint32 color);
   // "hh:nn". The setter takes a text the locale reads as a date or time (its time of day is

@@ -7,10 +7,14 @@
 #include <memory>
 
 #include "mvschedule/model/LiveCount.h"
+#include "platform/MvError.h"
 
 namespace mv::detail {
 
 class ListSlot;
+
+// The error of putting an element into a list while a list holds it.
+inline MvError heldElsewhere() { return MvError(5, QStringLiteral("Invalid procedure call or argument")); }
 
 // A list that indexes its elements by name; elements tell it when their name changes.
 class NameIndexHost {
@@ -31,6 +35,8 @@ class ListSlot : public LiveCount {
 
   // 1-based position in the holding list; 0 while the element is in none.
   qsizetype slotPosition() const { return pos_; }
+  // Whether a list holds the element.
+  bool slotHeld() const { return host_ != nullptr; }
 
  protected:
   ~ListSlot() = default;
@@ -75,9 +81,11 @@ class ElementList final : public NameIndexHost {
     return s && s->host_ == this ? s->pos_ : 0;
   }
 
-  // Puts an element at a position from 1 to size() + 1.
+  // Puts an element at a position from 1 to size() + 1. An element already in a list (this one
+  // or another) is refused with error 5: its slot can serve one list only.
   void insert(qsizetype pos, Ptr element) {
     ListSlot* s = element.get();
+    if (s->host_) throw heldElsewhere();
     items_.insert(pos - 1, std::move(element));
     s->host_ = this;
     renumber(pos - 1, items_.size());

@@ -10,12 +10,26 @@
 #include "platform/OleDate.h"
 
 namespace mv::model {
+namespace {
 
-bool isNumericText(const QString& text) { return Globals::ToDouble(text).has_value(); }
+// No number starts with a letter, so names (nearly every key) skip the locale-aware parse.
+bool startsWithLetter(const QString& text) {
+  for (QChar c : text) {
+    if (!c.isSpace()) return c.isLetter();
+  }
+  return false;
+}
+
+}  // namespace
+
+bool isNumericText(const QString& text) { return !startsWithLetter(text) && Globals::ToDouble(text).has_value(); }
 
 std::optional<double> numericValue(const QVariant& value) {
+  if (value.typeId() == QMetaType::QString) {
+    const QString text = value.toString();
+    return startsWithLetter(text) ? std::nullopt : Globals::ToDouble(text);
+  }
   if (value.typeId() == QMetaType::Bool || !Globals::IsNumeric(value)) return std::nullopt;
-  if (value.typeId() == QMetaType::QString) return Globals::ToDouble(value.toString());
   return value.toDouble();
 }
 
@@ -108,8 +122,12 @@ double readXmlDate(const QString& text) {
 
 QString keyText(const QVariant& key) { return variantText(key); }
 
-MvError subscriptOutOfRange() { return MvError(MvError::kSubscriptOutOfRange, QStringLiteral("Subscript out of range")); }
-MvError invalidPropertyValue() { return MvError(MvError::kInvalidPropertyValue, QStringLiteral("Invalid property value")); }
+MvError subscriptOutOfRange() {
+  return MvError(MvError::kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+}
+MvError invalidPropertyValue() {
+  return MvError(MvError::kInvalidPropertyValue, QStringLiteral("Invalid property value"));
+}
 MvError duplicateKey() {
   return MvError(457, QStringLiteral("This key is already associated with an element of this collection"));
 }

@@ -7,6 +7,7 @@
 #include "mvschedule/model/ElementList.h"
 #include "mvschedule/model/ModelSupport.h"
 #include "mvschedule/model/ResStrings.h"
+#include "mvschedule/model/XmlElement.h"
 #include "platform/ErrorBox.h"
 
 namespace mv::detail {
@@ -25,6 +26,43 @@ inline QString checkedResourceName(const QString& name) {
   if (trimmed.isEmpty()) throw ResError(410);
   if (mv::model::isNumericText(trimmed)) throw ResError(411);
   return trimmed;
+}
+
+// The children rooms, providers and categories write first: "Name", "Id", "Color" (providers
+// and categories) and "ItemData".
+template <class Element>
+void writeResourceChildren(XmlList<XmlElement> children, const Element& element) {
+  children.Add(QStringLiteral("Name"), element.Name());
+  children.Add(QStringLiteral("Id"), QString::number(element.Id()));
+  if constexpr (requires { element.Color(); }) {
+    children.Add(QStringLiteral("Color"), mv::model::colorText(element.Color()));
+  }
+  children.Add(QStringLiteral("ItemData"), QString::number(element.ItemData()));
+}
+
+// Reads one of those children into the element: a name that is not blank renames an element of
+// a collection through the collection (so its checks and index apply), else sets the name.
+// Gives whether the child was one of them.
+template <class Element, class Collection>
+bool readResourceChild(Element& element, Collection* parent, const QString& lowerName, const QString& text) {
+  if (lowerName == u"name") {
+    if (text.trimmed().isEmpty()) return true;
+    if (parent && element.Index() > 0) {
+      parent->Rename(element.Index(), text);
+    } else {
+      element.setName(text);
+    }
+  } else if (lowerName == u"id") {
+    element.setId(mv::model::readLong(text));
+  } else if (lowerName == u"itemdata") {
+    element.setItemData(mv::model::readLong(text));
+  } else if constexpr (requires { element.setColor(0u); }) {
+    if (lowerName != u"color") return false;
+    element.setColor(static_cast<quint32>(mv::model::readLong(text)));
+  } else {
+    return false;
+  }
+  return true;
 }
 
 // The behaviour rooms, providers, categories and category groups share: an ordered list found by

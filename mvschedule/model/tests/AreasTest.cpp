@@ -53,8 +53,7 @@ TEST_F(Areas, AddRefusesMissingAndUnpairedParts) {
   };
   for (const Case& c : cases) {
     QString text;
-    EXPECT_EQ(raisedNumber([&] { areas.Add(c.date, c.room, c.time, c.length); }, &text), mv::MvError::kBase)
-        << c.what;
+    EXPECT_EQ(raisedNumber([&] { areas.Add(c.date, c.room, c.time, c.length); }, &text), mv::MvError::kBase) << c.what;
     EXPECT_EQ(text, c.text) << c.what;
   }
   EXPECT_EQ(areas.Count(), 0);
@@ -69,14 +68,10 @@ TEST_F(Areas, KindFollowsTheNamedParts) {
     qint32 length;
     qint32 kind;
   } cases[] = {
-      {"date", D + at(14, 30), "", -2, 0, 1},
-      {"room", -3, "b", -2, 0, 2},
-      {"room by position", -3, "3", -2, 0, 2},
-      {"unknown room", -3, "Z", -2, 0, 0},
-      {"time", -3, "", at(8, 0), 60, 3},
-      {"date and room", D, "A", -2, 0, 4},
-      {"date and time", D, "", at(8, 0), 60, 5},
-      {"room and time", -3, "A", at(8, 0), 60, 6},
+      {"date", D + at(14, 30), "", -2, 0, 1},    {"room", -3, "b", -2, 0, 2},
+      {"room by position", -3, "3", -2, 0, 2},   {"unknown room", -3, "Z", -2, 0, 0},
+      {"time", -3, "", at(8, 0), 60, 3},         {"date and room", D, "A", -2, 0, 4},
+      {"date and time", D, "", at(8, 0), 60, 5}, {"room and time", -3, "A", at(8, 0), 60, 6},
       {"all", D, "A", at(8, 0), 60, 7},
   };
   for (const Case& c : cases) {
@@ -126,10 +121,9 @@ TEST_F(Areas, ExistsMatchesDayRoomAndStrictOverlap) {
     qint32 length;
     bool covered;
   } cases[] = {
-      {D, "", at(9, 30), 15, true},
-      {D + at(18, 0), "B", at(9, 30), 15, true},  // any room, any time of that day
-      {D, "", at(10, 0), 30, false},              // only touches the end
-      {D, "", at(8, 0), 60, false},               // only touches the start
+      {D, "", at(9, 30), 15, true},      {D + at(18, 0), "B", at(9, 30), 15, true},  // any room, any time of that day
+      {D, "", at(10, 0), 30, false},                                                 // only touches the end
+      {D, "", at(8, 0), 60, false},                                                  // only touches the start
       {D + 1, "", at(9, 30), 15, false},
   };
   for (const Case& c : cases) EXPECT_EQ(areas.Exists(c.date, c.room, c.time, c.length), c.covered);
@@ -197,8 +191,9 @@ TEST_F(Areas, WildcardsSurviveXml) {
   areas.Add(D, "", -2, 0);
   areas.Add(-3, "", at(0, 0), 1440);
   const QString text = xmlOf([&](XmlElement e) { areas.SaveToFile(e, "OutsideAreas"); });
-  EXPECT_TRUE(compact(text).contains("<OutsideAreas><Area><StartDate>-3</StartDate><Room>B</Room>"
-                                     "<StartTime>555</StartTime><Length>45</Length><Color>&amp;hFF</Color>"))
+  EXPECT_TRUE(
+      compact(text).contains("<OutsideAreas><Area><StartDate>-3</StartDate><Room>B</Room>"
+                             "<StartTime>555</StartTime><Length>45</Length><Color>&amp;hFF</Color>"))
       << text.toStdString();
   EXPECT_TRUE(compact(text).contains("<StartTime>-2880</StartTime>"));
 
@@ -216,8 +211,9 @@ TEST_F(Areas, WildcardsSurviveXml) {
 
 TEST_F(Areas, ReaderTakesAreaAndNoDropAreaOnly) {
   XmlDoc doc;
-  areas.LoadFromFile(rootOf(doc, "<NoDropAreas><NODROPAREA><Room>A</Room></NODROPAREA><Other/>"
-                                 "<area><Length>30</Length></area></NoDropAreas>")
+  areas.LoadFromFile(rootOf(doc,
+                            "<NoDropAreas><NODROPAREA><Room>A</Room></NODROPAREA><Other/>"
+                            "<area><Length>30</Length></area></NoDropAreas>")
                          .Children());
   ASSERT_EQ(areas.Count(), 2);
   EXPECT_DOUBLE_EQ(areas.Item(1)->StartDate(), mv::OleDate::fromDate(QDate(1980, 1, 1)));

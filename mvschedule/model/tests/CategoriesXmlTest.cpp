@@ -15,8 +15,9 @@ TEST_F(CategoriesXml, WriteReadWriteGivesTheSameText) {
   cats.Add("Red", 0x80000005u);
   cats.Add("Black", 0);
   const QString text = xmlOf([&](XmlElement e) { cats.SaveToFile(e); });
-  EXPECT_TRUE(compact(text).contains("<ScheduleCategories><Category><Name>Red</Name><Id>3</Id><Color>&amp;hFF</Color>"
-                                     "<ItemData>-1</ItemData></Category>"))
+  EXPECT_TRUE(
+      compact(text).contains("<ScheduleCategories><Category><Name>Red</Name><Id>3</Id><Color>&amp;hFF</Color>"
+                             "<ItemData>-1</ItemData></Category>"))
       << text.toStdString();
   EXPECT_TRUE(text.contains("&amp;h80000005"));
   EXPECT_TRUE(text.contains("&amp;h0<"));
@@ -33,8 +34,9 @@ TEST_F(CategoriesXml, WriteReadWriteGivesTheSameText) {
 TEST_F(CategoriesXml, MissingChildrenKeepRandomNameAndColourZero) {
   CCategoryCol cats;
   XmlDoc doc;
-  cats.LoadFromFile(rootOf(doc, "<ScheduleCategories><x><Id>4</Id></x><y><COLOR>&amp;hff</COLOR></y>"
-                                "<z><Color>12</Color></z></ScheduleCategories>")
+  cats.LoadFromFile(rootOf(doc,
+                           "<ScheduleCategories><x><Id>4</Id></x><y><COLOR>&amp;hff</COLOR></y>"
+                           "<z><Color>12</Color></z></ScheduleCategories>")
                         .Children());
   ASSERT_EQ(cats.Count(), 3);
   const QString random = cats.Item(1)->Name();

@@ -1,20 +1,14 @@
 #include <QSignalSpy>
 
 #include "mvschedule/model/CFileCol.h"
+#include "mvschedule/model/CSchCategoryCol.h"
 #include "mvschedule/model/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/CScheduleIconCol.h"
 #include "mvschedule/model/CScheduleItemPropCol.h"
-#include "mvschedule/model/CSchCategoryCol.h"
 #include "mvschedule/model/tests/ModelFixture.h"
 
 namespace {
-
-// A minimal item that owns values and answers with its collection's definitions.
-struct FakeOwner : ExtraFieldOwner {
-  CScheduleExtraFieldDefCol* defs = nullptr;
-  CScheduleExtraFieldDefCol* OwnerExtraFieldDefs() const override { return defs; }
-};
 
 class ItemExtras : public ModelFixture {};
 
@@ -78,9 +72,9 @@ TEST_F(ItemExtras, ValueChecksPerDataType) {
     QVariant value;
     bool valid;
   } cases[] = {
-      {sdtText, 12, true},           {sdtNumber, "12.5", true},      {sdtNumber, "abc", false},
-      {sdtBoolean, "True", true},    {sdtBoolean, "false", true},    {sdtBoolean, "maybe", false},
-      {sdtDate, "2024-03-01", true}, {sdtDate, "soon", false},       {sdtDate, "7:45 PM", true},
+      {sdtText, 12, true},           {sdtNumber, "12.5", true},   {sdtNumber, "abc", false},
+      {sdtBoolean, "True", true},    {sdtBoolean, "false", true}, {sdtBoolean, "maybe", false},
+      {sdtDate, "2024-03-01", true}, {sdtDate, "soon", false},    {sdtDate, "7:45 PM", true},
       {9, "anything", false},
   };
   for (const Case& c : cases) {

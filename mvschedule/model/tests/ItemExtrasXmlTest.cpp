@@ -8,11 +8,6 @@
 
 namespace {
 
-struct FakeOwner : ExtraFieldOwner {
-  CScheduleExtraFieldDefCol* defs = nullptr;
-  CScheduleExtraFieldDefCol* OwnerExtraFieldDefs() const override { return defs; }
-};
-
 class ItemExtrasXml : public ModelFixture {};
 
 // Write, read into an empty list, write again: the same text.
@@ -94,8 +89,9 @@ TEST_F(ItemExtrasXml, ReadersAppendAndMatchNamesWithoutCase) {
   CScheduleItemPropCol props;
   props.Add("Old", "1");
   XmlDoc doc;
-  props.LoadFromFile(rootOf(doc, "<EXTRAPROPERTIES><anything><NAME>New</NAME><value>2</value></anything>"
-                                 "</EXTRAPROPERTIES>"));
+  props.LoadFromFile(rootOf(doc,
+                            "<EXTRAPROPERTIES><anything><NAME>New</NAME><value>2</value></anything>"
+                            "</EXTRAPROPERTIES>"));
   ASSERT_EQ(props.Count(), 2);
   EXPECT_EQ(props.Item(2)->Name(), "New");
   EXPECT_EQ(props.Item("new")->Value(), "2");
@@ -119,10 +115,11 @@ TEST_F(ItemExtrasXml, DefinitionsReadFromAFileMergeByNameAndKeepValues) {
   values.Item("Budget")->setValue(250);
 
   XmlDoc doc;
-  EXPECT_TRUE(defs.LoadFromFile(rootOf(doc, "<ExtraFields>"
-                                            "<ExtraField><DataType>1</DataType><Name>BUDGET</Name></ExtraField>"
-                                            "<ExtraField><DataType>3</DataType><Name>Due</Name></ExtraField>"
-                                            "</ExtraFields>")));
+  EXPECT_TRUE(defs.LoadFromFile(rootOf(doc,
+                                       "<ExtraFields>"
+                                       "<ExtraField><DataType>1</DataType><Name>BUDGET</Name></ExtraField>"
+                                       "<ExtraField><DataType>3</DataType><Name>Due</Name></ExtraField>"
+                                       "</ExtraFields>")));
   ASSERT_EQ(defs.Count(), 2);
   EXPECT_EQ(defs.Item(1)->Name(), "Budget");
   EXPECT_EQ(defs.Item("due")->DataType(), sdtDate);
@@ -134,8 +131,9 @@ TEST_F(ItemExtrasXml, DefinitionsReadFromAFileMergeByNameAndKeepValues) {
 TEST_F(ItemExtrasXml, BadDataTypeEndsThatDefinitionOnly) {
   CScheduleExtraFieldDefCol defs;
   XmlDoc doc;
-  EXPECT_TRUE(defs.LoadFromFile(rootOf(doc, "<ExtraFields><ExtraField><DataType>x</DataType><Name>A</Name>"
-                                            "</ExtraField><ExtraField><Name>B</Name></ExtraField></ExtraFields>")));
+  EXPECT_TRUE(defs.LoadFromFile(rootOf(doc,
+                                       "<ExtraFields><ExtraField><DataType>x</DataType><Name>A</Name>"
+                                       "</ExtraField><ExtraField><Name>B</Name></ExtraField></ExtraFields>")));
   ASSERT_EQ(defs.Count(), 2);
   EXPECT_EQ(defs.Item(1)->Name(), "") << "the name after the bad data type is not read";
   EXPECT_EQ(defs.Item(2)->Name(), "B");

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include "mvschedule/model/ExtraFieldOwner.h"
 #include "mvschedule/model/LiveCount.h"
 #include "mvschedule/model/XmlDoc.h"
 #include "platform/MvError.h"
@@ -58,3 +59,9 @@ inline XmlElement rootOf(XmlDoc& doc, const QString& xml) {
   doc.Load(QString(), xml);
   return doc.RootElement();
 }
+
+// A minimal item that owns values and answers with its collection's definitions.
+struct FakeOwner : ExtraFieldOwner {
+  CScheduleExtraFieldDefCol* defs = nullptr;
+  CScheduleExtraFieldDefCol* OwnerExtraFieldDefs() const override { return defs; }
+};

@@ -29,8 +29,8 @@ TEST_F(Providers, SlotMerge) {
   };
   struct Case {
     const char* what;
-    std::vector<Slot> first;   // added, then counted
-    std::vector<Slot> later;   // added after that count
+    std::vector<Slot> first;  // added, then counted
+    std::vector<Slot> later;  // added after that count
     const char* expected;
   } cases[] = {
       {"touching", {{9, 0, 60}, {10, 0, 30}}, {}, "09:00/90"},
@@ -143,9 +143,10 @@ TEST_F(Providers, WriteReadWriteGivesTheSameText) {
   providers.ExtraFields()->Add("Grade", sdtNumber);
   a->ExtraFields()->Item(1)->setValue(3);
   const QString text = xmlOf([&](XmlElement e) { providers.SaveToFile(e); });
-  EXPECT_TRUE(compact(text).contains("<ScheduleProviders><Provider><Name>Ann</Name><Id>3</Id><Color>&amp;hFF</Color>"
-                                     "<ItemData>-4</ItemData><ScheduleTimes><Times><StartTime>570</StartTime>"
-                                     "<Length>45</Length></Times>"))
+  EXPECT_TRUE(
+      compact(text).contains("<ScheduleProviders><Provider><Name>Ann</Name><Id>3</Id><Color>&amp;hFF</Color>"
+                             "<ItemData>-4</ItemData><ScheduleTimes><Times><StartTime>570</StartTime>"
+                             "<Length>45</Length></Times>"))
       << text.toStdString();
   EXPECT_TRUE(compact(text).contains("<ScheduleTimes/>")) << "written also without slots";
 
@@ -160,8 +161,9 @@ TEST_F(Providers, WriteReadWriteGivesTheSameText) {
 TEST_F(Providers, SlotWithOnlyALengthStartsAtMidnight) {
   CProviderCol providers;
   XmlDoc doc;
-  providers.LoadFromFile(rootOf(doc, "<ScheduleProviders><Provider><scheduletimes><Times><Length>45</Length>"
-                                     "</Times><x/></scheduletimes></Provider></ScheduleProviders>")
+  providers.LoadFromFile(rootOf(doc,
+                                "<ScheduleProviders><Provider><scheduletimes><Times><Length>45</Length>"
+                                "</Times><x/></scheduletimes></Provider></ScheduleProviders>")
                              .Children());
   ASSERT_EQ(providers.Count(), 1);
   EXPECT_EQ(providers.Item(1)->Name().size(), 40) << "without Name the random name stays";

@@ -43,8 +43,12 @@ TEST_F(Rooms, EdgeCases) {
       {"remove by name", [](CRoomCol& r) { r.Remove("a"); }, 0, {"B"}, 0, 0},
       {"remove bad position", [](CRoomCol& r) { r.Remove(5); }, 0, {"A", "B"}, 0, 1},
       {"remove unknown name", [](CRoomCol& r) { r.Remove("Z"); }, 0, {"A", "B"}, 0, 1},
-      {"rename to own name in lower case", [](CRoomCol& r) { EXPECT_EQ(r.Rename("A", "a")->Index(), 1); }, 0,
-       {"a", "B"}, 0, 0},
+      {"rename to own name in lower case",
+       [](CRoomCol& r) { EXPECT_EQ(r.Rename("A", "a")->Index(), 1); },
+       0,
+       {"a", "B"},
+       0,
+       0},
       {"rename unknown key", [](CRoomCol& r) { EXPECT_EQ(r.Rename("Z", "Q"), nullptr); }, 0, {"A", "B"}, 0, 0},
       {"rename to empty", [](CRoomCol& r) { r.Rename("A", ""); }, kEmpty, {"A", "B"}, 0, 0},
       {"rename to another room's name", [](CRoomCol& r) { r.Rename("A", "b"); }, kNotUnique, {"A", "B"}, 0, 0},
@@ -212,6 +216,18 @@ TEST_F(Rooms, DirectNameChangeKeepsLookupsRight) {
   EXPECT_FALSE(rooms.Exists("A"));
   EXPECT_EQ(raisedNumber([&] { a->setName("5"); }), kNumeric);
   EXPECT_EQ(a->Name(), "Alpha");
+}
+
+TEST_F(Rooms, AddObjectRefusesARoomHeldByAnotherCollection) {
+  auto a = rooms.Add("A");
+  CRoomCol other;
+  EXPECT_EQ(raisedNumber([&] { other.AddObject(a); }), 5);
+  EXPECT_EQ(other.Count(), 0);
+  EXPECT_EQ(rooms.Item("a"), a);
+  EXPECT_EQ(a->Parent(), &rooms);
+  EXPECT_EQ(a->Index(), 1);
+  rooms.Remove("A");
+  EXPECT_EQ(other.AddObject(a)->Index(), 1) << "once it left, it may join another";
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ TEST_F(RoomsXml, WriteReadWriteGivesTheSameText) {
   a->ExtraProperties()->Add("Floor", "3");
   a->ExtraFields()->Item("Budget")->setValue("12.5");
   const QString text = xmlOf([&](XmlElement e) { rooms.SaveToFile(e); });
-  EXPECT_TRUE(compact(text).contains("<ScheduleRooms><Room><Name>Two&#13;\nLines</Name><Id>-7</Id><ItemData>42</ItemData>"
-                                     "<ExtraProperties>"))
+  EXPECT_TRUE(
+      compact(text).contains("<ScheduleRooms><Room><Name>Two&#13;\nLines</Name><Id>-7</Id><ItemData>42</ItemData>"
+                             "<ExtraProperties>"))
       << text.toStdString();
 
   CRoomCol back;
@@ -60,16 +61,17 @@ TEST_F(RoomsXml, BadRoomsAreSkippedAndReportedOnceTheRestLoads) {
   rooms.Add("A");
   XmlDoc doc;
   const XmlElement root = rootOf(doc, roomsXml("<Room><Name>B</Name></Room>"
-                                               "<Room><Id>1</Id></Room>"                 // no name
-                                               "<Room><Name>  </Name></Room>"            // blank
-                                               "<Room><Name>b</Name></Room>"             // duplicate
-                                               "<Room><Name>a</Name></Room>"             // duplicate of one present
+                                               "<Room><Id>1</Id></Room>"       // no name
+                                               "<Room><Name>  </Name></Room>"  // blank
+                                               "<Room><Name>b</Name></Room>"   // duplicate
+                                               "<Room><Name>a</Name></Room>"   // duplicate of one present
                                                "<Room><Name>C</Name></Room>"));
   EXPECT_TRUE(rooms.LoadFromFile(root.Children()));
   EXPECT_EQ(roomNames(rooms), "A,B,C");
   EXPECT_EQ(boxes(), 1);
-  EXPECT_TRUE(lastBox().contains("Module: CRoomCol\r\nProcedure: LoadFromFile\r\n\r\n"
-                                 "The name can not be an empty string."));
+  EXPECT_TRUE(
+      lastBox().contains("Module: CRoomCol\r\nProcedure: LoadFromFile\r\n\r\n"
+                         "The name can not be an empty string."));
 }
 
 TEST_F(RoomsXml, NumericNameFailsInTheRoomsOwnReaderOnly) {

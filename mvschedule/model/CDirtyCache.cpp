@@ -1,0 +1,3 @@
+#include "mvschedule/model/CDirtyCache.h"
+
+void CDirtyCache::SetDirty() { *this = CDirtyCache(); }

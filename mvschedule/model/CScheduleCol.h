@@ -253,6 +253,7 @@ class CScheduleCol : public QObject {
   // Draws a new UniqueKey, GUID or UKey where the item's collides with another item here.
   void makeKeysUnique(CScheduleEl& item);
   std::shared_ptr<CScheduleEl> firstOf(KeyKind kind, const QVariant& key) const;
+  CScheduleEl* firstTextItem(const QString& text) const;
   qint32 firstTextMatch(const QString& text) const;
   void regroup(CScheduleEl& item);
   void addToGroups(const std::shared_ptr<CScheduleEl>& item);

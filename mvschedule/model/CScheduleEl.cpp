@@ -42,18 +42,20 @@ QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char
 CScheduleEl::CScheduleEl() = default;
 
 std::shared_ptr<CScheduleEl> CScheduleEl::create() {
-  std::shared_ptr<CScheduleEl> el(new CScheduleEl());
+  // One allocation for the item and its count.
+  struct Made : CScheduleEl {};
+  std::shared_ptr<CScheduleEl> el = std::make_shared<Made>();
   el->isDetached_ = true;
-  el->uKey_ = Globals::GetGUID();
-  el->guid_ = Globals::GetGUID();
-  el->clusterId_ = Globals::GetGUID();
+  el->uKey_ = KeyText(Globals::GetGUID());
+  el->guid_ = KeyText(Globals::GetGUID());
+  el->clusterId_ = KeyText(Globals::GetGUID());
   el->column_ = 1;
   el->columnCount_ = 1;
   el->uniqueKey_ = Globals::GetRandomNumber();
   el->isDirty_ = true;
   el->category_ = QString();
   el->provider_ = QString();
-  el->groupId_ = Globals::GetGUID();
+  el->groupId_ = KeyText(Globals::GetGUID());
   return el;
 }
 
@@ -187,24 +189,25 @@ void CScheduleEl::scheduleChanged(bool recomputeActivity) {
 
 // --- Plain fields ---
 
-void CScheduleEl::setClusterId(const QString& value) { clusterId_ = value; }
+void CScheduleEl::setClusterId(const QString& value) { clusterId_ = KeyText(value); }
 
 void CScheduleEl::setAlarmReminder(qint32 value) { alarmReminder_ = value; }
 
 void CScheduleEl::setGUID(const QString& value) {
-  if (mv::model::isNumericText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
+  if (ItemKey::isNumberText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
   if (value.trimmed().isEmpty()) throw mv::MvError::plain(QStringLiteral("The GUID can not be empty!"));
   if (parent_ && parent_->Exists(value)) throw mv::MvError::plain(QStringLiteral("The GUID value must be unique!"));
   if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::GUID);
-  guid_ = value;
+  guid_ = KeyText(value);
   if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::GUID);
 }
 
 void CScheduleEl::setGroupId(const QString& value) {
   if (value.trimmed().isEmpty()) throw mv::model::invalidPropertyValue();
-  if (groupId_ == value) return;
+  const KeyText key(value);
+  if (groupId_ == key) return;
   if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::GroupId);
-  groupId_ = value;
+  groupId_ = key;
   if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::GroupId);
 }
 
@@ -321,19 +324,20 @@ void CScheduleEl::setUniqueKey(qint32 value) {
 }
 
 void CScheduleEl::setUKey(const QString& value) {
-  if (uKey_ == value) return;
+  const KeyText key(value);
+  if (uKey_ == key) return;
   const bool listed = parent_ && isActivity_;
-  if (listed && parent_->Activities().Exists(uKey_)) parent_->Activities().Remove(uKey_);
+  if (listed) parent_->Activities().removeKey(UKey());
   if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::UKey);
-  uKey_ = value;
+  uKey_ = key;
   if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::UKey);
   // The multi-day entry follows the key it is filed under.
-  if (listed) parent_->Activities().Add(uKey_, startDate_, endDate_);
+  if (listed) parent_->Activities().Add(value, startDate_, endDate_);
 }
 
 void CScheduleEl::NewUKey() { setUKey(Globals::GetGUID()); }
 
-qint32 CScheduleEl::Index() const { return parent_ ? parent_->positionOf(this) : 0; }
+qint32 CScheduleEl::Index() const { return parent_ ? parent_->items_.indexOfMember(this) + 1 : 0; }
 
 // --- Schedule fields ---
 
@@ -455,12 +459,14 @@ void CScheduleEl::CalulateActivity() {
 
 void CScheduleEl::setIsActivity(bool value) {
   if (!parent_) return;
+  // An entry exists only while the flag is set, so clearing a clear flag has nothing to remove.
+  const bool was = isActivity_;
   isActivity_ = value;
   CActivityCol& list = parent_->Activities();
   if (value) {
-    list.Add(uKey_, startDate_, endDate_);
-  } else if (list.Exists(uKey_)) {
-    list.Remove(uKey_);
+    list.Add(UKey(), startDate_, endDate_);
+  } else if (was) {
+    list.removeKey(UKey());
   }
 }
 
@@ -468,7 +474,7 @@ void CScheduleEl::setIsActivity(bool value) {
 
 qint32 CScheduleEl::GetRoomIndex() const {
   if (!parent_) return 0;
-  if (mv::model::isNumericText(room_)) return ItemKey(room_).position();
+  if (ItemKey::isNumberText(room_)) return ItemKey(room_).position();
   return parent_->roomIndexOf(room_);
 }
 

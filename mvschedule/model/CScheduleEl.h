@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "mvschedule/model/ExtraFieldOwner.h"
+#include "mvschedule/model/KeyText.h"
 #include "mvschedule/model/LiveCount.h"
 
 class CScheduleCol;
@@ -34,7 +35,7 @@ class PositionedList;
 //
 // The sub-collections (Categories, ExtraFields, ExtraProperties, Icons, Files, Coordinates) are made
 // when first asked for; after the item was removed (Terminate) they are gone and read as none.
-class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, public mv::LiveCount, public ExtraFieldOwner {
+class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv::LiveCount, public ExtraFieldOwner {
  public:
   // Library only: a new detached item with fresh keys (UKey, GUID, ClusterId, GroupId), a random
   // UniqueKey and the defaults of every field; dirty.
@@ -46,12 +47,12 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
   // --- Public members ---
 
   // Series-independent cluster id (new GUID text); stored unchanged, not dirty.
-  const QString& ClusterId() const { return clusterId_; }
+  QString ClusterId() const { return clusterId_.toString(); }
   void setClusterId(const QString& value);
   // Globally unique id (new GUID text). Refuses a numeric text ("The GUID can not be a number!"),
   // a blank one ("The GUID can not be empty!") and, in a collection, a text the collection already
   // finds ("The GUID value must be unique!"); not dirty.
-  const QString& GUID() const { return guid_; }
+  QString GUID() const { return guid_.toString(); }
   void setGUID(const QString& value);
   // Minutes before the start at which the reminder is raised (0); not dirty.
   qint32 AlarmReminder() const { return alarmReminder_; }
@@ -82,7 +83,7 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
   // One value per extra-field definition of the collection, kept in step by the collection.
   CScheduleExtraFieldCol* ExtraFields() const;
   // Recurrence series id (new GUID text); a blank text fails with error 380; not dirty.
-  const QString& GroupId() const { return groupId_; }
+  QString GroupId() const { return groupId_.toString(); }
   void setGroupId(const QString& value);
   const QString& Subject() const { return subject_; }
   void setSubject(const QString& value);
@@ -178,7 +179,7 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
   double GetStartTime() const;
   // The stored length itself (0 for a new item).
   qint32 GetLength() const { return length_; }
-  const QString& UKey() const { return uKey_; }
+  QString UKey() const { return uKey_.toString(); }
   void setUKey(const QString& value);
   double EndDate() const { return endDate_; }
   void setEndDate(double value) { endDate_ = value; }
@@ -265,6 +266,14 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
   void computeSortKeys(qint32 viewMode);
   qint32 startMinutes() const { return startMs_ / 60000; }
 
+  // First, so that a position query touches one cache line with the item's reference count:
+  // the holding collection (non-owning; cleared when the item leaves), the cached list slot and
+  // the item's slots in the collection's key indexes.
+  CScheduleCol* parent_ = nullptr;
+  std::ptrdiff_t listPos_ = -1;
+  static constexpr int kIndexCount = 7;
+  qint32 indexSlots_[kIndexCount] = {};
+
   QString name_;
   QString room_;
   QString displayText_;
@@ -272,10 +281,10 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
   QString toolTipText_;
   QString tag_;
   QString subject_;
-  QString groupId_;
-  QString uKey_;
-  QString clusterId_;
-  QString guid_;
+  KeyText groupId_;
+  KeyText uKey_;
+  KeyText clusterId_;
+  KeyText guid_;
   QVariant category_;
   QVariant provider_;
   double startDate_ = 0;
@@ -326,10 +335,4 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
   mutable std::unique_ptr<Extras> extras_;
   bool terminated_ = false;
   std::unique_ptr<CMoreApptCorCol> coordinates_;
-  CScheduleCol* parent_ = nullptr;  // non-owning; cleared when the item leaves
-
-  // Bookkeeping of the holding collection: the cached list slot and the slots in its key indexes.
-  std::ptrdiff_t listPos_ = -1;
-  static constexpr int kIndexCount = 7;
-  qint32 indexSlots_[kIndexCount] = {};
 };

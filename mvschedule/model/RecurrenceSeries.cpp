@@ -190,4 +190,13 @@ double GetMonthRecurrenceDate(qint32 dayPosition, qint32 dayOrdinal, double date
   return found.isValid() ? fromDate(found) : 0;
 }
 
+bool IsRecurrenceViewmode(qint32 viewMode) {
+  switch (viewMode) {
+    case 0: case 2: case 3: case 5: case 6: case 7: case 8: case 9:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace RecurrenceSeries

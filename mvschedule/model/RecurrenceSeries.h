@@ -34,4 +34,7 @@ double lastDateFor(const CRecurrence& pattern, double maxDate);
 // 1 weekday, 2 weekend day, 3..9 Sunday..Saturday); 0 when nothing matches.
 double GetMonthRecurrenceDate(qint32 dayPosition, qint32 dayOrdinal, double date);
 
+// Whether a view offers recurrences: every view but 1 and 4, which show rooms for one undated day.
+bool IsRecurrenceViewmode(qint32 viewMode);
+
 }  // namespace RecurrenceSeries

@@ -318,6 +318,10 @@ TEST(RecurrenceSeries, RefusedAndTemplateDatesAreNotCounted) {
   EXPECT_EQ(kept, (std::vector<QDate>{QDate(2026, 3, 1), QDate(2026, 3, 4), QDate(2026, 3, 5)}));
 }
 
+TEST(RecurrenceSeries, RecurrencesAreOfferedInDatedViewsOnly) {
+  for (qint32 v = 0; v <= 9; ++v) EXPECT_EQ(RecurrenceSeries::IsRecurrenceViewmode(v), v != 1 && v != 4) << v;
+}
+
 TEST(RecurrenceSeries, GetMonthRecurrenceDate) {
   struct Case {
     qint32 position;

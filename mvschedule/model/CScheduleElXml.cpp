@@ -136,11 +136,11 @@ void CScheduleEl::SaveToFile(XmlElement element, const CXMLParameters& options, 
     put(QStringLiteral("BackColor"), mv::model::colorText(backColor_), backColor_ == 0xFFFFFF);
     put(QStringLiteral("BlackOut"), flagText(blackOut_), !blackOut_);
     put(QStringLiteral("Category"), categoryText, categoryText.isEmpty());
-    put(QStringLiteral("ClusterId"), clusterId_, false);
+    put(QStringLiteral("ClusterId"), ClusterId(), false);
     put(QStringLiteral("DisplayText"), displayText_, displayText_.isEmpty());
     put(QStringLiteral("ForeColor"), mv::model::colorText(foreColor_), foreColor_ == 0);
-    put(QStringLiteral("GroupId"), groupId_, false);
-    put(QStringLiteral("GUID"), guid_, false);
+    put(QStringLiteral("GroupId"), GroupId(), false);
+    put(QStringLiteral("GUID"), GUID(), false);
     put(QStringLiteral("Id"), QString::number(id_), id_ == 0);
     put(QStringLiteral("IsEvent"), flagText(isEvent_), !isEvent_);
     put(QStringLiteral("IsFlagged"), flagText(isFlagged_), !isFlagged_);
@@ -168,7 +168,7 @@ void CScheduleEl::SaveToFile(XmlElement element, const CXMLParameters& options, 
     put(QStringLiteral("FontItalics"), wordText(fontItalics_), !fontItalics_);
     put(QStringLiteral("FontStrikethru"), wordText(fontStrikethru_), !fontStrikethru_);
     if (withUniqueKey) children.Add(QStringLiteral("UniqueKey"), QString::number(uniqueKey_));
-    children.Add(QStringLiteral("UKey"), uKey_);
+    children.Add(QStringLiteral("UKey"), UKey());
 
     // The extras are written only when they hold something, whatever SaveDefaults says.
     if (!extras_) return;

@@ -239,6 +239,8 @@ class CScheduleCol : public QObject {
  private:
   friend class CScheduleEl;
   struct Indexes;
+  struct DocumentProperty;
+  static const DocumentProperty kDocumentProperties[7];
   enum class KeyKind { Name, UKey, GUID, GroupId, UniqueKey, Id, ItemData };
 
   void setDocumentText(QString& field, const QString& value);

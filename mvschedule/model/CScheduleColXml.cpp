@@ -12,22 +12,33 @@ namespace {
 constexpr const char* kModule = "CScheduleCol";
 }
 
+// The document properties, in the order they are written.
+struct CScheduleCol::DocumentProperty {
+  const char* name;
+  const QString& (CScheduleCol::*get)() const;
+  void (CScheduleCol::*set)(const QString&);
+};
+
+const CScheduleCol::DocumentProperty CScheduleCol::kDocumentProperties[] = {
+    {"Title", &CScheduleCol::Title, &CScheduleCol::setTitle},
+    {"Subject", &CScheduleCol::Subject, &CScheduleCol::setSubject},
+    {"Creator", &CScheduleCol::Creator, &CScheduleCol::setCreator},
+    {"Description", &CScheduleCol::Description, &CScheduleCol::setDescription},
+    {"Manager", &CScheduleCol::Manager, &CScheduleCol::setManager},
+    {"Company", &CScheduleCol::Company, &CScheduleCol::setCompany},
+    {"KeyWords", &CScheduleCol::KeyWords, &CScheduleCol::setKeyWords},
+};
+
 void CScheduleCol::SaveToFile(XmlElement element, const CXMLParameters& options) const {
   mv::reportErrors(kModule, "SaveToFile", [&] {
     element.setName(QStringLiteral("ScheduleItems"));
     XmlList<XmlElement> children = element.Children();
     const QString& itemKey = options.ItemKey();
     if (itemKey.isEmpty()) {
-      const auto put = [&](const QString& name, const QString& text) {
-        if (options.SaveDefaults() || !text.isEmpty()) children.Add(name, text);
-      };
-      put(QStringLiteral("Title"), title_);
-      put(QStringLiteral("Subject"), subject_);
-      put(QStringLiteral("Creator"), creator_);
-      put(QStringLiteral("Description"), description_);
-      put(QStringLiteral("Manager"), manager_);
-      put(QStringLiteral("Company"), company_);
-      put(QStringLiteral("KeyWords"), keyWords_);
+      for (const DocumentProperty& property : kDocumentProperties) {
+        const QString& text = (this->*property.get)();
+        if (options.SaveDefaults() || !text.isEmpty()) children.Add(QLatin1String(property.name), text);
+      }
     }
     extraFields_->SaveToFile(children.Add(QString()));
     if (itemKey.isEmpty()) {
@@ -58,22 +69,15 @@ bool CScheduleCol::LoadFromFile(const XmlList<XmlElement>& children, const CXMLP
         if (cancel) return false;
         AddObject(item, 0, false);
         emit AfterDragFromFile(item);
-      } else if (name == u"title") {
-        setTitle(child.Text());
-      } else if (name == u"subject") {
-        setSubject(child.Text());
-      } else if (name == u"creator") {
-        setCreator(child.Text());
-      } else if (name == u"description") {
-        setDescription(child.Text());
-      } else if (name == u"manager") {
-        setManager(child.Text());
-      } else if (name == u"company") {
-        setCompany(child.Text());
-      } else if (name == u"keywords") {
-        setKeyWords(child.Text());
       } else if (name == u"extrafields") {
         extraFields_->LoadFromFile(child);
+      } else {
+        for (const DocumentProperty& property : kDocumentProperties) {
+          if (name.compare(QLatin1String(property.name), Qt::CaseInsensitive) == 0) {
+            (this->*property.set)(child.Text());
+            break;
+          }
+        }
       }
     }
     return true;

@@ -541,37 +541,28 @@ TEST_F(ScheduleXml, AWholeScheduleReadsBackIntoTheSameText) {
   event->setIsEvent(true);
   event->setSubject(QStringLiteral("Holiday"));
 
-  // Three series: daily, weekly and monthly.
-  auto daily = model.items.Add(QString(), day(2024, 3, 4), "Lab", at(8), 30, "");
-  CRecurrence p1;
-  p1.setStartDate(day(2024, 3, 4));
-  p1.setEndType(recEndByInterval);
-  p1.setEndIterations(5);
-  ASSERT_TRUE(model.items.AddRecurrence(daily, &p1));
-  auto weekly = model.items.Add(QString(), day(2024, 3, 5), "Hall", at(14), 90, "");
-  CRecurrence p2;
-  p2.setRecurrenceInterval(ricWeekly);
-  p2.RecurrenceWeek()->setUseTue(true);
-  p2.setStartDate(day(2024, 3, 5));
-  p2.setEndType(recEndByInterval);
-  p2.setEndIterations(4);
-  ASSERT_TRUE(model.items.AddRecurrence(weekly, &p2));
-  auto monthly = model.items.Add(QString(), day(2024, 3, 15), "Lab", at(16), 45, "");
-  CRecurrence p3;
-  p3.setRecurrenceInterval(ricMonthly);
-  p3.setStartDate(day(2024, 3, 15));
-  p3.setEndType(recEndByInterval);
-  p3.setEndIterations(3);
-  ASSERT_TRUE(model.items.AddRecurrence(monthly, &p3));
-  ASSERT_GT(model.items.GroupCount(daily->GroupId()), 1);
-  ASSERT_GT(model.items.GroupCount(weekly->GroupId()), 1);
-  ASSERT_GT(model.items.GroupCount(monthly->GroupId()), 1);
+  // Three series: daily, weekly (Tuesdays) and monthly.
+  const auto series = [&](double date, const QString& room, double time, qint32 interval, qint32 count) {
+    auto tmpl = model.items.Add(QString(), date, room, time, 30, "");
+    CRecurrence pattern;
+    pattern.setRecurrenceInterval(interval);
+    pattern.RecurrenceWeek()->setUseTue(true);
+    pattern.setStartDate(date);
+    pattern.setEndType(recEndByInterval);
+    pattern.setEndIterations(count);
+    EXPECT_TRUE(model.items.AddRecurrence(tmpl, &pattern));
+    EXPECT_GT(model.items.GroupCount(tmpl->GroupId()), 1);
+    return tmpl->GroupId();
+  };
+  series(day(2024, 3, 4), "Lab", at(8), ricDaily, 5);
+  const QString weekly = series(day(2024, 3, 5), "Hall", at(14), ricWeekly, 4);
+  series(day(2024, 3, 15), "Lab", at(16), ricMonthly, 3);
 
   const QString text = model.save();
   Model back(owner);
   back.load(text);
   EXPECT_EQ(back.items.Count(), model.items.Count());
-  EXPECT_EQ(back.items.GroupCount(weekly->GroupId()), model.items.GroupCount(weekly->GroupId()));
+  EXPECT_EQ(back.items.GroupCount(weekly), model.items.GroupCount(weekly));
   EXPECT_EQ(back.items.Item(1)->Notes(), first->Notes());
   EXPECT_EQ(back.save(), text);
   EXPECT_EQ(boxes(), 0);

@@ -124,12 +124,7 @@ std::shared_ptr<CActivityEl> CActivityCol::Item(const QString& key) const {
 }
 
 std::shared_ptr<CActivityEl> CActivityCol::Item(int position) const {
-  if (!Exists(position)) {
-    mv::model::showLookupError(mv::model::subscriptOutOfRange(), kModule, "Item", QStringLiteral("Index: "),
-                               QString::number(position));
-    return nullptr;
-  }
-  return list_.at(position - 1);
+  return mv::model::elementAt(position, Count(), kModule, [&](int i) { return list_.at(i); });
 }
 
 bool CActivityCol::Exists(const QString& key) const {

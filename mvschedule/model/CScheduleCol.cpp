@@ -312,44 +312,34 @@ void CScheduleCol::SetupCategories(CScheduleEl& item) {
   while (entries->Count() > groups) entries->Remove(entries->Count());
 }
 
-void CScheduleCol::definitionsChanged() {
-  dirty_ = true;
-  RaiseGoRefresh(0);
-}
-
-void CScheduleCol::onCategoryGroupAdded() {
-  mv::reportErrors(kModule, "m_Categories_ItemAdded", [&] {
-    for (const auto& item : items_) item->Categories()->Add(QString());
-    definitionsChanged();
+template <class F>
+void CScheduleCol::keepItemsInStep(const char* procedure, F&& perItem) {
+  mv::reportErrors(kModule, procedure, [&] {
+    for (const auto& item : items_) perItem(*item);
+    dirty_ = true;
+    RaiseGoRefresh(0);
   });
 }
 
+void CScheduleCol::onCategoryGroupAdded() {
+  keepItemsInStep("m_Categories_ItemAdded", [](CScheduleEl& item) { item.Categories()->Add(QString()); });
+}
+
 void CScheduleCol::onCategoryGroupRemoved(qint32 index) {
-  mv::reportErrors(kModule, "m_Categories_ItemRemoved", [&] {
-    for (const auto& item : items_) {
-      CSchCategoryCol* entries = item->Categories();
-      if (entries->Count() >= index) entries->Remove(index);
-    }
-    definitionsChanged();
+  keepItemsInStep("m_Categories_ItemRemoved", [index](CScheduleEl& item) {
+    if (item.Categories()->Count() >= index) item.Categories()->Remove(index);
   });
 }
 
 void CScheduleCol::onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition) {
-  mv::reportErrors(kModule, "m_ExtraFields_AfterAdd", [&] {
-    const qint32 type = definition->DataType();
-    const QVariant empty = EmptyExtraFieldValue(type);
-    for (const auto& item : items_) item->ExtraFields()->Add(empty, type);
-    definitionsChanged();
-  });
+  const qint32 type = definition->DataType();
+  const QVariant empty = EmptyExtraFieldValue(type);
+  keepItemsInStep("m_ExtraFields_AfterAdd", [&](CScheduleEl& item) { item.ExtraFields()->Add(empty, type); });
 }
 
 void CScheduleCol::onDefinitionRemoved(qint32 index) {
-  mv::reportErrors(kModule, "m_ExtraFields_AfterRemove", [&] {
-    for (const auto& item : items_) {
-      CScheduleExtraFieldCol* values = item->ExtraFields();
-      if (values->Count() >= index) values->Remove(index);
-    }
-    definitionsChanged();
+  keepItemsInStep("m_ExtraFields_AfterRemove", [index](CScheduleEl& item) {
+    if (item.ExtraFields()->Count() >= index) item.ExtraFields()->Remove(index);
   });
 }
 
@@ -391,55 +381,38 @@ bool CScheduleCol::RaiseGoEdit(qint32 position, bool& developerSetCancel) {
   return !cancel;
 }
 
-void CScheduleCol::GoAfterEdit(qint32 position, std::shared_ptr<CRecurrence> pattern) {
+void CScheduleCol::GoAfterEdit(qint32 position, CRecurrence* pattern) {
   emit AfterEdit(position);
   if (pattern) emit AfterRecurrenceEdit(position, pattern);
 }
 
 // --- Indexes ---
 
-void CScheduleCol::indexKey(CScheduleEl& item, KeyKind kind) {
+void CScheduleCol::updateKey(CScheduleEl& item, KeyKind kind, bool add) {
   using I = Indexes;
+  auto plain = [add](auto& index, const auto& key, I::Ref r) { add ? index.add(key, r) : index.remove(key, r); };
+  auto keyed = [&](auto& text, auto& uuids, const KeyText& key, I::Ref r) {
+    add ? idx_->addKey(text, uuids, key, r) : idx_->removeKey(text, uuids, key, r);
+  };
   switch (kind) {
-    case KeyKind::Name: idx_->text.add(FoldedKey(item.name_), {&item, I::kName}); break;
-    case KeyKind::UKey: idx_->addKey(idx_->text, idx_->uuids, item.uKey_, {&item, I::kUKey}); break;
-    case KeyKind::GUID: idx_->addKey(idx_->text, idx_->uuids, item.guid_, {&item, I::kGUID}); break;
-    case KeyKind::GroupId:
-      idx_->addKey(idx_->groupText, idx_->groupUuids, item.groupId_, {&item, I::kGroupId});
-      break;
-    case KeyKind::UniqueKey: idx_->numbers.add(item.uniqueKey_, {&item, I::kUniqueKey}); break;
-    case KeyKind::Id: idx_->numbers.add(item.id_, {&item, I::kId}); break;
-    case KeyKind::ItemData: idx_->numbers.add(item.itemData_, {&item, I::kItemData}); break;
-  }
-}
-
-void CScheduleCol::unindexKey(CScheduleEl& item, KeyKind kind) {
-  using I = Indexes;
-  switch (kind) {
-    case KeyKind::Name: idx_->text.remove(FoldedKey(item.name_), {&item, I::kName}); break;
-    case KeyKind::UKey: idx_->removeKey(idx_->text, idx_->uuids, item.uKey_, {&item, I::kUKey}); break;
-    case KeyKind::GUID: idx_->removeKey(idx_->text, idx_->uuids, item.guid_, {&item, I::kGUID}); break;
-    case KeyKind::GroupId:
-      idx_->removeKey(idx_->groupText, idx_->groupUuids, item.groupId_, {&item, I::kGroupId});
-      break;
-    case KeyKind::UniqueKey: idx_->numbers.remove(item.uniqueKey_, {&item, I::kUniqueKey}); break;
-    case KeyKind::Id: idx_->numbers.remove(item.id_, {&item, I::kId}); break;
-    case KeyKind::ItemData: idx_->numbers.remove(item.itemData_, {&item, I::kItemData}); break;
+    case KeyKind::Name: plain(idx_->text, FoldedKey(item.name_), {&item, I::kName}); break;
+    case KeyKind::UKey: keyed(idx_->text, idx_->uuids, item.uKey_, {&item, I::kUKey}); break;
+    case KeyKind::GUID: keyed(idx_->text, idx_->uuids, item.guid_, {&item, I::kGUID}); break;
+    case KeyKind::GroupId: keyed(idx_->groupText, idx_->groupUuids, item.groupId_, {&item, I::kGroupId}); break;
+    case KeyKind::UniqueKey: plain(idx_->numbers, item.uniqueKey_, {&item, I::kUniqueKey}); break;
+    case KeyKind::Id: plain(idx_->numbers, item.id_, {&item, I::kId}); break;
+    case KeyKind::ItemData: plain(idx_->numbers, item.itemData_, {&item, I::kItemData}); break;
   }
 }
 
 void CScheduleCol::indexAll(CScheduleEl& item) {
-  for (KeyKind k : {KeyKind::Name, KeyKind::UKey, KeyKind::GUID, KeyKind::GroupId, KeyKind::UniqueKey, KeyKind::Id,
-                    KeyKind::ItemData})
-    indexKey(item, k);
+  for (KeyKind k : kAllKeys) updateKey(item, k, true);
   ++idx_->itemsPerDay[dayKey(item.startDate_)];
   if (item.isDirty_) ++dirtyItems_;
 }
 
 void CScheduleCol::unindexAll(CScheduleEl& item) {
-  for (KeyKind k : {KeyKind::Name, KeyKind::UKey, KeyKind::GUID, KeyKind::GroupId, KeyKind::UniqueKey, KeyKind::Id,
-                    KeyKind::ItemData})
-    unindexKey(item, k);
+  for (KeyKind k : kAllKeys) updateKey(item, k, false);
   startDayChanged(item.startDate_, std::nan(""));
   if (item.isDirty_) --dirtyItems_;
 }

@@ -152,7 +152,7 @@ class CScheduleCol : public QObject {
   // True when some item starts on that day (within 1e-11).
   bool AppointmentsExist(double date) const;
   // Raises AfterEdit and, with a pattern, AfterRecurrenceEdit.
-  void GoAfterEdit(qint32 position, std::shared_ptr<CRecurrence> pattern = nullptr);
+  void GoAfterEdit(qint32 position, CRecurrence* pattern = nullptr);
   // A copy of the item in no collection, under the given name, with new keys; SuppressEvents is
   // left as it was. None for no item.
   std::shared_ptr<CScheduleEl> Clone(const std::shared_ptr<CScheduleEl>& item, const QString& name);
@@ -234,7 +234,7 @@ class CScheduleCol : public QObject {
   void GetViewMode(qint32& lValue);
   void ValidateAdd(qint32 Index);
   void ValidateDelete(qint32 Index);
-  void AfterRecurrenceEdit(qint32 Index, std::shared_ptr<CRecurrence>& Recurrence);
+  void AfterRecurrenceEdit(qint32 Index, CRecurrence*& Recurrence);
 
  private:
   friend class CScheduleEl;
@@ -259,8 +259,10 @@ class CScheduleCol : public QObject {
   qint32 firstTextMatch(const QString& text) const;
   void regroup(CScheduleEl& item);
   void addToGroups(const std::shared_ptr<CScheduleEl>& item);
-  void indexKey(CScheduleEl& item, KeyKind kind);
-  void unindexKey(CScheduleEl& item, KeyKind kind);
+  static constexpr KeyKind kAllKeys[] = {KeyKind::Name,      KeyKind::UKey, KeyKind::GUID,    KeyKind::GroupId,
+                                         KeyKind::UniqueKey, KeyKind::Id,   KeyKind::ItemData};
+  // Files the item's key of that kind in its index (add) or takes it out.
+  void updateKey(CScheduleEl& item, KeyKind kind, bool add);
   void indexAll(CScheduleEl& item);
   void unindexAll(CScheduleEl& item);
   void dirtyItemChanged(bool dirty) { dirtyItems_ += dirty ? 1 : -1; }
@@ -274,10 +276,13 @@ class CScheduleCol : public QObject {
   void onCategoryGroupRemoved(qint32 index);
   void onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition);
   void onDefinitionRemoved(qint32 index);
-  void definitionsChanged();
   bool expandRecurrence(const char* procedure, const std::shared_ptr<CScheduleEl>& tmpl, CRecurrence& pattern,
                         double templateDate, double firstDate, double lastDate);
   bool isNoDropPlace(const CScheduleEl& occurrence);
+  // Runs a change on every item after a category group or extra-field definition changed, then
+  // marks the collection dirty and refreshes it whole.
+  template <class F>
+  void keepItemsInStep(const char* procedure, F&& perItem);
 
   PositionedList<CScheduleEl> items_;
   std::unique_ptr<Indexes> idx_;

@@ -187,6 +187,16 @@ void CScheduleEl::scheduleChanged(bool recomputeActivity) {
   markDirty();
 }
 
+template <class V>
+bool CScheduleEl::assignKey(V& field, const V& value, int kind) {
+  if (field == value) return false;
+  const auto k = static_cast<CScheduleCol::KeyKind>(kind);
+  if (parent_) parent_->updateKey(*this, k, false);
+  field = value;
+  if (parent_) parent_->updateKey(*this, k, true);
+  return true;
+}
+
 // --- Plain fields ---
 
 void CScheduleEl::setClusterId(const QString& value) { clusterId_ = KeyText(value); }
@@ -197,18 +207,12 @@ void CScheduleEl::setGUID(const QString& value) {
   if (ItemKey::isNumberText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
   if (value.trimmed().isEmpty()) throw mv::MvError::plain(QStringLiteral("The GUID can not be empty!"));
   if (parent_ && parent_->Exists(value)) throw mv::MvError::plain(QStringLiteral("The GUID value must be unique!"));
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::GUID);
-  guid_ = KeyText(value);
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::GUID);
+  assignKey(guid_, KeyText(value), static_cast<int>(CScheduleCol::KeyKind::GUID));
 }
 
 void CScheduleEl::setGroupId(const QString& value) {
   if (value.trimmed().isEmpty()) throw mv::model::invalidPropertyValue();
-  const KeyText key(value);
-  if (groupId_ == key) return;
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::GroupId);
-  groupId_ = key;
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::GroupId);
+  assignKey(groupId_, KeyText(value), static_cast<int>(CScheduleCol::KeyKind::GroupId));
 }
 
 void CScheduleEl::setIsFlagged(bool value) {
@@ -292,45 +296,27 @@ void CScheduleEl::setToolTipText(const QString& value) {
 }
 
 void CScheduleEl::setId(qint32 value) {
-  if (id_ == value) return;
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::Id);
-  id_ = value;
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::Id);
-  markDirty();
+  if (assignKey(id_, value, static_cast<int>(CScheduleCol::KeyKind::Id))) markDirty();
 }
 
 void CScheduleEl::setItemData(qint32 value) {
-  if (itemData_ == value) return;
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::ItemData);
-  itemData_ = value;
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::ItemData);
-  markDirty();
+  if (assignKey(itemData_, value, static_cast<int>(CScheduleCol::KeyKind::ItemData))) markDirty();
 }
 
 void CScheduleEl::setName(const QString& value) {
-  if (name_ == value) return;
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::Name);
-  name_ = value;
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::Name);
-  markDirty();
+  if (assignKey(name_, value, static_cast<int>(CScheduleCol::KeyKind::Name))) markDirty();
 }
 
 void CScheduleEl::setUniqueKey(qint32 value) {
-  if (uniqueKey_ == value) return;
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::UniqueKey);
-  uniqueKey_ = value;
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::UniqueKey);
-  markDirty();
+  if (assignKey(uniqueKey_, value, static_cast<int>(CScheduleCol::KeyKind::UniqueKey))) markDirty();
 }
 
 void CScheduleEl::setUKey(const QString& value) {
-  const KeyText key(value);
-  if (uKey_ == key) return;
+  const KeyText next(value);
+  if (uKey_ == next) return;
   const bool listed = parent_ && isActivity_;
   if (listed) parent_->Activities().removeKey(UKey());
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::UKey);
-  uKey_ = key;
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::UKey);
+  assignKey(uKey_, next, static_cast<int>(CScheduleCol::KeyKind::UKey));
   // The multi-day entry follows the key it is filed under.
   if (listed) parent_->Activities().Add(value, startDate_, endDate_);
 }
@@ -562,6 +548,6 @@ std::shared_ptr<CScheduleEl> CScheduleEl::PreviousVisible() const {
   return nullptr;
 }
 
-void CScheduleEl::GoAfterEdit(std::shared_ptr<CRecurrence> pattern) {
-  if (parent_) parent_->GoAfterEdit(Index(), std::move(pattern));
+void CScheduleEl::GoAfterEdit(CRecurrence* pattern) {
+  if (parent_) parent_->GoAfterEdit(Index(), pattern);
 }

@@ -193,7 +193,7 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   bool IsCutBottom() const { return isCutBottom_; }
   void setIsCutBottom(bool value) { isCutBottom_ = value; }
   // Asks Parent to raise AfterEdit and, with a pattern, AfterRecurrenceEdit.
-  void GoAfterEdit(std::shared_ptr<CRecurrence> pattern = nullptr);
+  void GoAfterEdit(CRecurrence* pattern = nullptr);
   qint32 ColumnCount() const { return columnCount_ > 0 ? columnCount_ : 1; }
   void setColumnCount(qint32 value) { columnCount_ = value; }
   qint32 Column() const { return column_ > 0 ? column_ : 1; }
@@ -256,6 +256,10 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
     field = value;
     return true;
   }
+  // Stores a value that one of the collection's indexes files the item under, re-filing it there;
+  // false when the value is unchanged.
+  template <class V>
+  bool assignKey(V& field, const V& value, int kind);
   // Marks the item dirty and asks the collection to refresh it.
   void markDirty();
   void setDirtyFlag(bool value);

@@ -62,7 +62,7 @@ std::shared_ptr<CActivityEl> CActivityCol::Add(const QString& key, double startD
   el->start_ = start;
   el->end_ = end;
   el->parent_ = this;
-  byKey_.insert(FoldedKey{key}, el);
+  byKey_.insert(FoldedKey(key), el);
   list_.append(el);
   touch();
   return el;
@@ -77,17 +77,21 @@ void CActivityCol::ChangeActivity(const QString& key, ActivityColValue start, Ac
   });
 }
 
-std::shared_ptr<CActivityEl> CActivityCol::find(const QString& key) const { return byKey_.value(FoldedKey{key}); }
+std::shared_ptr<CActivityEl> CActivityCol::find(const QString& key) const { return byKey_.value(FoldedKey(key)); }
 
 void CActivityCol::removeAt(int index0) {
   auto el = list_.take(index0);
-  byKey_.remove(FoldedKey{el->UniqueKey()});
+  byKey_.remove(FoldedKey(el->UniqueKey()));
   el->parent_ = nullptr;
   touch();
 }
 
+void CActivityCol::removeKey(const QString& key) {
+  if (auto el = find(key)) removeAt(list_.indexOf(el.get()));
+}
+
 void CActivityCol::Remove(const QString& key) {
-  if (Globals::ToDouble(key)) {
+  if (ItemKey::isNumberText(key)) {
     Remove(ItemKey(key).position());
     return;
   }
@@ -113,24 +117,19 @@ void CActivityCol::Clear() {
 }
 
 std::shared_ptr<CActivityEl> CActivityCol::Item(const QString& key) const {
-  if (Globals::ToDouble(key)) return Item(ItemKey(key).position());
+  if (ItemKey::isNumberText(key)) return Item(ItemKey(key).position());
   auto el = find(key);
   if (!el) mv::model::showLookupError(mv::model::invalidProcedureCall(), kModule, "Item", QStringLiteral("Index: "), key);
   return el;
 }
 
 std::shared_ptr<CActivityEl> CActivityCol::Item(int position) const {
-  if (!Exists(position)) {
-    mv::model::showLookupError(mv::model::subscriptOutOfRange(), kModule, "Item", QStringLiteral("Index: "),
-                               QString::number(position));
-    return nullptr;
-  }
-  return list_.at(position - 1);
+  return mv::model::elementAt(position, Count(), kModule, [&](int i) { return list_.at(i); });
 }
 
 bool CActivityCol::Exists(const QString& key) const {
-  if (Globals::ToDouble(key)) return Exists(ItemKey(key).position());
-  return byKey_.contains(FoldedKey{key});
+  if (ItemKey::isNumberText(key)) return Exists(ItemKey(key).position());
+  return byKey_.contains(FoldedKey(key));
 }
 
 bool CActivityCol::ActivityColExists(const CActivityEl& entry, ActivityColValue value) const {

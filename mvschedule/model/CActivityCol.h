@@ -58,6 +58,11 @@ class CActivityCol {
 
  private:
   friend class CActivityEl;
+  friend class CScheduleEl;
+  friend class CScheduleCol;
+  // The entry filed under the key, without reading the key as a position.
+  bool hasKey(const QString& key) const { return byKey_.contains(FoldedKey(key)); }
+  void removeKey(const QString& key);
   void touch() { ++version_; }
   void removeAt(int index0);
   std::shared_ptr<CActivityEl> find(const QString& key) const;

@@ -10,8 +10,8 @@ namespace {
 
 constexpr const char* kModule = "CDisplayItemCol";
 
-bool holds(qint32 left, qint32 top, qint32 right, qint32 bottom, qint32 x, qint32 y) {
-  return left <= x && x <= right && top <= y && y <= bottom;
+bool holds(const CRectangleEl& r, qint32 x, qint32 y) {
+  return r.Left() <= x && x <= r.Right() && r.Top() <= y && y <= r.Bottom();
 }
 
 }  // namespace
@@ -49,9 +49,9 @@ std::unique_ptr<CDisplayItemCol> CDisplayItemCol::GetObjectCollection(const CSch
 
 std::shared_ptr<CDisplayItemEl> CDisplayItemCol::Contains(qint32 x, qint32 y) const {
   for (const auto& entry : list_) {
-    if (holds(entry->left_, entry->top_, entry->right_, entry->bottom_, x, y)) return entry;
+    if (holds(*entry, x, y)) return entry;
     for (const auto& r : entry->rectangles_) {
-      if (holds(r->Left(), r->Top(), r->Right(), r->Bottom(), x, y)) return entry;
+      if (holds(*r, x, y)) return entry;
     }
   }
   return nullptr;
@@ -78,12 +78,8 @@ void CDisplayItemCol::Clear() {
 }
 
 std::shared_ptr<CDisplayItemEl> CDisplayItemCol::Item(int position) const {
-  if (position < 1 || position > Count()) {
-    mv::model::showLookupError(mv::model::subscriptOutOfRange(), kModule, "Item", QStringLiteral("Index: "),
-                               QString::number(position));
-    return nullptr;
-  }
-  return list_[static_cast<std::size_t>(position - 1)];
+  return mv::model::elementAt(position, Count(), kModule,
+                              [&](int i) { return list_[static_cast<std::size_t>(i)]; });
 }
 
 qint32 CDisplayItemCol::positionOf(const CDisplayItemEl* entry) const {

@@ -4,14 +4,15 @@
 #include <memory>
 
 #include "mvschedule/model/CRectangleCol.h"
+#include "mvschedule/model/CRectangleEl.h"
 #include "mvschedule/model/LiveCount.h"
 
 class CDisplayItemCol;
 class CScheduleEl;
 
-// One entry the month view drew for an appointment: its box, its text, and the further rectangles
-// where the same entry continues.
-class CDisplayItemEl final : public mv::LiveCount {
+// One entry the month view drew for an appointment: its box (the rectangle it is), its text, and
+// the further rectangles where the same entry continues.
+class CDisplayItemEl final : public CRectangleEl, public mv::LiveCount {
  public:
   // The appointment shown; none once the entry was removed.
   const std::shared_ptr<CScheduleEl>& ScheduleItem() const { return scheduleItem_; }
@@ -19,14 +20,6 @@ class CDisplayItemEl final : public mv::LiveCount {
   CDisplayItemCol* Parent() const { return parent_; }
   const QString& Text() const { return text_; }
   void setText(const QString& value) { text_ = value; }
-  qint32 Left() const { return left_; }
-  void setLeft(qint32 v) { left_ = v; }
-  qint32 Top() const { return top_; }
-  void setTop(qint32 v) { top_ = v; }
-  qint32 Right() const { return right_; }
-  void setRight(qint32 v) { right_ = v; }
-  qint32 Bottom() const { return bottom_; }
-  void setBottom(qint32 v) { bottom_ = v; }
   // Position in Parent, found by a scan; 0 without one.
   qint32 Index() const;
   // Further boxes of the same entry.
@@ -39,9 +32,5 @@ class CDisplayItemEl final : public mv::LiveCount {
   std::shared_ptr<CScheduleEl> scheduleItem_;
   CDisplayItemCol* parent_ = nullptr;
   QString text_;
-  qint32 left_ = 0;
-  qint32 top_ = 0;
-  qint32 right_ = 0;
-  qint32 bottom_ = 0;
   CRectangleCol rectangles_;
 };

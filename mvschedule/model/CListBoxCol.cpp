@@ -74,10 +74,5 @@ void CListBoxCol::Clear() {
 }
 
 std::shared_ptr<CListBoxEl> CListBoxCol::Item(int position) const {
-  if (position < 1 || position > Count()) {
-    mv::model::showLookupError(mv::model::subscriptOutOfRange(), kModule, "Item", QStringLiteral("Index: "),
-                               QString::number(position));
-    return nullptr;
-  }
-  return list_.at(position - 1);
+  return mv::model::elementAt(position, Count(), kModule, [&](int i) { return list_.at(i); });
 }

@@ -39,12 +39,7 @@ bool CMoreApptCorCol::OnLeftEdge(qint32 lX, qint32 lEdgeSize) const {
 }
 
 std::shared_ptr<CMoreApptCorEl> CMoreApptCorCol::Item(int position) const {
-  if (position < 1 || position > Count()) {
-    mv::model::showLookupError(mv::model::subscriptOutOfRange(), kModule, "Item", QStringLiteral("Index: "),
-                               QString::number(position));
-    return nullptr;
-  }
-  return list_.at(position - 1);
+  return mv::model::elementAt(position, Count(), kModule, [&](int i) { return list_.at(i); });
 }
 
 void CMoreApptCorCol::Remove(int position) {

@@ -44,103 +44,152 @@ class FlagScope {
 
 }  // namespace
 
-// Hash indexes over the items, one per kind of key. A key may be shared by several items (names,
-// series ids, Id, ItemData); its bucket then holds all of them, and each item remembers its slot
-// in the bucket so that leaving costs O(1). "The first item with that key" is the one with the
-// lowest position among the bucket.
+// Hash indexes over the items. A key may be shared by several items (names, series ids, Id,
+// ItemData), so each entry of a table is a bucket of references; each reference remembers which
+// of the item's keys it stands for (its slot), and the item remembers where in the bucket that
+// reference sits, so leaving costs O(1). "The first item with a key" is the one with the lowest
+// position among the bucket's references of that slot.
+//
+// Internal keys and GUIDs kept as GUIDs (KeyText) live in a table keyed by the 16 bytes, the rest
+// (names, and keys of any other text) in a table keyed by the case-folded text. A text lookup
+// probes the text table and, for a GUID-shaped text, the GUID table: two texts of that shape are
+// equal without regard to case exactly when their GUIDs are.
 struct CScheduleCol::Indexes {
+  enum Slot { kName, kUKey, kGUID, kGroupId, kUniqueKey, kId, kItemData };
+
+  struct Ref {
+    CScheduleEl* el = nullptr;
+    int slot = 0;
+    bool operator==(const Ref&) const = default;
+  };
+
   template <class K>
   struct Index {
     struct Bucket {
-      CScheduleEl* one = nullptr;
-      std::vector<CScheduleEl*> more;
+      Ref one;
+      std::vector<Ref> more;
+      qint32 size() const { return 1 + static_cast<qint32>(more.size()); }
+      Ref& at(qint32 i) { return i == 0 ? one : more[static_cast<std::size_t>(i - 1)]; }
+      const Ref& at(qint32 i) const { return i == 0 ? one : more[static_cast<std::size_t>(i - 1)]; }
     };
     QHash<K, Bucket> map;
-    int slot = 0;
 
-    void add(const K& key, CScheduleEl* el) {
-      Bucket& b = map[key];
-      if (!b.one) {
-        b.one = el;
-        el->indexSlots_[slot] = 0;
+    void add(const K& key, Ref ref) {
+      auto it = map.find(key);
+      if (it == map.end()) {
+        map.insert(key, Bucket{ref, {}});
+        ref.el->indexSlots_[ref.slot] = 0;
       } else {
-        b.more.push_back(el);
-        el->indexSlots_[slot] = static_cast<qint32>(b.more.size());
+        it->more.push_back(ref);
+        ref.el->indexSlots_[ref.slot] = static_cast<qint32>(it->more.size());
       }
     }
 
-    void remove(const K& key, CScheduleEl* el) {
+    void remove(const K& key, Ref ref) {
       auto it = map.find(key);
       if (it == map.end()) return;
       Bucket& b = *it;
-      qint32 s = el->indexSlots_[slot];
-      if (!(s == 0 ? b.one == el : (s <= static_cast<qint32>(b.more.size()) && b.more[s - 1] == el))) {
-        // The slot is stale only if the bookkeeping went wrong; find the item the slow way.
-        if (b.one == el) {
-          s = 0;
-        } else {
-          auto pos = std::find(b.more.begin(), b.more.end(), el);
-          if (pos == b.more.end()) return;
-          s = static_cast<qint32>(pos - b.more.begin()) + 1;
+      qint32 s = ref.el->indexSlots_[ref.slot];
+      if (s < 0 || s >= b.size() || !(b.at(s) == ref)) {
+        // Only reachable if the bookkeeping went wrong; find the reference the slow way.
+        s = -1;
+        for (qint32 i = 0; i < b.size() && s < 0; ++i) {
+          if (b.at(i) == ref) s = i;
         }
+        if (s < 0) return;
       }
-      if (s == 0) {
-        if (b.more.empty()) {
-          map.erase(it);
-          return;
-        }
-        b.one = b.more.back();
-        b.one->indexSlots_[slot] = 0;
-        b.more.pop_back();
-      } else {
-        CScheduleEl* last = b.more.back();
-        b.more[s - 1] = last;
-        last->indexSlots_[slot] = s;
-        b.more.pop_back();
+      if (b.more.empty()) {
+        map.erase(it);
+        return;
+      }
+      // The last reference fills the hole.
+      const Ref last = b.more.back();
+      b.more.pop_back();
+      if (s <= static_cast<qint32>(b.more.size())) {
+        b.at(s) = last;
+        last.el->indexSlots_[last.slot] = s;
       }
     }
 
-    qint32 count(const K& key) const {
+    // References of the key in that slot.
+    qint32 count(const K& key, int slot) const {
       auto it = map.constFind(key);
-      return it == map.constEnd() ? 0 : 1 + static_cast<qint32>(it->more.size());
+      if (it == map.constEnd()) return 0;
+      qint32 n = 0;
+      for (qint32 i = 0; i < it->size(); ++i) n += it->at(i).slot == slot ? 1 : 0;
+      return n;
     }
 
-    // The member of the key's bucket with the lowest position.
-    CScheduleEl* first(const K& key, const PositionedList<CScheduleEl>& list) const {
-      auto it = map.constFind(key);
-      if (it == map.constEnd()) return nullptr;
-      CScheduleEl* best = it->one;
-      int bestPos = list.indexOf(best);
-      for (CScheduleEl* el : it->more) {
-        const int p = list.indexOf(el);
-        if (p < bestPos) {
-          best = el;
+    // The item with the lowest position among the key's references in that slot.
+    static CScheduleEl* first(const Bucket& b, int slot, const PositionedList<CScheduleEl>& list) {
+      CScheduleEl* best = nullptr;
+      int bestPos = 0;
+      for (qint32 i = 0; i < b.size(); ++i) {
+        const Ref& r = b.at(i);
+        if (r.slot != slot) continue;
+        if (b.more.empty()) return r.el;
+        const int p = list.indexOfMember(r.el);
+        if (!best || p < bestPos) {
+          best = r.el;
           bestPos = p;
         }
       }
       return best;
     }
 
-    void clear() { map.clear(); }
+    CScheduleEl* first(const K& key, int slot, const PositionedList<CScheduleEl>& list) const {
+      auto it = map.constFind(key);
+      return it == map.constEnd() ? nullptr : first(*it, slot, list);
+    }
   };
 
-  Index<FoldedKey> name{{}, 0};
-  Index<FoldedKey> uKey{{}, 1};
-  Index<FoldedKey> guid{{}, 2};
-  Index<FoldedKey> groupId{{}, 3};
-  Index<qint32> uniqueKey{{}, 4};
-  Index<qint32> id{{}, 5};
-  Index<qint32> itemData{{}, 6};
+  Index<FoldedKey> text;      // names; internal keys and GUIDs that are no GetGUID text
+  Index<QUuid> uuids;         // internal keys and GUIDs kept as GUIDs
+  Index<FoldedKey> groupText;
+  Index<QUuid> groupUuids;
+  Index<qint32> numbers;      // UniqueKey, Id and ItemData, told apart by slot
+  qint32 textKeys = 0;        // internal keys and GUIDs in the text table (rare)
   QHash<qint64, qint32> itemsPerDay;
 
+  void addKey(Index<FoldedKey>& t, Index<QUuid>& u, const KeyText& key, Ref r) {
+    if (key.isUuid()) {
+      u.add(key.uuid(), r);
+    } else {
+      t.add(FoldedKey(key.text()), r);
+      if (&t == &text) ++textKeys;
+    }
+  }
+
+  void removeKey(Index<FoldedKey>& t, Index<QUuid>& u, const KeyText& key, Ref r) {
+    if (key.isUuid()) {
+      u.remove(key.uuid(), r);
+    } else {
+      t.remove(FoldedKey(key.text()), r);
+      if (&t == &text) --textKeys;
+    }
+  }
+
+  // Items whose key in that slot equals the text without regard to case.
+  static qint32 countKey(const Index<FoldedKey>& t, const Index<QUuid>& u, const QString& query, int slot) {
+    qint32 n = t.count(FoldedKey(query), slot);
+    if (const auto guid = KeyText::guidOf(query)) n += u.count(*guid, slot);
+    return n;
+  }
+
+  // Whether another item's internal key or GUID (slot) already equals this key.
+  bool taken(const KeyText& key, int slot) const {
+    if (!key.isUuid()) return countKey(text, uuids, key.text(), slot) > 0;
+    if (uuids.count(key.uuid(), slot) > 0) return true;
+    return textKeys > 0 && text.count(FoldedKey(key.toString()), slot) > 0;
+  }
+
   void clear() {
-    name.clear();
-    uKey.clear();
-    guid.clear();
-    groupId.clear();
-    uniqueKey.clear();
-    id.clear();
-    itemData.clear();
+    text.map.clear();
+    uuids.map.clear();
+    groupText.map.clear();
+    groupUuids.map.clear();
+    numbers.map.clear();
+    textKeys = 0;
     itemsPerDay.clear();
   }
 };
@@ -263,44 +312,34 @@ void CScheduleCol::SetupCategories(CScheduleEl& item) {
   while (entries->Count() > groups) entries->Remove(entries->Count());
 }
 
-void CScheduleCol::definitionsChanged() {
-  dirty_ = true;
-  RaiseGoRefresh(0);
-}
-
-void CScheduleCol::onCategoryGroupAdded() {
-  mv::reportErrors(kModule, "m_Categories_ItemAdded", [&] {
-    for (const auto& item : items_) item->Categories()->Add(QString());
-    definitionsChanged();
+template <class F>
+void CScheduleCol::keepItemsInStep(const char* procedure, F&& perItem) {
+  mv::reportErrors(kModule, procedure, [&] {
+    for (const auto& item : items_) perItem(*item);
+    dirty_ = true;
+    RaiseGoRefresh(0);
   });
 }
 
+void CScheduleCol::onCategoryGroupAdded() {
+  keepItemsInStep("m_Categories_ItemAdded", [](CScheduleEl& item) { item.Categories()->Add(QString()); });
+}
+
 void CScheduleCol::onCategoryGroupRemoved(qint32 index) {
-  mv::reportErrors(kModule, "m_Categories_ItemRemoved", [&] {
-    for (const auto& item : items_) {
-      CSchCategoryCol* entries = item->Categories();
-      if (entries->Count() >= index) entries->Remove(index);
-    }
-    definitionsChanged();
+  keepItemsInStep("m_Categories_ItemRemoved", [index](CScheduleEl& item) {
+    if (item.Categories()->Count() >= index) item.Categories()->Remove(index);
   });
 }
 
 void CScheduleCol::onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition) {
-  mv::reportErrors(kModule, "m_ExtraFields_AfterAdd", [&] {
-    const qint32 type = definition->DataType();
-    const QVariant empty = EmptyExtraFieldValue(type);
-    for (const auto& item : items_) item->ExtraFields()->Add(empty, type);
-    definitionsChanged();
-  });
+  const qint32 type = definition->DataType();
+  const QVariant empty = EmptyExtraFieldValue(type);
+  keepItemsInStep("m_ExtraFields_AfterAdd", [&](CScheduleEl& item) { item.ExtraFields()->Add(empty, type); });
 }
 
 void CScheduleCol::onDefinitionRemoved(qint32 index) {
-  mv::reportErrors(kModule, "m_ExtraFields_AfterRemove", [&] {
-    for (const auto& item : items_) {
-      CScheduleExtraFieldCol* values = item->ExtraFields();
-      if (values->Count() >= index) values->Remove(index);
-    }
-    definitionsChanged();
+  keepItemsInStep("m_ExtraFields_AfterRemove", [index](CScheduleEl& item) {
+    if (item.ExtraFields()->Count() >= index) item.ExtraFields()->Remove(index);
   });
 }
 
@@ -342,49 +381,38 @@ bool CScheduleCol::RaiseGoEdit(qint32 position, bool& developerSetCancel) {
   return !cancel;
 }
 
-void CScheduleCol::GoAfterEdit(qint32 position, std::shared_ptr<CRecurrence> pattern) {
+void CScheduleCol::GoAfterEdit(qint32 position, CRecurrence* pattern) {
   emit AfterEdit(position);
   if (pattern) emit AfterRecurrenceEdit(position, pattern);
 }
 
 // --- Indexes ---
 
-void CScheduleCol::indexKey(CScheduleEl& item, KeyKind kind) {
+void CScheduleCol::updateKey(CScheduleEl& item, KeyKind kind, bool add) {
+  using I = Indexes;
+  auto plain = [add](auto& index, const auto& key, I::Ref r) { add ? index.add(key, r) : index.remove(key, r); };
+  auto keyed = [&](auto& text, auto& uuids, const KeyText& key, I::Ref r) {
+    add ? idx_->addKey(text, uuids, key, r) : idx_->removeKey(text, uuids, key, r);
+  };
   switch (kind) {
-    case KeyKind::Name: idx_->name.add(FoldedKey{item.name_}, &item); break;
-    case KeyKind::UKey: idx_->uKey.add(FoldedKey{item.uKey_}, &item); break;
-    case KeyKind::GUID: idx_->guid.add(FoldedKey{item.guid_}, &item); break;
-    case KeyKind::GroupId: idx_->groupId.add(FoldedKey{item.groupId_}, &item); break;
-    case KeyKind::UniqueKey: idx_->uniqueKey.add(item.uniqueKey_, &item); break;
-    case KeyKind::Id: idx_->id.add(item.id_, &item); break;
-    case KeyKind::ItemData: idx_->itemData.add(item.itemData_, &item); break;
-  }
-}
-
-void CScheduleCol::unindexKey(CScheduleEl& item, KeyKind kind) {
-  switch (kind) {
-    case KeyKind::Name: idx_->name.remove(FoldedKey{item.name_}, &item); break;
-    case KeyKind::UKey: idx_->uKey.remove(FoldedKey{item.uKey_}, &item); break;
-    case KeyKind::GUID: idx_->guid.remove(FoldedKey{item.guid_}, &item); break;
-    case KeyKind::GroupId: idx_->groupId.remove(FoldedKey{item.groupId_}, &item); break;
-    case KeyKind::UniqueKey: idx_->uniqueKey.remove(item.uniqueKey_, &item); break;
-    case KeyKind::Id: idx_->id.remove(item.id_, &item); break;
-    case KeyKind::ItemData: idx_->itemData.remove(item.itemData_, &item); break;
+    case KeyKind::Name: plain(idx_->text, FoldedKey(item.name_), {&item, I::kName}); break;
+    case KeyKind::UKey: keyed(idx_->text, idx_->uuids, item.uKey_, {&item, I::kUKey}); break;
+    case KeyKind::GUID: keyed(idx_->text, idx_->uuids, item.guid_, {&item, I::kGUID}); break;
+    case KeyKind::GroupId: keyed(idx_->groupText, idx_->groupUuids, item.groupId_, {&item, I::kGroupId}); break;
+    case KeyKind::UniqueKey: plain(idx_->numbers, item.uniqueKey_, {&item, I::kUniqueKey}); break;
+    case KeyKind::Id: plain(idx_->numbers, item.id_, {&item, I::kId}); break;
+    case KeyKind::ItemData: plain(idx_->numbers, item.itemData_, {&item, I::kItemData}); break;
   }
 }
 
 void CScheduleCol::indexAll(CScheduleEl& item) {
-  for (KeyKind k : {KeyKind::Name, KeyKind::UKey, KeyKind::GUID, KeyKind::GroupId, KeyKind::UniqueKey, KeyKind::Id,
-                    KeyKind::ItemData})
-    indexKey(item, k);
+  for (KeyKind k : kAllKeys) updateKey(item, k, true);
   ++idx_->itemsPerDay[dayKey(item.startDate_)];
   if (item.isDirty_) ++dirtyItems_;
 }
 
 void CScheduleCol::unindexAll(CScheduleEl& item) {
-  for (KeyKind k : {KeyKind::Name, KeyKind::UKey, KeyKind::GUID, KeyKind::GroupId, KeyKind::UniqueKey, KeyKind::Id,
-                    KeyKind::ItemData})
-    unindexKey(item, k);
+  for (KeyKind k : kAllKeys) updateKey(item, k, false);
   startDayChanged(item.startDate_, std::nan(""));
   if (item.isDirty_) --dirtyItems_;
 }
@@ -398,19 +426,35 @@ void CScheduleCol::startDayChanged(double oldDay, double newDay) {
 }
 
 void CScheduleCol::makeKeysUnique(CScheduleEl& item) {
-  while (idx_->uniqueKey.count(item.uniqueKey_) > 0) item.uniqueKey_ = Globals::GetRandomNumber();
-  while (idx_->guid.count(FoldedKey{item.guid_}) > 0) item.guid_ = Globals::GetGUID();
-  while (idx_->uKey.count(FoldedKey{item.uKey_}) > 0) item.uKey_ = Globals::GetGUID();
+  while (idx_->numbers.count(item.uniqueKey_, Indexes::kUniqueKey) > 0) item.uniqueKey_ = Globals::GetRandomNumber();
+  while (idx_->taken(item.guid_, Indexes::kGUID)) item.guid_ = KeyText(Globals::GetGUID());
+  while (idx_->taken(item.uKey_, Indexes::kUKey)) item.uKey_ = KeyText(Globals::GetGUID());
 }
 
 // --- Lookup ---
 
-qint32 CScheduleCol::firstTextMatch(const QString& text) const {
-  const FoldedKey key{text};
-  for (const auto* index : {&idx_->name, &idx_->uKey, &idx_->guid}) {
-    if (CScheduleEl* el = index->first(key, items_)) return positionOf(el);
+CScheduleEl* CScheduleCol::firstTextItem(const QString& text) const {
+  const Indexes::Index<FoldedKey>::Bucket* byText = nullptr;
+  const Indexes::Index<QUuid>::Bucket* byGuid = nullptr;
+  auto t = idx_->text.map.constFind(FoldedKey(text));
+  if (t != idx_->text.map.constEnd()) byText = &*t;
+  if (const auto guid = KeyText::guidOf(text)) {
+    auto u = idx_->uuids.map.constFind(*guid);
+    if (u != idx_->uuids.map.constEnd()) byGuid = &*u;
   }
-  return 0;
+  // Names first, then internal keys, then GUIDs.
+  for (int slot : {Indexes::kName, Indexes::kUKey, Indexes::kGUID}) {
+    CScheduleEl* a = byText ? Indexes::Index<FoldedKey>::first(*byText, slot, items_) : nullptr;
+    CScheduleEl* b = byGuid ? Indexes::Index<QUuid>::first(*byGuid, slot, items_) : nullptr;
+    if (a && b) return items_.indexOfMember(a) <= items_.indexOfMember(b) ? a : b;
+    if (a || b) return a ? a : b;
+  }
+  return nullptr;
+}
+
+qint32 CScheduleCol::firstTextMatch(const QString& text) const {
+  const CScheduleEl* el = firstTextItem(text);
+  return el ? items_.indexOfMember(el) + 1 : 0;
 }
 
 std::shared_ptr<CScheduleEl> CScheduleCol::Item(const ItemKey& Key) const {
@@ -426,7 +470,7 @@ std::shared_ptr<CScheduleEl> CScheduleCol::Item(const ItemKey& Key) const {
       return Key.item();
     case ItemKey::Text:
       if (Key.text().isEmpty()) return nullptr;
-      if (const qint32 p = firstTextMatch(Key.text())) return items_.at(p - 1);
+      if (CScheduleEl* el = firstTextItem(Key.text())) return el->shared_from_this();
       return nullptr;
   }
   return nullptr;
@@ -445,21 +489,23 @@ qint32 CScheduleCol::Index(const ItemKey& Key) const {
 }
 
 std::shared_ptr<CScheduleEl> CScheduleCol::FindByID(qint32 Key) const {
-  CScheduleEl* el = idx_->id.first(Key, items_);
+  CScheduleEl* el = idx_->numbers.first(Key, Indexes::kId, items_);
   return el ? el->shared_from_this() : nullptr;
 }
 
 std::shared_ptr<CScheduleEl> CScheduleCol::FindByItemData(qint32 Key) const {
-  CScheduleEl* el = idx_->itemData.first(Key, items_);
+  CScheduleEl* el = idx_->numbers.first(Key, Indexes::kItemData, items_);
   return el ? el->shared_from_this() : nullptr;
 }
 
 qint32 CScheduleCol::GetUniqueIndex(qint32 UniqueKey) const {
-  CScheduleEl* el = idx_->uniqueKey.first(UniqueKey, items_);
+  CScheduleEl* el = idx_->numbers.first(UniqueKey, Indexes::kUniqueKey, items_);
   return el ? positionOf(el) : 0;
 }
 
-qint32 CScheduleCol::GroupCount(const QString& sGroupId) const { return idx_->groupId.count(FoldedKey{sGroupId}); }
+qint32 CScheduleCol::GroupCount(const QString& sGroupId) const {
+  return Indexes::countKey(idx_->groupText, idx_->groupUuids, sGroupId, Indexes::kGroupId);
+}
 
 qint32 CScheduleCol::EventCount() const {
   return static_cast<qint32>(std::count_if(begin(), end(), [](const auto& el) { return el->IsEvent(); }));
@@ -477,7 +523,7 @@ std::shared_ptr<CScheduleEl> CScheduleCol::Add(const QString& sName, double dtSt
                                               double dtStartTime, qint32 lLength, const QString& sDisplayText,
                                               const QVariant& vCategory, bool bCancelEvents) {
   if (dtStartDate > mv::model::kMaxDate) throw mv::model::maxDateError();
-  if (Globals::ToDouble(sName)) throw ResError(411);
+  if (ItemKey::isNumberText(sName)) throw ResError(411);
   auto item = CScheduleEl::create();
   item->setName(sName);
   item->setStartDate(dtStartDate);
@@ -566,7 +612,7 @@ void CScheduleCol::setIndex(const ItemKey& Key, qint32 value) {
 
 std::shared_ptr<CScheduleEl> CScheduleCol::Rename(const ItemKey& Key, const QString& NewName) {
   if (NewName.isEmpty()) throw ResError(410);
-  if (Globals::ToDouble(NewName)) throw ResError(411);
+  if (ItemKey::isNumberText(NewName)) throw ResError(411);
   if (const qint32 found = firstTextMatch(NewName)) {
     if (items_.at(found - 1)->Name().compare(NewName, Qt::CaseInsensitive) != 0) throw ResError(412);
   }
@@ -631,7 +677,7 @@ std::shared_ptr<CScheduleEl> CScheduleCol::Clone(const std::shared_ptr<CSchedule
 
 void CScheduleCol::unlink(const std::shared_ptr<CScheduleEl>& item, qint32 index0) {
   if (index0 < 0) return;
-  if (activities_->Exists(item->uKey_)) activities_->Remove(item->uKey_);
+  if (item->isActivity_) activities_->removeKey(item->UKey());
   items_.take(index0);
   unindexAll(*item);
   dirty_ = true;
@@ -661,7 +707,8 @@ bool CScheduleCol::removeAt(qint32 p, QString sPrompt, bool bCancelEvents) {
     }
     emit DrawEffect(p);
     emit ValidateDelete(p);
-    if (positionOf(item.get()) != p) return false;
+    // A handler may have moved or removed items; look at the slot, which needs no renumbering.
+    if (p > Count() || items_.at(p - 1) != item) return false;
   }
   unlink(item, p - 1);
   item->Terminate();
@@ -702,7 +749,7 @@ void CScheduleCol::removeSeries(const QString& groupId) {
   if (autoRedraw.isValid()) setOwnerProperty("AutoRedraw", false);
   std::vector<std::shared_ptr<CScheduleEl>> members;
   for (const auto& el : items_) {
-    if (el->GroupId().compare(groupId, Qt::CaseInsensitive) == 0) members.push_back(el);
+    if (el->groupId_.matches(groupId)) members.push_back(el);
   }
   for (const auto& el : members) {
     if (const qint32 p = positionOf(el.get())) removeAt(p, QString(), false);
@@ -771,7 +818,7 @@ bool CScheduleCol::RemoveCluster(const QString& sClusterId) {
     owner->setProperty("AutoRedraw", false);
     std::vector<std::shared_ptr<CScheduleEl>> members;
     for (const auto& el : items_) {
-      if (el->ClusterId().compare(sClusterId, Qt::CaseInsensitive) == 0) members.push_back(el);
+      if (el->clusterId_.matches(sClusterId)) members.push_back(el);
     }
     for (const auto& el : members) {
       if (const qint32 p = positionOf(el.get())) removeAt(p, QString(), false);

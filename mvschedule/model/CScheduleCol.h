@@ -11,6 +11,10 @@
 #include "mvschedule/model/PositionedList.h"
 
 class CActivityCol;
+class CXMLParameters;
+class XmlElement;
+template <class Entry>
+class XmlList;
 class CRecurrence;
 class CRoomCol;
 class CSchCategorySuperCol;
@@ -123,6 +127,18 @@ class CScheduleCol : public QObject {
   // is the series id itself; bIncludeKey False keeps the key item.
   bool RemoveRecurrence(const ItemKey& Key, bool bIncludeKey = true);
 
+  // --- XML (CScheduleColXml.cpp) ---
+
+  // Names the element "ScheduleItems": the document properties, the extra-field definitions and
+  // one "Appointment" per item (without UniqueKey). With ItemKey set only the definitions and the
+  // item of that UniqueKey (none when no item has it). A failure is shown in the box.
+  void SaveToFile(XmlElement element, const CXMLParameters& options) const;
+  // Reads the children of a "ScheduleItems" element and adds what it reads to what is here. An
+  // appointment whose read failed (shown in the box) is not added; the read goes on with the next.
+  // With ItemKey set each item read is offered through BeforeDragFromFile (a Cancel ends the read
+  // with False) and AfterDragFromFile. False after a failure of the collection's own (in the box).
+  bool LoadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options);
+
   // --- Library members ---
 
   QString AppointmentsSingular();
@@ -136,7 +152,7 @@ class CScheduleCol : public QObject {
   // True when some item starts on that day (within 1e-11).
   bool AppointmentsExist(double date) const;
   // Raises AfterEdit and, with a pattern, AfterRecurrenceEdit.
-  void GoAfterEdit(qint32 position, std::shared_ptr<CRecurrence> pattern = nullptr);
+  void GoAfterEdit(qint32 position, CRecurrence* pattern = nullptr);
   // A copy of the item in no collection, under the given name, with new keys; SuppressEvents is
   // left as it was. None for no item.
   std::shared_ptr<CScheduleEl> Clone(const std::shared_ptr<CScheduleEl>& item, const QString& name);
@@ -218,11 +234,13 @@ class CScheduleCol : public QObject {
   void GetViewMode(qint32& lValue);
   void ValidateAdd(qint32 Index);
   void ValidateDelete(qint32 Index);
-  void AfterRecurrenceEdit(qint32 Index, std::shared_ptr<CRecurrence>& Recurrence);
+  void AfterRecurrenceEdit(qint32 Index, CRecurrence*& Recurrence);
 
  private:
   friend class CScheduleEl;
   struct Indexes;
+  struct DocumentProperty;
+  static const DocumentProperty kDocumentProperties[7];
   enum class KeyKind { Name, UKey, GUID, GroupId, UniqueKey, Id, ItemData };
 
   void setDocumentText(QString& field, const QString& value);
@@ -237,11 +255,14 @@ class CScheduleCol : public QObject {
   // Draws a new UniqueKey, GUID or UKey where the item's collides with another item here.
   void makeKeysUnique(CScheduleEl& item);
   std::shared_ptr<CScheduleEl> firstOf(KeyKind kind, const QVariant& key) const;
+  CScheduleEl* firstTextItem(const QString& text) const;
   qint32 firstTextMatch(const QString& text) const;
   void regroup(CScheduleEl& item);
   void addToGroups(const std::shared_ptr<CScheduleEl>& item);
-  void indexKey(CScheduleEl& item, KeyKind kind);
-  void unindexKey(CScheduleEl& item, KeyKind kind);
+  static constexpr KeyKind kAllKeys[] = {KeyKind::Name,      KeyKind::UKey, KeyKind::GUID,    KeyKind::GroupId,
+                                         KeyKind::UniqueKey, KeyKind::Id,   KeyKind::ItemData};
+  // Files the item's key of that kind in its index (add) or takes it out.
+  void updateKey(CScheduleEl& item, KeyKind kind, bool add);
   void indexAll(CScheduleEl& item);
   void unindexAll(CScheduleEl& item);
   void dirtyItemChanged(bool dirty) { dirtyItems_ += dirty ? 1 : -1; }
@@ -251,14 +272,17 @@ class CScheduleCol : public QObject {
   QVariant ownerProperty(const char* name);
   void setOwnerProperty(const char* name, const QVariant& value);
   void removeSeries(const QString& groupId);
-  bool expandRecurrence(const char* procedure, const std::shared_ptr<CScheduleEl>& tmpl, CRecurrence& pattern,
-                        double templateDate, double firstDate, double lastDate);
-  bool isNoDropPlace(const CScheduleEl& occurrence);
   void onCategoryGroupAdded();
   void onCategoryGroupRemoved(qint32 index);
   void onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition);
   void onDefinitionRemoved(qint32 index);
-  void definitionsChanged();
+  bool expandRecurrence(const char* procedure, const std::shared_ptr<CScheduleEl>& tmpl, CRecurrence& pattern,
+                        double templateDate, double firstDate, double lastDate);
+  bool isNoDropPlace(const CScheduleEl& occurrence);
+  // Runs a change on every item after a category group or extra-field definition changed, then
+  // marks the collection dirty and refreshes it whole.
+  template <class F>
+  void keepItemsInStep(const char* procedure, F&& perItem);
 
   PositionedList<CScheduleEl> items_;
   std::unique_ptr<Indexes> idx_;

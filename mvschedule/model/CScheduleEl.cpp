@@ -11,6 +11,7 @@
 #include "mvschedule/model/CScheduleItemPropCol.h"
 #include "mvschedule/model/CMoreApptCorCol.h"
 #include "mvschedule/model/CScheduleCol.h"
+#include "mvschedule/model/CScheduleElExtras.h"
 #include "mvschedule/model/Globals.h"
 #include "mvschedule/model/IConflictGroups.h"
 #include "mvschedule/model/ModelErrors.h"
@@ -41,28 +42,22 @@ QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char
 CScheduleEl::CScheduleEl() = default;
 
 std::shared_ptr<CScheduleEl> CScheduleEl::create() {
-  std::shared_ptr<CScheduleEl> el(new CScheduleEl());
+  // One allocation for the item and its count.
+  struct Made : CScheduleEl {};
+  std::shared_ptr<CScheduleEl> el = std::make_shared<Made>();
   el->isDetached_ = true;
-  el->uKey_ = Globals::GetGUID();
-  el->guid_ = Globals::GetGUID();
-  el->clusterId_ = Globals::GetGUID();
+  el->uKey_ = KeyText(Globals::GetGUID());
+  el->guid_ = KeyText(Globals::GetGUID());
+  el->clusterId_ = KeyText(Globals::GetGUID());
   el->column_ = 1;
   el->columnCount_ = 1;
   el->uniqueKey_ = Globals::GetRandomNumber();
   el->isDirty_ = true;
   el->category_ = QString();
   el->provider_ = QString();
-  el->groupId_ = Globals::GetGUID();
+  el->groupId_ = KeyText(Globals::GetGUID());
   return el;
 }
-
-struct CScheduleEl::Extras {
-  std::unique_ptr<CScheduleIconCol> icons;
-  std::unique_ptr<CScheduleItemPropCol> properties;
-  std::unique_ptr<CScheduleExtraFieldCol> fields;
-  std::unique_ptr<CFileCol> files;
-  std::unique_ptr<CSchCategoryCol> categories;
-};
 
 CScheduleEl::~CScheduleEl() { Terminate(); }
 
@@ -192,27 +187,32 @@ void CScheduleEl::scheduleChanged(bool recomputeActivity) {
   markDirty();
 }
 
+template <class V>
+bool CScheduleEl::assignKey(V& field, const V& value, int kind) {
+  if (field == value) return false;
+  const auto k = static_cast<CScheduleCol::KeyKind>(kind);
+  if (parent_) parent_->updateKey(*this, k, false);
+  field = value;
+  if (parent_) parent_->updateKey(*this, k, true);
+  return true;
+}
+
 // --- Plain fields ---
 
-void CScheduleEl::setClusterId(const QString& value) { clusterId_ = value; }
+void CScheduleEl::setClusterId(const QString& value) { clusterId_ = KeyText(value); }
 
 void CScheduleEl::setAlarmReminder(qint32 value) { alarmReminder_ = value; }
 
 void CScheduleEl::setGUID(const QString& value) {
-  if (mv::model::isNumericText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
+  if (ItemKey::isNumberText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
   if (value.trimmed().isEmpty()) throw mv::MvError::plain(QStringLiteral("The GUID can not be empty!"));
   if (parent_ && parent_->Exists(value)) throw mv::MvError::plain(QStringLiteral("The GUID value must be unique!"));
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::GUID);
-  guid_ = value;
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::GUID);
+  assignKey(guid_, KeyText(value), static_cast<int>(CScheduleCol::KeyKind::GUID));
 }
 
 void CScheduleEl::setGroupId(const QString& value) {
   if (value.trimmed().isEmpty()) throw mv::model::invalidPropertyValue();
-  if (groupId_ == value) return;
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::GroupId);
-  groupId_ = value;
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::GroupId);
+  assignKey(groupId_, KeyText(value), static_cast<int>(CScheduleCol::KeyKind::GroupId));
 }
 
 void CScheduleEl::setIsFlagged(bool value) {
@@ -296,51 +296,34 @@ void CScheduleEl::setToolTipText(const QString& value) {
 }
 
 void CScheduleEl::setId(qint32 value) {
-  if (id_ == value) return;
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::Id);
-  id_ = value;
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::Id);
-  markDirty();
+  if (assignKey(id_, value, static_cast<int>(CScheduleCol::KeyKind::Id))) markDirty();
 }
 
 void CScheduleEl::setItemData(qint32 value) {
-  if (itemData_ == value) return;
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::ItemData);
-  itemData_ = value;
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::ItemData);
-  markDirty();
+  if (assignKey(itemData_, value, static_cast<int>(CScheduleCol::KeyKind::ItemData))) markDirty();
 }
 
 void CScheduleEl::setName(const QString& value) {
-  if (name_ == value) return;
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::Name);
-  name_ = value;
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::Name);
-  markDirty();
+  if (assignKey(name_, value, static_cast<int>(CScheduleCol::KeyKind::Name))) markDirty();
 }
 
 void CScheduleEl::setUniqueKey(qint32 value) {
-  if (uniqueKey_ == value) return;
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::UniqueKey);
-  uniqueKey_ = value;
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::UniqueKey);
-  markDirty();
+  if (assignKey(uniqueKey_, value, static_cast<int>(CScheduleCol::KeyKind::UniqueKey))) markDirty();
 }
 
 void CScheduleEl::setUKey(const QString& value) {
-  if (uKey_ == value) return;
+  const KeyText next(value);
+  if (uKey_ == next) return;
   const bool listed = parent_ && isActivity_;
-  if (listed && parent_->Activities().Exists(uKey_)) parent_->Activities().Remove(uKey_);
-  if (parent_) parent_->unindexKey(*this, CScheduleCol::KeyKind::UKey);
-  uKey_ = value;
-  if (parent_) parent_->indexKey(*this, CScheduleCol::KeyKind::UKey);
+  if (listed) parent_->Activities().removeKey(UKey());
+  assignKey(uKey_, next, static_cast<int>(CScheduleCol::KeyKind::UKey));
   // The multi-day entry follows the key it is filed under.
-  if (listed) parent_->Activities().Add(uKey_, startDate_, endDate_);
+  if (listed) parent_->Activities().Add(value, startDate_, endDate_);
 }
 
 void CScheduleEl::NewUKey() { setUKey(Globals::GetGUID()); }
 
-qint32 CScheduleEl::Index() const { return parent_ ? parent_->positionOf(this) : 0; }
+qint32 CScheduleEl::Index() const { return parent_ ? parent_->items_.indexOfMember(this) + 1 : 0; }
 
 // --- Schedule fields ---
 
@@ -462,12 +445,14 @@ void CScheduleEl::CalulateActivity() {
 
 void CScheduleEl::setIsActivity(bool value) {
   if (!parent_) return;
+  // An entry exists only while the flag is set, so clearing a clear flag has nothing to remove.
+  const bool was = isActivity_;
   isActivity_ = value;
   CActivityCol& list = parent_->Activities();
   if (value) {
-    list.Add(uKey_, startDate_, endDate_);
-  } else if (list.Exists(uKey_)) {
-    list.Remove(uKey_);
+    list.Add(UKey(), startDate_, endDate_);
+  } else if (was) {
+    list.removeKey(UKey());
   }
 }
 
@@ -475,7 +460,7 @@ void CScheduleEl::setIsActivity(bool value) {
 
 qint32 CScheduleEl::GetRoomIndex() const {
   if (!parent_) return 0;
-  if (mv::model::isNumericText(room_)) return ItemKey(room_).position();
+  if (ItemKey::isNumberText(room_)) return ItemKey(room_).position();
   return parent_->roomIndexOf(room_);
 }
 
@@ -563,6 +548,6 @@ std::shared_ptr<CScheduleEl> CScheduleEl::PreviousVisible() const {
   return nullptr;
 }
 
-void CScheduleEl::GoAfterEdit(std::shared_ptr<CRecurrence> pattern) {
-  if (parent_) parent_->GoAfterEdit(Index(), std::move(pattern));
+void CScheduleEl::GoAfterEdit(CRecurrence* pattern) {
+  if (parent_) parent_->GoAfterEdit(Index(), pattern);
 }

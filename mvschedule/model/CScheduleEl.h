@@ -7,10 +7,14 @@
 #include <memory>
 
 #include "mvschedule/model/ExtraFieldOwner.h"
+#include "mvschedule/model/KeyText.h"
 #include "mvschedule/model/LiveCount.h"
 
 class CScheduleCol;
 class CMoreApptCorCol;
+class CXMLParameters;
+class CScheduleExtraFieldDefCol;
+class XmlElement;
 class CRecurrence;
 class CFileCol;
 class CSchCategoryCol;
@@ -31,7 +35,7 @@ class PositionedList;
 //
 // The sub-collections (Categories, ExtraFields, ExtraProperties, Icons, Files, Coordinates) are made
 // when first asked for; after the item was removed (Terminate) they are gone and read as none.
-class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, public mv::LiveCount, public ExtraFieldOwner {
+class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv::LiveCount, public ExtraFieldOwner {
  public:
   // Library only: a new detached item with fresh keys (UKey, GUID, ClusterId, GroupId), a random
   // UniqueKey and the defaults of every field; dirty.
@@ -43,12 +47,12 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
   // --- Public members ---
 
   // Series-independent cluster id (new GUID text); stored unchanged, not dirty.
-  const QString& ClusterId() const { return clusterId_; }
+  QString ClusterId() const { return clusterId_.toString(); }
   void setClusterId(const QString& value);
   // Globally unique id (new GUID text). Refuses a numeric text ("The GUID can not be a number!"),
   // a blank one ("The GUID can not be empty!") and, in a collection, a text the collection already
   // finds ("The GUID value must be unique!"); not dirty.
-  const QString& GUID() const { return guid_; }
+  QString GUID() const { return guid_.toString(); }
   void setGUID(const QString& value);
   // Minutes before the start at which the reminder is raised (0); not dirty.
   qint32 AlarmReminder() const { return alarmReminder_; }
@@ -79,7 +83,7 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
   // One value per extra-field definition of the collection, kept in step by the collection.
   CScheduleExtraFieldCol* ExtraFields() const;
   // Recurrence series id (new GUID text); a blank text fails with error 380; not dirty.
-  const QString& GroupId() const { return groupId_; }
+  QString GroupId() const { return groupId_.toString(); }
   void setGroupId(const QString& value);
   const QString& Subject() const { return subject_; }
   void setSubject(const QString& value);
@@ -175,7 +179,7 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
   double GetStartTime() const;
   // The stored length itself (0 for a new item).
   qint32 GetLength() const { return length_; }
-  const QString& UKey() const { return uKey_; }
+  QString UKey() const { return uKey_.toString(); }
   void setUKey(const QString& value);
   double EndDate() const { return endDate_; }
   void setEndDate(double value) { endDate_ = value; }
@@ -189,7 +193,7 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
   bool IsCutBottom() const { return isCutBottom_; }
   void setIsCutBottom(bool value) { isCutBottom_ = value; }
   // Asks Parent to raise AfterEdit and, with a pattern, AfterRecurrenceEdit.
-  void GoAfterEdit(std::shared_ptr<CRecurrence> pattern = nullptr);
+  void GoAfterEdit(CRecurrence* pattern = nullptr);
   qint32 ColumnCount() const { return columnCount_ > 0 ? columnCount_ : 1; }
   void setColumnCount(qint32 value) { columnCount_ = value; }
   qint32 Column() const { return column_ > 0 ? column_ : 1; }
@@ -220,6 +224,21 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
 
   CScheduleExtraFieldDefCol* OwnerExtraFieldDefs() const override;
 
+  // --- XML (CScheduleElXml.cpp) ---
+
+  // Names the element "Appointment" and adds one child per property. SaveDefaults False leaves out
+  // values equal to their defaults; EmployGMT writes a timed item's start in universal time, with
+  // the offset in force at that date and time. UniqueKey only with withUniqueKey (GetXML, the drag
+  // temp file). A failure is shown in the box; the element keeps what was written.
+  void SaveToFile(XmlElement element, const CXMLParameters& options, bool withUniqueKey) const;
+  // Reads an "Appointment" element (child names in any case) through the setters. False when a
+  // value was refused: the box shows why, and the start date and time are not applied. Extra-field
+  // values go to the definition their "Name" gives, in the owning collection.
+  bool LoadFromFile(const XmlElement& element, const CXMLParameters& options);
+  // The item as the XML text of a document of its own (universal time, defaults, unique key);
+  // the empty text after a failure (shown in the box).
+  QString GetXML() const;
+
  private:
   friend class CScheduleCol;
   template <class>
@@ -227,12 +246,20 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
 
   CScheduleEl();
 
+  // LoadFromFile, with the definitions the extra-field values are matched against (those of the
+  // collection that is about to take the item in; the owning collection's when null).
+  bool readXml(const XmlElement& element, const CXMLParameters& options, const CScheduleExtraFieldDefCol* definitions);
+
   template <class V>
   bool assign(V& field, const V& value) {
     if (field == value) return false;
     field = value;
     return true;
   }
+  // Stores a value that one of the collection's indexes files the item under, re-filing it there;
+  // false when the value is unchanged.
+  template <class V>
+  bool assignKey(V& field, const V& value, int kind);
   // Marks the item dirty and asks the collection to refresh it.
   void markDirty();
   void setDirtyFlag(bool value);
@@ -243,6 +270,14 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
   void computeSortKeys(qint32 viewMode);
   qint32 startMinutes() const { return startMs_ / 60000; }
 
+  // First, so that a position query touches one cache line with the item's reference count:
+  // the holding collection (non-owning; cleared when the item leaves), the cached list slot and
+  // the item's slots in the collection's key indexes.
+  CScheduleCol* parent_ = nullptr;
+  std::ptrdiff_t listPos_ = -1;
+  static constexpr int kIndexCount = 7;
+  qint32 indexSlots_[kIndexCount] = {};
+
   QString name_;
   QString room_;
   QString displayText_;
@@ -250,10 +285,10 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
   QString toolTipText_;
   QString tag_;
   QString subject_;
-  QString groupId_;
-  QString uKey_;
-  QString clusterId_;
-  QString guid_;
+  KeyText groupId_;
+  KeyText uKey_;
+  KeyText clusterId_;
+  KeyText guid_;
   QVariant category_;
   QVariant provider_;
   double startDate_ = 0;
@@ -304,10 +339,4 @@ class CScheduleEl final : public std::enable_shared_from_this<CScheduleEl>, publ
   mutable std::unique_ptr<Extras> extras_;
   bool terminated_ = false;
   std::unique_ptr<CMoreApptCorCol> coordinates_;
-  CScheduleCol* parent_ = nullptr;  // non-owning; cleared when the item leaves
-
-  // Bookkeeping of the holding collection: the cached list slot and the slots in its key indexes.
-  std::ptrdiff_t listPos_ = -1;
-  static constexpr int kIndexCount = 7;
-  qint32 indexSlots_[kIndexCount] = {};
 };

@@ -2,8 +2,9 @@
 
 #include <QHash>
 
-size_t qHash(const FoldedKey& key, size_t seed) noexcept {
-  const QString& t = key.text;
+namespace {
+
+size_t foldedHash(const QString& t) {
   bool ascii = true;
   for (QChar c : t) {
     if (c.unicode() >= 0x80) {
@@ -11,7 +12,7 @@ size_t qHash(const FoldedKey& key, size_t seed) noexcept {
       break;
     }
   }
-  if (!ascii) return qHash(t.toCaseFolded(), seed);
+  if (!ascii) return qHash(t.toCaseFolded());
   // Lower-case ASCII in a small buffer; most keys (GUIDs, names) take this path without allocating.
   char16_t buf[64];
   QString folded;
@@ -22,8 +23,12 @@ size_t qHash(const FoldedKey& key, size_t seed) noexcept {
     out = reinterpret_cast<char16_t*>(folded.data());
   }
   for (qsizetype i = 0; i < n; ++i) {
-    char16_t c = t[i].unicode();
+    const char16_t c = t[i].unicode();
     out[i] = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
   }
-  return qHash(QStringView(out, n), seed);
+  return qHash(QStringView(out, n));
 }
+
+}  // namespace
+
+FoldedKey::FoldedKey(const QString& t) : text(t), hash(foldedHash(t)) {}

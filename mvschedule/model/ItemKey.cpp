@@ -3,7 +3,26 @@
 #include "mvschedule/model/Globals.h"
 #include "platform/Numeric.h"
 
+namespace {
+
+// False when the text cannot be a number in any form Globals::ToDouble reads: it holds an ASCII
+// letter other than the exponent's E and is no "&h"/"&o" text. Locales write digits, signs,
+// separators and the exponent, but never other Latin letters.
+bool mayBeNumber(const QString& text) {
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == u'&') return true;
+    if (((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')) && u != u'e' && u != u'E') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ItemKey::isNumberText(const QString& text) { return mayBeNumber(text) && Globals::ToDouble(text).has_value(); }
+
 ItemKey::ItemKey(const QString& text) : kind_(Text), text_(text) {
+  if (!mayBeNumber(text)) return;
   if (const auto number = Globals::ToDouble(text)) {
     kind_ = Position;
     position_ = mv::roundToInt(*number);

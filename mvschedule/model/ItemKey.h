@@ -27,6 +27,10 @@ class ItemKey {
   // The key as written after "Key: " in an error box.
   QString toString() const;
 
+  // Whether a text reads as a number (Globals::ToDouble). Texts with a letter no number form has
+  // (names, GUIDs) are told apart without asking the locale, which keeps key lookups cheap.
+  static bool isNumberText(const QString& text);
+
  private:
   Kind kind_;
   int position_ = 0;

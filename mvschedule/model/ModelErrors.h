@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <type_traits>
 
 #include "mvschedule/model/ModelSupport.h"
 #include "platform/MvError.h"
@@ -25,5 +26,16 @@ MvError maxDateError();
 // label (such as "Key: " or "Index: ") and the key.
 void showLookupError(const MvError& error, const char* module, const char* procedure, const QString& label,
                      const QString& key);
+
+// Item of a list by a 1-based position: get(position - 1), or none after the error box (procedure
+// "Item", "Index: " and the position) when the position is outside 1..count.
+template <class Get>
+auto elementAt(int position, int count, const char* module, Get&& get) -> std::decay_t<decltype(get(0))> {
+  if (position < 1 || position > count) {
+    showLookupError(subscriptOutOfRange(), module, "Item", QStringLiteral("Index: "), QString::number(position));
+    return nullptr;
+  }
+  return get(position - 1);
+}
 
 }  // namespace mv::model

@@ -7,8 +7,10 @@
 // An ordered list of shared elements that answers "where is this element?" in O(1).
 //
 // Each element caches its physical slot in a member `listPos_` (the element class befriends this
-// template). Slots are renumbered lazily: every slot in [head_, validEnd_) is known to be right, so
-// an edit only shrinks that range and the next position query renumbers the tail once. Removing
+// template). Slots are renumbered lazily: every slot in [head_, validEnd_) is known to be right,
+// and an element whose cached slot is stale always names a slot at or after validEnd_ (an edit
+// shifts only the elements from its own slot on, and cuts validEnd_ back to that slot). So an edit
+// only shrinks the range, and the next position query renumbers the tail once. Removing
 // the first element only advances head_, which keeps a front-to-back clear linear; the dead front
 // is dropped once it outgrows the live part.
 template <class T>
@@ -48,7 +50,8 @@ class PositionedList {
     const std::size_t slot = head_ + static_cast<std::size_t>(i);
     el->listPos_ = static_cast<std::ptrdiff_t>(slot);
     buf_.insert(buf_.begin() + static_cast<std::ptrdiff_t>(slot), std::move(el));
-    if (validEnd_ > slot) validEnd_ = slot + 1;
+    // The element that sat here moved on but still names this slot: it must fall outside.
+    if (validEnd_ > slot) validEnd_ = slot;
   }
 
   // Takes the element at 0-based position i out of the list.
@@ -81,6 +84,15 @@ class PositionedList {
   }
 
   bool contains(const T* el) const { return indexOf(el) >= 0; }
+
+  // indexOf for an element the caller knows to be in this list (its owner pointer says so): a
+  // valid cached slot is trusted without reading the list, which saves a cache miss per query.
+  int indexOfMember(const T* el) const {
+    const std::ptrdiff_t p = el->listPos_;
+    if (p >= static_cast<std::ptrdiff_t>(head_) && p < static_cast<std::ptrdiff_t>(validEnd_))
+      return static_cast<int>(static_cast<std::size_t>(p) - head_);
+    return indexOf(el);
+  }
 
   // Drops every element (their cached slots are reset).
   void clear() {

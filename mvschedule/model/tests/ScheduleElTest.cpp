@@ -169,7 +169,6 @@ TEST_F(ScheduleElTest, LengthLimits) {
        },
        k418, 60, -1, 70},
       {"max below -1 stores -1", [](CScheduleEl& e) { e.setMaxLength(-7); }, 0, 60, -1, -1},
-      // SetMinMaxLengthBelowMinusOneKeepsTheLength: such limits are stored but bound nothing.
       {"both at once keep values below -1", [](CScheduleEl& e) { e.SetMinMaxLength(-7, -7); }, 0, 60, -7, -7},
       {"both at once clamp the length", [](CScheduleEl& e) { e.SetMinMaxLength(70, 80); }, 0, 70, 70, 80},
       {"both at once in conflict", [](CScheduleEl& e) { e.SetMinMaxLength(50, 40); }, k418, 60, -1, -1},
@@ -180,11 +179,22 @@ TEST_F(ScheduleElTest, LengthLimits) {
     el->setLength(60);
     QString text;
     EXPECT_EQ(raisedNumber([&] { c.op(*el); }, &text), c.raised);
-    if (c.raised) EXPECT_EQ(text, "The min value must be less than or equal to the max value.");
+    if (c.raised) {
+      EXPECT_EQ(text, "The min value must be less than or equal to the max value.");
+    }
     EXPECT_EQ(el->Length(), c.length);
     EXPECT_EQ(el->MinLength(), c.minLength);
     EXPECT_EQ(el->MaxLength(), c.maxLength);
   }
+}
+
+TEST_F(ScheduleElTest, SetMinMaxLengthBelowMinusOneKeepsTheLength) {
+  auto el = CScheduleEl::create();
+  el->setLength(60);
+  el->SetMinMaxLength(-7, -2);
+  EXPECT_EQ(el->MinLength(), -7);
+  EXPECT_EQ(el->MaxLength(), -2);
+  EXPECT_EQ(el->Length(), 60);
 }
 
 TEST_F(ScheduleElTest, StartTimeTextIsFormattedFromTheValue) {

@@ -121,7 +121,7 @@ bool CTempFile::ConfirmTempFile(bool bSet, bool bValue) {
     const CheckedFile file(fileName_, O_RDONLY);
     if (!file.isOpen()) return false;
     QByteArray line = file.read(4096, true);
-    line = line.left(line.indexOf('\n'));
+    if (const qsizetype end = line.indexOf('\n'); end >= 0) line.truncate(end);
     if (line.endsWith('\r')) line.chop(1);
     return QString::fromUtf8(line).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
   } catch (const std::exception& e) {

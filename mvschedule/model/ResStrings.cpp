@@ -1,222 +1,91 @@
 #include "mvschedule/model/ResStrings.h"
 
-#include <QHash>
+#include <QLatin1String>
+#include <QLocale>
+#include <algorithm>
+#include <atomic>
+
+#include "mvschedule/model/ResStringTables.h"
 
 namespace {
 
-struct Entry {
-  int id;
-  const char16_t* text;
+const ResTable* const kTables[] = {&kResTableEn, &kResTableDa, &kResTableDe, &kResTableEs, &kResTableFr,
+                                   &kResTableIt, &kResTableNl, &kResTableNb, &kResTablePtBR, &kResTableSv};
+
+// Language subtag -> table. Every region of a language reads its language's table; the two other
+// Norwegian codes read Bokmål and Portugal reads the Brazilian texts.
+struct Route {
+  const char* language;
+  const ResTable* table;
 };
 
-// English (United States), the fallback for every language without a table of its own.
-const Entry kEnglish[] = {
-    {101, u"Moving the selected item will cause it to conflict with one or more other scheduled items."},
-    {102, u"Do you wish to delete the selected item?"},
-    {103, u"The end time must be after the start time."},
-    {104, u"The schedule item can not span multiple days."},
-    {105, u"The schedule item must have some time allotment."},
-    {106, u"Do you wish to move the scheduled item?"},
-    {107, u"The schedule item can not span multiple rooms."},
-    {108, u"Do you wish to copy the scheduled item?"},
-    {109, u"Do you wish to remove only this occurrence of the recurringCRLF item? Press 'Yes' to this occurrence only, 'No' toCRLF remove all occurrences, or 'Cancel' to remove none of them."},
-    {200, u"Do you wish to continue?"},
-    {203, u"Select Category Color"},
-    {300, u"Continue?"},
-    {301, u"Delete?"},
-    {302, u"Date"},
-    {303, u"Time"},
-    {304, u"To"},
-    {305, u"Move?"},
-    {306, u"From"},
-    {307, u"Room"},
-    {308, u"Length"},
-    {309, u"Categories"},
-    {310, u"Invalid!"},
-    {311, u"<Unknown>"},
-    {312, u"minutes"},
-    {313, u"<None>"},
-    {314, u"Day"},
-    {315, u"Close"},
-    {316, u"Cancel"},
-    {318, u"Category"},
-    {319, u"Element"},
-    {320, u"First Visible"},
-    {321, u"Last Visible"},
-    {322, u"Title"},
-    {323, u"Subject"},
-    {324, u"Creator"},
-    {325, u"Description"},
-    {326, u"Schedule Item Count:"},
-    {327, u"Category Information:"},
-    {328, u"<Unassigned>"},
-    {329, u"StartTime"},
-    {330, u"Display Text"},
-    {331, u"Priority"},
-    {332, u"Ok"},
-    {333, u"Cancel"},
-    {334, u"Other Categories:"},
-    {335, u"Setting:"},
-    {336, u"General"},
-    {337, u"Notes"},
-    {338, u"Planner"},
-    {339, u"Close"},
-    {340, u"Properties"},
-    {341, u"Copy?"},
-    {342, u"Alarm"},
-    {343, u"All day event"},
-    {344, u"Providers"},
-    {345, u"Notes"},
-    {346, u"Apply"},
-    {347, u"Select All"},
-    {348, u"Unselect All"},
-    {349, u"EndTime"},
-    {360, u"All"},
-    {362, u"Match Case"},
-    {363, u"Search for the word(s)"},
-    {364, u"In"},
-    {365, u"starts on/by"},
-    {366, u"ends on/by"},
-    {367, u"Find"},
-    {368, u"Stop"},
-    {369, u"Appointment"},
-    {370, u"Appointments"},
-    {371, u"Specified"},
-    {380, u"This is a recurring item. Do you wish toCRLFopen this occurence or the series? Press 'Yes' toCRLFopen this occurence, 'No' to open the series."},
-    {381, u"Open Recurring Item"},
-    {382, u"This is a recurring item."},
-    {400, u"MaxDate property must be greater than or equal to MinDate property."},
-    {401, u"MinDate property must be less than or equal to MaxDate property."},
-    {402, u"StartTime must have zero minutes and seconds."},
-    {403, u"MaxDate must be greater than or equal to MinDate."},
-    {404, u"Value must be between 1 and 24."},
-    {405, u"DayLength value can not cause overlap into the next day."},
-    {406, u"EndRoom property must be greater than or equal to StartRoom property."},
-    {407, u"The 'Start' and 'End' parameter datatype must be numeric."},
-    {408, u"The 'Start' and 'End' parameter datatype must be a date."},
-    {409, u"EndTime parameter must be greater than the StartTime parameter."},
-    {410, u"The name can not be an empty string."},
-    {411, u"The name can not be a numeric string."},
-    {412, u"The specified name is not unique."},
-    {413, u"You can not specify a non-NULL value for both parameters 'Before' and 'After'."},
-    {414, u"The item being copied/moved has the same name as an existing one on this schedule. The copy/move has been canceled."},
-    {415, u"Invalid printer specified!"},
-    {416, u"You can not print a schedule with rooms when the room count is zero."},
-    {417, u"HTML source can not be generated when 'Conflicts' exist!"},
-    {418, u"The min value must be less than or equal to the max value."},
-    {419, u"The maximum number of rooms is MAXROOMCOUNT!"},
-    {420, u"The maxdate is MAXDATE!"},
-    {421, u"Changing this item's information will cause it to conflict with one or more other scheduled items."},
-    {422, u"The schedule has been set to display rooms but no rooms are present!"},
-    {423, u"Unknown Error"},
-    {424, u"This property setting would create an invalid state!"},
-    {450, u"\"XML Parse Error!\""},
-    {451, u"The specified data will create an item that will cover an illegal area."},
-    {452, u"The XML funtionality is not installed properly."},
-    {453, u"Exactly one parameter must be set!"},
-    {500, u"Enter the new name."},
-    {600, u"Address"},
-    {601, u"Business Phone"},
-    {602, u"Home Phone"},
-    {603, u"Mobile"},
-    {604, u"Business Fax"},
-    {605, u"Email"},
-    {606, u"Do you wish to copy the item?"},
-    {607, u"Do you wish to move the item?"},
-    {608, u"contains"},
-    {609, u"is (exactly)"},
-    {610, u"doesn't contain"},
-    {611, u"is empty"},
-    {612, u"is not empty"},
-    {613, u"yesterday"},
-    {614, u"today"},
-    {615, u"tomorrow"},
-    {616, u"in last 7 days"},
-    {617, u"in next 7 days"},
-    {618, u"last week"},
-    {619, u"this week"},
-    {620, u"next week"},
-    {621, u"last month"},
-    {622, u"this month"},
-    {623, u"next month"},
-    {624, u"on"},
-    {625, u"on or after"},
-    {626, u"on or before"},
-    {627, u"True"},
-    {628, u"False"},
-    {629, u"Find items that match these criteria"},
-    {630, u"Remove"},
-    {631, u"Add to list"},
-    {632, u"Define Criteria"},
-    {633, u"Contact"},
-    {634, u"More Choices"},
-    {635, u"Advanced"},
-    {650, u"First Name"},
-    {651, u"Last Name"},
-    {652, u"Company"},
-    {653, u"Birthdate"},
-    {654, u"Anniversary"},
-    {655, u"Address"},
-    {656, u"Business Phone"},
-    {657, u"Home Phone"},
-    {658, u"Business Fax"},
-    {659, u"Mobile Phone"},
-    {660, u"Email"},
-    {661, u"Web page address"},
-    {700, u"Start"},
-    {701, u"End"},
-    {702, u"Recurrent Pattern"},
-    {703, u"Range of Recurrence"},
-    {704, u"Daily"},
-    {705, u"Weekly"},
-    {706, u"Monthly"},
-    {707, u"Every"},
-    {708, u"day(s)"},
-    {709, u"Every weekday"},
-    {710, u"Recur every"},
-    {711, u"week(s) on"},
-    {712, u"Day"},
-    {713, u"of every"},
-    {714, u"month(s)"},
-    {715, u"The"},
-    {716, u"First"},
-    {717, u"Second"},
-    {718, u"Third"},
-    {719, u"Fourth"},
-    {720, u"Last"},
-    {721, u"Day"},
-    {722, u"Weekday"},
-    {723, u"WeekendDay"},
-    {724, u"No end date"},
-    {725, u"End after"},
-    {726, u"End by"},
-    {727, u"occurences"},
-    {728, u"minute(s)"},
-    {740, u"Recurrence"},
-    {741, u"Recurrences"},
-    {742, u"This is not a valid recurrence pattern!"},
-    {760, u"Save and Close"},
-    {761, u"Flag Item"},
-    {762, u"Associate Files"},
-    {763, u"Remove Item"},
-    {764, u"Previous Item"},
-    {765, u"Next Item"},
-    {766, u"Files"},
+const Route kRoutes[] = {
+    {"da", &kResTableDa}, {"de", &kResTableDe}, {"es", &kResTableEs}, {"fr", &kResTableFr},
+    {"it", &kResTableIt}, {"nl", &kResTableNl}, {"nb", &kResTableNb}, {"nn", &kResTableNb},
+    {"no", &kResTableNb}, {"pt", &kResTablePtBR}, {"sv", &kResTableSv},
 };
 
-const QHash<int, QString>& englishTable() {
-  static const QHash<int, QString> table = [] {
-    QHash<int, QString> t;
-    for (const Entry& e : kEnglish) t.insert(e.id, QString::fromUtf16(e.text));
-    return t;
-  }();
-  return table;
+// "de-CH", "de_CH.UTF-8", "de@euro" -> "de".
+QString languageSubtag(const QString& uiLanguage) {
+  qsizetype end = 0;
+  while (end < uiLanguage.size() && uiLanguage.at(end).isLetter()) ++end;
+  return uiLanguage.left(end).toLower();
+}
+
+const ResTable& tableFor(const QStringList& uiLanguages) {
+  if (uiLanguages.isEmpty()) return kResTableEn;
+  const QString language = languageSubtag(uiLanguages.first());
+  for (const Route& route : kRoutes) {
+    if (language == QLatin1String(route.language)) return *route.table;
+  }
+  return kResTableEn;
+}
+
+std::atomic<const ResTable*> overrideTable{nullptr};
+
+const ResTable& currentTable() {
+  if (const ResTable* table = overrideTable.load(std::memory_order_acquire)) return *table;
+  static const ResTable& system = tableFor(QLocale::system().uiLanguages());
+  return system;
+}
+
+const char16_t* find(const ResTable& table, int id) {
+  const auto strings = table.strings;
+  const auto it =
+      std::lower_bound(strings.begin(), strings.end(), id, [](const ResString& s, int key) { return s.id < key; });
+  return it != strings.end() && it->id == id ? it->text : nullptr;
+}
+
+QString filled(int id, QLatin1String placeholder, const QString& value) {
+  return ResText(id).replace(placeholder, value);
 }
 
 }  // namespace
 
-QString LoadResString(int id) { return englishTable().value(id); }
+std::span<const ResTable* const> ResTables() { return kTables; }
 
-QString ResText(int id) { return LoadResString(id).replace(QStringLiteral("CRLF"), QStringLiteral("\r\n")); }
+QString LoadResString(int id) {
+  const char16_t* text = find(currentTable(), id);
+  if (!text) text = find(kResTableEn, id);
+  return text ? QString::fromUtf16(text) : QString();
+}
+
+QString ResText(int id) { return LoadResString(id).replace(QLatin1String("CRLF"), QLatin1String("\r\n")); }
 
 mv::MvError ResError(int id) { return mv::MvError::numbered(id, ResText(id)); }
+
+mv::MvError ResErrorMaxRoomCount(int maxRoomCount) {
+  return mv::MvError::numbered(419, filled(419, QLatin1String("MAXROOMCOUNT"), QString::number(maxRoomCount)));
+}
+
+mv::MvError ResErrorMaxDate(const QString& maxDateText) {
+  return mv::MvError::numbered(420, filled(420, QLatin1String("MAXDATE"), maxDateText));
+}
+
+QString ResLanguageFor(const QStringList& uiLanguages) { return QLatin1String(tableFor(uiLanguages).language); }
+
+void SetResLanguage(const QString& uiLanguage) {
+  overrideTable.store(uiLanguage.isEmpty() ? nullptr : &tableFor({uiLanguage}), std::memory_order_release);
+}
+
+QString ResLanguage() { return QLatin1String(currentTable().language); }

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "mvschedule/model/FileOps.h"
+#include "mvschedule/model/TempFileContent.h"
+#include "mvschedule/model/XmlDoc.h"
 #include "platform/ErrorBox.h"
 #include "platform/MvError.h"
 
@@ -138,6 +140,22 @@ bool CTempFile::DeleteTempFile() {
     if (!file.isOpen()) return false;
   }
   return FileOps::DeleteFile(checkedPath(fileName_));
+}
+
+void CTempFile::SaveContentTempFile(const char* procedure, const TempFileContent& content) {
+  mv::reportErrors("CTempFile", procedure, [&] {
+    XmlDoc doc;
+    content.SaveToFile(doc.RootElement());
+    WriteTempFile(doc.XML().toUtf8());
+  });
+}
+
+bool CTempFile::LoadContentTempFile(const char* procedure, TempFileContent& content) {
+  return mv::reportErrors("CTempFile", procedure, false, [&] {
+    XmlDoc doc;
+    doc.Load(QString(), QString::fromUtf8(ReadTempFile()));
+    return content.LoadFromFile(doc.RootElement());
+  });
 }
 
 bool CTempFile::IsDragTempFile(const QString& path) { return CheckedFile(path, O_RDONLY).isOpen(); }

@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <optional>
+
+class TempFileContent;
 
 // The temp files that carry a dragged appointment, task, contact or note between controls and
 // programs. The source saves the object into a fresh file and names it in its drag record; the
@@ -40,6 +41,13 @@ class CTempFile {
 
   // Deletes the file FileName when it passes the checks above; True when it was deleted.
   bool DeleteTempFile();
+
+  // The operations of the task, contact and note kinds are made of these two: the object written
+  // as the root element of a new XML document into FileName, in place, or read back from it.
+  // Failures (also a refused path) are reported under the procedure's name; the load then gives
+  // False and the object is not to be used.
+  void SaveContentTempFile(const char* procedure, const TempFileContent& content);
+  bool LoadContentTempFile(const char* procedure, TempFileContent& content);
 
   // Files this object created and will delete, in the order made.
   const QStringList& CreatedFiles() const { return created_; }

@@ -10,6 +10,7 @@
 
 #include "mvschedule/model/CTempFile.h"
 #include "mvschedule/model/DragData.h"
+#include "mvschedule/model/TempFileContent.h"
 #include "mvschedule/model/tests/TempFolderFixture.h"
 
 namespace {
@@ -31,6 +32,20 @@ QString pathFromRecord(const QString& path) {
   ParseByteArray(data, ScheduleItemFileFormat, fileName, length, room, startTime, flag);
   return fileName;
 }
+
+// A small kind with an element of its own, as the task, contact and note kinds bring theirs.
+struct Memo : TempFileContent {
+  QString subject;
+  void SaveToFile(XmlElement root) const override {
+    root.setName("Memo");
+    root.Children().Add("Subject", subject);
+  }
+  bool LoadFromFile(XmlElement root) override {
+    if (root.Name() != "Memo") return false;
+    subject = root.Children().Item("Subject").Text();
+    return true;
+  }
+};
 
 class CTempFileTest : public TempFolderFixture {};
 
@@ -93,13 +108,19 @@ TEST_F(CTempFileTest, AnswerIsWrittenIntoTheExistingFile) {
   EXPECT_EQ(prompt_.messageCount(), 0);
 }
 
-TEST_F(CTempFileTest, TwoObjectsExchangeTheAnswerAndLeaveNoFileBehind) {
+TEST_F(CTempFileTest, TwoObjectsExchangeAnObjectAndTheAnswerAndLeaveNoFileBehind) {
   QString path;
+  Memo sent;
+  sent.subject = QString::fromUtf8("Réunion · Köln 会議");
   {
     auto source = std::make_unique<CTempFile>();
     path = source->CreateTempFile(true);
+    source->SaveContentTempFile("SaveMemoTempFile", sent);
     auto target = std::make_unique<CTempFile>();
     target->setFileName(pathFromRecord(path));
+    Memo received;
+    EXPECT_TRUE(target->LoadContentTempFile("LoadMemoTempFile", received));
+    EXPECT_EQ(received.subject, sent.subject);
     EXPECT_FALSE(target->ConfirmTempFile(true, true));
     target.reset();
     // The target never owned the file.
@@ -187,6 +208,11 @@ TEST_F(CTempFileTest, ForgedTempFilePathsAreRefusedAndLeftUntouched) {
     EXPECT_EQ(prompt_.messageCount(), 1);
     EXPECT_TRUE(prompt_.lastMessage().text.contains("\r\nFileName: " + c.path));
     EXPECT_FALSE(target.DeleteTempFile());
+    Memo memo;
+    memo.subject = "overwritten";
+    target.SaveContentTempFile("SaveMemoTempFile", memo);
+    EXPECT_FALSE(target.LoadContentTempFile("LoadMemoTempFile", memo));
+    EXPECT_EQ(prompt_.messageCount(), 3);
     EXPECT_EQ(contentOf(c.check), secret);
   }
   QDir::setCurrent(workingFolder);

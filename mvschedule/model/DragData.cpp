@@ -1,17 +1,15 @@
 #include "mvschedule/model/DragData.h"
 
-#include <QLocale>
-#include <QTime>
 #include <QUrl>
-#include <cmath>
-#include <limits>
 #include <optional>
 
+#include "mvschedule/model/Globals.h"
 #include "platform/ErrorBox.h"
 #include "platform/MvError.h"
 #include "platform/Numeric.h"
 #include "platform/OleDate.h"
 
+namespace Globals {
 namespace {
 
 const QString kMimePrefix = QStringLiteral("application/x-mvschedule-");
@@ -29,51 +27,31 @@ bool isPrivateFormat(int format) {
 
 mv::MvError typeMismatch() { return mv::MvError(13, QStringLiteral("Type mismatch")); }
 
-// A number as the text conversions of the record read it: locale-neutral first, then the user's
-// own decimal form.
-std::optional<double> toNumber(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return std::nullopt;
-  bool ok = false;
-  double value = QLocale::c().toDouble(t, &ok);
-  if (!ok) value = QLocale::system().toDouble(t, &ok);
-  if (!ok || !std::isfinite(value)) return std::nullopt;
-  return value;
+double toNumber(const QString& text) {
+  const std::optional<double> value = Globals::ToDouble(text);
+  if (!value) throw typeMismatch();
+  return *value;
 }
 
 qint32 toLong(const QString& text) {
-  const std::optional<double> value = toNumber(text);
-  if (!value) throw typeMismatch();
-  const qint64 rounded = mv::roundHalfEven(*value);
-  if (rounded < std::numeric_limits<qint32>::min() || rounded > std::numeric_limits<qint32>::max())
-    throw mv::MvError(6, QStringLiteral("Overflow"));
-  return static_cast<qint32>(rounded);
+  toNumber(text);  // not a number at all is a type mismatch, one too large an overflow
+  const std::optional<qint32> rounded = Globals::ToLong(text);
+  if (!rounded) throw mv::MvError(6, QStringLiteral("Overflow"));
+  return *rounded;
 }
 
 bool toBoolean(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-  const std::optional<double> value = toNumber(t);
+  const std::optional<bool> value = Globals::ToBoolean(text);
   if (!value) throw typeMismatch();
-  return *value != 0;
+  return *value;
 }
 
-// A time of day as a day fraction. Our own records hold "hh:mm"; the month and day-planner views
-// and older records may hold a 12-hour or the user's own time text.
-double toTimeOfDay(const QString& text) {
-  const QString t = text.trimmed();
-  static const char* const formats[] = {"H:mm", "H:mm:ss", "h:mm AP", "h:mm:ss AP", "h:mmAP", "h:mm:ssAP"};
-  for (const char* format : formats) {
-    const QTime time = QTime::fromString(t, QLatin1String(format));
-    if (time.isValid()) return mv::OleDate::fromTime(time);
-  }
-  const QLocale locale = QLocale::system();
-  for (QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat}) {
-    const QTime time = locale.toTime(t, type);
-    if (time.isValid()) return mv::OleDate::fromTime(time);
-  }
-  throw typeMismatch();
+// Our own records hold "hh:mm"; the month and day-planner views and older records may hold a
+// 12-hour or the user's own time text.
+double toDate(const QString& text) {
+  const std::optional<double> value = Globals::ToDate(text);
+  if (!value) throw typeMismatch();
+  return *value;
 }
 
 QString boolField(bool value) { return value ? QStringLiteral("-1") : QStringLiteral("0"); }
@@ -215,13 +193,12 @@ void ParseByteArray(const QMimeData& data, int format, QString& fileName, qint32
       case ScheduleItemDataFormat:
         length = toLong(next());
         next();  // the room name is not read back
-        startTime = toTimeOfDay(next());
+        startTime = toDate(next());
         flag = toBoolean(next());
         break;
       case ObjectLengthFormat: {
-        const std::optional<double> value = toNumber(next());
-        if (!value) throw typeMismatch();
-        if (*value >= 1 && *value <= 1440) length = static_cast<qint32>(mv::roundHalfEven(*value));
+        const double value = toNumber(next());
+        if (value >= 1 && value <= 1440) length = static_cast<qint32>(mv::roundHalfEven(value));
         break;
       }
       default:
@@ -229,3 +206,5 @@ void ParseByteArray(const QMimeData& data, int format, QString& fileName, qint32
     }
   });
 }
+
+}  // namespace Globals

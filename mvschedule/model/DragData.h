@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// The drag-data record shared by every drag source and drop target of the library.
+// The drag-data record shared by every drag source and drop target of the library (module
+// "Globals" in error reports).
 //
 // A record is a text of fields, each followed by the separator "·" (U+00B7). A field that holds the
 // separator or the escape character U+001B carries it as U+001B followed by the character, so a
@@ -16,6 +17,8 @@
 // those bytes is widened to a 16-bit unit of its own, written low byte first again: an ASCII
 // character c takes the four bytes c, 0, 0, 0. Every Unicode character survives; the widening step
 // is fixed to ISO 8859-1 so the bytes no longer depend on the system's code page.
+
+namespace Globals {
 
 // The private formats, each offered as a MIME type of ours (DragFormatMimeType); the file list is
 // the standard "text/uri-list".
@@ -78,3 +81,5 @@ QString GetNextFieldFromByteArray(const QByteArray& data, int& position);
 // the error box and leaves the arguments not reached as they were.
 void ParseByteArray(const QMimeData& data, int format, QString& fileName, qint32& length, QString& room,
                     double& startTime, bool& flag);
+
+}  // namespace Globals

@@ -2,6 +2,8 @@
 
 #include "mvschedule/model/DragData.h"
 
+using namespace Globals;
+
 DragMimeData::DragMimeData(Provider provider) : provider_(std::move(provider)) {}
 
 void DragMimeData::DeclareFormat(int format) {

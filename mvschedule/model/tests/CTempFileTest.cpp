@@ -13,6 +13,8 @@
 #include "mvschedule/model/TempFileContent.h"
 #include "mvschedule/model/tests/TempFolderFixture.h"
 
+using namespace Globals;
+
 namespace {
 
 struct stat statOf(const QString& path) {

@@ -8,6 +8,8 @@
 #include "platform/OleDate.h"
 #include "platform/ScriptedPrompt.h"
 
+using namespace Globals;
+
 namespace {
 
 QByteArray bytes(std::initializer_list<int> values) {

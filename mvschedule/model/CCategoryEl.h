@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "mvschedule/model/ElementList.h"
+
+class CCategoryCol;
+
+// A named category with a colour.
+class CCategoryEl final : public mv::detail::ListSlot {
+ public:
+  CCategoryEl() = default;
+
+  // Free for the host; stores only.
+  qint32 Id() const { return id_; }
+  void setId(qint32 id) { id_ = id; }
+  qint32 ItemData() const { return itemData_; }
+  void setItemData(qint32 itemData) { itemData_ = itemData; }
+  // Position in the parent's list; 0 without parent or when not in it.
+  qint32 Index() const;
+  // 0x00BBGGRR or a system colour; 0xFF0000 at creation. Sets IsDirty and raises the parent's GoRefresh.
+  quint32 Color() const { return color_; }
+  void setColor(quint32 color);
+  bool IsDirty() const { return isDirty_; }
+  void setIsDirty(bool dirty) { isDirty_ = dirty; }
+  // Trimmed of spaces; empty raises 0x8004019A (410), numeric 0x8004019B (411). Sets IsDirty and
+  // raises the parent's GoRefresh.
+  QString Name() const { return name_; }
+  void setName(const QString& name);
+
+  // Library only: the owning collection.
+  CCategoryCol* Parent() const;
+  void setParent(CCategoryCol* parent);
+
+ private:
+  QString name_;
+  quint32 color_ = 0xFF0000;
+  qint32 id_ = 0;
+  qint32 itemData_ = 0;
+  bool isDirty_ = false;
+  QPointer<CCategoryCol> parent_;
+};

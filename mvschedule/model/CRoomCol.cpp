@@ -1,0 +1,190 @@
+#include "mvschedule/model/CRoomCol.h"
+
+#include "mvschedule/model/CScheduleExtraFieldCol.h"
+#include "mvschedule/model/CScheduleExtraFieldDefCol.h"
+#include "mvschedule/model/ResStrings.h"
+
+namespace {
+constexpr const char* kModule = "CRoomCol";
+
+void adjust(QMap<int, int>& counts, int key, int delta) {
+  auto it = counts.find(key);
+  if (it == counts.end()) it = counts.insert(key, 0);
+  *it += delta;
+  if (*it <= 0) counts.erase(it);
+}
+}  // namespace
+
+CRoomCol::CRoomCol(QObject* parent)
+    : QObject(parent), extraFields_(new CScheduleExtraFieldDefCol(this)), displayName_(LoadResString(307)) {
+  connect(extraFields_, &CScheduleExtraFieldDefCol::AfterAdd, this, &CRoomCol::onDefinitionAdded);
+  connect(extraFields_, &CScheduleExtraFieldDefCol::AfterRemove, this, &CRoomCol::onDefinitionRemoved);
+}
+
+CRoomCol::~CRoomCol() {
+  mv::ignoreErrors([&] {
+    disconnect(extraFields_, nullptr, this, nullptr);
+    rooms_.list.takeAll();
+  });
+}
+
+CRoomCol::ElementPtr CRoomCol::FindByID(qint32 Key) const {
+  return rooms_.findBy(Key, &CRoomEl::Id, kModule, "FindByID");
+}
+
+CRoomCol::ElementPtr CRoomCol::FindByItemData(qint32 Key) const {
+  return rooms_.findBy(Key, &CRoomEl::ItemData, kModule, "FindByItemData");
+}
+
+void CRoomCol::setIsDirty(bool dirty) {
+  isDirty_ = dirty;
+  if (dirty) return;
+  for (const ElementPtr& room : rooms_.list) room->setIsDirty(false);
+}
+
+QString CRoomCol::DisplayName() const {
+  return displayName_.trimmed().isEmpty() ? LoadResString(307) : displayName_;
+}
+
+void CRoomCol::setDisplayName(const QString& name) {
+  displayName_ = name;
+  if (!suppressEvents_) emit Refresh();
+}
+
+CRoomCol::ElementPtr CRoomCol::Add(const QString& sName, qint32 lIndex) {
+  if (Count() >= kMaxRoomCount) {
+    throw ResErrorMaxRoomCount(kMaxRoomCount);
+  }
+  const QString name = mv::detail::checkedResourceName(sName);
+  if (rooms_.list.countOf(name) > 0) throw ResError(412);
+  return mv::reportErrors(kModule, "Add", ElementPtr(), [&] {
+    auto room = std::make_shared<CRoomEl>();
+    room->setParent(this);
+    room->setName(name);
+    try {
+      AddObject(room, lIndex);
+    } catch (...) {
+      room->setParent(nullptr);
+      throw;
+    }
+    newIndex_ = lIndex > 0 ? lIndex : Count();
+    isDirty_ = true;
+    if (!suppressEvents_) emit ItemAdded();
+    ReCalcLines();
+    return room;
+  });
+}
+
+CRoomCol::ElementPtr CRoomCol::AddObject(ElementPtr room, qint32 position) {
+  room->setParent(this);
+  insertRoom(room, position);
+  return room;
+}
+
+void CRoomCol::Clear() {
+  if (!suppressEvents_) {
+    for (qint32 n = Count(); n > 0 && Count() > 0; --n) removeAt(1);
+  }
+  rooms_.list.takeAll();
+  crCounts_.clear();
+  lfCounts_.clear();
+}
+
+qint32 CRoomCol::Count() const { return rooms_.count(); }
+
+bool CRoomCol::Exists(const QVariant& Key) const {
+  return mv::reportErrors(kModule, "Exists", false, [&] { return rooms_.index(Key) > 0; });
+}
+
+qint32 CRoomCol::Index(const QVariant& Key) const {
+  return mv::reportErrors(kModule, "Index [Get]", 0, [&] { return rooms_.index(Key); });
+}
+
+void CRoomCol::setIndex(const QVariant& Key, qint32 value) {
+  mv::reportErrors(kModule, "Index [Let]", [&] {
+    if (!rooms_.moveTo(Key, value)) return;
+    isDirty_ = true;
+    if (!suppressEvents_) emit Refresh();
+  });
+}
+
+CRoomCol::ElementPtr CRoomCol::Rename(const QVariant& Key, const QString& NewName) {
+  const qint32 position = rooms_.renamePosition(Key, NewName);
+  if (position == 0) return nullptr;
+  if (rooms_.nameTakenByOther(mv::detail::trimSpaces(NewName), position)) throw ResError(412);
+  return mv::reportErrors(kModule, "Rename", ElementPtr(), [&] {
+    ElementPtr room = rooms_.list.at(position);
+    room->setName(NewName);
+    ReCalcLines();
+    return room;
+  });
+}
+
+CRoomCol::ElementPtr CRoomCol::Item(const QVariant& Key) const { return rooms_.item(Key, kModule, "Key: "); }
+
+void CRoomCol::Remove(const QVariant& Key) {
+  mv::reportErrors(kModule, "Remove", [&] {
+    const qint32 position = rooms_.removalPosition(Key);
+    if (!rooms_.list.contains(position)) throw mv::model::subscriptOutOfRange();
+    removeAt(position);
+  });
+}
+
+void CRoomCol::removeAt(qint32 position) {
+  takeRoom(position)->setParent(nullptr);
+  newIndex_ = 0;
+  isDirty_ = true;
+  if (!suppressEvents_) emit ItemRemoved();
+  ReCalcLines();
+}
+
+qint32 CRoomCol::GetIndex(const QString& room) const {
+  return mv::reportErrors(kModule, "GetIndex", 0, [&] { return rooms_.getIndex(room); });
+}
+
+void CRoomCol::ReCalcLines() {
+  const int cr = crCounts_.isEmpty() ? 0 : crCounts_.lastKey();
+  const int lf = lfCounts_.isEmpty() ? 0 : lfCounts_.lastKey();
+  lineCount_ = Count() == 0 ? 1 : std::max(cr, lf) + 1;
+  emit Refresh();
+}
+
+void CRoomCol::countBreaks(const QString& name, int delta) {
+  adjust(crCounts_, static_cast<int>(name.count(u'\r')), delta);
+  adjust(lfCounts_, static_cast<int>(name.count(u'\n')), delta);
+}
+
+void CRoomCol::roomRenamed(const QString& oldName, const QString& newName) {
+  countBreaks(oldName, -1);
+  countBreaks(newName, +1);
+}
+
+void CRoomCol::insertRoom(ElementPtr room, qint32 position) {
+  const QString name = room->Name();
+  rooms_.place(std::move(room), position);
+  countBreaks(name, +1);
+}
+
+CRoomCol::ElementPtr CRoomCol::takeRoom(qint32 position) {
+  ElementPtr room = rooms_.list.takeAt(position);
+  countBreaks(room->Name(), -1);
+  return room;
+}
+
+void CRoomCol::onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition) {
+  mv::reportErrors(kModule, "m_ExtraFields_AfterAdd", [&] {
+    const QVariant empty = EmptyExtraFieldValue(definition->DataType());
+    for (const ElementPtr& room : rooms_.list) room->ExtraFields()->Add(empty, definition->DataType());
+    isDirty_ = true;
+  });
+}
+
+void CRoomCol::onDefinitionRemoved(qint32 index) {
+  mv::reportErrors(kModule, "m_ExtraFields_AfterRemove", [&] {
+    // Rooms added after the definition hold fewer values; they have nothing to drop.
+    for (const ElementPtr& room : rooms_.list) {
+      if (room->ExtraFields()->Count() >= index) room->ExtraFields()->Remove(index);
+    }
+    isDirty_ = true;
+  });
+}

@@ -1,0 +1,42 @@
+#include "mvschedule/model/CRoomEl.h"
+
+#include "mvschedule/model/CRoomCol.h"
+#include "mvschedule/model/CScheduleExtraFieldCol.h"
+#include "mvschedule/model/CScheduleItemPropCol.h"
+#include "mvschedule/model/ResourceList.h"
+
+CRoomEl::CRoomEl()
+    : extraProperties_(std::make_unique<CScheduleItemPropCol>()),
+      extraFields_(std::make_unique<CScheduleExtraFieldCol>()) {
+  extraFields_->setParent(this);
+}
+
+CRoomEl::~CRoomEl() {
+  mv::ignoreErrors([&] {
+    extraProperties_->Clear();
+    extraFields_->Clear();
+    extraFields_->setParent(nullptr);
+  });
+}
+
+void CRoomEl::setId(qint32 id) {
+  id_ = id;
+  isDirty_ = true;
+}
+
+qint32 CRoomEl::Index() const { return parent_ ? parent_->positionOf(this) : 0; }
+
+void CRoomEl::setName(const QString& name) {
+  const QString checked = mv::detail::checkedResourceName(name);
+  const QString old = name_;
+  name_ = checked;
+  isDirty_ = true;
+  slotNameChanged();
+  if (parent_ && parent_->positionOf(this) > 0) parent_->roomRenamed(old, name_);
+}
+
+CRoomCol* CRoomEl::Parent() const { return parent_; }
+
+void CRoomEl::setParent(CRoomCol* parent) { parent_ = parent; }
+
+CScheduleExtraFieldDefCol* CRoomEl::OwnerExtraFieldDefs() const { return parent_ ? parent_->ExtraFields() : nullptr; }

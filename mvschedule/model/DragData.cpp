@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <optional>
 
+#include "mvschedule/model/CScheduleEl.h"
 #include "mvschedule/model/Globals.h"
 #include "platform/ErrorBox.h"
 #include "platform/MvError.h"
@@ -104,6 +105,14 @@ QString ScheduleItemFileRecord(const QString& tempFilePath, qint32 length, bool 
 QString ScheduleItemDataRecord(qint32 length, const QString& room, double startTime, bool isEvent) {
   const QString time = mv::OleDate::toTime(startTime).toString(QStringLiteral("HH:mm"));
   return DragRecord({QString::number(length), room, time, boolField(isEvent)});
+}
+
+QString ScheduleItemFileRecord(const QString& tempFilePath, const CScheduleEl& item) {
+  return ScheduleItemFileRecord(tempFilePath, item.Length(), item.IsEvent() || item.IsActivity());
+}
+
+QString ScheduleItemDataRecord(const CScheduleEl& item) {
+  return ScheduleItemDataRecord(item.Length(), item.Room(), item.GetStartTime(), item.IsEvent() || item.IsActivity());
 }
 
 QString TempFileRecord(const QString& tempFilePath) { return DragRecord({tempFilePath}); }

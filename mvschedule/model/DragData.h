@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class CScheduleEl;
+
 // The drag-data record shared by every drag source and drop target of the library (module
 // "Globals" in error reports).
 //
@@ -54,6 +56,10 @@ QString DragRecord(const QStringList& fields);
 QString ScheduleItemFileRecord(const QString& tempFilePath, qint32 length, bool isEvent);
 // 19568: length, room name, start time as "hh:mm" (a day fraction; the date part is ignored), event flag.
 QString ScheduleItemDataRecord(qint32 length, const QString& room, double startTime, bool isEvent);
+// The same two records of an appointment: its Length, its start time cut to whole minutes, its Room,
+// and the event flag set for an all-day event or a multi-day activity.
+QString ScheduleItemFileRecord(const QString& tempFilePath, const CScheduleEl& item);
+QString ScheduleItemDataRecord(const CScheduleEl& item);
 // 23730, 23732, 23734: the temp-file path.
 QString TempFileRecord(const QString& tempFilePath);
 // 23731, 23733, 23735: one empty field.

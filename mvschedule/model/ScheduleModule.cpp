@@ -1,5 +1,6 @@
 #include "mvschedule/model/ScheduleModule.h"
 
+#include "mvschedule/model/CScheduleEl.h"
 #include "mvschedule/model/EditorWindow.h"
 #include "mvschedule/model/EditorWindowRegistry.h"
 #include "platform/ErrorBox.h"
@@ -54,6 +55,10 @@ bool IsApptPropertyWindowOpen(const void* item, const QString& groupId, bool act
     }
     return found;
   });
+}
+
+bool IsApptPropertyWindowOpen(const CScheduleEl& item, bool activateIt, bool unloadIt) {
+  return IsApptPropertyWindowOpen(&item, item.GroupId(), activateIt, unloadIt);
 }
 
 bool IsContactPropertyWindowOpen(const void* contact, bool activateIt, bool unloadIt) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class CScheduleEl;
+
 // Finds the open editor window of an appointment, a contact or a note among the registered editor
 // windows (EditorWindowRegistry), to bring it forward instead of opening a second one, or to close
 // it when its item goes away. Module name in error reports: "ScheduleModule"; an error is reported
@@ -14,6 +16,9 @@ namespace ScheduleModule {
 // whole series is activated with activate (never unloaded) and the search ends; a window of
 // another single item of the series only makes the result True and the search goes on.
 bool IsApptPropertyWindowOpen(const void* item, const QString& groupId, bool activate, bool unload);
+// The same for an appointment and its GroupId; appointment windows give the CScheduleEl they show
+// as their EditedObject.
+bool IsApptPropertyWindowOpen(const CScheduleEl& item, bool activate, bool unload);
 // True when a contact window shows this very contact; it is unloaded with unload, else activated
 // with activate.
 bool IsContactPropertyWindowOpen(const void* contact, bool activate, bool unload);

@@ -3,6 +3,8 @@
 #include <QUrl>
 #include <vector>
 
+#include "mvschedule/model/CScheduleCol.h"
+#include "mvschedule/model/CScheduleEl.h"
 #include "mvschedule/model/DragData.h"
 #include "mvschedule/model/DragMimeData.h"
 #include "platform/OleDate.h"
@@ -101,6 +103,56 @@ TEST(DragData, DecodesTheRecordsOfEveryFormat) {
     EXPECT_TRUE(mv::OleDate::equal(startTime, c.startTime)) << startTime;
     EXPECT_EQ(flag, c.flag);
     EXPECT_EQ(room, "untouched");
+  }
+  EXPECT_EQ(prompt.messageCount(), 0);
+}
+
+TEST(DragData, RecordsOfAnAppointmentCarryItsLengthStartAndEventFlag) {
+  mv::ScriptedPrompt prompt;
+  mv::ScopedPromptService scope(&prompt);
+  CScheduleCol items;
+  const double day = 45352;  // 1 March 2024
+  struct Case {
+    const char* name;
+    double startTime;
+    qint32 length;
+    bool isEvent;
+    qint32 readLength;
+    double readStart;
+    bool readFlag;
+  };
+  const std::vector<Case> cases = {
+      {"08:30:40 for 90 minutes", (8 * 3600 + 30 * 60 + 40) / 86400.0, 90, false, 90, 8.5 / 24, false},
+      {"22:00 for 121 minutes is multi-day", 22.0 / 24, 121, false, 121, 22.0 / 24, true},
+      {"all-day event", 9.0 / 24, 60, true, 0, 9.0 / 24, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto item = items.Add("Item" + QString(QChar('A' + n++)), day, QString::fromUtf8("Salle · 1"), c.startTime,
+                          c.length, "text");
+    ASSERT_TRUE(item);
+    item->setIsEvent(c.isEvent);
+
+    QMimeData data;
+    data.setData(DragFormatMimeType(ScheduleItemDataFormat), CreateByteArrayInternal(ScheduleItemDataRecord(*item)));
+    data.setData(DragFormatMimeType(ScheduleItemFileFormat),
+                 CreateByteArrayInternal(ScheduleItemFileRecord("/tmp/schA1.tmp", *item)));
+    QString fileName, room;
+    qint32 length = -1;
+    double startTime = -1;
+    bool flag = !c.readFlag;
+    ParseByteArray(data, ScheduleItemDataFormat, fileName, length, room, startTime, flag);
+    EXPECT_EQ(length, c.readLength);
+    EXPECT_TRUE(mv::OleDate::equal(startTime, c.readStart)) << startTime * 24;
+    EXPECT_EQ(flag, c.readFlag);
+
+    length = -1;
+    flag = !c.readFlag;
+    ParseByteArray(data, ScheduleItemFileFormat, fileName, length, room, startTime, flag);
+    EXPECT_EQ(fileName, "/tmp/schA1.tmp");
+    EXPECT_EQ(length, c.readLength);
+    EXPECT_EQ(flag, c.readFlag);
   }
   EXPECT_EQ(prompt.messageCount(), 0);
 }

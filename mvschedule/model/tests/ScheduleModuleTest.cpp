@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "mvschedule/model/CScheduleCol.h"
+#include "mvschedule/model/CScheduleEl.h"
 #include "mvschedule/model/EditorWindow.h"
 #include "mvschedule/model/EditorWindowRegistry.h"
 #include "mvschedule/model/ScheduleModule.h"
@@ -114,6 +116,21 @@ TEST_F(ScheduleModuleTest, ContactAndNoteWindowsAnswerOnlyForTheirOwnObject) {
   EXPECT_EQ(note->unloaded, 1);
   EXPECT_EQ(note->activated, 0);
   EXPECT_FALSE(registered(note));
+}
+
+TEST_F(ScheduleModuleTest, AppointmentsAreFoundByThemselvesAndByTheirSeries) {
+  CScheduleCol items;
+  auto first = items.Add("First", 45352, "1", 0.375, 60, "");
+  auto second = items.Add("Second", 45359, "1", 0.375, 60, "");
+  auto other = items.Add("Other", 45359, "1", 0.5, 60, "");
+  second->setGroupId(first->GroupId().toLower());
+  FakeWindow* series = open(Kind::Appointment, second.get(), second->GroupId(), true);
+  EXPECT_TRUE(ScheduleModule::IsApptPropertyWindowOpen(*first, true, true));
+  EXPECT_EQ(series->activated, 1);
+  EXPECT_EQ(series->unloaded, 0);
+  EXPECT_FALSE(ScheduleModule::IsApptPropertyWindowOpen(*other, true, true));
+  EXPECT_TRUE(ScheduleModule::IsApptPropertyWindowOpen(*second, false, true));
+  EXPECT_EQ(series->unloaded, 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "mvschedule/model/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/FoldedKey.h"
 #include "mvschedule/model/Globals.h"
+#include "mvschedule/model/CConflictCol.h"
 #include "mvschedule/model/IConflictGroups.h"
 #include "mvschedule/model/ModelErrors.h"
 #include "mvschedule/model/ResStrings.h"
@@ -211,7 +212,7 @@ CScheduleCol::CScheduleCol(QObject* parent)
     : QObject(parent),
       idx_(std::make_unique<Indexes>()),
       activities_(std::make_unique<CActivityCol>()),
-      conflicts_(makeNoConflictGroups()),
+      conflicts_(std::make_unique<CConflictCol>()),
       extraFields_(new CScheduleExtraFieldDefCol(this)) {
   // Each run draws different UniqueKeys.
   Globals::Randomize();

@@ -11,6 +11,10 @@
 #include "mvschedule/model/PositionedList.h"
 
 class CActivityCol;
+class CXMLParameters;
+class XmlElement;
+template <class Entry>
+class XmlList;
 class CRecurrence;
 class CRoomCol;
 class CSchCategorySuperCol;
@@ -113,6 +117,27 @@ class CScheduleCol : public QObject {
   // and, when the prompt is not blank, the user's answer. True when removed. An item of another
   // collection removes nothing here.
   bool Remove(const ItemKey& Key, const QString& sPrompt = QString(), bool bCancelEvents = false);
+  // "This method adds a recurrence pattern by adding zero or more appointments to match the
+  // defined recurrence object." The template (an item here, or any item object) is copied to every
+  // date the pattern gives, except its own date and dates in the control's no-drop areas; the
+  // copies join its series. False for an unknown template or no pattern; an invalid pattern fails
+  // with "This is not a valid Recurrence object!". With CheckOnly nothing is added.
+  bool AddRecurrence(const ItemKey& Key, CRecurrence* oRecurrence);
+  // "This method will remove an entire group of appointments." Key names an item (its series) or
+  // is the series id itself; bIncludeKey False keeps the key item.
+  bool RemoveRecurrence(const ItemKey& Key, bool bIncludeKey = true);
+
+  // --- XML (CScheduleColXml.cpp) ---
+
+  // Names the element "ScheduleItems": the document properties, the extra-field definitions and
+  // one "Appointment" per item (without UniqueKey). With ItemKey set only the definitions and the
+  // item of that UniqueKey (none when no item has it). A failure is shown in the box.
+  void SaveToFile(XmlElement element, const CXMLParameters& options) const;
+  // Reads the children of a "ScheduleItems" element and adds what it reads to what is here. An
+  // appointment whose read failed (shown in the box) is not added; the read goes on with the next.
+  // With ItemKey set each item read is offered through BeforeDragFromFile (a Cancel ends the read
+  // with False) and AfterDragFromFile. False after a failure of the collection's own (in the box).
+  bool LoadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options);
 
   // --- Library members ---
 
@@ -179,6 +204,19 @@ class CScheduleCol : public QObject {
   // Installs the overlap groups (the owner is set, ConflictCheck's groups rebuilt); none puts the
   // do-nothing groups back.
   void setConflictGroups(std::unique_ptr<IConflictGroups> groups);
+  // The three expansions of AddRecurrence: collect the occurrences, then (unless CheckOnly) add
+  // them. False (error box) when one fails; nothing is added when collecting failed.
+  bool AddRecurrenceDay(const std::shared_ptr<CScheduleEl>& tmpl, CRecurrence& pattern, double templateDate,
+                        double firstDate, double lastDate);
+  bool AddRecurrenceWeek(const std::shared_ptr<CScheduleEl>& tmpl, CRecurrence& pattern, double templateDate,
+                         double firstDate, double lastDate);
+  bool AddRecurrenceMonth(const std::shared_ptr<CScheduleEl>& tmpl, CRecurrence& pattern, double templateDate,
+                          double firstDate, double lastDate);
+  // A detached item at a place (date part, room, time part, length), with this collection as its
+  // Parent, its multi-day flag and its sort keys for the current view, but in no list: what the
+  // conflict test of a span compares. releaseProbe lets it go again.
+  std::shared_ptr<CScheduleEl> makeProbe(double date, const QString& room, double time, qint32 length);
+  void releaseProbe(CScheduleEl& probe);
 
  signals:
   void AfterEdit(qint32 Index);
@@ -201,6 +239,8 @@ class CScheduleCol : public QObject {
  private:
   friend class CScheduleEl;
   struct Indexes;
+  struct DocumentProperty;
+  static const DocumentProperty kDocumentProperties[7];
   enum class KeyKind { Name, UKey, GUID, GroupId, UniqueKey, Id, ItemData };
 
   void setDocumentText(QString& field, const QString& value);
@@ -236,6 +276,9 @@ class CScheduleCol : public QObject {
   void onCategoryGroupRemoved(qint32 index);
   void onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition);
   void onDefinitionRemoved(qint32 index);
+  bool expandRecurrence(const char* procedure, const std::shared_ptr<CScheduleEl>& tmpl, CRecurrence& pattern,
+                        double templateDate, double firstDate, double lastDate);
+  bool isNoDropPlace(const CScheduleEl& occurrence);
   // Runs a change on every item after a category group or extra-field definition changed, then
   // marks the collection dirty and refreshes it whole.
   template <class F>

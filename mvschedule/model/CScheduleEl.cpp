@@ -11,6 +11,7 @@
 #include "mvschedule/model/CScheduleItemPropCol.h"
 #include "mvschedule/model/CMoreApptCorCol.h"
 #include "mvschedule/model/CScheduleCol.h"
+#include "mvschedule/model/CScheduleElExtras.h"
 #include "mvschedule/model/Globals.h"
 #include "mvschedule/model/IConflictGroups.h"
 #include "mvschedule/model/ModelErrors.h"
@@ -58,14 +59,6 @@ std::shared_ptr<CScheduleEl> CScheduleEl::create() {
   el->freshKeys_ = true;
   return el;
 }
-
-struct CScheduleEl::Extras {
-  std::unique_ptr<CScheduleIconCol> icons;
-  std::unique_ptr<CScheduleItemPropCol> properties;
-  std::unique_ptr<CScheduleExtraFieldCol> fields;
-  std::unique_ptr<CFileCol> files;
-  std::unique_ptr<CSchCategoryCol> categories;
-};
 
 CScheduleEl::~CScheduleEl() { Terminate(); }
 

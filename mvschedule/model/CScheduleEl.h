@@ -12,6 +12,9 @@
 
 class CScheduleCol;
 class CMoreApptCorCol;
+class CXMLParameters;
+class CScheduleExtraFieldDefCol;
+class XmlElement;
 class CRecurrence;
 class CFileCol;
 class CSchCategoryCol;
@@ -221,12 +224,31 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
 
   CScheduleExtraFieldDefCol* OwnerExtraFieldDefs() const override;
 
+  // --- XML (CScheduleElXml.cpp) ---
+
+  // Names the element "Appointment" and adds one child per property. SaveDefaults False leaves out
+  // values equal to their defaults; EmployGMT writes a timed item's start in universal time, with
+  // the offset in force at that date and time. UniqueKey only with withUniqueKey (GetXML, the drag
+  // temp file). A failure is shown in the box; the element keeps what was written.
+  void SaveToFile(XmlElement element, const CXMLParameters& options, bool withUniqueKey) const;
+  // Reads an "Appointment" element (child names in any case) through the setters. False when a
+  // value was refused: the box shows why, and the start date and time are not applied. Extra-field
+  // values go to the definition their "Name" gives, in the owning collection.
+  bool LoadFromFile(const XmlElement& element, const CXMLParameters& options);
+  // The item as the XML text of a document of its own (universal time, defaults, unique key);
+  // the empty text after a failure (shown in the box).
+  QString GetXML() const;
+
  private:
   friend class CScheduleCol;
   template <class>
   friend class PositionedList;
 
   CScheduleEl();
+
+  // LoadFromFile, with the definitions the extra-field values are matched against (those of the
+  // collection that is about to take the item in; the owning collection's when null).
+  bool readXml(const XmlElement& element, const CXMLParameters& options, const CScheduleExtraFieldDefCol* definitions);
 
   template <class V>
   bool assign(V& field, const V& value) {

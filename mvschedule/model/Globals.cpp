@@ -274,6 +274,22 @@ QString formatWithMask(qint64 number, const QString& mask) {
   return parts.join(QString());
 }
 
+// An optional sign and up to 15 ASCII digits, read exactly; nullopt for anything else.
+std::optional<double> plainWholeNumber(const QString& text) {
+  qsizetype i = 0;
+  const bool negative = text.startsWith(u'-');
+  if (negative || text.startsWith(u'+')) i = 1;
+  const qsizetype digits = text.size() - i;
+  if (digits < 1 || digits > 15) return std::nullopt;
+  qint64 value = 0;
+  for (; i < text.size(); ++i) {
+    const char16_t u = text[i].unicode();
+    if (u < u'0' || u > u'9') return std::nullopt;
+    value = value * 10 + (u - u'0');
+  }
+  return negative ? -static_cast<double>(value) : static_cast<double>(value);  // "-0" stays -0
+}
+
 int digitValue(QChar c) {
   const char16_t u = c.unicode();
   if (u >= u'0' && u <= u'9') return u - u'0';
@@ -611,8 +627,18 @@ std::optional<double> ToDouble(const QString& raw) {
     // Up to eight hexadecimal digits are the full 32-bit pattern.
     return static_cast<double>(static_cast<qint32>(static_cast<quint32>(value)));
   }
+  // Files and keys are mostly plain whole numbers, names and GUIDs: those are settled here without
+  // the locales, which are slow to ask. No locale writes a finite number with a Latin letter other
+  // than the exponent's.
+  if (const std::optional<double> whole = plainWholeNumber(text)) return whole;
+  if (std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')) && u != u'e' && u != u'E';
+      }))
+    return std::nullopt;
+  static const QLocale cLocale = QLocale::c();
   bool ok = false;
-  double value = QLocale::c().toDouble(text, &ok);
+  double value = cLocale.toDouble(text, &ok);
   if (!ok) value = QLocale::system().toDouble(text, &ok);
   if (!ok || !std::isfinite(value)) return std::nullopt;
   return value;

@@ -84,7 +84,15 @@ mv::MvError badName(const char* name) {
 // Text that reads back exactly: carriage returns and control characters go out as character
 // references, since a parser would fold a raw "\r\n" into "\n".
 void appendEscaped(QByteArray& out, const char* s, bool attribute) {
+  const auto plain = [attribute](unsigned char c) {
+    return c != '&' && c != '<' && c != '>' && c != '"' && (c >= 0x20 || (!attribute && (c == '\n' || c == '\t')));
+  };
   for (; *s; ++s) {
+    // Runs of characters that need no escape go out in one piece.
+    const char* run = s;
+    while (*s && plain(static_cast<unsigned char>(*s))) ++s;
+    if (s != run) out.append(run, s - run);
+    if (!*s) break;
     const unsigned char c = static_cast<unsigned char>(*s);
     switch (c) {
       case '&':
@@ -145,7 +153,7 @@ bool holdsText(pugi::xml_node element) {
 void appendTree(QByteArray& out, pugi::xml_node top, bool indent) {
   int rawFrom = indent ? INT_MAX : -1;  // content deeper than this depth is written without layout
   int depth = 0;
-  const auto pad = [&](int d) { out.append(QByteArray(2 * d, ' ')); };
+  const auto pad = [&](int d) { out.append(2 * d, ' '); };
   pugi::xml_node n = top;
   for (;;) {
     const bool laidOut = depth <= rawFrom;

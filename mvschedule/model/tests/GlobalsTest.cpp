@@ -516,6 +516,33 @@ TEST_F(GlobalsTest, NumberAndBooleanTexts) {
   }
 }
 
+// Whole numbers and texts with letters are settled without the locales; the answers must be the
+// locale parse's.
+TEST_F(GlobalsTest, ToDoubleShortcutsAgreeWithTheLocaleParse) {
+  struct Case {
+    QString text;
+    std::optional<double> value;
+  } const cases[] = {
+      {"007", 7.0},
+      {"+5", 5.0},
+      {"-45352", -45352.0},
+      {"123456789012345", 123456789012345.0},
+      {"1234567890123456", 1234567890123456.0},  // beyond the shortcut
+      {"1e3", 1000.0},
+      {"2.5E1", 25.0},
+      {"4DA6896A-C087-430A-9025-CF87A454CD70", std::nullopt},
+      {"12abc", std::nullopt},
+      {"Budget", std::nullopt},
+      {"-", std::nullopt},
+      {"1-2", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(Globals::ToDouble(c.text), c.value);
+  }
+  EXPECT_TRUE(std::signbit(*Globals::ToDouble("-0")));
+}
+
 // ---- sets and environment ----
 
 TEST_F(GlobalsTest, SetMembership) {

@@ -1,0 +1,142 @@
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <chrono>
+#include <malloc.h>
+#include <memory>
+#include <pugixml.hpp>
+#include <random>
+
+#include "mvschedule/model/CScheduleCol.h"
+#include "mvschedule/model/CScheduleExtraFieldCol.h"
+#include "mvschedule/model/CScheduleExtraFieldDefCol.h"
+#include "mvschedule/model/CScheduleItemPropCol.h"
+#include "mvschedule/model/CXMLParameters.h"
+#include "mvschedule/model/XmlDoc.h"
+#include "platform/OleDate.h"
+
+namespace {
+
+const double kFirstDay = mv::OleDate::fromDate(QDate(2026, 1, 1));
+
+// Page faults are slow on the machines these run on, and glibc hands freed memory back to the
+// system by block size: left alone, a 100000-item run pays for fresh pages on every iteration while
+// a 10000-item run reuses its own, and the ratio of the two would measure the allocator. Freed
+// memory stays in the process while these benchmarks run.
+void keepFreedMemory() {
+  static const bool kept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    return true;
+  }();
+  (void)kept;
+}
+
+CXMLParameters options() {
+  CXMLParameters p;
+  p.setSaveDefaults(false);
+  return p;
+}
+
+// Appointments as a schedule holds them: subject, notes, room, category, provider, name on some,
+// over a year of working hours; two extra fields, filled in on every tenth item, which also
+// carries an extra property.
+std::unique_ptr<CScheduleCol> makeSchedule(int count) {
+  auto col = std::make_unique<CScheduleCol>();
+  col->ExtraFields()->Add(QStringLiteral("Budget"), sdtNumber);
+  col->ExtraFields()->Add(QStringLiteral("Phone"), sdtText);
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> dayOf(0, 364), quarterOf(28, 76), lengthOf(1, 8), roomOf(1, 10), catOf(0, 4);
+  for (int i = 0; i < count; ++i) {
+    auto item = col->Add(QString(), kFirstDay + dayOf(rng), QStringLiteral("Room %1").arg(roomOf(rng)),
+                         quarterOf(rng) / 96.0, lengthOf(rng) * 15, QString());
+    item->setSubject(QStringLiteral("Meeting %1 with the project team").arg(i));
+    item->setNotes(QStringLiteral("Agenda:\r\n1. Status\r\n2. Next steps"));
+    item->setCategory(QStringLiteral("Category %1").arg(catOf(rng)));
+    item->setProvider(QStringLiteral("Provider %1").arg(catOf(rng)));
+    if (i % 3 == 0) item->setAlarm(true);
+    if (i % 10 == 0) {
+      item->ExtraFields()->Item(1)->setValue(QString::number(i));
+      item->ExtraFields()->Item(2)->setValue(QStringLiteral("555 %1").arg(i));
+      item->ExtraProperties()->Add(QStringLiteral("Floor"), QString::number(i % 7));
+    }
+  }
+  return col;
+}
+
+QString scheduleText(int count) {
+  auto col = makeSchedule(count);
+  XmlDoc doc;
+  col->SaveToFile(doc.RootElement(), options());
+  return doc.XML();
+}
+
+// Loads the text into a new collection, as an import does; the collection is handed back so that
+// its end is not timed.
+std::unique_ptr<CScheduleCol> loadText(const QString& text) {
+  auto col = std::make_unique<CScheduleCol>();
+  XmlDoc doc;
+  doc.Load(QString(), text);
+  col->LoadFromFile(doc.RootElement().Children(), options());
+  return col;
+}
+
+}  // namespace
+
+// The writers of the collection and its items filling a new document. The document's text is
+// XmlDoc's own work (BM_XmlDoc_*), the same for every collection.
+static void BM_ScheduleXml_Save(benchmark::State& state) {
+  keepFreedMemory();
+  const auto col = makeSchedule(static_cast<int>(state.range(0)));
+  {
+    XmlDoc warmUp;  // the first document of this size takes its pages from the system
+    col->SaveToFile(warmUp.RootElement(), options());
+  }
+  for (auto _ : state) {
+    XmlDoc doc;
+    col->SaveToFile(doc.RootElement(), options());
+    benchmark::DoNotOptimize(doc.RootElement());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ScheduleXml_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// An import: the text parsed into a document, then read into a new collection.
+static void BM_ScheduleXml_Load(benchmark::State& state) {
+  keepFreedMemory();
+  const QString text = scheduleText(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto col = loadText(text);
+    state.PauseTiming();
+    if (col->Count() != state.range(0)) state.SkipWithError("not every item was read");
+    col.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ScheduleXml_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The parser alone over the same text: the floor under BM_ScheduleXml_Load. LoadToParse is how
+// many times longer one full load of this text takes.
+static void BM_ScheduleXml_ParseOnly(benchmark::State& state) {
+  keepFreedMemory();
+  const QString text = scheduleText(static_cast<int>(state.range(0)));
+  const QByteArray utf8 = text.toUtf8();
+  const auto loadStart = std::chrono::steady_clock::now();
+  auto loaded = loadText(text);
+  const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
+  loaded.reset();
+
+  const auto parseStart = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    benchmark::DoNotOptimize(doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()),
+                                             pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8));
+  }
+  const double parseSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - parseStart).count() / state.iterations();
+  state.counters["LoadToParse"] = loadSeconds / parseSeconds;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ScheduleXml_ParseOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+

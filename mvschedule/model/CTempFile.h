@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TempFileContent;
+
+// The temp files that carry a dragged appointment, task, contact or note between controls and
+// programs. The source saves the object into a fresh file and names it in its drag record; the
+// target loads it from there and writes "True" or "False" back into the same file; the source
+// reads that answer when the drag ends. Module name in error reports: "CTempFile".
+//
+// A path that comes from a drag record is used only while it names a regular file (not a link,
+// one name only) directly in the temp folder, named "sch", letters and digits, ".tmp", and owned by
+// this user. Any other path is refused: nothing is read, written or deleted.
+class CTempFile {
+ public:
+  CTempFile();
+  // Deletes every file this object created, also those deleted already; errors are ignored.
+  ~CTempFile();
+  CTempFile(const CTempFile&) = delete;
+  CTempFile& operator=(const CTempFile&) = delete;
+
+  // The file the object works on: the one it created last, or one a drop target set from a record.
+  // Empty at first. Setting it does not make the object responsible for deleting that file.
+  QString FileName() const { return fileName_; }
+  void setFileName(const QString& fileName) { fileName_ = fileName; }
+
+  // bCreate True (what every caller passes): a new empty file in the temp folder named "sch",
+  // letters and digits, ".tmp", created exclusively with mode 0600; it becomes FileName, is deleted
+  // with this object, and its path is returned. A failure is reported and gives the empty text;
+  // bCreate False makes nothing and gives the empty text.
+  QString CreateTempFile(bool bCreate = true);
+
+  // bSet True (the drop target's answer): writes "True" or "False" as the only line of the existing
+  // file FileName and returns False. bSet False (the source's question): the first line of FileName
+  // read as a boolean ("True"/"False" in any case; any other line, a missing or refused file give
+  // False). Errors are reported with the file's name.
+  bool ConfirmTempFile(bool bSet, bool bValue = false);
+
+  // Deletes the file FileName when it passes the checks above; True when it was deleted.
+  bool DeleteTempFile();
+
+  // The operations of the task, contact and note kinds are made of these two: the object written
+  // as the root element of a new XML document into FileName, in place, or read back from it.
+  // Failures (also a refused path) are reported under the procedure's name; the load then gives
+  // False and the object is not to be used.
+  void SaveContentTempFile(const char* procedure, const TempFileContent& content);
+  bool LoadContentTempFile(const char* procedure, TempFileContent& content);
+
+  // Files this object created and will delete, in the order made.
+  const QStringList& CreatedFiles() const { return created_; }
+
+  // True when the path passes the checks above.
+  static bool IsDragTempFile(const QString& path);
+
+ private:
+  // The whole content of FileName; throws mv::MvError for a refused path or a file above the limit.
+  QByteArray ReadTempFile() const;
+  // Replaces the content of the existing file FileName in place; throws for a refused path.
+  void WriteTempFile(const QByteArray& content) const;
+
+  QString fileName_;
+  QStringList created_;
+};

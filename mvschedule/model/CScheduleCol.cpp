@@ -728,7 +728,7 @@ bool CScheduleCol::removeAt(qint32 p, QString sPrompt, bool bCancelEvents) {
   unlink(item, p - 1);
   item->Terminate();
   if (!suppressEvents_) emit AfterDelete(p, bCancelEvents);
-  if (wholeSeries) removeSeries(groupId);
+  if (wholeSeries) RemoveRecurrence(groupId, false);
   return true;
 }
 
@@ -757,19 +757,6 @@ bool CScheduleCol::Remove(const ItemKey& Key, const QString& sPrompt, bool bCanc
     }
     return removeAt(p, sPrompt, bCancelEvents);
   });
-}
-
-void CScheduleCol::removeSeries(const QString& groupId) {
-  const QVariant autoRedraw = ownerProperty("AutoRedraw");
-  if (autoRedraw.isValid()) setOwnerProperty("AutoRedraw", false);
-  std::vector<std::shared_ptr<CScheduleEl>> members;
-  for (const auto& el : items_) {
-    if (el->groupId_.matches(groupId)) members.push_back(el);
-  }
-  for (const auto& el : members) {
-    if (const qint32 p = positionOf(el.get())) removeAt(p, QString(), false);
-  }
-  if (autoRedraw.isValid()) setOwnerProperty("AutoRedraw", autoRedraw);
 }
 
 void CScheduleCol::Clear(bool bCancelEvents) {

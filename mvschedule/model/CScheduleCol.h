@@ -271,7 +271,6 @@ class CScheduleCol : public QObject {
   // The owning control's property, read by name; an invalid QVariant without an owner.
   QVariant ownerProperty(const char* name);
   void setOwnerProperty(const char* name, const QVariant& value);
-  void removeSeries(const QString& groupId);
   void onCategoryGroupAdded();
   void onCategoryGroupRemoved(qint32 index);
   void onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition);

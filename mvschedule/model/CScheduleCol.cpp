@@ -50,6 +50,11 @@ class FlagScope {
 // reference sits, so leaving costs O(1). "The first item with a key" is the one with the lowest
 // position among the bucket's references of that slot.
 //
+// While Clear runs the tables are not pruned item by item (four random probes per item): the
+// references of items that left stay until Clear rebuilds the tables, and every query skips
+// references whose item no longer names this collection as its Parent (the items are kept alive
+// until then).
+//
 // Internal keys and GUIDs kept as GUIDs (KeyText) live in a table keyed by the 16 bytes, the rest
 // (names, and keys of any other text) in a table keyed by the case-folded text. A text lookup
 // probes the text table and, for a GUID-shaped text, the GUID table: two texts of that shape are
@@ -61,6 +66,14 @@ struct CScheduleCol::Indexes {
     CScheduleEl* el = nullptr;
     int slot = 0;
     bool operator==(const Ref&) const = default;
+  };
+
+  // Whether a reference counts: always, except that while Clear defers the upkeep (lazy) the
+  // references of items that left are skipped.
+  struct Live {
+    const CScheduleCol* owner = nullptr;
+    bool lazy = false;
+    bool operator()(const Ref& r) const { return !lazy || r.el->parent_ == owner; }
   };
 
   template <class K>
@@ -86,12 +99,19 @@ struct CScheduleCol::Indexes {
       }
     }
 
-    // Files the reference only when no other reference has the key; one probe either way.
-    bool addIfFree(const K& key, Ref ref) {
+    // Files the reference only when no live reference of its slot has the key; one probe.
+    bool addIfFree(const K& key, Ref ref, const Live& live) {
       Bucket& b = map[key];
-      if (b.one.el) return false;
-      b.one = ref;
-      ref.el->indexSlots_[ref.slot] = 0;
+      if (!b.one.el) {
+        b.one = ref;
+        ref.el->indexSlots_[ref.slot] = 0;
+        return true;
+      }
+      for (qint32 i = 0; i < b.size(); ++i) {
+        if (b.at(i).slot == ref.slot && live(b.at(i))) return false;
+      }
+      b.more.push_back(ref);
+      ref.el->indexSlots_[ref.slot] = static_cast<qint32>(b.more.size());
       return true;
     }
 
@@ -122,21 +142,21 @@ struct CScheduleCol::Indexes {
     }
 
     // References of the key in that slot.
-    qint32 count(const K& key, int slot) const {
+    qint32 count(const K& key, int slot, const Live& live) const {
       auto it = map.constFind(key);
       if (it == map.constEnd()) return 0;
       qint32 n = 0;
-      for (qint32 i = 0; i < it->size(); ++i) n += it->at(i).slot == slot ? 1 : 0;
+      for (qint32 i = 0; i < it->size(); ++i) n += (it->at(i).slot == slot && live(it->at(i))) ? 1 : 0;
       return n;
     }
 
     // The item with the lowest position among the key's references in that slot.
-    static CScheduleEl* first(const Bucket& b, int slot, const PositionedList<CScheduleEl>& list) {
+    static CScheduleEl* first(const Bucket& b, int slot, const PositionedList<CScheduleEl>& list, const Live& live) {
       CScheduleEl* best = nullptr;
       int bestPos = 0;
       for (qint32 i = 0; i < b.size(); ++i) {
         const Ref& r = b.at(i);
-        if (r.slot != slot) continue;
+        if (r.slot != slot || !live(r)) continue;
         if (b.more.empty()) return r.el;
         const int p = list.indexOfMember(r.el);
         if (!best || p < bestPos) {
@@ -147,9 +167,9 @@ struct CScheduleCol::Indexes {
       return best;
     }
 
-    CScheduleEl* first(const K& key, int slot, const PositionedList<CScheduleEl>& list) const {
+    CScheduleEl* first(const K& key, int slot, const PositionedList<CScheduleEl>& list, const Live& live) const {
       auto it = map.constFind(key);
-      return it == map.constEnd() ? nullptr : first(*it, slot, list);
+      return it == map.constEnd() ? nullptr : first(*it, slot, list, live);
     }
   };
 
@@ -161,6 +181,7 @@ struct CScheduleCol::Indexes {
   Index<qint32> numbers;      // Id and ItemData, told apart by slot
   qint32 textKeys = 0;        // internal keys and GUIDs in the text table (rare)
   QHash<qint64, qint32> itemsPerDay;
+  Live live;
 
   void addKey(Index<FoldedKey>& t, Index<QUuid>& u, const KeyText& key, Ref r) {
     if (key.isUuid()) {
@@ -181,17 +202,17 @@ struct CScheduleCol::Indexes {
   }
 
   // Items whose key in that slot equals the text without regard to case.
-  static qint32 countKey(const Index<FoldedKey>& t, const Index<QUuid>& u, const QString& query, int slot) {
-    qint32 n = t.count(FoldedKey(query), slot);
-    if (const auto guid = KeyText::guidOf(query)) n += u.count(*guid, slot);
+  qint32 countKey(const Index<FoldedKey>& t, const Index<QUuid>& u, const QString& query, int slot) const {
+    qint32 n = t.count(FoldedKey(query), slot, live);
+    if (const auto guid = KeyText::guidOf(query)) n += u.count(*guid, slot, live);
     return n;
   }
 
   // Whether another item's internal key or GUID (slot) already equals this key.
   bool taken(const KeyText& key, int slot) const {
     if (!key.isUuid()) return countKey(text, uuids, key.text(), slot) > 0;
-    if (uuids.count(key.uuid(), slot) > 0) return true;
-    return textKeys > 0 && text.count(FoldedKey(key.toString()), slot) > 0;
+    if (uuids.count(key.uuid(), slot, live) > 0) return true;
+    return textKeys > 0 && text.count(FoldedKey(key.toString()), slot, live) > 0;
   }
 
   void clear() {
@@ -214,6 +235,7 @@ CScheduleCol::CScheduleCol(QObject* parent)
       activities_(std::make_unique<CActivityCol>()),
       conflicts_(std::make_unique<CConflictCol>()),
       extraFields_(new CScheduleExtraFieldDefCol(this)) {
+  idx_->live.owner = this;
   // Each run draws different UniqueKeys.
   Globals::Randomize();
   conflicts_->setOwner(this);
@@ -418,9 +440,23 @@ void CScheduleCol::updateKey(CScheduleEl& item, KeyKind kind, bool add) {
 }
 
 void CScheduleCol::unindexAll(CScheduleEl& item) {
-  for (KeyKind k : kAllKeys) updateKey(item, k, false);
+  if (!idx_->live.lazy) {
+    for (KeyKind k : kAllKeys) updateKey(item, k, false);
+  }
   startDayChanged(item.startDate_, std::nan(""));
   if (item.isDirty_) --dirtyItems_;
+  if (!item.freshKeys_) --setKeyItems_;
+}
+
+void CScheduleCol::rebuildIndexes() {
+  idx_->live.lazy = false;
+  const QHash<qint64, qint32> days = idx_->itemsPerDay;
+  idx_->clear();
+  idx_->itemsPerDay = days;
+  for (const auto& item : items_) {
+    for (KeyKind k : kAllKeys) updateKey(*item, k, true);
+  }
+  leftDuringClear_.clear();
 }
 
 void CScheduleCol::startDayChanged(double oldDay, double newDay) {
@@ -432,17 +468,19 @@ void CScheduleCol::startDayChanged(double oldDay, double newDay) {
 }
 
 void CScheduleCol::indexNewItem(CScheduleEl& item) {
-  // Keys this item brings along are drawn again where another item here has them. GUIDs the item
-  // drew itself and nobody set since are random 128-bit values: they need no probe.
-  if (!item.freshKeys_) {
+  // Keys this item brings along are drawn again where another item here has them. While every
+  // item here, this one included, still has the GUIDs it drew itself (random 128-bit values that
+  // nobody set), no probe is needed.
+  if (!item.freshKeys_ || setKeyItems_ > 0) {
     while (idx_->taken(item.guid_, Indexes::kGUID)) item.guid_ = KeyText::newGuid();
     while (idx_->taken(item.uKey_, Indexes::kUKey)) item.uKey_ = KeyText::newGuid();
   }
-  while (!idx_->uniqueKeys.addIfFree(item.uniqueKey_, {&item, Indexes::kUniqueKey}))
+  while (!idx_->uniqueKeys.addIfFree(item.uniqueKey_, {&item, Indexes::kUniqueKey}, idx_->live))
     item.uniqueKey_ = Globals::GetRandomNumber();
   for (KeyKind k : kAllKeys) {
     if (k != KeyKind::UniqueKey) updateKey(item, k, true);
   }
+  if (!item.freshKeys_) ++setKeyItems_;
   ++idx_->itemsPerDay[dayKey(item.startDate_)];
   if (item.isDirty_) ++dirtyItems_;
 }
@@ -460,8 +498,8 @@ CScheduleEl* CScheduleCol::firstTextItem(const QString& text) const {
   }
   // Names first, then internal keys, then GUIDs.
   for (int slot : {Indexes::kName, Indexes::kUKey, Indexes::kGUID}) {
-    CScheduleEl* a = byText ? Indexes::Index<FoldedKey>::first(*byText, slot, items_) : nullptr;
-    CScheduleEl* b = byGuid ? Indexes::Index<QUuid>::first(*byGuid, slot, items_) : nullptr;
+    CScheduleEl* a = byText ? Indexes::Index<FoldedKey>::first(*byText, slot, items_, idx_->live) : nullptr;
+    CScheduleEl* b = byGuid ? Indexes::Index<QUuid>::first(*byGuid, slot, items_, idx_->live) : nullptr;
     if (a && b) return items_.indexOfMember(a) <= items_.indexOfMember(b) ? a : b;
     if (a || b) return a ? a : b;
   }
@@ -505,22 +543,22 @@ qint32 CScheduleCol::Index(const ItemKey& Key) const {
 }
 
 std::shared_ptr<CScheduleEl> CScheduleCol::FindByID(qint32 Key) const {
-  CScheduleEl* el = idx_->numbers.first(Key, Indexes::kId, items_);
+  CScheduleEl* el = idx_->numbers.first(Key, Indexes::kId, items_, idx_->live);
   return el ? el->shared_from_this() : nullptr;
 }
 
 std::shared_ptr<CScheduleEl> CScheduleCol::FindByItemData(qint32 Key) const {
-  CScheduleEl* el = idx_->numbers.first(Key, Indexes::kItemData, items_);
+  CScheduleEl* el = idx_->numbers.first(Key, Indexes::kItemData, items_, idx_->live);
   return el ? el->shared_from_this() : nullptr;
 }
 
 qint32 CScheduleCol::GetUniqueIndex(qint32 UniqueKey) const {
-  CScheduleEl* el = idx_->uniqueKeys.first(UniqueKey, Indexes::kUniqueKey, items_);
+  CScheduleEl* el = idx_->uniqueKeys.first(UniqueKey, Indexes::kUniqueKey, items_, idx_->live);
   return el ? positionOf(el) : 0;
 }
 
 qint32 CScheduleCol::GroupCount(const QString& sGroupId) const {
-  return Indexes::countKey(idx_->groupText, idx_->groupUuids, sGroupId, Indexes::kGroupId);
+  return idx_->countKey(idx_->groupText, idx_->groupUuids, sGroupId, Indexes::kGroupId);
 }
 
 qint32 CScheduleCol::EventCount() const {
@@ -601,6 +639,9 @@ std::shared_ptr<CScheduleEl> CScheduleCol::insertItem(std::shared_ptr<CScheduleE
       previous->unlink(item, previous->items_.indexOf(item.get()));
     }
     item->parent_ = this;
+    // An item coming (back) while Clear defers the upkeep could meet its own old references:
+    // the tables are put right first, and Clear goes on pruning them item by item.
+    if (idx_->live.lazy) rebuildIndexes();
     items_.insert(position == 0 ? Count() : position - 1, item);
     indexNewItem(*item);
   }
@@ -695,6 +736,8 @@ void CScheduleCol::unlink(const std::shared_ptr<CScheduleEl>& item, qint32 index
   if (item->isActivity_) activities_->removeKey(item->UKey());
   items_.take(index0);
   unindexAll(*item);
+  // Kept alive while the index tables may still refer to it.
+  if (idx_->live.lazy) leftDuringClear_.push_back(item);
   dirty_ = true;
   if (!clearing_) conflicts_->RemoveAppointment(*item);
   item->parent_ = nullptr;
@@ -777,6 +820,7 @@ void CScheduleCol::Clear(bool bCancelEvents) {
     const auto dropped = items_.takeAll();
     idx_->clear();
     dirtyItems_ = 0;
+    setKeyItems_ = 0;
     extraFields_->Clear();
     if (categories_) categories_->Clear();
     for (const auto& item : dropped) {
@@ -786,7 +830,13 @@ void CScheduleCol::Clear(bool bCancelEvents) {
     activities_->Clear();
     return;
   }
-  // Each item is asked once, in order; the ones whose removal is cancelled stay.
+  // Each item is asked once, in order; the ones whose removal is cancelled stay. The index tables
+  // are rebuilt once at the end instead of being pruned per item.
+  struct Rebuild {
+    CScheduleCol* col;
+    ~Rebuild() { col->rebuildIndexes(); }
+  } rebuild{this};
+  idx_->live.lazy = true;
   std::vector<std::shared_ptr<CScheduleEl>> snapshot(begin(), end());
   for (auto& item : snapshot) {
     if (const qint32 p = positionOf(item.get())) removeAt(p, QString(), bCancelEvents);

@@ -265,7 +265,10 @@ class CScheduleCol : public QObject {
   // Files the item's key of that kind in its index (add) or takes it out.
   void updateKey(CScheduleEl& item, KeyKind kind, bool add);
   void unindexAll(CScheduleEl& item);
+  // Files every item afresh after Clear deferred the upkeep.
+  void rebuildIndexes();
   void dirtyItemChanged(bool dirty) { dirtyItems_ += dirty ? 1 : -1; }
+  void keysSet() { ++setKeyItems_; }
   void startDayChanged(double oldDay, double newDay);
   qint32 roomIndexOf(const QString& room) const;
   // The owning control's property, read by name; an invalid QVariant without an owner.
@@ -290,8 +293,10 @@ class CScheduleCol : public QObject {
   CScheduleExtraFieldDefCol* extraFields_;  // child object
   QPointer<CSchCategorySuperCol> categories_;
   QPointer<CRoomCol> rooms_;
+  std::vector<std::shared_ptr<CScheduleEl>> leftDuringClear_;
   QString title_, subject_, creator_, description_, manager_, company_, keyWords_;
   qint32 dirtyItems_ = 0;
+  qint32 setKeyItems_ = 0;  // items whose GUID or UKey was set rather than drawn
   bool suppressEvents_ = false;
   bool dirty_ = false;
   bool clearing_ = false;

@@ -208,7 +208,7 @@ void CScheduleEl::setGUID(const QString& value) {
   if (ItemKey::isNumberText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
   if (value.trimmed().isEmpty()) throw mv::MvError::plain(QStringLiteral("The GUID can not be empty!"));
   if (parent_ && parent_->Exists(value)) throw mv::MvError::plain(QStringLiteral("The GUID value must be unique!"));
-  if (assignKey(guid_, KeyText(value), static_cast<int>(CScheduleCol::KeyKind::GUID))) freshKeys_ = false;
+  if (assignKey(guid_, KeyText(value), static_cast<int>(CScheduleCol::KeyKind::GUID))) keysSet();
 }
 
 void CScheduleEl::setGroupId(const QString& value) {
@@ -318,9 +318,15 @@ void CScheduleEl::setUKey(const QString& value) {
   const bool listed = parent_ && isActivity_;
   if (listed) parent_->Activities().removeKey(UKey());
   assignKey(uKey_, next, static_cast<int>(CScheduleCol::KeyKind::UKey));
-  freshKeys_ = false;
+  keysSet();
   // The multi-day entry follows the key it is filed under.
   if (listed) parent_->Activities().Add(value, startDate_, endDate_);
+}
+
+void CScheduleEl::keysSet() {
+  if (!freshKeys_) return;
+  freshKeys_ = false;
+  if (parent_) parent_->keysSet();
 }
 
 void CScheduleEl::NewUKey() { setUKey(Globals::GetGUID()); }

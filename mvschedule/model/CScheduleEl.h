@@ -329,6 +329,7 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   bool isDragged_ = false;
   bool isNew_ = false;
   bool freshKeys_ = false;  // GUID and UKey are the ones create() drew, set by nobody since
+  void keysSet();
 
   // Made on first use; a terminated item makes none again.
   struct Extras;

@@ -290,6 +290,37 @@ TEST_F(ScheduleColTest, ClearAsksVetoedItemOnceAndKeepsIt) {
   EXPECT_TRUE(col.Activities().Exists(b->UKey()));
 }
 
+// Handlers that look items up, rename them or add one back while Clear runs see the collection as
+// it stands at that moment.
+TEST_F(ScheduleColTest, LookupsStayRightWhileClearRuns) {
+  auto a = add("A");
+  auto b = add("B");
+  auto c = add("C");
+  a->setId(7);
+  c->setId(7);
+  const QString guidA = a->GUID();
+  const QString guidC = c->GUID();
+  log.onBeforeDelete = [&](qint32 index, QString&, bool& cancel) {
+    if (col.Item(index) != b) return;
+    cancel = true;
+    EXPECT_EQ(col.Item(guidA), nullptr);  // already gone
+    EXPECT_EQ(col.Item(guidC), c);
+    EXPECT_EQ(col.FindByID(7), c);
+    EXPECT_EQ(col.GetUniqueIndex(a->UniqueKey()), 0);
+    b->setGUID(guidA);  // free again
+    col.AddObject(a, 0, true);  // back in, while the clear goes on
+  };
+  col.Clear();
+  EXPECT_EQ(names(), seq({"B", "A"}));  // A was asked before it came back
+  EXPECT_EQ(col.Item(guidA), b);
+  EXPECT_NE(a->GUID(), guidA);  // B holds that GUID now, so A drew a new one
+  EXPECT_EQ(col.Item(a->GUID()), a);
+  EXPECT_EQ(col.Item(guidC), nullptr);
+  EXPECT_EQ(col.FindByID(7), a);
+  EXPECT_EQ(col.GetUniqueIndex(b->UniqueKey()), 1);
+  EXPECT_EQ(col.Index("A"), 2);
+}
+
 TEST_F(ScheduleColTest, SuppressedClearDropsEverythingSilently) {
   auto a = add("A");
   col.Categories()->Add("Group");
@@ -560,6 +591,17 @@ TEST_F(ScheduleColTest, KeysDrawnAgainWhenAForeignItemCollides) {
   // The item was taken over: the other collection no longer holds it.
   EXPECT_EQ(other.Count(), 0);
   EXPECT_EQ(foreign->Parent(), &col);
+}
+
+TEST_F(ScheduleColTest, DrawnKeysAreCheckedOnceAnotherItemCopiedThem) {
+  CScheduleCol other;
+  auto original = other.Add("X", D, "", 0, 60, "");  // keys as drawn
+  auto copy = add("Y");
+  copy->setGUID(original->GUID());  // unique here, so accepted
+  col.AddObject(original, 0, false);
+  EXPECT_NE(original->GUID(), copy->GUID());
+  EXPECT_EQ(col.Item(copy->GUID()), copy);
+  EXPECT_EQ(col.Item(original->GUID()), original);
 }
 
 TEST_F(ScheduleColTest, UniqueKeyCollisionOnAddIsDrawnAgain) {

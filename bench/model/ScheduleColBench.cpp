@@ -33,18 +33,24 @@ std::vector<int> randomPositions(int n, int count) {
   return out;
 }
 
-// Runs first: the memory 100000 default items take, before the other benchmarks churn the heap.
-void BM_ScheduleCol_Memory(benchmark::State& state) {
-  for (auto _ : state) {
-    const long long before = residentBytes();
-    auto col = std::make_unique<CScheduleCol>();
-    for (int i = 0; i < 100000; ++i) col->Add(QString(), 0, QString(), 0, 0, QString());
-    const double mb = static_cast<double>(residentBytes() - before) / (1024.0 * 1024.0);
-    std::printf("Resident memory of 100000 default items: %.1f MB\n", mb);
-    state.counters["RSS_MB"] = mb;
-  }
+// The memory 100000 default items take, measured when the program starts, before any benchmark
+// has grown the heap (freed memory would otherwise be reused and hide the cost).
+double measureMemoryMb() {
+  const long long before = residentBytes();
+  auto col = std::make_unique<CScheduleCol>();
+  for (int i = 0; i < 100000; ++i) col->Add(QString(), 0, QString(), 0, 0, QString());
+  const double mb = static_cast<double>(residentBytes() - before) / (1024.0 * 1024.0);
+  std::printf("Resident memory of 100000 default items: %.1f MB\n", mb);
+  std::fflush(stdout);
+  return mb;
 }
-BENCHMARK(BM_ScheduleCol_Memory)->Iterations(1)->Unit(benchmark::kMillisecond);
+const double kMemoryMb = measureMemoryMb();
+
+void BM_ScheduleCol_Memory(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(kMemoryMb);
+  state.counters["RSS_MB"] = kMemoryMb;
+}
+BENCHMARK(BM_ScheduleCol_Memory)->Iterations(1);
 
 void BM_ScheduleCol_Add(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

@@ -3,6 +3,7 @@
 #include "mvschedule/model/CProvTimeCol.h"
 #include "mvschedule/model/CProviderCol.h"
 #include "mvschedule/model/CScheduleExtraFieldCol.h"
+#include "mvschedule/model/ExtraFieldValuesXml.h"
 #include "mvschedule/model/CScheduleItemPropCol.h"
 #include "mvschedule/model/ResourceList.h"
 #include "mvschedule/model/XmlElement.h"
@@ -75,7 +76,7 @@ bool CProviderEl::LoadFromFile(const XmlElement& element) {
       } else if (name == u"extraproperties") {
         extraProperties_->LoadFromFile(child);
       } else if (name == u"extrafields") {
-        extraFields_->LoadFromFile(child);
+        LoadExtraFieldValuesByName(*extraFields_, child, DefinedExtraFields(OwnerExtraFieldDefs()));
       }
     }
     return true;

@@ -49,8 +49,9 @@ class CProviderEl final : public mv::detail::ListSlot, public ExtraFieldOwner {
   // time slots, then the extra properties and extra-field values when there are any.
   void SaveToFile(XmlElement element) const;
   // Library only: reads "name" (renamed through the collection when in one), "id",
-  // "itemdata", "color", "scheduletimes", "extraproperties", "extrafields". A failure ends the
-  // reading in the box: False.
+  // "itemdata", "color", "scheduletimes", "extraproperties", "extrafields". Extra-field values go
+  // to the collection's definition their name gives; with none defined, they keep the file's
+  // order. A failure ends the reading in the box: False.
   bool LoadFromFile(const XmlElement& element);
 
   CScheduleExtraFieldDefCol* OwnerExtraFieldDefs() const override;

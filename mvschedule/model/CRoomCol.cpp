@@ -201,7 +201,7 @@ bool CRoomCol::LoadFromFile(const XmlList<XmlElement>& children) {
     bool reported = false;
     for (const XmlElement& child : children) {
       auto room = std::make_shared<CRoomEl>();
-      const bool read = room->LoadFromFile(child);
+      const bool read = room->LoadFromFile(child, extraFields_);
       try {
         checkedNewName(room->Name());
       } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "mvschedule/model/CRoomCol.h"
 #include "mvschedule/model/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/CScheduleItemPropCol.h"
+#include "mvschedule/model/ExtraFieldValuesXml.h"
 #include "mvschedule/model/ResourceList.h"
 #include "mvschedule/model/XmlElement.h"
 
@@ -56,7 +57,7 @@ void CRoomEl::SaveToFile(XmlElement element) const {
   });
 }
 
-bool CRoomEl::LoadFromFile(const XmlElement& element) {
+bool CRoomEl::LoadFromFile(const XmlElement& element, const CScheduleExtraFieldDefCol* definitions) {
   return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
     for (const XmlElement& child : element.Children()) {
       const QString name = child.Name().toLower();
@@ -65,7 +66,8 @@ bool CRoomEl::LoadFromFile(const XmlElement& element) {
       } else if (name == u"extraproperties") {
         extraProperties_->LoadFromFile(child);
       } else if (name == u"extrafields") {
-        extraFields_->LoadFromFile(child);
+        LoadExtraFieldValuesByName(*extraFields_, child,
+                                   DefinedExtraFields(definitions ? definitions : OwnerExtraFieldDefs()));
       }
     }
     return true;

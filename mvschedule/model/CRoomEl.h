@@ -44,9 +44,11 @@ class CRoomEl final : public mv::detail::ListSlot, public ExtraFieldOwner {
   // properties and extra-field values when there are any.
   void SaveToFile(XmlElement element) const;
   // Library only: reads "name" (a room in a collection is renamed through it), "id",
-  // "itemdata", "extraproperties", "extrafields". A failure ends the reading in the box: False,
-  // and the room keeps what it read so far.
-  bool LoadFromFile(const XmlElement& element);
+  // "itemdata", "extraproperties", "extrafields". Extra-field values go to the definition their
+  // name gives: of `definitions` when given, else of the owning collection; with none defined,
+  // they keep the file's order. A failure ends the reading in the box: False, and the room keeps
+  // what it read so far.
+  bool LoadFromFile(const XmlElement& element, const CScheduleExtraFieldDefCol* definitions = nullptr);
 
   CScheduleExtraFieldDefCol* OwnerExtraFieldDefs() const override;
 

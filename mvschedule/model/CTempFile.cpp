@@ -8,7 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "mvschedule/model/CScheduleEl.h"
+#include "mvschedule/model/CXMLParameters.h"
 #include "mvschedule/model/FileOps.h"
+#include "mvschedule/model/ModelSupport.h"
 #include "mvschedule/model/TempFileContent.h"
 #include "mvschedule/model/XmlDoc.h"
 #include "platform/ErrorBox.h"
@@ -94,6 +97,33 @@ class CheckedFile {
   qint64 size_ = 0;
 };
 
+// A dragged appointment with the view mode of the control it came from.
+class AppointmentContent : public TempFileContent {
+ public:
+  const CScheduleEl* saved = nullptr;
+  std::shared_ptr<CScheduleEl> loaded;
+  qint32 viewMode = 0;
+
+  void SaveToFile(XmlElement root) const override {
+    CXMLParameters options;
+    options.setEmployGMT(true);
+    options.setSaveDefaults(true);
+    saved->SaveToFile(root, options, true);
+    root.Attributes().Add(QStringLiteral("ViewMode"), QString::number(viewMode));
+  }
+  bool LoadFromFile(XmlElement root) override {
+    const qint32 mode = mv::model::readLong(root.Attributes().Item(QStringLiteral("ViewMode")).Text());
+    CXMLParameters options;
+    options.setEmployGMT(true);
+    auto item = CScheduleEl::create();
+    // A half-read appointment is not handed on; its reader showed why.
+    if (!item->LoadFromFile(root, options)) return false;
+    loaded = std::move(item);
+    viewMode = mode;
+    return true;
+  }
+};
+
 }  // namespace
 
 CTempFile::CTempFile() = default;
@@ -156,6 +186,20 @@ bool CTempFile::LoadContentTempFile(const char* procedure, TempFileContent& cont
     doc.Load(QString(), QString::fromUtf8(ReadTempFile()));
     return content.LoadFromFile(doc.RootElement());
   });
+}
+
+void CTempFile::SaveScheduleTempFile(const CScheduleEl& item, qint32 viewMode) {
+  AppointmentContent content;
+  content.saved = &item;
+  content.viewMode = viewMode;
+  SaveContentTempFile("SaveScheduleTempFile", content);
+}
+
+std::shared_ptr<CScheduleEl> CTempFile::LoadScheduleTempFile(qint32& viewMode) {
+  AppointmentContent content;
+  if (!LoadContentTempFile("LoadScheduleTempFile", content)) return nullptr;
+  viewMode = content.viewMode;
+  return content.loaded;
 }
 
 bool CTempFile::IsDragTempFile(const QString& path) { return CheckedFile(path, O_RDONLY).isOpen(); }

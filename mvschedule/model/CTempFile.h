@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+#include <memory>
 
+class CScheduleEl;
 class TempFileContent;
 
 // The temp files that carry a dragged appointment, task, contact or note between controls and
@@ -41,6 +44,14 @@ class CTempFile {
 
   // Deletes the file FileName when it passes the checks above; True when it was deleted.
   bool DeleteTempFile();
+
+  // A dragged appointment: the "Appointment" element (universal time, defaults, UniqueKey) as the
+  // root of a new document in FileName, with the source's view mode in its "ViewMode" attribute.
+  // A failure is reported under the procedure's name.
+  void SaveScheduleTempFile(const CScheduleEl& item, qint32 viewMode);
+  // A new detached appointment read from FileName with its times back in local time, and the view
+  // mode of its source; no item (and viewMode unchanged) after a failure, which is reported.
+  std::shared_ptr<CScheduleEl> LoadScheduleTempFile(qint32& viewMode);
 
   // The operations of the task, contact and note kinds are made of these two: the object written
   // as the root element of a new XML document into FileName, in place, or read back from it.

@@ -60,3 +60,7 @@ bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const XmlElement
     return true;
   });
 }
+
+const CScheduleExtraFieldDefCol* DefinedExtraFields(const CScheduleExtraFieldDefCol* definitions) {
+  return definitions && definitions->Count() > 0 ? definitions : nullptr;
+}

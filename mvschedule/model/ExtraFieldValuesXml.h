@@ -12,3 +12,8 @@ class XmlElement;
 // appended in file order. True, or False after a refused value (shown in the box).
 bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const XmlElement& element,
                                 const CScheduleExtraFieldDefCol* definitions);
+
+// The definitions when they hold any, else null. Rooms and providers are saved without their
+// collection's definitions: read before the host defines its fields, their values keep the file's
+// order instead of being dropped for want of a name to match.
+const CScheduleExtraFieldDefCol* DefinedExtraFields(const CScheduleExtraFieldDefCol* definitions);

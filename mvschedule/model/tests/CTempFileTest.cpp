@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
@@ -8,10 +9,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "mvschedule/model/CScheduleEl.h"
 #include "mvschedule/model/CTempFile.h"
 #include "mvschedule/model/DragData.h"
-#include "mvschedule/model/TempFileContent.h"
+#include "mvschedule/model/XmlDoc.h"
+#include "mvschedule/model/tests/ScopedTimeZone.h"
 #include "mvschedule/model/tests/TempFolderFixture.h"
+#include "platform/OleDate.h"
 
 using namespace Globals;
 
@@ -34,20 +38,6 @@ QString pathFromRecord(const QString& path) {
   ParseByteArray(data, ScheduleItemFileFormat, fileName, length, room, startTime, flag);
   return fileName;
 }
-
-// A small kind with an element of its own, as the task, contact and note kinds bring theirs.
-struct Memo : TempFileContent {
-  QString subject;
-  void SaveToFile(XmlElement root) const override {
-    root.setName("Memo");
-    root.Children().Add("Subject", subject);
-  }
-  bool LoadFromFile(XmlElement root) override {
-    if (root.Name() != "Memo") return false;
-    subject = root.Children().Item("Subject").Text();
-    return true;
-  }
-};
 
 class CTempFileTest : public TempFolderFixture {};
 
@@ -110,19 +100,45 @@ TEST_F(CTempFileTest, AnswerIsWrittenIntoTheExistingFile) {
   EXPECT_EQ(prompt_.messageCount(), 0);
 }
 
-TEST_F(CTempFileTest, TwoObjectsExchangeAnObjectAndTheAnswerAndLeaveNoFileBehind) {
+TEST_F(CTempFileTest, TwoObjectsExchangeAnAppointmentAndTheAnswerAndLeaveNoFileBehind) {
+  // Summer time: the file holds the start four hours later than the clock on the wall.
+  const ScopedTimeZone zone("America/New_York");
+  auto sent = CScheduleEl::create();
+  sent->setSubject(QString::fromUtf8("Réunion · Köln 会議"));
+  sent->setNotes(QString::fromUtf8("Zweite Zeile:\r\nÜbergabe"));
+  sent->setStartDate(mv::OleDate::fromDate(QDate(2024, 7, 1)));
+  sent->setStartTimeValue((9 * 60 + 30) / 1440.0);
+  sent->setLength(90);
+  sent->setRoom(QString::fromUtf8("Saal Ø"));
   QString path;
-  Memo sent;
-  sent.subject = QString::fromUtf8("Réunion · Köln 会議");
   {
     auto source = std::make_unique<CTempFile>();
     path = source->CreateTempFile(true);
-    source->SaveContentTempFile("SaveMemoTempFile", sent);
+    source->SaveScheduleTempFile(*sent, 8);
+
+    XmlDoc doc;
+    doc.Load(QString(), QString::fromUtf8(contentOf(path)));
+    const XmlElement root = doc.RootElement();
+    EXPECT_EQ(root.Name(), "Appointment");
+    EXPECT_EQ(root.Attributes().Item("ViewMode").Text(), "8");
+    EXPECT_EQ(root.Children().Item("StartTime").Text(), "810");
+    EXPECT_EQ(root.Children().Item("UniqueKey").Text(), QString::number(sent->UniqueKey()));
+
     auto target = std::make_unique<CTempFile>();
     target->setFileName(pathFromRecord(path));
-    Memo received;
-    EXPECT_TRUE(target->LoadContentTempFile("LoadMemoTempFile", received));
-    EXPECT_EQ(received.subject, sent.subject);
+    qint32 viewMode = 0;
+    const std::shared_ptr<CScheduleEl> received = target->LoadScheduleTempFile(viewMode);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(viewMode, 8);
+    EXPECT_EQ(received->Subject(), sent->Subject());
+    EXPECT_EQ(received->Notes(), sent->Notes());
+    EXPECT_EQ(received->StartDate(), sent->StartDate());
+    EXPECT_EQ(received->StartTimeValue(), sent->StartTimeValue());
+    EXPECT_EQ(received->Length(), 90);
+    EXPECT_EQ(received->Room(), sent->Room());
+    EXPECT_EQ(received->UniqueKey(), sent->UniqueKey());
+    EXPECT_EQ(received->GUID(), sent->GUID());
+
     EXPECT_FALSE(target->ConfirmTempFile(true, true));
     target.reset();
     // The target never owned the file.
@@ -131,6 +147,30 @@ TEST_F(CTempFileTest, TwoObjectsExchangeAnObjectAndTheAnswerAndLeaveNoFileBehind
   }
   EXPECT_FALSE(QFileInfo::exists(path));
   EXPECT_TRUE(QDir(tempFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+  EXPECT_EQ(prompt_.messageCount(), 0);
+}
+
+TEST_F(CTempFileTest, AppointmentThatCannotBeReadGivesNoItem) {
+  struct Case {
+    const char* name;
+    QByteArray content;
+  };
+  const std::vector<Case> cases = {
+      {"the answer instead of the appointment", "True\n"},
+      {"no view mode", "<Appointment><Subject>a</Subject></Appointment>"},
+      {"a view mode that is no number", "<Appointment ViewMode=\"day\"><Subject>a</Subject></Appointment>"},
+      {"a refused value", "<Appointment ViewMode=\"0\"><Length>long</Length></Appointment>"},
+  };
+  CTempFile temp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompt_.clear();
+    write(temp.CreateTempFile(true), c.content);
+    qint32 viewMode = 5;
+    EXPECT_EQ(temp.LoadScheduleTempFile(viewMode), nullptr);
+    EXPECT_EQ(viewMode, 5);
+    EXPECT_EQ(prompt_.messageCount(), 1);
+  }
 }
 
 TEST_F(CTempFileTest, ReleaseDeletesEveryCreatedFileAlsoWhenOneIsGone) {
@@ -197,6 +237,8 @@ TEST_F(CTempFileTest, ForgedTempFilePathsAreRefusedAndLeftUntouched) {
   const QString workingFolder = QDir::currentPath();
   QDir::setCurrent(tempFolder());
 
+  auto item = CScheduleEl::create();
+  item->setSubject("overwritten");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     prompt_.clear();
@@ -210,10 +252,9 @@ TEST_F(CTempFileTest, ForgedTempFilePathsAreRefusedAndLeftUntouched) {
     EXPECT_EQ(prompt_.messageCount(), 1);
     EXPECT_TRUE(prompt_.lastMessage().text.contains("\r\nFileName: " + c.path));
     EXPECT_FALSE(target.DeleteTempFile());
-    Memo memo;
-    memo.subject = "overwritten";
-    target.SaveContentTempFile("SaveMemoTempFile", memo);
-    EXPECT_FALSE(target.LoadContentTempFile("LoadMemoTempFile", memo));
+    target.SaveScheduleTempFile(*item, 0);
+    qint32 viewMode = 0;
+    EXPECT_EQ(target.LoadScheduleTempFile(viewMode), nullptr);
     EXPECT_EQ(prompt_.messageCount(), 3);
     EXPECT_EQ(contentOf(c.check), secret);
   }

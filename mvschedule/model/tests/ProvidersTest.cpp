@@ -158,6 +158,24 @@ TEST_F(Providers, WriteReadWriteGivesTheSameText) {
   EXPECT_EQ(xmlOf([&](XmlElement e) { back.SaveToFile(e); }), text);
 }
 
+TEST_F(Providers, ExtraFieldValuesLandUnderTheirNamesNotTheirPlaces) {
+  CProviderCol providers;
+  providers.ExtraFields()->Add("Grade", sdtNumber);
+  providers.ExtraFields()->Add("Since", sdtDate);
+  XmlDoc doc;
+  EXPECT_TRUE(providers.LoadFromFile(rootOf(doc,
+                                            "<ScheduleProviders><Provider><Name>Ann</Name><ExtraFields>"
+                                            "<ExtraField><Name>SINCE</Name><Value>45352</Value></ExtraField>"
+                                            "<ExtraField><Name>Grade</Name><Value>3</Value></ExtraField>"
+                                            "</ExtraFields></Provider></ScheduleProviders>")
+                                         .Children()));
+  const CScheduleExtraFieldCol& values = *providers.Item(1)->ExtraFields();
+  ASSERT_EQ(values.Count(), 2);
+  EXPECT_EQ(values.Item("Grade")->Value().toString(), "3");
+  EXPECT_EQ(values.Item("Since")->Value().toString(), "45352");
+  EXPECT_EQ(boxes(), 0);
+}
+
 TEST_F(Providers, SlotWithOnlyALengthStartsAtMidnight) {
   CProviderCol providers;
   XmlDoc doc;

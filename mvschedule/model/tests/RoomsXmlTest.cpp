@@ -122,4 +122,31 @@ TEST_F(RoomsXml, RoomInACollectionIsRenamedThroughIt) {
   EXPECT_TRUE(lastBox().contains("The specified name is not unique."));
 }
 
+TEST_F(RoomsXml, ExtraFieldValuesLandUnderTheirNamesNotTheirPlaces) {
+  const QString text = roomsXml(
+      "<Room><Name>A</Name><ExtraFields>"
+      "<ExtraField><Name>phone</Name><Value>555</Value></ExtraField>"
+      "<ExtraField><Name>Gone</Name><Value>x</Value></ExtraField>"
+      "<ExtraField><Name>Budget</Name><Value>7</Value></ExtraField>"
+      "</ExtraFields></Room>");
+  CRoomCol rooms;
+  rooms.ExtraFields()->Add("Budget", sdtNumber);
+  rooms.ExtraFields()->Add("Phone", sdtText);
+  XmlDoc doc;
+  EXPECT_TRUE(rooms.LoadFromFile(rootOf(doc, text).Children()));
+  const CScheduleExtraFieldCol& values = *rooms.Item(1)->ExtraFields();
+  ASSERT_EQ(values.Count(), 2);
+  EXPECT_EQ(values.Item("Budget")->Value().toString(), "7");
+  EXPECT_EQ(values.Item("Phone")->Value().toString(), "555");
+
+  // Before the host defines any field the values keep the file's order.
+  CRoomCol undefined;
+  EXPECT_TRUE(undefined.LoadFromFile(rootOf(doc, text).Children()));
+  const CScheduleExtraFieldCol& kept = *undefined.Item(1)->ExtraFields();
+  ASSERT_EQ(kept.Count(), 3);
+  EXPECT_EQ(kept.Item(1)->Value().toString(), "555");
+  EXPECT_EQ(kept.Item(3)->Value().toString(), "7");
+  EXPECT_EQ(boxes(), 0);
+}
+
 }  // namespace

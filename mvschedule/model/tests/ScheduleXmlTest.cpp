@@ -1,8 +1,6 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
-#include <cstdlib>
-#include <ctime>
 #include <optional>
 
 #include "mvschedule/model/CCategoryCol.h"
@@ -24,6 +22,7 @@
 #include "mvschedule/model/CXMLParameters.h"
 #include "mvschedule/model/tests/ModelFixture.h"
 #include "mvschedule/model/tests/ScheduleColHarness.h"
+#include "mvschedule/model/tests/ScopedTimeZone.h"
 #include "platform/Clock.h"
 #include "platform/OleDate.h"
 
@@ -51,29 +50,6 @@ QStringList namesOf(const XmlElement& element) {
   for (const XmlElement& child : element.Children()) out << child.Name();
   return out;
 }
-
-// Runs with the process's time zone set to `zone`, and puts the former one back afterwards.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (old_) {
-      setenv("TZ", old_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  ScopedTimeZone(const ScopedTimeZone&) = delete;
-  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
- private:
-  std::optional<std::string> old_;
-};
 
 class ScheduleXml : public ModelFixture {
  protected:

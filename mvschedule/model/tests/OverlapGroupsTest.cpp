@@ -402,8 +402,9 @@ TEST(OverlapGroups, RandomAddsAndRemovesMatchThePlainAlgorithm) {
         const int a = live[x], b = live[y];
         const bool together = groupOf[a] == groupOf[b];
         ASSERT_EQ(together, root(a) == root(b)) << a << " " << b;
-        if (together && overlap::conflicts({fast[a]->start, fast[a]->end}, {fast[b]->start, fast[b]->end}))
+        if (together && overlap::conflicts({fast[a]->start, fast[a]->end}, {fast[b]->start, fast[b]->end})) {
           ASSERT_NE(fast[a]->column, fast[b]->column) << a << " " << b;
+        }
       }
   }
 }

@@ -471,12 +471,24 @@ struct Model {
     doc.Load(QString(), text);
     for (const XmlElement& child : doc.RootElement().Children()) {
       const QString name = child.Name();
-      if (CRoomCol::IsRoomsElementName(name)) EXPECT_TRUE(rooms.LoadFromFile(child.Children()));
-      if (name == "ScheduleCategories") EXPECT_TRUE(categories.LoadFromFile(child.Children()));
-      if (name == "ScheduleProviders") EXPECT_TRUE(providers.LoadFromFile(child.Children()));
-      if (name == "NoDropAreas") EXPECT_TRUE(noDrop.LoadFromFile(child.Children()));
-      if (name == "OutsideAreas") EXPECT_TRUE(outside.LoadFromFile(child.Children()));
-      if (name == "ScheduleItems") EXPECT_TRUE(items.LoadFromFile(child.Children(), params(false)));
+      if (CRoomCol::IsRoomsElementName(name)) {
+        EXPECT_TRUE(rooms.LoadFromFile(child.Children()));
+      }
+      if (name == "ScheduleCategories") {
+        EXPECT_TRUE(categories.LoadFromFile(child.Children()));
+      }
+      if (name == "ScheduleProviders") {
+        EXPECT_TRUE(providers.LoadFromFile(child.Children()));
+      }
+      if (name == "NoDropAreas") {
+        EXPECT_TRUE(noDrop.LoadFromFile(child.Children()));
+      }
+      if (name == "OutsideAreas") {
+        EXPECT_TRUE(outside.LoadFromFile(child.Children()));
+      }
+      if (name == "ScheduleItems") {
+        EXPECT_TRUE(items.LoadFromFile(child.Children(), params(false)));
+      }
     }
   }
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "BenchNoDropAreas.h"
+#include "BenchSchedule.h"
 #include "mvschedule/model/CRecurrence.h"
 #include "mvschedule/model/CScheduleCol.h"
 #include "mvschedule/model/CScheduleEl.h"
@@ -14,17 +14,15 @@ namespace {
 
 const double kFirstDay = mv::OleDate::fromDate(QDate(2026, 1, 1));
 
-// A collection in view 0 with a control that answers MaxDate, AutoRedraw and NoDropAreas.
+// A collection in view 0 with a control that answers MaxDate, AutoRedraw, NoDropAreas and rooms.
 struct World {
   World() {
     QObject::connect(&col, &CScheduleCol::GetViewMode, [](qint32& v) { v = 0; });
     QObject::connect(&col, &CScheduleCol::GetParent, [this](QObject*& p) { p = &control; });
     control.setProperty("AutoRedraw", true);
     control.setProperty("MaxDate", kFirstDay + 5 * 365);
-    control.setProperty("NoDropAreas", QVariant::fromValue<QObject*>(&areas));
   }
-  QObject control;
-  BenchNoDropAreas areas;
+  BenchSchedule control;
   CScheduleCol col;
 };
 
@@ -97,7 +95,7 @@ void BM_Recurrence_DailyFiveYears(benchmark::State& state) {
     state.PauseTiming();
     auto w = std::make_unique<World>();
     for (int i = 0; i < state.range(0); ++i)
-      w->areas.areas.push_back({kFirstDay + 17 * i + 3, 8 / 24.0, 10 / 24.0});
+      w->control.noDropAreas.Add(kFirstDay + 17 * i + 3, QString(), 8 / 24.0, 120);
     w->col.setConflictCheck(true);
     auto tmpl = w->col.Add("", kFirstDay, "1", 9 / 24.0, 60, "");
     CRecurrence pattern;

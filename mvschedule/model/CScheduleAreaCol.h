@@ -47,7 +47,8 @@ class CScheduleAreaCol : public QObject {
   // that is no RoomResolver) or when no room matches.
   qint32 GetRoom(const QString& room);
   // The no-drop test: whether an area whose kind the current view mode tests covers the place.
-  bool Exists(double date, const QString& room, double time, qint32 length);
+  // The room is a name or a position as text. Invokable: item collections ask it by name.
+  Q_INVOKABLE bool Exists(double date, const QString& room, double time, qint32 length);
   // Whether one area covers the place: every part the area names among those asked matches.
   bool ExistsLookUp(const CScheduleAreaEl& area, double date, qint32 roomPosition, double time, qint32 length);
   // Names the element (the control's "NoDropAreas" or "OutsideAreas") with one "Area" per area.

@@ -4,8 +4,8 @@
 #include "mvschedule/model/CRoomCol.h"
 #include "mvschedule/model/CScheduleAreaCol.h"
 #include "mvschedule/model/CScheduleLineCol.h"
-#include "mvschedule/model/RoomResolver.h"
 #include "mvschedule/model/ViewModeConstants.h"
+#include "mvschedule/model/tests/FakeSchedule.h"
 #include "mvschedule/model/tests/ModelFixture.h"
 #include "platform/OleDate.h"
 
@@ -13,22 +13,6 @@ namespace {
 
 double at(int h, int m) { return mv::OleDate::fromTime(QTime(h, m)); }
 const double D = mv::OleDate::fromDate(QDate(2024, 3, 1));
-
-// A control with rooms A, B, C that answers the areas' questions.
-class FakeSchedule : public QObject, public RoomResolver {
- public:
-  FakeSchedule() {
-    for (const char* n : {"A", "B", "C"}) rooms.Add(n);
-  }
-  void own(CScheduleAreaCol& areas) {
-    QObject::connect(&areas, &CScheduleAreaCol::GetParent, this, [this](QObject*& parent) { parent = this; });
-    QObject::connect(&areas, &CScheduleAreaCol::GetViewMode, this, [this](qint32& mode) { mode = viewMode; });
-  }
-  qint32 ResolveRoom(const QString& room) const override { return rooms.Index(room); }
-
-  CRoomCol rooms;
-  qint32 viewMode = vmcNormalDayTopTimeLeft;
-};
 
 class Areas : public ModelFixture {
  protected:

@@ -4,10 +4,15 @@
 #include <vector>
 
 #include "mvschedule/model/CRecurrence.h"
+#include "mvschedule/model/CScheduleAreaCol.h"
+#include "mvschedule/model/CScheduleCol.h"
+#include "mvschedule/model/CScheduleEl.h"
 #include "mvschedule/model/RecurrenceSeries.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/OleDate.h"
+#include "mvschedule/model/tests/FakeSchedule.h"
+#include "mvschedule/model/tests/ModelFixture.h"
 #include "mvschedule/model/tests/QtPrinters.h"
 
 namespace {
@@ -347,6 +352,38 @@ TEST(RecurrenceSeries, GetMonthRecurrenceDate) {
     const double got = RecurrenceSeries::GetMonthRecurrenceDate(c.position, c.ordinal, mv::OleDate::fromDate(c.inMonth));
     EXPECT_EQ(got, c.expected.isValid() ? mv::OleDate::fromDate(c.expected) : 0.0);
   }
+}
+
+// A series expanded through a control whose no-drop areas are its own area collection.
+class RecurrenceNoDropAreas : public ModelFixture {
+ protected:
+  RecurrenceNoDropAreas() {
+    control.own(areas);
+    control.setProperty("NoDropAreas", QVariant::fromValue<QObject*>(&areas));
+    control.setProperty("MaxDate", day(2026, 12, 31));
+    QObject::connect(&col, &CScheduleCol::GetParent, [this](QObject*& p) { p = &control; });
+    QObject::connect(&col, &CScheduleCol::GetViewMode, [this](qint32& v) { v = control.viewMode; });
+  }
+  FakeSchedule control;
+  CScheduleAreaCol areas;
+  CScheduleCol col;
+};
+
+TEST_F(RecurrenceNoDropAreas, DayBlockedInTheSeriesRoomIsSkippedAndNotCounted) {
+  control.viewMode = vmcNormalDayTopRoomLeftNoTime;  // tests areas of a day in a room
+  areas.Add(day(2026, 3, 4), "B");
+  areas.Add(day(2026, 3, 5), "A");  // another room: refuses nothing here
+  auto tmpl = col.Add("", day(2026, 3, 2), "B", 9 / 24.0, 60, "");
+  CRecurrence p;
+  p.setStartDate(day(2026, 3, 2));
+  p.setEndType(recEndByInterval);
+  p.setEndIterations(3);
+  EXPECT_TRUE(col.AddRecurrence(tmpl, &p));
+  std::vector<QDate> dates;
+  for (const auto& item : col) dates.push_back(date(item->StartDate()));
+  EXPECT_EQ(dates, (std::vector<QDate>{QDate(2026, 3, 2), QDate(2026, 3, 3), QDate(2026, 3, 5), QDate(2026, 3, 6)}));
+  EXPECT_EQ(p.LastCreateDate(), day(2026, 3, 6));
+  EXPECT_EQ(boxes(), 0);
 }
 
 }  // namespace

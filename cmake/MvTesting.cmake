@@ -6,13 +6,13 @@ endif()
 set(MV_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
 
 # mv_add_test_program(<name> <module dir> LIBS <targets...>)
-# Builds <module dir>/tests/*.cpp into one program and registers each test case with ctest.
+# Builds <module dir>/tests/**/*.cpp into one program and registers each test case with ctest.
 function(mv_add_test_program name dir)
   if(NOT MV_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.h)
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.h)
   if(NOT test_sources)
     return()
   endif()

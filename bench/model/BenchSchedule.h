@@ -3,9 +3,9 @@
 #include <QObject>
 #include <QString>
 
-#include "mvschedule/model/CRoomCol.h"
-#include "mvschedule/model/CScheduleAreaCol.h"
-#include "mvschedule/model/RoomResolver.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/resources/CScheduleAreaCol.h"
+#include "mvschedule/model/resources/RoomResolver.h"
 
 // A control for the benchmarks: ten rooms, its no-drop areas in the real area collection, and
 // the room lookup both the areas and the item collections ask of it.

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "BenchSchedule.h"
-#include "mvschedule/model/CRecurrence.h"
-#include "mvschedule/model/CScheduleCol.h"
-#include "mvschedule/model/CScheduleEl.h"
+#include "mvschedule/model/recurrence/CRecurrence.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
 #include "platform/OleDate.h"
 
 namespace {

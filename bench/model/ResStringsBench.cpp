@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "mvschedule/model/ResStrings.h"
+#include "mvschedule/model/text/ResStrings.h"
 
 // Text lookups happen on every prompt and header paint.
 static void BM_ResText_Lookup(benchmark::State& state) {

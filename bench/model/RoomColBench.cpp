@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "mvschedule/model/CRoomCol.h"
+#include "mvschedule/model/resources/CRoomCol.h"
 
 namespace {
 

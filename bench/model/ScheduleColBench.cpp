@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "mvschedule/model/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <pugixml.hpp>
 #include <random>
 
-#include "mvschedule/model/CScheduleCol.h"
-#include "mvschedule/model/CScheduleExtraFieldCol.h"
-#include "mvschedule/model/CScheduleExtraFieldDefCol.h"
-#include "mvschedule/model/CScheduleItemPropCol.h"
-#include "mvschedule/model/CXMLParameters.h"
-#include "mvschedule/model/XmlDoc.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
+#include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
+#include "mvschedule/model/resources/CScheduleItemPropCol.h"
+#include "mvschedule/model/xml/CXMLParameters.h"
+#include "mvschedule/model/xml/XmlDoc.h"
 #include "platform/OleDate.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "mvschedule/model/XmlDoc.h"
+#include "mvschedule/model/xml/XmlDoc.h"
 
 namespace {
 

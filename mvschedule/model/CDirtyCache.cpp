@@ -1,3 +1,0 @@
-#include "mvschedule/model/CDirtyCache.h"
-
-void CDirtyCache::SetDirty() { *this = CDirtyCache(); }

@@ -1,5 +1,0 @@
-#include "mvschedule/model/CListBoxEl.h"
-
-#include "mvschedule/model/CListBoxCol.h"
-
-qint32 CListBoxEl::Index() const { return parent_ ? parent_->list_.indexOf(this) + 1 : 0; }

@@ -1,9 +1,0 @@
-#include "mvschedule/model/CMoreApptCorEl.h"
-
-#include "mvschedule/model/Globals.h"
-
-void CMoreApptCorEl::setStartDate(double value) { startDate_ = Globals::GetDate(value); }
-
-void CMoreApptCorEl::SetObject(qint32 left, qint32 top, qint32 right, qint32 bottom) {
-  static_cast<CRectangleEl&>(*this) = CRectangleEl(left, top, right, bottom);
-}

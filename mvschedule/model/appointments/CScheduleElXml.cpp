@@ -1,0 +1,283 @@
+// The "Appointment" element: CScheduleEl's XML writer and reader.
+#include <QHash>
+#include <cmath>
+#include <QTime>
+
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/appointments/CScheduleElExtras.h"
+#include "mvschedule/model/xml/CXMLParameters.h"
+#include "mvschedule/model/resources/ExtraFieldValuesXml.h"
+#include "mvschedule/model/common/Globals.h"
+#include "mvschedule/model/common/ModelErrors.h"
+#include "mvschedule/model/common/ModelSupport.h"
+#include "mvschedule/model/xml/XmlDoc.h"
+#include "platform/ErrorBox.h"
+#include "platform/Numeric.h"
+#include "platform/OleDate.h"
+
+namespace {
+
+constexpr const char* kModule = "CScheduleEl";
+constexpr qint64 kMinutesPerDay = 1440;
+
+QString flagText(bool value) { return value ? QStringLiteral("-1") : QStringLiteral("0"); }
+QString wordText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// A day and a whole-minute time of day as one day count.
+double joinDateAndMinutes(double day, qint64 minutesOfDay) {
+  return mv::OleDate::fromDateAndTime(mv::OleDate::toDate(day),
+                                      QTime::fromMSecsSinceStartOfDay(static_cast<int>(minutesOfDay * 60000)));
+}
+
+qint64 minutesOfDay(double value) { return mv::OleDate::toTime(value).msecsSinceStartOfDay() / 60000; }
+
+// The time of day a stored "StartTime" stands for: a count of minutes (any number of days; only
+// the time of day counts), or an older date or time text.
+qint64 readStartMinutes(const QString& text) {
+  if (const std::optional<double> minutes = Globals::ToDouble(text); minutes && std::fabs(*minutes) < 9e8) {
+    const qint64 m = mv::roundHalfEven(*minutes) % kMinutesPerDay;
+    return m < 0 ? m + kMinutesPerDay : m;
+  }
+  return minutesOfDay(mv::model::readXmlTime(text));
+}
+
+enum class Field {
+  Alarm, BlackOut, IsEvent, IsFlagged, ReadOnly,
+  AlarmReminder, BackColor, ForeColor, Id, ItemData, Length, MaxLength, MinLength, Priority,
+  UseFontDetails, FontBold, FontUnderline, FontItalics, FontStrikethru,
+  Category, Provider,
+  ClusterId, DisplayText, Notes, Room, Subject, Tag, ToolTipText,
+  GroupId, Guid, Name, UniqueKey, UKey, StartDate, StartTime,
+  ExtraProperties, ExtraFields, Categories, Files, Icons,
+};
+
+// The lower-case names the reader knows, older aliases included.
+const QHash<QString, Field>& fieldsByName() {
+  static const QHash<QString, Field> fields{
+      {QStringLiteral("alarm"), Field::Alarm},
+      {QStringLiteral("blackout"), Field::BlackOut},
+      {QStringLiteral("isevent"), Field::IsEvent},
+      {QStringLiteral("isflagged"), Field::IsFlagged},
+      {QStringLiteral("readonly"), Field::ReadOnly},
+      {QStringLiteral("alarmreminder"), Field::AlarmReminder},
+      {QStringLiteral("backcolor"), Field::BackColor},
+      {QStringLiteral("forecolor"), Field::ForeColor},
+      {QStringLiteral("id"), Field::Id},
+      {QStringLiteral("itemdata"), Field::ItemData},
+      {QStringLiteral("length"), Field::Length},
+      {QStringLiteral("maxlength"), Field::MaxLength},
+      {QStringLiteral("minlength"), Field::MinLength},
+      {QStringLiteral("priority"), Field::Priority},
+      {QStringLiteral("usefontdetails"), Field::UseFontDetails},
+      {QStringLiteral("fontbold"), Field::FontBold},
+      {QStringLiteral("fontunderline"), Field::FontUnderline},
+      {QStringLiteral("fontitalics"), Field::FontItalics},
+      {QStringLiteral("fontstrikethru"), Field::FontStrikethru},
+      {QStringLiteral("category"), Field::Category},
+      {QStringLiteral("provider"), Field::Provider},
+      {QStringLiteral("clusterid"), Field::ClusterId},
+      {QStringLiteral("displaytext"), Field::DisplayText},
+      {QStringLiteral("notes"), Field::Notes},
+      {QStringLiteral("room"), Field::Room},
+      {QStringLiteral("subject"), Field::Subject},
+      {QStringLiteral("tag"), Field::Tag},
+      {QStringLiteral("tooltiptext"), Field::ToolTipText},
+      {QStringLiteral("groupid"), Field::GroupId},
+      {QStringLiteral("guid"), Field::Guid},
+      {QStringLiteral("name"), Field::Name},
+      {QStringLiteral("uniquekey"), Field::UniqueKey},
+      {QStringLiteral("ukey"), Field::UKey},
+      {QStringLiteral("startdate"), Field::StartDate},
+      {QStringLiteral("itemdate"), Field::StartDate},
+      {QStringLiteral("starttime"), Field::StartTime},
+      {QStringLiteral("extraproperties"), Field::ExtraProperties},
+      {QStringLiteral("appointmentproperties"), Field::ExtraProperties},
+      {QStringLiteral("extrafields"), Field::ExtraFields},
+      {QStringLiteral("appointmentfields"), Field::ExtraFields},
+      {QStringLiteral("schedulecategories"), Field::Categories},
+      {QStringLiteral("appointentfiles"), Field::Files},
+      {QStringLiteral("scheduleicons"), Field::Icons},
+  };
+  return fields;
+}
+
+bool readWord(const QString& text) {
+  const std::optional<bool> value = Globals::ToBoolean(text);
+  if (!value) throw mv::model::typeMismatch();
+  return *value;
+}
+
+}  // namespace
+
+void CScheduleEl::SaveToFile(XmlElement element, const CXMLParameters& options, bool withUniqueKey) const {
+  mv::reportErrors(kModule, "SaveToFile", [&] {
+    element.setName(QStringLiteral("Appointment"));
+    XmlList<XmlElement> children = element.Children();
+    const bool all = options.SaveDefaults();
+    const auto put = [&](const QString& name, const QString& text, bool isDefault) {
+      if (all || !isDefault) children.Add(name, text);
+    };
+
+    // Where the item starts, as written: a timed item in universal time on request, with the
+    // offset in force at its own date and time.
+    double day = startDate_;
+    qint64 minutes = startMinutes();
+    if (options.EmployGMT() && !isEvent_) {
+      const double gmt = Globals::ConvertToGMT(-1, -1, joinDateAndMinutes(startDate_, minutes));
+      day = mv::OleDate::fromDate(mv::OleDate::toDate(gmt));
+      minutes = minutesOfDay(gmt);
+    }
+    const QString categoryText = mv::model::variantText(category_);
+    const QString providerText = mv::model::variantText(provider_);
+
+    put(QStringLiteral("Alarm"), flagText(alarm_), !alarm_);
+    put(QStringLiteral("AlarmReminder"), QString::number(alarmReminder_), alarmReminder_ == 0);
+    put(QStringLiteral("BackColor"), mv::model::colorText(backColor_), backColor_ == 0xFFFFFF);
+    put(QStringLiteral("BlackOut"), flagText(blackOut_), !blackOut_);
+    put(QStringLiteral("Category"), categoryText, categoryText.isEmpty());
+    put(QStringLiteral("ClusterId"), ClusterId(), false);
+    put(QStringLiteral("DisplayText"), displayText_, displayText_.isEmpty());
+    put(QStringLiteral("ForeColor"), mv::model::colorText(foreColor_), foreColor_ == 0);
+    put(QStringLiteral("GroupId"), GroupId(), false);
+    put(QStringLiteral("GUID"), GUID(), false);
+    put(QStringLiteral("Id"), QString::number(id_), id_ == 0);
+    put(QStringLiteral("IsEvent"), flagText(isEvent_), !isEvent_);
+    put(QStringLiteral("IsFlagged"), flagText(isFlagged_), !isFlagged_);
+    put(QStringLiteral("ItemData"), QString::number(itemData_), itemData_ == 0);
+    // Left out by the day written: a shifted start on day 0 or at midnight must still be there.
+    put(QStringLiteral("StartDate"), QString::number(mv::roundHalfEven(day)), day == 0);
+    put(QStringLiteral("Length"), QString::number(length_), length_ == 0);
+    put(QStringLiteral("MaxLength"), QString::number(maxLength_), maxLength_ == -1);
+    put(QStringLiteral("MinLength"), QString::number(minLength_), minLength_ == -1);
+    put(QStringLiteral("Name"), name_, name_.isEmpty());
+    put(QStringLiteral("Notes"), notes_, notes_.isEmpty());
+    put(QStringLiteral("Priority"), QString::number(priority_), priority_ == 0);
+    put(QStringLiteral("Provider"), providerText, providerText.isEmpty());
+    put(QStringLiteral("ReadOnly"), flagText(readOnly_), !readOnly_);
+    put(QStringLiteral("Room"), room_, room_.isEmpty());
+    // An event's start time reads as the date of day -1, which is midnight.
+    put(QStringLiteral("StartTime"), isEvent_ ? QStringLiteral("-1440") : QString::number(minutes),
+        isEvent_ || minutes == 0);
+    put(QStringLiteral("Subject"), subject_, subject_.isEmpty());
+    put(QStringLiteral("Tag"), tag_, tag_.isEmpty());
+    put(QStringLiteral("ToolTipText"), toolTipText_, toolTipText_.isEmpty());
+    put(QStringLiteral("UseFontDetails"), wordText(useFontDetails_), !useFontDetails_);
+    put(QStringLiteral("FontBold"), wordText(fontBold_), !fontBold_);
+    put(QStringLiteral("FontUnderline"), wordText(fontUnderline_), !fontUnderline_);
+    put(QStringLiteral("FontItalics"), wordText(fontItalics_), !fontItalics_);
+    put(QStringLiteral("FontStrikethru"), wordText(fontStrikethru_), !fontStrikethru_);
+    if (withUniqueKey) children.Add(QStringLiteral("UniqueKey"), QString::number(uniqueKey_));
+    children.Add(QStringLiteral("UKey"), UKey());
+
+    // The extras are written only when they hold something, whatever SaveDefaults says.
+    if (!extras_) return;
+    const Extras& e = *extras_;
+    if (e.categories && e.categories->Count() > 0) e.categories->SaveToFile(children.Add(QString()));
+    if (e.properties && e.properties->Count() > 0) e.properties->SaveToFile(children.Add(QString()));
+    if (e.fields && e.fields->Count() > 0) e.fields->SaveToFile(children.Add(QString()));
+    if (e.files && e.files->Count() > 0) e.files->SaveToFile(children.Add(QString()));
+    if (e.icons && e.icons->Count() > 0) e.icons->SaveToFile(children.Add(QString()));
+  });
+}
+
+bool CScheduleEl::LoadFromFile(const XmlElement& element, const CXMLParameters& options) {
+  return readXml(element, options, nullptr);
+}
+
+bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& options,
+                          const CScheduleExtraFieldDefCol* definitions) {
+  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
+    using mv::model::readLong;
+    const bool dragged = !options.ItemKey().isEmpty();
+    const QHash<QString, Field>& fields = fieldsByName();
+    double day = 0;
+    qint64 minutes = 0;
+    for (const XmlElement& child : element.Children()) {
+      const auto found = fields.constFind(child.Name().toLower());
+      if (found == fields.constEnd()) continue;
+      switch (*found) {
+        case Field::Alarm: setAlarm(Globals::GetBoolean(child.Text())); break;
+        case Field::BlackOut: setBlackOut(Globals::GetBoolean(child.Text())); break;
+        case Field::IsEvent: setIsEvent(Globals::GetBoolean(child.Text())); break;
+        case Field::IsFlagged: setIsFlagged(Globals::GetBoolean(child.Text())); break;
+        case Field::ReadOnly: setReadOnly(Globals::GetBoolean(child.Text())); break;
+        case Field::AlarmReminder: setAlarmReminder(readLong(child.Text())); break;
+        case Field::BackColor: setBackColor(static_cast<quint32>(readLong(child.Text()))); break;
+        case Field::ForeColor: setForeColor(static_cast<quint32>(readLong(child.Text()))); break;
+        case Field::Id: setId(readLong(child.Text())); break;
+        case Field::ItemData: setItemData(readLong(child.Text())); break;
+        case Field::Length: setLength(readLong(child.Text())); break;
+        case Field::MaxLength: setMaxLength(readLong(child.Text())); break;
+        case Field::MinLength: setMinLength(readLong(child.Text())); break;
+        case Field::Priority: setPriority(readLong(child.Text())); break;
+        case Field::UseFontDetails: setUseFontDetails(readWord(child.Text())); break;
+        case Field::FontBold: setFontBold(readWord(child.Text())); break;
+        case Field::FontUnderline: setFontUnderline(readWord(child.Text())); break;
+        case Field::FontItalics: setFontItalics(readWord(child.Text())); break;
+        case Field::FontStrikethru: setFontStrikethru(readWord(child.Text())); break;
+        case Field::Category: setCategory(QVariant(child.Text())); break;
+        case Field::Provider: setProvider(QVariant(child.Text())); break;
+        case Field::ClusterId: setClusterId(child.Text()); break;
+        case Field::DisplayText: setDisplayText(child.Text()); break;
+        case Field::Notes: setNotes(child.Text()); break;
+        case Field::Room: setRoom(child.Text()); break;
+        case Field::Subject: setSubject(child.Text()); break;
+        case Field::Tag: setTag(child.Text()); break;
+        case Field::ToolTipText: setToolTipText(child.Text()); break;
+        case Field::GroupId: setGroupId(child.Text()); break;
+        case Field::Guid: setGUID(child.Text()); break;
+        case Field::Name: {
+          const QString text = child.Text();
+          if (text.trimmed().isEmpty()) break;
+          if (parent_) {
+            parent_->Rename(Index(), text);
+          } else {
+            setName(text);
+          }
+          break;
+        }
+        case Field::UniqueKey: setUniqueKey(readLong(child.Text())); break;
+        case Field::UKey: setUKey(child.Text()); break;
+        case Field::StartDate: day = mv::model::readXmlDate(child.Text()); break;
+        case Field::StartTime: minutes = readStartMinutes(child.Text()); break;
+        case Field::ExtraProperties: ExtraProperties()->LoadFromFile(child); break;
+        case Field::ExtraFields:
+          LoadExtraFieldValuesByName(*ExtraFields(), child, definitions ? definitions : OwnerExtraFieldDefs());
+          break;
+        case Field::Categories:
+          if (!dragged) Categories()->LoadFromFile(child.Children());
+          break;
+        case Field::Files:
+          if (!dragged) Files()->LoadFromFile(child);
+          break;
+        case Field::Icons:
+          if (!dragged) Icons()->LoadFromFile(child);
+          break;
+      }
+    }
+
+    if (isEvent_) {
+      minutes = 0;
+    } else if (options.EmployGMT()) {
+      if (day > mv::model::kMaxDate) throw mv::model::maxDateError();
+      const double local = Globals::ConvertFromGMT(-1, -1, joinDateAndMinutes(day, minutes));
+      day = mv::OleDate::fromDate(mv::OleDate::toDate(local));
+      minutes = minutesOfDay(local);
+    }
+    setStartDate(day);
+    setStartTimeValue(static_cast<double>(minutes) / kMinutesPerDay);
+    return true;
+  });
+}
+
+QString CScheduleEl::GetXML() const {
+  return mv::reportErrors(kModule, "GetXML", QString(), [&] {
+    CXMLParameters options;
+    options.setEmployGMT(true);
+    options.setSaveDefaults(true);
+    XmlDoc doc;
+    SaveToFile(doc.RootElement(), options, true);
+    return doc.XML();
+  });
+}

@@ -1,0 +1,3 @@
+#include "mvschedule/model/common/CDirtyCache.h"
+
+void CDirtyCache::SetDirty() { *this = CDirtyCache(); }

@@ -1,0 +1,66 @@
+#include "mvschedule/model/resources/ExtraFieldValuesXml.h"
+
+#include <optional>
+
+#include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
+#include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
+#include "mvschedule/model/common/ModelSupport.h"
+#include "mvschedule/model/xml/XmlElement.h"
+#include "platform/ErrorBox.h"
+
+namespace {
+
+// Position of the definition of that name, 0 when none. The definitions take a numeric key as a
+// position, so a numeric name is confirmed against the definition found, or looked for in turn.
+qint32 definitionPosition(const CScheduleExtraFieldDefCol& definitions, const QString& name) {
+  const auto named = [&](qint32 pos) {
+    return (*(definitions.begin() + (pos - 1)))->Name().compare(name, Qt::CaseInsensitive) == 0;
+  };
+  const qint32 pos = definitions.GetIndex(QVariant(name));
+  if (pos >= 1 && pos <= definitions.Count() && named(pos)) return pos;
+  if (!mv::model::isNumericText(name)) return 0;
+  for (qint32 p = 1; p <= definitions.Count(); ++p) {
+    if (named(p)) return p;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const XmlElement& element,
+                                const CScheduleExtraFieldDefCol* definitions) {
+  if (!definitions) return values.LoadFromFile(element);
+  return mv::reportErrors("CScheduleExtraFieldCol", "LoadFromFile", false, [&] {
+    while (values.Count() < definitions->Count()) values.Add(QString(), sdtText);
+    qint32 position = 0;
+    for (const XmlElement& child : element.Children()) {
+      ++position;
+      std::optional<QString> name;
+      std::optional<QString> text;
+      for (const XmlElement& part : child.Children()) {
+        const QString partName = part.Name().toLower();
+        if (partName == u"name") {
+          name = part.Text();
+        } else if (partName == u"value") {
+          text = part.Text();
+        }
+      }
+      qint32 target = position;
+      if (name && !name->isEmpty()) {
+        target = definitionPosition(*definitions, *name);
+        if (target == 0) continue;
+      }
+      if (target > values.Count()) {
+        // Beyond the definitions, as a file read by position would have it; the owner trims it.
+        if (auto value = values.Add(QString(), sdtText); value && text) value->setValue(*text);
+        continue;
+      }
+      if (text) values.Item(target)->setValue(*text);
+    }
+    return true;
+  });
+}
+
+const CScheduleExtraFieldDefCol* DefinedExtraFields(const CScheduleExtraFieldDefCol* definitions) {
+  return definitions && definitions->Count() > 0 ? definitions : nullptr;
+}

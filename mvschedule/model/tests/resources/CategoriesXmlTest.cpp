@@ -1,0 +1,50 @@
+#include <QSignalSpy>
+
+#include "mvschedule/model/resources/CCategoryCol.h"
+#include "mvschedule/model/tests/support/ModelFixture.h"
+
+namespace {
+
+class CategoriesXml : public ModelFixture {};
+
+TEST_F(CategoriesXml, WriteReadWriteGivesTheSameText) {
+  CCategoryCol cats;
+  auto red = cats.Add("Red", 255);
+  red->setId(3);
+  red->setItemData(-1);
+  cats.Add("Red", 0x80000005u);
+  cats.Add("Black", 0);
+  const QString text = xmlOf([&](XmlElement e) { cats.SaveToFile(e); });
+  EXPECT_TRUE(
+      compact(text).contains("<ScheduleCategories><Category><Name>Red</Name><Id>3</Id><Color>&amp;hFF</Color>"
+                             "<ItemData>-1</ItemData></Category>"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("&amp;h80000005"));
+  EXPECT_TRUE(text.contains("&amp;h0<"));
+
+  CCategoryCol back;
+  QSignalSpy added(&back, &CCategoryCol::CatAdded);
+  XmlDoc doc;
+  EXPECT_TRUE(back.LoadFromFile(rootOf(doc, text).Children()));
+  EXPECT_EQ(added.count(), 3);
+  EXPECT_EQ(back.Item(2)->Color(), 0x80000005u);
+  EXPECT_EQ(xmlOf([&](XmlElement e) { back.SaveToFile(e); }), text);
+}
+
+TEST_F(CategoriesXml, MissingChildrenKeepRandomNameAndColourZero) {
+  CCategoryCol cats;
+  XmlDoc doc;
+  cats.LoadFromFile(rootOf(doc,
+                           "<ScheduleCategories><x><Id>4</Id></x><y><COLOR>&amp;hff</COLOR></y>"
+                           "<z><Color>12</Color></z></ScheduleCategories>")
+                        .Children());
+  ASSERT_EQ(cats.Count(), 3);
+  const QString random = cats.Item(1)->Name();
+  EXPECT_EQ(random.size(), 40);
+  EXPECT_TRUE(QRegularExpression("^[A-Z]{40}$").match(random).hasMatch());
+  EXPECT_EQ(cats.Item(1)->Color(), 0u);
+  EXPECT_EQ(cats.Item(2)->Color(), 255u);
+  EXPECT_EQ(cats.Item(3)->Color(), 12u);
+}
+
+}  // namespace

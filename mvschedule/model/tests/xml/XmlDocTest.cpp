@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "mvschedule/model/xml/XmlDoc.h"
+#include "platform/MvError.h"
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+// Texts a schedule's notes and names really hold.
+const QString kAwkwardTexts[] = {
+    QStringLiteral("  leading and trailing  "),
+    QStringLiteral("line one\r\nline two\nline three\r"),
+    QStringLiteral("Größe · Ærø · 日本語 · 😀"),
+    QStringLiteral("a & b < c > d \"quoted\" 'single' ]]> ?>"),
+    QStringLiteral("\ttab"),
+    QStringLiteral(" "),
+};
+
+// Builds: comment, "Properties" beside the root, root "MvSchedule" with attributes and children
+// whose names differ in case, nested children left unnamed at first, and awkward texts.
+void buildSample(XmlDoc& doc) {
+  XmlElement props = doc.DocumentElements().Add(QStringLiteral("Properties"), QString());
+  props.Attributes().Add(QStringLiteral("ViewMode"), QStringLiteral("9"));
+  props.Attributes().Add(QStringLiteral("ScheduleIncrement"), QStringLiteral("15"));
+  doc.Comments().Add(QStringLiteral(" This is a MvSchedule saved schedule. "), true);
+  XmlElement root = doc.RootElement();
+  root.setName(QStringLiteral("MvSchedule"));
+  root.Attributes().Add(QStringLiteral("version"), QStringLiteral("3.2.15"));
+  root.Attributes().Add(QStringLiteral("note"), QStringLiteral("x\ty\r\nz & <\"q\">"));
+  XmlElement items = root.Children().Add(QString(), QString());
+  items.setName(QStringLiteral("ScheduleItems"));
+  for (const QString& text : kAwkwardTexts) items.Children().Add(QStringLiteral("Notes"), text);
+  items.Children().Add(QStringLiteral("GUID"), QStringLiteral("{A}"));
+  items.Children().Add(QStringLiteral("guid"), QStringLiteral("{b}"));
+  items.Children().Add(QStringLiteral("Empty"), QString());
+  root.Children().Add(QStringLiteral("DozevoviDooms"), QString()).Children().Add(QStringLiteral("Room"), QString());
+}
+
+void expectSample(const XmlDoc& doc) {
+  const XmlElement root = doc.RootElement();
+  EXPECT_EQ(root.Name(), QStringLiteral("MvSchedule"));
+  ASSERT_EQ(root.Attributes().Count(), 2);
+  EXPECT_EQ(root.Attributes()[0].Name(), QStringLiteral("version"));
+  EXPECT_EQ(root.Attributes()[0].Text(), QStringLiteral("3.2.15"));
+  EXPECT_EQ(root.Attributes().Item(QStringLiteral("NOTE")).Text(), QStringLiteral("x\ty\r\nz & <\"q\">"));
+
+  QStringList names;
+  for (const XmlElement& child : root.Children()) names << child.Name();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("ScheduleItems"), QStringLiteral("DozevoviDooms")}));
+
+  const XmlElement items = root.Children().Item(QStringLiteral("scheduleitems"));
+  ASSERT_FALSE(items.isNull());
+  QStringList itemNames, itemTexts;
+  for (const XmlElement& child : items.Children()) {
+    itemNames << child.Name();
+    itemTexts << child.Text();
+  }
+  QStringList wantNames, wantTexts;
+  for (const QString& text : kAwkwardTexts) {
+    wantNames << QStringLiteral("Notes");
+    wantTexts << text;
+  }
+  wantNames << QStringLiteral("GUID") << QStringLiteral("guid") << QStringLiteral("Empty");
+  wantTexts << QStringLiteral("{A}") << QStringLiteral("{b}") << QString();
+  EXPECT_EQ(itemNames, wantNames);
+  EXPECT_EQ(itemTexts, wantTexts);
+  EXPECT_EQ(root.Children()[1].Children()[0].Name(), QStringLiteral("Room"));
+
+  ASSERT_EQ(doc.DocumentElements().Count(), 1);
+  const XmlElement props = doc.DocumentElements()[0];
+  EXPECT_EQ(props.Name(), QStringLiteral("Properties"));
+  EXPECT_EQ(props.Text(), QString());
+  EXPECT_EQ(props.Attributes().Item(QStringLiteral("viewmode")).Text(), QStringLiteral("9"));
+  EXPECT_EQ(props.Attributes().Item(QStringLiteral("ScheduleIncrement")).Text(), QStringLiteral("15"));
+
+  ASSERT_EQ(doc.Comments().Count(), 1);
+  EXPECT_EQ(doc.Comments()[0], QStringLiteral(" This is a MvSchedule saved schedule. "));
+}
+
+TEST(XmlDoc, NewDocumentHasUnnamedRootAlone) {
+  XmlDoc doc;
+  EXPECT_FALSE(doc.RootElement().isNull());
+  EXPECT_EQ(doc.RootElement().Name(), QString());
+  EXPECT_EQ(doc.DocumentElements().Count(), 0);
+  EXPECT_EQ(doc.Comments().Count(), 0);
+  EXPECT_TRUE(doc.RootElement().Children().Item(QStringLiteral("x")).isNull());
+}
+
+TEST(XmlDoc, TreeSurvivesTextAndFile) {
+  XmlDoc written;
+  buildSample(written);
+  expectSample(written);
+  const QString text = written.XML();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))) << qPrintable(text);
+
+  XmlDoc fromText;
+  fromText.Load(QString(), text);
+  expectSample(fromText);
+  EXPECT_EQ(fromText.XML(), text);  // a second round changes nothing
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("saved.xml"));
+  written.Save(path);
+  EXPECT_EQ(readAll(path), text.toUtf8());
+  XmlDoc fromFile;
+  fromFile.Load(path);
+  expectSample(fromFile);
+}
+
+TEST(XmlDoc, OutputIsStrictlyWellFormed) {
+  // One top-level element only, and every other node is a comment or instruction that any
+  // XML reader accepts.
+  XmlDoc doc;
+  buildSample(doc);
+  const QString text = doc.XML();
+  EXPECT_EQ(text.count(QStringLiteral("<MvSchedule")), 1);
+  EXPECT_TRUE(
+      text.contains(QStringLiteral("<?mv-document-element <Properties ViewMode=\"9\" ScheduleIncrement=\"15\"/>?>")))
+      << qPrintable(text);
+  EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("</MvSchedule>")));
+}
+
+TEST(XmlDoc, ReadsSecondTopLevelElementBesideRoot) {
+  XmlDoc doc;
+  doc.Load(QString(),
+           QStringLiteral("<?xml version=\"1.0\"?>\n<MvSchedule version=\"3.2.15\"><ScheduleItems/></MvSchedule>\n"
+                          "<!-- This is a MvSchedule saved schedule. -->\n<Properties ViewMode=\"9\"/>\n"));
+  EXPECT_EQ(doc.RootElement().Name(), QStringLiteral("MvSchedule"));
+  ASSERT_EQ(doc.DocumentElements().Count(), 1);
+  EXPECT_EQ(
+      doc.DocumentElements().Item(QStringLiteral("properties")).Attributes().Item(QStringLiteral("ViewMode")).Text(),
+      QStringLiteral("9"));
+  EXPECT_EQ(doc.Comments().Count(), 1);
+
+  // Written back, it is well-formed and reads the same.
+  XmlDoc again;
+  again.Load(QString(), doc.XML());
+  EXPECT_EQ(again.RootElement().Name(), QStringLiteral("MvSchedule"));
+  EXPECT_EQ(again.DocumentElements()[0].Attributes()[0].Text(), QStringLiteral("9"));
+  EXPECT_EQ(again.XML(), doc.XML());
+}
+
+TEST(XmlDoc, ReadsPropertiesElementAheadOfRoot) {
+  const QString texts[] = {
+      QStringLiteral("<Properties ViewMode=\"9\"/>\n<!-- c -->\n<MvSchedule version=\"7.5.101\"><ScheduleItems/></MvSchedule>"),
+      QStringLiteral("<Properties ViewMode=\"9\"/>\n<MvSchedule version=\"7.5.101\"/>"),
+  };
+  for (const QString& text : texts) {
+    XmlDoc doc;
+    doc.Load(QString(), text);
+    EXPECT_EQ(doc.RootElement().Name(), QStringLiteral("MvSchedule")) << qPrintable(text);
+    ASSERT_EQ(doc.DocumentElements().Count(), 1);
+    EXPECT_EQ(doc.DocumentElements()[0].Name(), QStringLiteral("Properties"));
+  }
+}
+
+TEST(XmlDoc, RefusesUnreadableInputAndKeepsOldTree) {
+  const struct {
+    const char* what;
+    QString text;
+  } cases[] = {
+      {"billion laughs",
+       QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+                      "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+                      "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">"
+                      "<!ENTITY lol4 \"&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;\">"
+                      "<!ENTITY lol5 \"&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;\">"
+                      "<!ENTITY lol6 \"&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;\">"
+                      "<!ENTITY lol7 \"&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;\">"
+                      "<!ENTITY lol8 \"&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;\">"
+                      "<!ENTITY lol9 \"&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;\">"
+                      "]><lolz>&lol9;</lolz>")},
+      {"external entity", QStringLiteral("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>")},
+      {"mismatched tags", QStringLiteral("<a><b></a>")},
+      {"not XML", QStringLiteral("just some words")},
+      {"empty", QString()},
+      {"comment only", QStringLiteral("<!-- nothing -->")},
+      {"damaged document-level element", QStringLiteral("<?mv-document-element <P ?><r/>")},
+  };
+  for (const auto& c : cases) {
+    XmlDoc doc;
+    doc.RootElement().setName(QStringLiteral("Kept"));
+    try {
+      doc.Load(QString(), c.text);
+      ADD_FAILURE() << c.what << " was accepted";
+    } catch (const mv::MvError& e) {
+      EXPECT_FALSE(e.Description().isEmpty()) << c.what;
+    }
+    EXPECT_EQ(doc.RootElement().Name(), QStringLiteral("Kept")) << c.what;
+  }
+}
+
+TEST(XmlDoc, RefusesOversizeFileWithoutReadingIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("huge.xml"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(XmlDoc::kMaxInputBytes + 1));  // sparse: no disk or memory used
+  }
+  XmlDoc doc;
+  EXPECT_THROW(doc.Load(path), mv::MvError);
+}
+
+TEST(XmlDoc, MissingFileThrowsFileNotFound) {
+  XmlDoc doc;
+  try {
+    doc.Load(QStringLiteral("/nonexistent/dir/x.xml"));
+    ADD_FAILURE();
+  } catch (const mv::MvError& e) {
+    EXPECT_EQ(e.Number(), mv::MvError::kFileNotFound);
+  }
+}
+
+TEST(XmlDoc, LoadReplacesWholeTree) {
+  XmlDoc doc;
+  buildSample(doc);
+  doc.Load(QString(), QStringLiteral("<Other><A/></Other>"));
+  EXPECT_EQ(doc.RootElement().Name(), QStringLiteral("Other"));
+  EXPECT_EQ(doc.RootElement().Children().Count(), 1);
+  EXPECT_EQ(doc.DocumentElements().Count(), 0);
+  EXPECT_EQ(doc.Comments().Count(), 0);
+  doc.Clear();
+  EXPECT_EQ(doc.RootElement().Name(), QString());
+  EXPECT_EQ(doc.RootElement().Children().Count(), 0);
+}
+
+TEST(XmlDoc, RefusesToWriteWhatIsNotWellFormed) {
+  const struct {
+    const char* what;
+    void (*build)(XmlDoc&);
+  } cases[] = {
+      {"unnamed root", [](XmlDoc&) {}},
+      {"name with a blank", [](XmlDoc& d) { d.RootElement().setName(QStringLiteral("My Schedule")); }},
+      {"name that closes an instruction",
+       [](XmlDoc& d) {
+         d.RootElement().setName(QStringLiteral("r"));
+         d.DocumentElements().Add(QStringLiteral("P?>"), QString());
+       }},
+      {"duplicate attribute",
+       [](XmlDoc& d) {
+         d.RootElement().setName(QStringLiteral("r"));
+         d.RootElement().Attributes().Add(QStringLiteral("a"), QStringLiteral("1"));
+         d.RootElement().Attributes().Add(QStringLiteral("a"), QStringLiteral("2"));
+       }},
+  };
+  for (const auto& c : cases) {
+    XmlDoc doc;
+    c.build(doc);
+    EXPECT_THROW(doc.XML(), mv::MvError) << c.what;
+  }
+  XmlDoc doc;
+  EXPECT_THROW(doc.Comments().Add(QStringLiteral("a -- b"), true), mv::MvError);
+}
+
+TEST(XmlDoc, FailedSaveLeavesOldFile) {
+  QTemporaryDir dir;
+  // The temporary file beside a 250-character name exceeds the file-name limit, so the write
+  // fails even for a privileged user.
+  const QString path = dir.filePath(QString(250, QLatin1Char('s')));
+  writeAll(path, "old content");
+  XmlDoc doc;
+  doc.RootElement().setName(QStringLiteral("New"));
+  EXPECT_THROW(doc.Save(path), mv::MvError);
+  EXPECT_EQ(readAll(path), QByteArray("old content"));
+
+  XmlDoc unnamed;  // an unwritable tree does not touch the file either
+  EXPECT_THROW(unnamed.Save(path), mv::MvError);
+  EXPECT_EQ(readAll(path), QByteArray("old content"));
+
+  const QString good = dir.filePath(QStringLiteral("good.xml"));
+  writeAll(good, "old content");
+  doc.Save(good);
+  EXPECT_TRUE(readAll(good).contains("<New/>"));
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+#include "mvschedule/model/xml/XmlDoc.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/MvError.h"
+
+namespace {
+
+// No parse_doctype expansion happens in pugixml; the flag only makes a DOCTYPE visible so that
+// Load can refuse it. Whitespace-only text is kept where it is an element's whole text.
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype |
+                                 pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
+mv::MvError unreadable(const QString& why) {
+  return mv::MvError::plain(QStringLiteral("The XML document could not be read: %1").arg(why));
+}
+
+mv::MvError tooLarge() { return unreadable(QStringLiteral("it is larger than %1 bytes.").arg(XmlDoc::kMaxInputBytes)); }
+
+std::unique_ptr<pugi::xml_document> parse(const char* data, size_t size, pugi::xml_encoding encoding) {
+  auto doc = std::make_unique<pugi::xml_document>();
+  const pugi::xml_parse_result result = doc->load_buffer(data, size, kParseFlags, encoding);
+  if (!result)
+    throw unreadable(
+        QStringLiteral("%1 at offset %2.").arg(QString::fromUtf8(result.description())).arg(result.offset));
+  for (pugi::xml_node n = doc->first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_doctype)
+      throw unreadable(QStringLiteral("document type declarations are not accepted."));
+  return doc;
+}
+
+// Turns the processing instructions that carry document-level elements back into elements, drops
+// what the tree does not model (declaration, other instructions, stray text) and finds the root.
+// Older files hold plain elements beside the root, before or after it: the root is the first one
+// with element children, else the last one (the writer put "Properties" ahead of the root).
+pugi::xml_node settleTopLevel(pugi::xml_document& doc) {
+  pugi::xml_node root;
+  bool rootHasChildren = false;
+  for (pugi::xml_node n = doc.first_child(), next; n; n = next) {
+    next = n.next_sibling();
+    if (n.type() == pugi::node_element) {
+      const bool hasChildren = static_cast<bool>(n.find_child([](pugi::xml_node c) { return c.type() == pugi::node_element; }));
+      if (!rootHasChildren) {
+        root = n;
+        rootHasChildren = hasChildren;
+      }
+    } else if (n.type() == pugi::node_pi && std::strcmp(n.name(), XmlDoc::kDocumentElementTarget) == 0) {
+      const char* payload = n.value();
+      const auto inner = parse(payload, std::strlen(payload), pugi::encoding_utf8);
+      int elements = 0;
+      for (pugi::xml_node c = inner->first_child(); c; c = c.next_sibling()) elements += c.type() == pugi::node_element;
+      if (elements != 1) throw unreadable(QStringLiteral("a document-level element is damaged."));
+      const pugi::xml_node element = inner->document_element();
+      doc.insert_copy_before(element, n);
+      doc.remove_child(n);
+    } else if (n.type() != pugi::node_comment) {
+      doc.remove_child(n);
+    }
+  }
+  return root;
+}
+
+bool isXmlName(const char* name) {
+  const auto start = [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+  };
+  const auto rest = [&](unsigned char c) { return start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
+  if (!start(static_cast<unsigned char>(*name))) return false;
+  while (*++name)
+    if (!rest(static_cast<unsigned char>(*name))) return false;
+  return true;
+}
+
+mv::MvError badName(const char* name) {
+  return mv::MvError::plain(QStringLiteral("\"%1\" is not a valid XML name.").arg(QString::fromUtf8(name)));
+}
+
+// Text that reads back exactly: carriage returns and control characters go out as character
+// references, since a parser would fold a raw "\r\n" into "\n".
+void appendEscaped(QByteArray& out, const char* s, bool attribute) {
+  const auto plain = [attribute](unsigned char c) {
+    return c != '&' && c != '<' && c != '>' && c != '"' && (c >= 0x20 || (!attribute && (c == '\n' || c == '\t')));
+  };
+  for (; *s; ++s) {
+    // Runs of characters that need no escape go out in one piece.
+    const char* run = s;
+    while (*s && plain(static_cast<unsigned char>(*s))) ++s;
+    if (s != run) out.append(run, s - run);
+    if (!*s) break;
+    const unsigned char c = static_cast<unsigned char>(*s);
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += attribute ? "&quot;" : "\"";
+        break;
+      default:
+        if (c < 0x20 && (attribute || (c != '\n' && c != '\t'))) {
+          out += "&#";
+          out += QByteArray::number(c);
+          out += ';';
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+}
+
+void appendStartTag(QByteArray& out, pugi::xml_node element) {
+  if (!isXmlName(element.name())) throw badName(element.name());
+  out += '<';
+  out += element.name();
+  std::vector<std::string_view> names;
+  for (pugi::xml_attribute a : element.attributes()) {
+    if (!isXmlName(a.name())) throw badName(a.name());
+    names.emplace_back(a.name());
+    out += ' ';
+    out += a.name();
+    out += "=\"";
+    appendEscaped(out, a.value(), true);
+    out += '"';
+  }
+  if (names.size() > 1) {
+    std::sort(names.begin(), names.end());
+    if (std::adjacent_find(names.begin(), names.end()) != names.end())
+      throw mv::MvError::plain(QStringLiteral("An XML element holds two attributes named \"%1\".")
+                                   .arg(QString::fromUtf8(std::adjacent_find(names.begin(), names.end())->data())));
+  }
+}
+
+bool holdsText(pugi::xml_node element) {
+  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) return true;
+  return false;
+}
+
+// Writes the element and everything below it without recursion (loaded documents may nest
+// deeply). An element is indented among element siblings; the content of an element that holds
+// text is written as it is, so that its text reads back unchanged.
+void appendTree(QByteArray& out, pugi::xml_node top, bool indent) {
+  int rawFrom = indent ? INT_MAX : -1;  // content deeper than this depth is written without layout
+  int depth = 0;
+  const auto pad = [&](int d) { out.append(2 * d, ' '); };
+  pugi::xml_node n = top;
+  for (;;) {
+    const bool laidOut = depth <= rawFrom;
+    bool descend = false;
+    switch (n.type()) {
+      case pugi::node_element:
+        if (laidOut) pad(depth);
+        appendStartTag(out, n);
+        if (!n.first_child()) {
+          out += "/>";
+          if (laidOut) out += '\n';
+        } else {
+          out += '>';
+          if (laidOut && holdsText(n))
+            rawFrom = depth;
+          else if (laidOut)
+            out += '\n';
+          descend = true;
+        }
+        break;
+      case pugi::node_pcdata:
+      case pugi::node_cdata:
+        appendEscaped(out, n.value(), false);
+        break;
+      case pugi::node_comment:
+        if (laidOut) pad(depth);
+        out += "<!--";
+        out += n.value();
+        out += "-->";
+        if (laidOut) out += '\n';
+        break;
+      default:
+        break;
+    }
+    if (descend) {
+      n = n.first_child();
+      ++depth;
+      continue;
+    }
+    // Close finished elements until one has a next sibling.
+    for (;;) {
+      if (n == top) return;
+      if (n.next_sibling()) {
+        n = n.next_sibling();
+        break;
+      }
+      n = n.parent();
+      --depth;
+      if (depth < rawFrom) pad(depth);
+      out += "</";
+      out += n.name();
+      out += '>';
+      if (depth <= rawFrom) out += '\n';
+      if (depth == rawFrom) rawFrom = INT_MAX;
+    }
+  }
+}
+
+}  // namespace
+
+XmlDoc::XmlDoc() : doc_(std::make_unique<pugi::xml_document>()) { root_ = doc_->append_child(pugi::node_element); }
+
+XmlDoc::~XmlDoc() = default;
+XmlDoc::XmlDoc(XmlDoc&&) noexcept = default;
+XmlDoc& XmlDoc::operator=(XmlDoc&&) noexcept = default;
+
+XmlElement XmlDoc::RootElement() const { return XmlElement(root_); }
+
+XmlList<XmlElement> XmlDoc::DocumentElements() const { return XmlList<XmlElement>(*doc_, root_); }
+
+XmlCommentList XmlDoc::Comments() const { return XmlCommentList(*doc_, root_); }
+
+QByteArray XmlDoc::serialize() const {
+  QByteArray out("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  for (pugi::xml_node n = doc_->first_child(); n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_comment) {
+      appendTree(out, n, true);
+    } else if (n.type() == pugi::node_element && n == root_) {
+      appendTree(out, n, true);
+    } else if (n.type() == pugi::node_element) {
+      // Names are checked and '>' is always escaped, so the payload cannot hold "?>".
+      out += "<?";
+      out += kDocumentElementTarget;
+      out += ' ';
+      appendTree(out, n, false);
+      out += "?>\n";
+    }
+  }
+  return out;
+}
+
+QString XmlDoc::XML() const { return QString::fromUtf8(serialize()); }
+
+void XmlDoc::Clear() {
+  doc_->reset();
+  root_ = doc_->append_child(pugi::node_element);
+}
+
+void XmlDoc::Save(const QString& fileName) const {
+  const QByteArray bytes = serialize();
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw mv::MvError::plain(
+        QStringLiteral("The file \"%1\" could not be written: %2").arg(fileName, file.errorString()));
+}
+
+void XmlDoc::Load(const QString& fileName, const QString& xmlText) {
+  std::unique_ptr<pugi::xml_document> doc;
+  if (!fileName.isEmpty()) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+      throw mv::MvError(mv::MvError::kFileNotFound, QStringLiteral("File not found"));
+    if (file.size() > kMaxInputBytes) throw tooLarge();
+    // Read in chunks: a size can lie (a pipe, a growing file), and one read of the limit would
+    // allocate the whole limit up front.
+    QByteArray data;
+    data.reserve(file.size());
+    for (QByteArray chunk; !(chunk = file.read(qint64(1) << 20)).isEmpty();) {
+      data += chunk;
+      if (data.size() > kMaxInputBytes) throw tooLarge();
+    }
+    doc = parse(data.constData(), size_t(data.size()), pugi::encoding_auto);
+  } else {
+    // UTF-8 is never shorter than UTF-16 code units, so a long text is refused before conversion.
+    if (xmlText.size() > kMaxInputBytes) throw tooLarge();
+    const QByteArray data = xmlText.toUtf8();
+    if (data.size() > kMaxInputBytes) throw tooLarge();
+    doc = parse(data.constData(), size_t(data.size()), pugi::encoding_utf8);
+  }
+  const pugi::xml_node root = settleTopLevel(*doc);
+  doc_ = std::move(doc);
+  root_ = root;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <pugixml.hpp>
+
+#include "mvschedule/model/xml/XmlAttribute.h"
+#include "mvschedule/model/xml/XmlCommentList.h"
+#include "mvschedule/model/xml/XmlElement.h"
+#include "mvschedule/model/xml/XmlList.h"
+
+// An XML document as a tree of named elements with text and attributes: one per save, load,
+// copy or text conversion.
+//
+// Handles (XmlElement, XmlAttribute, XmlList, XmlCommentList) refer into the document's tree.
+// They stay valid while the document lives, across any number of Adds, until Clear or a
+// successful Load replaces the tree; using one after that is undefined. A failed Load leaves the
+// document and its handles as they were.
+//
+// Text layout: a UTF-8 declaration; then, in the order added, the comments and the
+// document-level elements, each of the latter as a processing instruction
+// <?mv-document-element <Properties ViewMode="9"/>?> (XML allows one top-level element only);
+// then the root element, indented. Load gives back the same tree, and also reads a second plain
+// element beside the root (older files put "Properties" there): the first element is the root,
+// every other top-level element goes to DocumentElements.
+//
+// Load refuses a document type declaration at once (no DTD processing, no entity expansion) and
+// input larger than kMaxInputBytes. Failures throw mv::MvError.
+class XmlDoc {
+ public:
+  static constexpr qint64 kMaxInputBytes = qint64(256) * 1024 * 1024;
+  // Target of the processing instruction that carries a document-level element.
+  static constexpr const char* kDocumentElementTarget = "mv-document-element";
+
+  // A new document: an unnamed root element, nothing else.
+  XmlDoc();
+  ~XmlDoc();
+  XmlDoc(XmlDoc&&) noexcept;
+  XmlDoc& operator=(XmlDoc&&) noexcept;
+  XmlDoc(const XmlDoc&) = delete;
+  XmlDoc& operator=(const XmlDoc&) = delete;
+
+  // The root element; unnamed in a new document (the writer names it), the file's root after Load.
+  XmlElement RootElement() const;
+  // The further top-level elements, in document order; Add appends one.
+  XmlList<XmlElement> DocumentElements() const;
+  // The top-level comments, in document order.
+  XmlCommentList Comments() const;
+
+  // The whole document as text, the same as Save writes. Throws mv::MvError when an element or
+  // attribute name is no XML name (an element left unnamed, say) or an element holds two
+  // attributes of one name: no text is produced that is not well-formed.
+  QString XML() const;
+  // Empties the document: back to an unnamed root element alone.
+  void Clear();
+  // Writes XML() to the file in UTF-8, replacing it atomically: on any failure (mv::MvError)
+  // the old file stays as it was.
+  void Save(const QString& fileName) const;
+  // Replaces the whole tree with the document read from the file, or from xmlText when fileName
+  // is empty. Throws mv::MvError when the file cannot be opened (number 53) or the input is no
+  // readable XML, holds a document type declaration or is larger than kMaxInputBytes.
+  void Load(const QString& fileName, const QString& xmlText = QString());
+
+ private:
+  QByteArray serialize() const;
+
+  std::unique_ptr<pugi::xml_document> doc_;
+  pugi::xml_node root_;
+};

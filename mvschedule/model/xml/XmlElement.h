@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <pugixml.hpp>
+
+#include "mvschedule/model/xml/XmlAttribute.h"
+#include "mvschedule/model/xml/XmlList.h"
+
+// One element of an XmlDoc: a cheap handle into the document (see XmlDoc.h for how long it stays
+// valid). A null handle (from a failed XmlList::Item lookup) reads empty texts and empty lists and
+// ignores writes.
+class XmlElement {
+ public:
+  XmlElement() = default;
+
+  bool isNull() const { return node_.empty(); }
+
+  // The name as written; the case is kept. Empty for an element added without a name.
+  QString Name() const;
+  void setName(const QString& name);
+
+  // Exactly the text given to Add (empty when none).
+  QString Text() const;
+
+  // The child elements in document order; Add appends.
+  XmlList<XmlElement> Children() const;
+  // The attributes in document order; Add appends.
+  XmlList<XmlAttribute> Attributes() const;
+
+  friend bool operator==(const XmlElement& a, const XmlElement& b) { return a.node_ == b.node_; }
+
+ private:
+  friend class XmlDoc;
+  friend class XmlList<XmlElement>;
+  explicit XmlElement(pugi::xml_node node) : node_(node) {}
+
+  pugi::xml_node node_;
+};

@@ -1,0 +1,107 @@
+#include "mvschedule/model/xml/XmlList.h"
+
+#include <cstring>
+#include <type_traits>
+
+#include "mvschedule/model/xml/XmlAttribute.h"
+#include "mvschedule/model/xml/XmlElement.h"
+
+namespace {
+
+pugi::xml_node firstRaw(pugi::xml_node owner, pugi::xml_node skip, XmlElement*) {
+  pugi::xml_node n = owner.first_child();
+  while (n && (n.type() != pugi::node_element || n == skip)) n = n.next_sibling();
+  return n;
+}
+
+pugi::xml_node nextRaw(pugi::xml_node cur, pugi::xml_node skip) {
+  pugi::xml_node n = cur.next_sibling();
+  while (n && (n.type() != pugi::node_element || n == skip)) n = n.next_sibling();
+  return n;
+}
+
+pugi::xml_attribute firstRaw(pugi::xml_node owner, pugi::xml_node, XmlAttribute*) { return owner.first_attribute(); }
+
+pugi::xml_attribute nextRaw(pugi::xml_attribute cur, pugi::xml_node) { return cur.next_attribute(); }
+
+bool sameNameIgnoringAsciiCase(const char* a, const QByteArray& b) {
+  const std::size_t n = std::strlen(a);
+  if (n != static_cast<std::size_t>(b.size())) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// A new document-level element goes after the last one, so the list keeps the order of Add;
+// the first goes before the root, ahead of where a reader expects the document's body.
+pugi::xml_node addTopLevel(pugi::xml_node doc, pugi::xml_node root) {
+  pugi::xml_node last;
+  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_element && n != root) last = n;
+  if (last) return doc.insert_child_after(pugi::node_element, last);
+  if (root) return doc.insert_child_before(pugi::node_element, root);
+  return doc.append_child(pugi::node_element);
+}
+
+}  // namespace
+
+template <class Entry>
+Entry XmlList<Entry>::value(Raw raw) {
+  return Entry(raw);
+}
+
+template <class Entry>
+typename XmlList<Entry>::Raw XmlList<Entry>::next(Raw raw, pugi::xml_node skip) {
+  return nextRaw(raw, skip);
+}
+
+template <class Entry>
+typename XmlList<Entry>::iterator XmlList<Entry>::begin() const {
+  return iterator(firstRaw(owner_, skip_, static_cast<Entry*>(nullptr)), skip_);
+}
+
+template <class Entry>
+Entry XmlList<Entry>::Add(const QString& name, const QString& text) {
+  if (!owner_) return Entry();
+  const QByteArray n = name.toUtf8(), t = text.toUtf8();
+  Raw raw;
+  if constexpr (std::is_same_v<Entry, XmlElement>) {
+    raw = owner_.type() == pugi::node_document ? addTopLevel(owner_, skip_) : owner_.append_child(pugi::node_element);
+    raw.set_name(n.constData());
+    if (!t.isEmpty()) raw.append_child(pugi::node_pcdata).set_value(t.constData());
+  } else {
+    raw = owner_.append_attribute(n.constData());
+    raw.set_value(t.constData());
+  }
+  return Entry(raw);
+}
+
+template <class Entry>
+Entry XmlList<Entry>::Item(const QString& name) const {
+  const QByteArray wanted = name.toUtf8();
+  for (Raw r = firstRaw(owner_, skip_, static_cast<Entry*>(nullptr)); r; r = nextRaw(r, skip_))
+    if (sameNameIgnoringAsciiCase(r.name(), wanted)) return Entry(r);
+  return Entry();
+}
+
+template <class Entry>
+Entry XmlList<Entry>::operator[](int index) const {
+  if (index < 0) return Entry();
+  Raw r = firstRaw(owner_, skip_, static_cast<Entry*>(nullptr));
+  for (; r && index > 0; --index) r = nextRaw(r, skip_);
+  return Entry(r);
+}
+
+template <class Entry>
+int XmlList<Entry>::Count() const {
+  int count = 0;
+  for (Raw r = firstRaw(owner_, skip_, static_cast<Entry*>(nullptr)); r; r = nextRaw(r, skip_)) ++count;
+  return count;
+}
+
+template class XmlList<XmlElement>;
+template class XmlList<XmlAttribute>;

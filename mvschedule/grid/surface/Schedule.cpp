@@ -10,6 +10,9 @@
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
+#include "mvschedule/grid/surface/print/CPrinterCol.h"
+#include "mvschedule/grid/surface/print/CPrinterParameter.h"
+#include "mvschedule/grid/surface/print/Printers.h"
 #include "mvschedule/model/appointments/CConflictCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/common/CEventPass.h"
@@ -109,6 +112,7 @@ Schedule::Schedule(QWidget* parent) : QWidget(parent), d_(std::make_unique<Sched
   d.state.flags.PropertiesLoaded = false;
   mv::ignoreErrors([&] { d.tempFile = std::make_unique<CTempFile>(); });
   mv::ignoreErrors([&] { d.searchStrings = std::make_unique<CIdNameCol>(); });
+  mv::ignoreErrors([&] { d.printers = std::make_unique<CPrinterCol>(); });
   mv::ignoreErrors([&] {
     d.items = std::make_unique<CScheduleCol>();
     d.items->setConflictGroups(std::make_unique<CConflictCol>());
@@ -173,6 +177,7 @@ void Schedule::applyDesignDefaults() {
   mv::ignoreErrors([&] { d.setFont(FontRole::DayRoomFont, CloneFont(&ambient, false, 0)); });
   d.report("UserControl_InitProperties", "", [&] {
     d.state.flags.FontsReady = true;
+    LoadPrinters(*d.printers);
     d.cache.SetDirty();
     d.setupFont();
     for (int role = 0; role < kFontRoleCount; ++role)
@@ -234,6 +239,9 @@ void Schedule::Terminate() {
   mv::ignoreErrors([&] {
     if (d.lines) d.lines->Clear();
   });
+  mv::ignoreErrors([&] {
+    if (d.printers) d.printers->Clear();
+  });
   // Nothing the collections still raise may reach the control from here on.
   for (QObject* collection : std::initializer_list<QObject*>{d.items.get(), d.rooms.get(), d.categories.get(),
                                                              d.providers.get(), d.lines.get(), d.noDropAreas.get(),
@@ -269,6 +277,14 @@ CProviderCol* Schedule::Providers() const { return d_->providers.get(); }
 CScheduleLineCol* Schedule::ScheduleLines() const { return d_->lines.get(); }
 CScheduleAreaCol* Schedule::NoDropAreas() const { return d_->noDropAreas.get(); }
 CScheduleAreaCol* Schedule::OutsideAreas() const { return d_->outsideAreas.get(); }
+
+CPrinterCol* Schedule::SchedulePrinters() const { return d_->printers.get(); }
+
+std::unique_ptr<CPrinterParameter> Schedule::GetPrinterParameter(const QString& sPrinterDeviceName, qint32 lCopies,
+                                                                 qint32 lOrientation, qint32 lPaperBin,
+                                                                 qint32 lPaperSize, qint32 lPrintQuality) {
+  return MakePrinterParameter(sPrinterDeviceName, lCopies, lOrientation, lPaperBin, lPaperSize, lPrintQuality);
+}
 
 CConflictCol* Schedule::Conflicts() const {
   return d_->items ? dynamic_cast<CConflictCol*>(d_->items->Conflicts()) : nullptr;

@@ -88,7 +88,7 @@ class Schedule : public QWidget, public RoomResolver {
   CScheduleAreaCol* OutsideAreas() const;
   // The overlap groups of ScheduleItems.
   CConflictCol* Conflicts() const;
-  // The installed printers, in the system's order.
+  // The installed printers, in the system's order (filled when the control loads its settings).
   CPrinterCol* SchedulePrinters() const;
   // True when the items, the categories or the rooms changed; False clears all three, True does
   // nothing.
@@ -1027,7 +1027,9 @@ class Schedule : public QWidget, public RoomResolver {
 
   // ---- Printing and export ----
 
-  CPrinterParameter* GetPrinterParameter(const QString& sPrinterDeviceName, qint32 lCopies = 1,
+  // A new parameter object for GoPrint, each value corrected as its setter does; none after an
+  // error (shown in the box).
+  std::unique_ptr<CPrinterParameter> GetPrinterParameter(const QString& sPrinterDeviceName, qint32 lCopies = 1,
                                          qint32 lOrientation = 1, qint32 lPaperBin = 7, qint32 lPaperSize = 1,
                                          qint32 lPrintQuality = -4);
   bool GoPrint(const QVariant& vStartDateRoom, const QVariant& vEndDateRoom, const QVariant& vStartTimeRoom = {},

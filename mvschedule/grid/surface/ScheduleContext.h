@@ -91,6 +91,7 @@ class ScheduleContext {
   std::unique_ptr<CScheduleLineCol> lines;
   std::unique_ptr<CScheduleAreaCol> noDropAreas;
   std::unique_ptr<CScheduleAreaCol> outsideAreas;
+  std::unique_ptr<CPrinterCol> printers;
   std::unique_ptr<CTempFile> tempFile;
   std::unique_ptr<CIdNameCol> searchStrings;
   std::unique_ptr<CEventPass> eventPass;

@@ -12,6 +12,7 @@
 
 #include "mvschedule/grid/surface/ImageList.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/grid/surface/print/CPrinterCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/common/CEventPass.h"
 #include "mvschedule/model/common/CIdNameCol.h"

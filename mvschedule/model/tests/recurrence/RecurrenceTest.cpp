@@ -483,12 +483,90 @@ TEST(CRecurrenceXml, UnreadableValueEndsImportWithErrorBox) {
   CRecurrence p;
   EXPECT_FALSE(p.ImportXML("<Recurrence><EndType>3</EndType><EndIterations>many</EndIterations>"
                            "<RecurrenceInterval>2</RecurrenceInterval></Recurrence>"));
-  EXPECT_EQ(p.EndType(), recEndByDate);
+  // What was read before the bad value is not kept either.
+  EXPECT_EQ(p.EndType(), recNoEnd);
   EXPECT_EQ(p.RecurrenceInterval(), ricDaily);
   ASSERT_EQ(prompt.messageCount(), 1);
   EXPECT_TRUE(prompt.lastMessage().text.contains("ImportXML"));
   EXPECT_FALSE(p.ImportXML("<Recurrence><EndType>"));
   EXPECT_EQ(prompt.messageCount(), 2);
+}
+
+// A pattern with every value away from its default.
+void customise(CRecurrence& p) {
+  p.setRecurrenceInterval(ricWeekly);
+  p.setStartDate(day(2026, 3, 2));
+  p.setEndDate(day(2026, 9, 30));
+  p.setEndType(recEndByDate);
+  p.setEndIterations(7);
+  p.setLastCreateDate(day(2026, 3, 9));
+  p.setLastCreateGroupId("5A0C2F1E-0000-4000-8000-000000000002");
+  p.RecurrenceDay()->setRecurrenceMode(rdcDayWeekdays);
+  p.RecurrenceDay()->setDayInterval(2);
+  p.RecurrenceWeek()->setWeekInterval(3);
+  p.RecurrenceWeek()->setUseThu(true);
+  p.RecurrenceMonth()->setRecurrenceMode(rmcMonthOrdinal);
+  p.RecurrenceMonth()->setMonthInterval(2);
+  p.RecurrenceMonth()->setDayInterval(15);
+  p.RecurrenceMonth()->setDayPosition(rmodFriday);
+  p.RecurrenceMonth()->setDayOrdinal(rmoSecond);
+}
+
+TEST(CRecurrenceXml, FailedImportInsideAPartLeavesTheWholePatternAsItWas) {
+  // Good values come first everywhere, so a half-done read would show.
+  const QString head = "<Recurrence><RecurrenceInterval>3</RecurrenceInterval><StartDate>2027-01-04</StartDate>"
+                       "<EndDate>2027-02-01</EndDate><EndType>2</EndType><LastCreateGroupId>x</LastCreateGroupId>";
+  const QString day = "<RecurDay><RecurrenceMode>1</RecurrenceMode><DayInterval>5</DayInterval></RecurDay>";
+  const QString week = "<RecurWeek><UseMon>True</UseMon><WeekInterval>4</WeekInterval></RecurWeek>";
+  const QString month = "<RecurMonth><DayInterval>9</DayInterval><DayOrdinal>5</DayOrdinal></RecurMonth>";
+  const struct {
+    const char* name;
+    QString xml;
+    const char* procedure;
+  } cases[] = {
+      {"day part", head + day + "<RecurDay><DayInterval>every</DayInterval></RecurDay>" + week + month + "</Recurrence>",
+       "CRecurrenceDay"},
+      {"week part", head + day + "<RecurWeek><UseSun>True</UseSun><WeekInterval>4x</WeekInterval></RecurWeek>" +
+                        month + "</Recurrence>",
+       "CRecurrenceWeek"},
+      {"month part", head + day + week + "<RecurMonth><MonthInterval>2</MonthInterval><DayPosition>Friday</DayPosition>"
+                                         "</RecurMonth></Recurrence>",
+       "CRecurrenceMonth"},
+      {"after the parts", head + day + week + month + "<LastCreateDate>someday</LastCreateDate></Recurrence>",
+       "CRecurrence"},
+  };
+  mv::ScriptedPrompt prompt;
+  mv::ScopedPromptService scoped(&prompt);
+  CRecurrence before;
+  customise(before);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompt.clear();
+    CRecurrence p;
+    customise(p);
+    QSignalSpy spy(&p, &CRecurrence::GoRefresh);
+    EXPECT_FALSE(p.ImportXML(c.xml));
+    expectSamePattern(before, p);
+    EXPECT_EQ(spy.count(), 0);
+    ASSERT_EQ(prompt.messageCount(), 1);
+    EXPECT_TRUE(prompt.lastMessage().text.contains(c.procedure)) << prompt.lastMessage().text.toStdString();
+  }
+}
+
+TEST(CRecurrenceXml, SuccessfulImportRaisesGoRefreshOnceAndOnlyOnAChange) {
+  CRecurrence p;
+  customise(p);
+  QSignalSpy spy(&p, &CRecurrence::GoRefresh);
+  ASSERT_TRUE(p.ImportXML("<Recurrence><EndType>1</EndType><RecurWeek><WeekInterval>9</WeekInterval></RecurWeek>"
+                          "</Recurrence>"));
+  EXPECT_EQ(p.EndType(), recNoEnd);
+  EXPECT_EQ(p.RecurrenceWeek()->WeekInterval(), 9);
+  EXPECT_EQ(p.RecurrenceWeek()->Parent(), &p);
+  EXPECT_EQ(spy.count(), 1);
+  // Values the editor does not show, and values already held, raise nothing.
+  ASSERT_TRUE(p.ImportXML("<Recurrence><EndIterations>40</EndIterations><EndType>1</EndType></Recurrence>"));
+  EXPECT_EQ(p.EndIterations(), 40);
+  EXPECT_EQ(spy.count(), 1);
 }
 
 }  // namespace

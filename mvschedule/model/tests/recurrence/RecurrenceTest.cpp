@@ -409,26 +409,31 @@ void expectSamePattern(const CRecurrence& a, const CRecurrence& b) {
   EXPECT_EQ(a.RecurrenceMonth()->DayOrdinal(), b.RecurrenceMonth()->DayOrdinal());
 }
 
+// A pattern with every value away from its default.
+void customise(CRecurrence& p) {
+  p.setRecurrenceInterval(ricMonthly);
+  p.setStartDate(day(2020, 2, 29));
+  p.setEndDate(day(2020, 8, 31));
+  p.setEndType(recEndByInterval);
+  p.setEndIterations(12);
+  p.setLastCreateDate(day(2020, 7, 31));
+  p.setLastCreateGroupId("5A0C2F1E-0000-4000-8000-000000000001");
+  p.RecurrenceDay()->setRecurrenceMode(rdcDayWeekdays);
+  p.RecurrenceDay()->setDayInterval(3);
+  p.RecurrenceWeek()->setWeekInterval(2);
+  p.RecurrenceWeek()->setUseTue(true);
+  p.RecurrenceWeek()->setUseSat(true);
+  p.RecurrenceMonth()->setRecurrenceMode(rmcMonthOrdinal);
+  p.RecurrenceMonth()->setMonthInterval(4);
+  p.RecurrenceMonth()->setDayInterval(31);
+  p.RecurrenceMonth()->setDayPosition(rmodWeekendDay);
+  p.RecurrenceMonth()->setDayOrdinal(rmoLast);
+}
+
 TEST(CRecurrenceXml, ExportThenImportGivesEqualValues) {
   CRecurrence defaults;
   CRecurrence custom;
-  custom.setRecurrenceInterval(ricMonthly);
-  custom.setStartDate(day(2020, 2, 29));
-  custom.setEndDate(day(2020, 8, 31));
-  custom.setEndType(recEndByInterval);
-  custom.setEndIterations(12);
-  custom.setLastCreateDate(day(2020, 7, 31));
-  custom.setLastCreateGroupId("5A0C2F1E-0000-4000-8000-000000000001");
-  custom.RecurrenceDay()->setRecurrenceMode(rdcDayWeekdays);
-  custom.RecurrenceDay()->setDayInterval(3);
-  custom.RecurrenceWeek()->setWeekInterval(2);
-  custom.RecurrenceWeek()->setUseTue(true);
-  custom.RecurrenceWeek()->setUseSat(true);
-  custom.RecurrenceMonth()->setRecurrenceMode(rmcMonthOrdinal);
-  custom.RecurrenceMonth()->setMonthInterval(4);
-  custom.RecurrenceMonth()->setDayInterval(31);
-  custom.RecurrenceMonth()->setDayPosition(rmodWeekendDay);
-  custom.RecurrenceMonth()->setDayOrdinal(rmoLast);
+  customise(custom);
   for (const CRecurrence* source : {&defaults, &custom}) {
     // The receiving pattern starts later than the exported dates.
     CRecurrence target;
@@ -492,33 +497,13 @@ TEST(CRecurrenceXml, UnreadableValueEndsImportWithErrorBox) {
   EXPECT_EQ(prompt.messageCount(), 2);
 }
 
-// A pattern with every value away from its default.
-void customise(CRecurrence& p) {
-  p.setRecurrenceInterval(ricWeekly);
-  p.setStartDate(day(2026, 3, 2));
-  p.setEndDate(day(2026, 9, 30));
-  p.setEndType(recEndByDate);
-  p.setEndIterations(7);
-  p.setLastCreateDate(day(2026, 3, 9));
-  p.setLastCreateGroupId("5A0C2F1E-0000-4000-8000-000000000002");
-  p.RecurrenceDay()->setRecurrenceMode(rdcDayWeekdays);
-  p.RecurrenceDay()->setDayInterval(2);
-  p.RecurrenceWeek()->setWeekInterval(3);
-  p.RecurrenceWeek()->setUseThu(true);
-  p.RecurrenceMonth()->setRecurrenceMode(rmcMonthOrdinal);
-  p.RecurrenceMonth()->setMonthInterval(2);
-  p.RecurrenceMonth()->setDayInterval(15);
-  p.RecurrenceMonth()->setDayPosition(rmodFriday);
-  p.RecurrenceMonth()->setDayOrdinal(rmoSecond);
-}
-
 TEST(CRecurrenceXml, FailedImportInsideAPartLeavesTheWholePatternAsItWas) {
   // Good values come first everywhere, so a half-done read would show.
-  const QString head = "<Recurrence><RecurrenceInterval>3</RecurrenceInterval><StartDate>2027-01-04</StartDate>"
-                       "<EndDate>2027-02-01</EndDate><EndType>2</EndType><LastCreateGroupId>x</LastCreateGroupId>";
+  const QString head = "<Recurrence><RecurrenceInterval>2</RecurrenceInterval><StartDate>2027-01-04</StartDate>"
+                       "<EndDate>2027-02-01</EndDate><EndType>3</EndType><LastCreateGroupId>x</LastCreateGroupId>";
   const QString day = "<RecurDay><RecurrenceMode>1</RecurrenceMode><DayInterval>5</DayInterval></RecurDay>";
   const QString week = "<RecurWeek><UseMon>True</UseMon><WeekInterval>4</WeekInterval></RecurWeek>";
-  const QString month = "<RecurMonth><DayInterval>9</DayInterval><DayOrdinal>5</DayOrdinal></RecurMonth>";
+  const QString month = "<RecurMonth><DayInterval>9</DayInterval><DayOrdinal>2</DayOrdinal></RecurMonth>";
   const struct {
     const char* name;
     QString xml;

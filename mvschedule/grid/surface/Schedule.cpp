@@ -113,10 +113,7 @@ Schedule::Schedule(QWidget* parent) : QWidget(parent), d_(std::make_unique<Sched
   mv::ignoreErrors([&] { d.tempFile = std::make_unique<CTempFile>(); });
   mv::ignoreErrors([&] { d.searchStrings = std::make_unique<CIdNameCol>(); });
   mv::ignoreErrors([&] { d.printers = std::make_unique<CPrinterCol>(); });
-  mv::ignoreErrors([&] {
-    d.items = std::make_unique<CScheduleCol>();
-    d.items->setConflictGroups(std::make_unique<CConflictCol>());
-  });
+  mv::ignoreErrors([&] { d.items = std::make_unique<CScheduleCol>(); });
   mv::ignoreErrors([&] {
     d.categories = std::make_unique<CCategoryCol>();
     d.categories->setName(ResText(309));
@@ -287,7 +284,7 @@ std::unique_ptr<CPrinterParameter> Schedule::GetPrinterParameter(const QString& 
 }
 
 CConflictCol* Schedule::Conflicts() const {
-  return d_->items ? dynamic_cast<CConflictCol*>(d_->items->Conflicts()) : nullptr;
+  return d_->items ? d_->items->Conflicts() : nullptr;
 }
 
 bool Schedule::IsDirty() const {

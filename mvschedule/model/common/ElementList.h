@@ -56,6 +56,8 @@ class ListSlot : public LiveCount {
 // Ordered list of shared elements, positions from 1. A named list (T has `QString Name() const`, or
 // `DeviceName()`) finds the first element of a name through a hash of case-folded names, each entry
 // holding the elements of that name in list order, so a lookup never walks the list.
+// Positions are renumbered on every change, which suits the short resource lists; the
+// appointments use PositionedList, which defers that work.
 template <class T>
 class ElementList final : public NameIndexHost {
  public:

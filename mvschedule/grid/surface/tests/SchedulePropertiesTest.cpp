@@ -318,3 +318,32 @@ TEST_F(ScheduleProperties, IsDirtyFalseClearsItemsCategoriesAndRooms) {
 }
 
 }  // namespace
+
+namespace {
+
+// While a print job renders, the guarded setters store nothing and raise nothing.
+TEST_F(ScheduleProperties, SettersAreRefusedWhilePrinting) {
+  QSignalSpy changes(control.get(), &Schedule::ViewModeChange);
+  QSignalSpy notices(control.get(), &Schedule::propertyChanged);
+  control->setSelectorStartDate(day(2002, 1, 2));
+  context().state.flags.IsPrinting = true;
+  control->setViewMode(vmcNormalDayRoomTopTimeLeft);
+  control->setZoom(150);
+  control->SetMinMaxDate(day(2003, 1, 1), day(2003, 12, 31));
+  control->setSelectorStartDate(day(2002, 1, 5));
+  control->setSelectorCellLength(3);
+  control->setBackColor(0x0000FF);
+  control->setColumnWidth(90);
+  context().state.flags.IsPrinting = false;
+  EXPECT_EQ(control->ViewMode(), vmcNormalDayTopTimeLeft);
+  EXPECT_EQ(control->Zoom(), 100);
+  EXPECT_EQ(control->MinDate(), day(2002, 1, 1));
+  EXPECT_EQ(control->SelectorStartDate(), day(2002, 1, 2));
+  EXPECT_EQ(control->SelectorCellLength(), 0);
+  EXPECT_EQ(control->BackColor(), 0xC0FFFFu);
+  EXPECT_EQ(control->ColumnWidth(), 60);
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(notices.count(), 0);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -79,24 +80,24 @@ const SetComboCase kSetComboCases[] = {
     {"Alpha", false, -1},
 };
 
-TEST(SetCombo, SelectsTheFirstMatchByTextOrItemDataInAComboBox) {
-  for (const SetComboCase& c : kSetComboCases) {
-    QComboBox box;
-    fill(box);
-    box.setCurrentIndex(2);
-    Globals::SetCombo(&box, c.value, c.byText);
-    EXPECT_EQ(box.currentIndex(), c.selected) << c.value.toString().toStdString() << " byText " << c.byText;
-  }
-}
+int selectedRow(const QComboBox& box) { return box.currentIndex(); }
+int selectedRow(const QListWidget& box) { return box.currentRow(); }
+void select(QComboBox& box, int row) { box.setCurrentIndex(row); }
+void select(QListWidget& box, int row) { box.setCurrentRow(row); }
 
-TEST(SetCombo, SelectsTheFirstMatchByTextOrItemDataInAList) {
+template <typename Box>
+class SetCombo : public testing::Test {};
+using Boxes = testing::Types<QComboBox, QListWidget>;
+TYPED_TEST_SUITE(SetCombo, Boxes);
+
+TYPED_TEST(SetCombo, SelectsTheFirstMatchByTextOrItemData) {
   for (const SetComboCase& c : kSetComboCases) {
-    QListWidget box;
+    TypeParam box;
     fill(box);
-    box.setCurrentRow(2);
+    select(box, 2);
     Globals::SetCombo(&box, c.value, c.byText);
-    EXPECT_EQ(box.currentRow(), c.selected) << c.value.toString().toStdString() << " byText " << c.byText;
-    EXPECT_EQ(box.selectedItems().size(), c.selected < 0 ? 0 : 1);
+    EXPECT_EQ(selectedRow(box), c.selected) << c.value.toString().toStdString() << " byText " << c.byText;
+    if constexpr (std::is_same_v<TypeParam, QListWidget>) EXPECT_EQ(box.selectedItems().size(), c.selected < 0 ? 0 : 1);
   }
 }
 

@@ -1,0 +1,65 @@
+#include "kestavo/startup/AppFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "kestavo/data/StepError.h"
+
+namespace kestavo {
+namespace {
+
+constexpr int kWideFields = 200;
+const char* const kFieldLengthKey = "Kestavo/Field Length";
+
+// The leading number of a text, 0 when it starts with none ("199abc" is 199).
+int leadingNumber(const QString& text) {
+  const QString t = text.trimmed();
+  qsizetype end = 0;
+  if (end < t.size() && (t[end] == u'-' || t[end] == u'+')) ++end;
+  while (end < t.size() && t[end].isDigit()) ++end;
+  bool ok = false;
+  const int n = t.left(end).toInt(&ok);
+  return ok ? n : 0;
+}
+
+}  // namespace
+
+bool AppFolders::sameFolder() const {
+  return QFileInfo(programFolder).canonicalFilePath() == QFileInfo(dataFolder).canonicalFilePath();
+}
+
+QString chooseDataFolder(const QStringList& arguments, const QString& programFolder) {
+  QString text = arguments.mid(1).join(u' ');
+  if (!text.isEmpty() && QFileInfo(text).isDir()) {
+    // The root keeps its slash: without it the text would name no folder at all.
+    if (text.size() > 1 && text.endsWith(u'/')) text.chop(1);
+    return text;
+  }
+  return programFolder;
+}
+
+QString programFolder() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    throw StepError(folder, QStringLiteral("making the application-data folder"),
+                    QStringLiteral("the folder could not be made"));
+  }
+  return folder;
+}
+
+QString iniPath(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("Brondel.ini")); }
+
+void markFieldLength(const QString& programFolder) {
+  QSettings ini(iniPath(programFolder), QSettings::IniFormat);
+  if (leadingNumber(ini.value(QLatin1String(kFieldLengthKey)).toString()) >= kWideFields) return;
+  ini.setValue(QLatin1String(kFieldLengthKey), kWideFields);
+  ini.sync();
+  if (ini.status() != QSettings::NoError) {
+    throw StepError(iniPath(programFolder), QStringLiteral("writing the key \"Field Length\""),
+                    QStringLiteral("the ini file could not be written"));
+  }
+}
+
+}  // namespace kestavo

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(kestavo::AppIcon());
   kestavo::QuitRequest quitRequest;
   kestavo::StartUp startUp(QApplication::arguments());
+  QObject::connect(&startUp, &kestavo::StartUp::Ended, &app, &QCoreApplication::exit, Qt::QueuedConnection);
   startUp.begin();
   return app.exec();
 }

@@ -60,18 +60,29 @@ RepairOutcome repairDatabase(const QString& path) {
     outcome.detail.clear();
     return outcome;
   }
+  // The rebuild works on a copy: its indexes are made again from the rows, then VACUUM INTO
+  // writes every table afresh into the new file.
+  const QString scratch = QFileInfo(path).dir().filePath(QStringLiteral("repair") + QFileInfo(path).fileName());
   const QString rebuilt = newFileOf(path);
   try {
-    vacuumInto(path, rebuilt, QStringLiteral("rebuilding the database"));
+    QFile::remove(scratch);
+    copyIntoPlace(path, scratch);
+    {
+      SqliteFile copy(scratch);
+      copy.run(QStringLiteral("REINDEX"), {}, QStringLiteral("rebuilding the indexes"));
+    }
+    vacuumInto(scratch, rebuilt, QStringLiteral("rebuilding the database"));
     const QString check = fullCheck(rebuilt);
     if (check != u"ok") throw StepError(rebuilt, QStringLiteral("checking the rebuilt copy"), check);
     copyIntoPlace(path, path + QStringLiteral(".bak"));
     replaceFile(rebuilt, path);
     outcome.state = RepairOutcome::Repaired;
-  } catch (const StepError&) {
+  } catch (const StepError& e) {
     QFile::remove(rebuilt);
     outcome.state = RepairOutcome::Damaged;
+    outcome.detail += QStringLiteral("; it could not be rebuilt: ") + e.Reason();
   }
+  QFile::remove(scratch);
   return outcome;
 }
 

@@ -20,9 +20,10 @@ struct RepairOutcome {
   QString detail;  // the first problem found, for a repaired or damaged file
 };
 
-// Checks one database in full. A damaged one is rebuilt into a new file; when that file checks
-// sound, the damaged one is kept as <name>.bak and the rebuilt one takes its place. A file that
-// cannot be rebuilt is left as it is and reported as damaged.
+// Checks one database in full. A damaged one is rebuilt from a copy (indexes made again from the
+// rows, every table written afresh); when the rebuilt file checks sound, the damaged one is kept
+// as <name>.bak and the rebuilt one takes its place. A file that cannot be rebuilt is left as it
+// is and reported as damaged.
 RepairOutcome repairDatabase(const QString& path);
 QList<RepairOutcome> repairDatabases(const QString& dataFolder);
 

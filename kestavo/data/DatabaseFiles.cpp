@@ -100,8 +100,7 @@ bool ensureDatabase(const QString& folder, DbKind kind) {
   if (QFileInfo::exists(path)) {
     if (const auto why = whyNotOurs(path, kind, false)) {
       throw StepError(path, QStringLiteral("checking the database"),
-                      QStringLiteral("this is not a %1 database: %2; the file was left as it is")
-                          .arg(spec.fileName, *why));
+                      QStringLiteral("not a Kestavo database (%1); the file was left as it is").arg(*why));
     }
     return false;
   }

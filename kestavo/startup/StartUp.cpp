@@ -1,6 +1,5 @@
 #include "kestavo/startup/StartUp.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 
@@ -58,7 +57,7 @@ void StartUp::failed(const StepError& error) {
                            .arg(QDir::toNativeSeparators(error.File()), error.Step(), error.Reason());
   std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
   AppMsgBox(text, mv::pbOKOnly | mv::piCritical);
-  QCoreApplication::exit(1);
+  emit Ended(1);
 }
 
 }  // namespace kestavo

@@ -18,7 +18,7 @@ std::optional<QString> missingDisplay(const QProcessEnvironment& environment);
 
 // The road from the splash to the main window: the splash loads, three seconds later the data
 // folder is chosen from the command line and the main window is made and loaded. A failure on
-// the way names the file and the step, and the program ends with exit code 1.
+// the way names the file and the step, and Ended(1) asks the program to end.
 class StartUp : public QObject {
   Q_OBJECT
 
@@ -33,6 +33,10 @@ class StartUp : public QObject {
 
   frmSplash* splash() const { return splash_.get(); }
   frmmain* mainWindow() const { return main_.get(); }
+
+ signals:
+  // The start failed (already reported): the program ends with this exit code.
+  void Ended(int exitCode);
 
  private:
   void failed(const StepError& error);

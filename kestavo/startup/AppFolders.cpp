@@ -31,11 +31,11 @@ bool AppFolders::sameFolder() const {
 }
 
 QString chooseDataFolder(const QStringList& arguments, const QString& programFolder) {
-  QString text = arguments.mid(1).join(u' ');
+  const QString text = arguments.mid(1).join(u' ');
   if (!text.isEmpty() && QFileInfo(text).isDir()) {
-    // The root keeps its slash: without it the text would name no folder at all.
-    if (text.size() > 1 && text.endsWith(u'/')) text.chop(1);
-    return text;
+    // Absolute and without a trailing slash (the root keeps its own), so the folder stays the same
+    // whatever the working folder becomes.
+    return QDir::cleanPath(QDir(text).absolutePath());
   }
   return programFolder;
 }

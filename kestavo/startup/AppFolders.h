@@ -16,8 +16,8 @@ struct AppFolders {
 };
 
 // The folder named by the command line (all arguments after the program joined by one blank, as
-// one text, quotes and blanks kept) when it is an existing folder, one trailing slash removed;
-// otherwise the program folder.
+// one text, quotes and blanks kept) when it is an existing folder, as an absolute path without a
+// trailing slash; otherwise the program folder.
 QString chooseDataFolder(const QStringList& arguments, const QString& programFolder);
 
 // The user's application-data folder, made when missing. Raises StepError when it cannot be made.

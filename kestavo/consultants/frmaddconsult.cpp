@@ -14,25 +14,10 @@
 #include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppMessages.h"
+#include "kestavo/startup/LeadingNumber.h"
 #include "platform/ErrorBox.h"
 
 namespace kestavo {
-namespace {
-
-// The leading whole number of a text, 0 when it starts with none.
-qint64 leadingKey(const QString& text, bool* overflow) {
-  const QString t = text.trimmed();
-  qsizetype end = 0;
-  if (end < t.size() && (t[end] == u'-' || t[end] == u'+')) ++end;
-  while (end < t.size() && t[end].isDigit()) ++end;
-  bool ok = false;
-  const qint64 key = t.left(end).toLongLong(&ok);
-  *overflow = !ok && end > 0 && t[end - 1].isDigit();
-  return ok ? key : 0;
-}
-
-}  // namespace
-
 frmaddconsult::frmaddconsult(const AppFolders& folders, CRoomCol& rooms, QWidget* parent)
     : QDialog(parent), folders_(folders), rooms_(&rooms) {
   setObjectName(QStringLiteral("frmaddconsult"));
@@ -192,7 +177,7 @@ void frmaddconsult::updateName() {
 void frmaddconsult::deleteConsultant() {
   command([&] {
     bool overflow = false;
-    const qint64 key = leadingKey(txtKey_->text(), &overflow);
+    const qint64 key = leadingNumber(txtKey_->text(), &overflow);
     if (overflow) throw mv::MvError(6, QStringLiteral("Overflow"));
     UsersDb(folders_.programFolder).deleteConsultant(key);
     RefreshConsult();

@@ -6,23 +6,13 @@
 #include <QStandardPaths>
 
 #include "kestavo/data/StepError.h"
+#include "kestavo/startup/LeadingNumber.h"
 
 namespace kestavo {
 namespace {
 
 constexpr int kWideFields = 200;
 const char* const kFieldLengthKey = "Kestavo/Field Length";
-
-// The leading number of a text, 0 when it starts with none ("199abc" is 199).
-int leadingNumber(const QString& text) {
-  const QString t = text.trimmed();
-  qsizetype end = 0;
-  if (end < t.size() && (t[end] == u'-' || t[end] == u'+')) ++end;
-  while (end < t.size() && t[end].isDigit()) ++end;
-  bool ok = false;
-  const int n = t.left(end).toInt(&ok);
-  return ok ? n : 0;
-}
 
 }  // namespace
 

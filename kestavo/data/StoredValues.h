@@ -19,10 +19,16 @@ inline QVariant dateTime(const QDateTime& dt) {
 }
 
 inline QDate toDate(const QVariant& v) { return QDate::fromString(v.toString(), Qt::ISODate); }
+// "HH:mm" or "HH:mm:ss", read by hand: a load reads one per appointment.
 inline QTime toTime(const QVariant& v) {
   const QString text = v.toString();
-  const QTime t = QTime::fromString(text, QStringLiteral("HH:mm"));
-  return t.isValid() ? t : QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+  auto two = [&](qsizetype at) {
+    return text[at].isDigit() && text[at + 1].isDigit() ? text[at].digitValue() * 10 + text[at + 1].digitValue() : -1;
+  };
+  if ((text.size() != 5 && text.size() != 8) || text[2] != u':' || (text.size() == 8 && text[5] != u':')) return {};
+  const int seconds = text.size() == 8 ? two(6) : 0;
+  const QTime t(two(0), two(3), seconds);
+  return t.isValid() ? t : QTime();
 }
 inline QDateTime toDateTime(const QVariant& v) {
   return QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-ddTHH:mm"));

@@ -12,7 +12,7 @@ class UsersDbTest : public KestavoFixture {
  protected:
   void SetUp() override { makeDatabases(); }
   UsersDb users() const { return UsersDb(folders.programFolder); }
-  QString users_path() const { return programFile(DbKind::Users); }
+  QString usersPath() const { return programFile(DbKind::Users); }
   QString schedule() const { return dataFile(DbKind::Schedule); }
   QStringList names() const {
     QStringList out;
@@ -68,7 +68,7 @@ TEST_F(UsersDbTest, AddingAnEmptyNumericOrRepeatedConsultantIsRefusedBeforeTheIn
 
 TEST_F(UsersDbTest, The4097thConsultantIsRefused) {
   {
-    SqliteFile file(users_path());
+    SqliteFile file(usersPath());
     SqliteFile::Transaction t(file, "test");
     QSqlQuery insert = file.prepare("INSERT INTO consult (consultant) VALUES (?)", "test");
     for (int i = 0; i < 4096; ++i) file.run(insert, {QStringLiteral("Consultant %1").arg(i)}, "test");
@@ -79,7 +79,7 @@ TEST_F(UsersDbTest, The4097thConsultantIsRefused) {
 }
 
 TEST_F(UsersDbTest, AKeyAbove32767CanBeRenamedAndDeleted) {
-  sql(users_path(), "INSERT INTO consult (auto, consultant) VALUES (40000, 'Alice'), (5000000000, 'Bob')");
+  sql(usersPath(), "INSERT INTO consult (auto, consultant) VALUES (40000, 'Alice'), (5000000000, 'Bob')");
   users().renameConsultant(40000, "Alicia", schedule());
   users().renameConsultant(5000000000, "Robert", schedule());
   EXPECT_EQ(users().consultant(40000)->name, "Alicia");
@@ -130,7 +130,7 @@ TEST_F(UsersDbTest, ConsultantsByNameIgnoreCase) {
 }
 
 TEST_F(UsersDbTest, TheUserListReadsNamesAndLevelsNeverPasswords) {
-  sql(users_path(), "INSERT INTO protect (UserName, Password, Level) VALUES ('manager', 's3cret', 9)");
+  sql(usersPath(), "INSERT INTO protect (UserName, Password, Level) VALUES ('manager', 's3cret', 9)");
   const QList<UserRow> list = users().users();
   ASSERT_EQ(list.size(), 1);
   EXPECT_EQ(list[0].userName, "manager");

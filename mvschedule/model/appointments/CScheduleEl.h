@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "mvschedule/model/resources/ExtraFieldOwner.h"
 #include "mvschedule/model/appointments/KeyText.h"
@@ -249,6 +250,9 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   // LoadFromFile, with the definitions the extra-field values are matched against (those of the
   // collection that is about to take the item in; the owning collection's when null).
   bool readXml(const XmlElement& element, const CXMLParameters& options, const CScheduleExtraFieldDefCol* definitions);
+  // Sets what a read found of the length and its limits (absent ones are kept). Limits in
+  // conflict fail with text 418 and change nothing.
+  void restoreLength(std::optional<qint32> length, std::optional<qint32> minLength, std::optional<qint32> maxLength);
 
   template <class V>
   bool assign(V& field, const V& value) {

@@ -1,5 +1,6 @@
 #include "mvschedule/model/xml/XmlDoc.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
@@ -23,16 +24,97 @@ mv::MvError unreadable(const QString& why) {
 
 mv::MvError tooLarge() { return unreadable(QStringLiteral("it is larger than %1 bytes.").arg(XmlDoc::kMaxInputBytes)); }
 
+bool isUtf8(const char* text) { return QByteArrayView(text, qsizetype(std::strlen(text))).isValidUtf8(); }
+
+// The element a node belongs to, for messages; empty at the top level.
+QString ownerName(pugi::xml_node n) {
+  if (n.type() != pugi::node_element) n = n.parent();
+  return n.type() == pugi::node_element ? QString::fromUtf8(n.name()) : QString();
+}
+
+mv::MvError notUtf8(pugi::xml_node n) {
+  const QString owner = ownerName(n);
+  QString where = owner.isEmpty() ? QStringLiteral("outside the elements") : QStringLiteral("in element \"%1\"").arg(owner);
+  if (n.offset_debug() >= 0) where += QStringLiteral(" near offset %1").arg(n.offset_debug());
+  return unreadable(
+      QStringLiteral("it holds malformed UTF-8, or a reference to no Unicode character, %1.").arg(where));
+}
+
+// pugixml keeps the bytes it is given, writes out any numbered character reference and lets an
+// element name an attribute twice. None of these could be written back as it was read, so they
+// are refused here, in one walk over the tree without recursion (loaded trees may nest deeply).
+void checkTree(const pugi::xml_document& doc) {
+  std::vector<std::string_view> names;
+  for (pugi::xml_node n = doc.first_child(); n;) {
+    if (n.type() == pugi::node_doctype)
+      throw unreadable(QStringLiteral("document type declarations are not accepted."));
+    if (!isUtf8(n.name()) || !isUtf8(n.value())) throw notUtf8(n);
+    names.clear();
+    for (pugi::xml_attribute a : n.attributes()) {
+      if (!isUtf8(a.name()) || !isUtf8(a.value())) throw notUtf8(n);
+      names.emplace_back(a.name());
+    }
+    if (names.size() > 1) {
+      std::sort(names.begin(), names.end());
+      const auto twice = std::adjacent_find(names.begin(), names.end());
+      if (twice != names.end())
+        throw unreadable(QStringLiteral("element \"%1\" holds two attributes named \"%2\".")
+                             .arg(QString::fromUtf8(n.name()), QString::fromUtf8(twice->data())));
+    }
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && !n.next_sibling()) n = n.parent();
+    if (n) n = n.next_sibling();
+  }
+}
+
 std::unique_ptr<pugi::xml_document> parse(const char* data, size_t size, pugi::xml_encoding encoding) {
   auto doc = std::make_unique<pugi::xml_document>();
   const pugi::xml_parse_result result = doc->load_buffer(data, size, kParseFlags, encoding);
   if (!result)
     throw unreadable(
         QStringLiteral("%1 at offset %2.").arg(QString::fromUtf8(result.description())).arg(result.offset));
-  for (pugi::xml_node n = doc->first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_doctype)
-      throw unreadable(QStringLiteral("document type declarations are not accepted."));
+  checkTree(*doc);
   return doc;
+}
+
+// The payload of an escaped document-level element: '&' and '>' are written as "&amp;" and
+// "&gt;", so it cannot hold the "?>" that ends the instruction.
+QByteArray escapePayload(const QByteArray& payload) {
+  QByteArray out;
+  out.reserve(payload.size() + payload.size() / 8);
+  for (const char c : payload) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
+  }
+  return out;
+}
+
+mv::MvError damagedDocumentElement() { return unreadable(QStringLiteral("a document-level element is damaged.")); }
+
+QByteArray unescapePayload(std::string_view payload) {
+  QByteArray out;
+  out.reserve(qsizetype(payload.size()));
+  for (size_t i = 0; i < payload.size(); ++i) {
+    if (payload[i] != '&') {
+      out += payload[i];
+    } else if (payload.substr(i, 5) == "&amp;") {
+      out += '&';
+      i += 4;
+    } else if (payload.substr(i, 4) == "&gt;") {
+      out += '>';
+      i += 3;
+    } else {
+      throw damagedDocumentElement();
+    }
+  }
+  return out;
 }
 
 // Turns the processing instructions that carry document-level elements back into elements, drops
@@ -50,12 +132,15 @@ pugi::xml_node settleTopLevel(pugi::xml_document& doc) {
         root = n;
         rootHasChildren = hasChildren;
       }
-    } else if (n.type() == pugi::node_pi && std::strcmp(n.name(), XmlDoc::kDocumentElementTarget) == 0) {
-      const char* payload = n.value();
-      const auto inner = parse(payload, std::strlen(payload), pugi::encoding_utf8);
+    } else if (n.type() == pugi::node_pi && (std::strcmp(n.name(), XmlDoc::kDocumentElementTarget) == 0 ||
+                                             std::strcmp(n.name(), XmlDoc::kEscapedDocumentElementTarget) == 0)) {
+      const QByteArray payload = std::strcmp(n.name(), XmlDoc::kDocumentElementTarget) == 0
+                                     ? QByteArray(n.value())
+                                     : unescapePayload(n.value());
+      const auto inner = parse(payload.constData(), size_t(payload.size()), pugi::encoding_utf8);
       int elements = 0;
       for (pugi::xml_node c = inner->first_child(); c; c = c.next_sibling()) elements += c.type() == pugi::node_element;
-      if (elements != 1) throw unreadable(QStringLiteral("a document-level element is damaged."));
+      if (elements != 1) throw damagedDocumentElement();
       const pugi::xml_node element = inner->document_element();
       doc.insert_copy_before(element, n);
       doc.remove_child(n);
@@ -153,7 +238,8 @@ bool holdsText(pugi::xml_node element) {
 void appendTree(QByteArray& out, pugi::xml_node top, bool indent) {
   int rawFrom = indent ? INT_MAX : -1;  // content deeper than this depth is written without layout
   int depth = 0;
-  const auto pad = [&](int d) { out.append(2 * d, ' '); };
+  // Capped, or a chain of nested elements would cost the square of its length.
+  const auto pad = [&](int d) { out.append(2 * std::min(d, XmlDoc::kMaxIndentDepth), ' '); };
   pugi::xml_node n = top;
   for (;;) {
     const bool laidOut = depth <= rawFrom;
@@ -234,11 +320,14 @@ QByteArray XmlDoc::serialize() const {
     } else if (n.type() == pugi::node_element && n == root_) {
       appendTree(out, n, true);
     } else if (n.type() == pugi::node_element) {
-      // Names are checked and '>' is always escaped, so the payload cannot hold "?>".
+      // Names are checked and '>' is escaped in texts, so only a comment can put "?>" in here.
+      QByteArray payload;
+      appendTree(payload, n, false);
+      const bool escaped = payload.contains("?>");
       out += "<?";
-      out += kDocumentElementTarget;
+      out += escaped ? kEscapedDocumentElementTarget : kDocumentElementTarget;
       out += ' ';
-      appendTree(out, n, false);
+      out += escaped ? escapePayload(payload) : payload;
       out += "?>\n";
     }
   }

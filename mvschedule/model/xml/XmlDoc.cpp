@@ -24,7 +24,11 @@ mv::MvError unreadable(const QString& why) {
 
 mv::MvError tooLarge() { return unreadable(QStringLiteral("it is larger than %1 bytes.").arg(XmlDoc::kMaxInputBytes)); }
 
-bool isUtf8(const char* text) { return QByteArrayView(text, qsizetype(std::strlen(text))).isValidUtf8(); }
+bool isUtf8(const char* text) {
+  // Nearly every text is ASCII: only a text past its ASCII start needs the full check.
+  while (*text && static_cast<unsigned char>(*text) < 0x80) ++text;
+  return !*text || QByteArrayView(text, qsizetype(std::strlen(text))).isValidUtf8();
+}
 
 // The element a node belongs to, for messages; empty at the top level.
 QString ownerName(pugi::xml_node n) {
@@ -46,27 +50,32 @@ mv::MvError notUtf8(pugi::xml_node n) {
 void checkTree(const pugi::xml_document& doc) {
   std::vector<std::string_view> names;
   for (pugi::xml_node n = doc.first_child(); n;) {
-    if (n.type() == pugi::node_doctype)
-      throw unreadable(QStringLiteral("document type declarations are not accepted."));
-    if (!isUtf8(n.name()) || !isUtf8(n.value())) throw notUtf8(n);
-    names.clear();
-    for (pugi::xml_attribute a : n.attributes()) {
-      if (!isUtf8(a.name()) || !isUtf8(a.value())) throw notUtf8(n);
-      names.emplace_back(a.name());
-    }
-    if (names.size() > 1) {
+    const pugi::xml_node_type type = n.type();
+    if (type == pugi::node_doctype) throw unreadable(QStringLiteral("document type declarations are not accepted."));
+    // An element has a name alone, a text or comment a value alone; an instruction has both.
+    const bool named = type == pugi::node_element || type == pugi::node_pi;
+    if ((named && !isUtf8(n.name())) || (type != pugi::node_element && !isUtf8(n.value()))) throw notUtf8(n);
+    if (const pugi::xml_attribute first = n.first_attribute()) {
+      names.clear();
+      for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
+        if (!isUtf8(a.name()) || !isUtf8(a.value())) throw notUtf8(n);
+        names.emplace_back(a.name());
+      }
       std::sort(names.begin(), names.end());
       const auto twice = std::adjacent_find(names.begin(), names.end());
       if (twice != names.end())
         throw unreadable(QStringLiteral("element \"%1\" holds two attributes named \"%2\".")
                              .arg(QString::fromUtf8(n.name()), QString::fromUtf8(twice->data())));
     }
-    if (n.first_child()) {
-      n = n.first_child();
+    if (const pugi::xml_node child = n.first_child()) {
+      n = child;
       continue;
     }
-    while (n && !n.next_sibling()) n = n.parent();
-    if (n) n = n.next_sibling();
+    for (; n; n = n.parent())
+      if (const pugi::xml_node next = n.next_sibling()) {
+        n = next;
+        break;
+      }
   }
 }
 

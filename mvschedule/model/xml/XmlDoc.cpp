@@ -36,10 +36,11 @@ QString ownerName(pugi::xml_node n) {
   return n.type() == pugi::node_element ? QString::fromUtf8(n.name()) : QString();
 }
 
-mv::MvError notUtf8(pugi::xml_node n) {
+// Offsets are given for the input itself, not for the text of a document-level element.
+mv::MvError notUtf8(pugi::xml_node n, bool withOffset) {
   const QString owner = ownerName(n);
   QString where = owner.isEmpty() ? QStringLiteral("outside the elements") : QStringLiteral("in element \"%1\"").arg(owner);
-  if (n.offset_debug() >= 0) where += QStringLiteral(" near offset %1").arg(n.offset_debug());
+  if (withOffset && n.offset_debug() >= 0) where += QStringLiteral(" near offset %1").arg(n.offset_debug());
   return unreadable(
       QStringLiteral("it holds malformed UTF-8, or a reference to no Unicode character, %1.").arg(where));
 }
@@ -47,18 +48,18 @@ mv::MvError notUtf8(pugi::xml_node n) {
 // pugixml keeps the bytes it is given, writes out any numbered character reference and lets an
 // element name an attribute twice. None of these could be written back as it was read, so they
 // are refused here, in one walk over the tree without recursion (loaded trees may nest deeply).
-void checkTree(const pugi::xml_document& doc) {
+void checkTree(const pugi::xml_document& doc, bool withOffsets) {
   std::vector<std::string_view> names;
   for (pugi::xml_node n = doc.first_child(); n;) {
     const pugi::xml_node_type type = n.type();
     if (type == pugi::node_doctype) throw unreadable(QStringLiteral("document type declarations are not accepted."));
     // An element has a name alone, a text or comment a value alone; an instruction has both.
     const bool named = type == pugi::node_element || type == pugi::node_pi;
-    if ((named && !isUtf8(n.name())) || (type != pugi::node_element && !isUtf8(n.value()))) throw notUtf8(n);
+    if ((named && !isUtf8(n.name())) || (type != pugi::node_element && !isUtf8(n.value()))) throw notUtf8(n, withOffsets);
     if (const pugi::xml_attribute first = n.first_attribute()) {
       names.clear();
       for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
-        if (!isUtf8(a.name()) || !isUtf8(a.value())) throw notUtf8(n);
+        if (!isUtf8(a.name()) || !isUtf8(a.value())) throw notUtf8(n, withOffsets);
         names.emplace_back(a.name());
       }
       std::sort(names.begin(), names.end());
@@ -79,13 +80,14 @@ void checkTree(const pugi::xml_document& doc) {
   }
 }
 
-std::unique_ptr<pugi::xml_document> parse(const char* data, size_t size, pugi::xml_encoding encoding) {
+std::unique_ptr<pugi::xml_document> parse(const char* data, size_t size, pugi::xml_encoding encoding,
+                                          bool documentElement = false) {
   auto doc = std::make_unique<pugi::xml_document>();
   const pugi::xml_parse_result result = doc->load_buffer(data, size, kParseFlags, encoding);
   if (!result)
     throw unreadable(
         QStringLiteral("%1 at offset %2.").arg(QString::fromUtf8(result.description())).arg(result.offset));
-  checkTree(*doc);
+  checkTree(*doc, !documentElement);
   return doc;
 }
 
@@ -146,7 +148,7 @@ pugi::xml_node settleTopLevel(pugi::xml_document& doc) {
       const QByteArray payload = std::strcmp(n.name(), XmlDoc::kDocumentElementTarget) == 0
                                      ? QByteArray(n.value())
                                      : unescapePayload(n.value());
-      const auto inner = parse(payload.constData(), size_t(payload.size()), pugi::encoding_utf8);
+      const auto inner = parse(payload.constData(), size_t(payload.size()), pugi::encoding_utf8, true);
       int elements = 0;
       for (pugi::xml_node c = inner->first_child(); c; c = c.next_sibling()) elements += c.type() == pugi::node_element;
       if (elements != 1) throw damagedDocumentElement();

@@ -15,7 +15,6 @@
 #include "mvschedule/model/common/FoldedKey.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/appointments/CConflictCol.h"
-#include "mvschedule/model/appointments/IConflictGroups.h"
 #include "mvschedule/model/common/ModelErrors.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/ErrorBox.h"
@@ -260,10 +259,10 @@ CScheduleCol::~CScheduleCol() {
   items_.clear();
 }
 
-void CScheduleCol::setConflictGroups(std::unique_ptr<IConflictGroups> groups) {
+void CScheduleCol::setConflictGroups(std::unique_ptr<CConflictCol> groups) {
   conflicts_->Clear();
   conflicts_->setOwner(nullptr);
-  conflicts_ = groups ? std::move(groups) : makeNoConflictGroups();
+  conflicts_ = groups ? std::move(groups) : std::make_unique<CConflictCol>();
   conflicts_->setOwner(this);
   if (conflictCheck_) {
     for (const auto& item : items_) addToGroups(item);

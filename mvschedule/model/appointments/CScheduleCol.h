@@ -20,7 +20,7 @@ class CRoomCol;
 class CSchCategorySuperCol;
 class CScheduleExtraFieldDefCol;
 class CScheduleExtraFieldDefEl;
-class IConflictGroups;
+class CConflictCol;
 
 // The ordered appointments of one Schedule control (its ScheduleItems), positions 1 to Count.
 //
@@ -70,8 +70,9 @@ class CScheduleCol : public QObject {
   // Removes every item of the cluster (empty prompt, events on) with the control's AutoRedraw off
   // meanwhile; False (error box) without an owning control.
   bool RemoveCluster(const QString& sClusterId);
-  // The overlap groups (the do-nothing groups until real ones are installed).
-  IConflictGroups* Conflicts() const { return conflicts_.get(); }
+  // The overlap groups of the items, for the collection's whole life (never none); empty while
+  // ConflictCheck is off.
+  CConflictCol* Conflicts() const { return conflicts_.get(); }
   // Items whose IsEvent is True.
   qint32 EventCount() const;
   // Iteration over the items in collection order.
@@ -201,9 +202,10 @@ class CScheduleCol : public QObject {
   // True while a recurrence expansion runs; GoRefresh is held back meanwhile.
   bool Expanding() const { return expanding_; }
   void setExpanding(bool value) { expanding_ = value; }
-  // Installs the overlap groups (the owner is set, ConflictCheck's groups rebuilt); none puts the
-  // do-nothing groups back.
-  void setConflictGroups(std::unique_ptr<IConflictGroups> groups);
+  // Replaces the overlap groups (a test watches the upkeep through a subclass): the old ones are
+  // emptied and let go, the owner is set and, while ConflictCheck is on, the groups are built from
+  // the items. None installs fresh groups.
+  void setConflictGroups(std::unique_ptr<CConflictCol> groups);
   // The three expansions of AddRecurrence: collect the occurrences, then (unless CheckOnly) add
   // them. False (error box) when one fails; nothing is added when collecting failed.
   bool AddRecurrenceDay(const std::shared_ptr<CScheduleEl>& tmpl, CRecurrence& pattern, double templateDate,
@@ -289,7 +291,7 @@ class CScheduleCol : public QObject {
   PositionedList<CScheduleEl> items_;
   std::unique_ptr<Indexes> idx_;
   std::unique_ptr<CActivityCol> activities_;
-  std::unique_ptr<IConflictGroups> conflicts_;
+  std::unique_ptr<CConflictCol> conflicts_;
   CScheduleExtraFieldDefCol* extraFields_;  // child object
   QPointer<CSchCategorySuperCol> categories_;
   QPointer<CRoomCol> rooms_;

@@ -14,7 +14,6 @@
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleElExtras.h"
 #include "mvschedule/model/common/Globals.h"
-#include "mvschedule/model/appointments/IConflictGroups.h"
 #include "mvschedule/model/common/ModelErrors.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/ErrorBox.h"

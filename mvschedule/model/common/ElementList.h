@@ -53,9 +53,11 @@ class ListSlot : public LiveCount {
   QString key_;
 };
 
-// Ordered list of shared elements, positions from 1. A named list (T has `QString Name() const`)
-// finds the first element of a name through a hash of case-folded names, each entry holding the
-// elements of that name in list order, so a lookup never walks the list.
+// Ordered list of shared elements, positions from 1. A named list (T has `QString Name() const`, or
+// `DeviceName()`) finds the first element of a name through a hash of case-folded names, each entry
+// holding the elements of that name in list order, so a lookup never walks the list.
+// Positions are renumbered on every change, which suits the short resource lists; the
+// appointments use PositionedList, which defers that work.
 template <class T>
 class ElementList final : public NameIndexHost {
  public:
@@ -149,9 +151,12 @@ class ElementList final : public NameIndexHost {
   static QString fold(const QString& name) { return name.toCaseFolded(); }
 
  private:
+  // The name a named list indexes: Name(), or DeviceName() of printers.
   static QString nameOf(const ListSlot* s) {
     if constexpr (requires(const T& t) { t.Name(); }) {
       return static_cast<const T*>(s)->Name();
+    } else if constexpr (requires(const T& t) { t.DeviceName(); }) {
+      return static_cast<const T*>(s)->DeviceName();
     } else {
       return QString();
     }

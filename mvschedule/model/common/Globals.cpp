@@ -50,13 +50,6 @@ QDateTime toSecond(double d) {
 
 // ---- date texts ----
 
-// The locale's short date with a four-digit year, so the text reads back to the same day.
-QString dateFormat(const QLocale& locale) {
-  QString format = locale.dateFormat(QLocale::ShortFormat);
-  if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-  return format;
-}
-
 // The locale's long time without its time-zone name.
 QString timeFormat(const QLocale& locale) {
   const QString format = locale.timeFormat(QLocale::LongFormat);
@@ -86,7 +79,7 @@ QDate fixTwoDigitYear(QDate date, const QString& format) {
 
 std::optional<QDate> parseDatePart(const QString& text) {
   for (const QLocale& locale : parseLocales()) {
-    for (const QString& format : {dateFormat(locale), locale.dateFormat(QLocale::ShortFormat),
+    for (const QString& format : {ShortDateFormat(locale), locale.dateFormat(QLocale::ShortFormat),
                                   locale.dateFormat(QLocale::LongFormat)}) {
       const QDate date = fixTwoDigitYear(locale.toDate(text, format), format);
       if (date.isValid()) return date;
@@ -691,13 +684,19 @@ bool IsDate(const QVariant& value) {
   return d && inDateRange(*d);
 }
 
+QString ShortDateFormat(const QLocale& locale) {
+  QString format = locale.dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+  return format;
+}
+
 QString DateText(double date) {
   if (!inDateRange(date)) return QString();
   const QLocale locale = QLocale::system();
   const QDateTime dt = toSecond(date);
   const QString time = locale.toString(dt.time(), timeFormat(locale));
   if (dt.date() == mv::OleDate::baseDate()) return time;
-  const QString day = locale.toString(dt.date(), dateFormat(locale));
+  const QString day = locale.toString(dt.date(), ShortDateFormat(locale));
   return dt.time() == QTime(0, 0) ? day : day + QLatin1Char(' ') + time;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QLocale>
 #include <QString>
 #include <QTimeZone>
 #include <QVariant>
@@ -142,5 +143,8 @@ bool IsDate(const QVariant& value);
 // The system locale's text of a date: the time alone on day 0, the date alone at midnight,
 // otherwise both. Years always have four digits, times their seconds, so ToDate reads it back.
 QString DateText(double date);
+// The locale's short date format with a four-digit year: a date a person reads names its century
+// (1/1/2400, not 1/1/00) and reads back to the same day.
+QString ShortDateFormat(const QLocale& locale);
 
 }  // namespace Globals

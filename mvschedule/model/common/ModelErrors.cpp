@@ -6,7 +6,7 @@
 namespace mv::model {
 
 MvError maxDateError() {
-  return MvError::numbered(420, ResText(420).replace(QStringLiteral("MAXDATE"), formatShortDate(kMaxDate)));
+  return ResErrorMaxDate(formatShortDate(kMaxDate));
 }
 
 void showLookupError(const MvError& error, const char* module, const char* procedure, const QString& label,

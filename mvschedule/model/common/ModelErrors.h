@@ -19,7 +19,7 @@ inline MvError objectNotSet() {
 
 // The last start date an item may have: 1 January 2400.
 inline constexpr double kMaxDate = 182623;
-// Text 420 with the locale's short text of that date in place of MAXDATE.
+// Text 420 with that date, as formatShortDate writes it, in place of MAXDATE.
 MvError maxDateError();
 
 // The error box of a lookup that found nothing: the failure's description, a line break, then the

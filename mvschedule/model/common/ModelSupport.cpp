@@ -86,8 +86,8 @@ QString colorText(quint32 color) { return QStringLiteral("&h") + QString::number
 
 QString formatHhNn(double dateValue) { return OleDate::toTime(dateValue).toString(QStringLiteral("hh:mm")); }
 
-QString formatShortDate(double dateValue) {
-  return QLocale::system().toString(OleDate::toDate(dateValue), QLocale::ShortFormat);
+QString formatShortDate(double dateValue, const QLocale& locale) {
+  return locale.toString(OleDate::toDate(dateValue), Globals::ShortDateFormat(locale));
 }
 
 double datePart(double dateValue) { return Globals::GetDate(dateValue); }

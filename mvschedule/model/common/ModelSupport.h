@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -43,8 +44,9 @@ QString colorText(quint32 color);
 
 // Time of day of a day count as "hh:nn" (24-hour).
 QString formatHhNn(double dateValue);
-// The system locale's short date text of a day count (what a person sees for a date without time).
-QString formatShortDate(double dateValue);
+// A day count as a person reads a date without time, in texts and messages: the locale's short
+// form with a four-digit year (Globals::ShortDateFormat).
+QString formatShortDate(double dateValue, const QLocale& locale = QLocale::system());
 
 // The date part and the time of day of a day count (times before the base day count forward).
 double datePart(double dateValue);

@@ -13,6 +13,10 @@
 // only shrinks the range, and the next position query renumbers the tail once. Removing
 // the first element only advances head_, which keeps a front-to-back clear linear; the dead front
 // is dropped once it outgrows the live part.
+//
+// This is the appointments' list: up to 100000 items whose keys the collection indexes itself, so
+// positions are worked out only when asked. The resource collections use ElementList instead,
+// which keeps positions at once and indexes names.
 template <class T>
 class PositionedList {
  public:

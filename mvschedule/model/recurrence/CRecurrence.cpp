@@ -101,12 +101,27 @@ bool CRecurrence::ImportXML(const QString& sXML) {
   QString blank = sXML.trimmed();
   blank.remove(QStringLiteral("\r\n"));
   if (blank.trimmed().isEmpty()) return false;
+  // Read into a copy, so a value that does not read leaves this pattern untouched and silent.
+  CRecurrence read;
+  read.copyValues(*this);
+  bool changed = false;
+  connect(&read, &CRecurrence::GoRefresh, &read, [&changed] { changed = true; });
+  if (!read.readXml(sXML)) return false;
+  copyValues(read);
+  if (changed) emit GoRefresh();
+  return true;
+}
+
+bool CRecurrence::readXml(const QString& sXML) {
   return mv::reportErrors("CRecurrence", "ImportXML", false, [&] {
     XmlDoc doc;
     doc.Clear();
     doc.Load(QString(), sXML);
     std::optional<double> endDate;
+    // A part shows its own error box; the rest of the document is not read after it.
+    bool partsRead = true;
     RecurrenceXml::forEachChild(doc.RootElement(), [&](const QString& name, const XmlElement& child) {
+      if (!partsRead) return;
       const QString text = child.Text();
       if (name == QLatin1String("enddate")) endDate = RecurrenceXml::readDate(text);
       else if (name == QLatin1String("enditerations")) setEndIterations(RecurrenceXml::readLong(text));
@@ -115,12 +130,27 @@ bool CRecurrence::ImportXML(const QString& sXML) {
       else if (name == QLatin1String("recurrenceinterval")) setRecurrenceInterval(RecurrenceXml::readLong(text));
       else if (name == QLatin1String("startdate")) setStartDate(RecurrenceXml::readDate(text));
       else if (name == QLatin1String("lastcreategroupid")) lastCreateGroupId_ = text;
-      else if (name == QLatin1String("recurday")) day_->ImportXML(child);
-      else if (name == QLatin1String("recurweek")) week_->ImportXML(child);
-      else if (name == QLatin1String("recurmonth")) month_->ImportXML(child);
+      else if (name == QLatin1String("recurday")) partsRead = day_->ImportXML(child);
+      else if (name == QLatin1String("recurweek")) partsRead = week_->ImportXML(child);
+      else if (name == QLatin1String("recurmonth")) partsRead = month_->ImportXML(child);
     });
+    if (!partsRead) return false;
     // Compared with the imported start, not the one before.
     if (endDate) setEndDate(*endDate);
     return true;
   });
+}
+
+void CRecurrence::copyValues(const CRecurrence& other) {
+  startDate_ = other.startDate_;
+  endDate_ = other.endDate_;
+  recurrenceInterval_ = other.recurrenceInterval_;
+  endType_ = other.endType_;
+  endIterations_ = other.endIterations_;
+  checkOnly_ = other.checkOnly_;
+  lastCreateDate_ = other.lastCreateDate_;
+  lastCreateGroupId_ = other.lastCreateGroupId_;
+  *day_ = *other.day_;
+  *week_ = *other.week_;
+  *month_ = *other.month_;
 }

@@ -28,8 +28,9 @@ class CRecurrence : public QObject {
   // The pattern as XML text; empty text when writing fails.
   QString ExportXML() const;
   // Reads a pattern written by ExportXML (dates also in the older locale text). Blank text gives
-  // False and changes nothing; an unreadable value shows the error box and gives False, keeping
-  // what was read before it.
+  // False and changes nothing; an unreadable value, here or inside a part, shows the error box and
+  // gives False, leaving the pattern and its parts as they were. A read that changed what the
+  // editor shows raises GoRefresh once.
   bool ImportXML(const QString& sXML);
 
   // Date of the last occurrence the last expansion produced; 0 until one did.
@@ -78,6 +79,12 @@ class CRecurrence : public QObject {
   void GoRefresh();
 
  private:
+  // ImportXML's reading, straight into this pattern; false (after the error box) when a value does
+  // not read.
+  bool readXml(const QString& sXML);
+  // Every value of the other pattern and its parts, without events.
+  void copyValues(const CRecurrence& other);
+
   double startDate_ = 0;
   double endDate_ = 0;
   qint32 recurrenceInterval_ = ricDaily;

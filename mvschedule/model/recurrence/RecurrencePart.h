@@ -6,6 +6,11 @@ class CRecurrence;
 // change so that it raises GoRefresh.
 class RecurrencePart {
  public:
+  RecurrencePart() = default;
+  // A copy carries the values only: the owner is whoever holds the part, and nobody is told.
+  RecurrencePart(const RecurrencePart&) {}
+  RecurrencePart& operator=(const RecurrencePart&) { return *this; }
+
   // The owning pattern; null once it ended.
   CRecurrence* Parent() const { return parent_; }
   void setParent(CRecurrence* parent) { parent_ = parent; }

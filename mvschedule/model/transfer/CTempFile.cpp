@@ -31,7 +31,9 @@ mv::MvError accessError(const QString& detail) {
 // so that no folder of the given path is looked up again; the empty text when the path does not
 // name such a file.
 QString checkedPath(const QString& path) {
-  static const QRegularExpression name(QStringLiteral("^sch[0-9A-Za-z]{1,64}\\.tmp$"));
+  // The whole name, exactly: "$" alone would also let a line feed follow.
+  static const QRegularExpression name(
+      QRegularExpression::anchoredPattern(QStringLiteral("sch[0-9A-Za-z]{1,64}\\.tmp")));
   const QFileInfo info(path);
   if (path.isEmpty() || !info.isAbsolute() || !name.match(info.fileName()).hasMatch()) return QString();
   const QString folder = FileOps::TempFolder();

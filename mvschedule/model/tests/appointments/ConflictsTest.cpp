@@ -31,7 +31,7 @@ class Conflicts : public ModelFixture {
   std::shared_ptr<CScheduleEl> add(double date, double start, qint32 minutes, const QString& room = "1") {
     return col.Add("", date, room, start, minutes, "");
   }
-  CConflictCol& groups() { return *dynamic_cast<CConflictCol*>(col.Conflicts()); }
+  CConflictCol& groups() { return *col.Conflicts(); }
   // Positions (in the collection) of every group's members, in order.
   std::vector<std::vector<qint32>> layout() {
     std::vector<std::vector<qint32>> out;
@@ -205,6 +205,39 @@ TEST_F(Conflicts, SortKeyChangesMoveItemsBetweenGroups) {
   col.RecalculateConflicts();
   EXPECT_EQ(groups().Count(), 1);
   EXPECT_EQ(groups().FindFirstApptGroupId(b->GroupId().toLower()), b);
+}
+
+TEST_F(Conflicts, HostWalksGroupsAndTheirMembersThroughConflicts) {
+  col.setConflictCheck(true);
+  auto a = add(D, time(9), 60);
+  auto b = add(D, time(11), 60);
+  auto c = add(D, time(9, 30), 120);
+  auto d = add(D, time(14), 30);
+  // What the collection hands out is the groups themselves, no cast needed.
+  CConflictCol* conflicts = col.Conflicts();
+  EXPECT_EQ(conflicts->Parent(), &col);
+  ASSERT_EQ(conflicts->Count(), 2);
+  const std::shared_ptr<CConflictEl> first = conflicts->Item(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Index(), 1);
+  EXPECT_EQ(conflicts->Item(2)->Index(), 2);
+  EXPECT_EQ(conflicts->FindItem(b), first);
+  EXPECT_EQ(conflicts->FindItem(d), conflicts->Item(2));
+  const std::shared_ptr<CConflictSubCol> members = first->ScheduleItems();
+  ASSERT_EQ(members->Count(), 3);
+  EXPECT_EQ(members->Item(1), a);
+  EXPECT_EQ(members->Item(2), c);
+  EXPECT_EQ(members->Item(3), b);
+  std::vector<std::shared_ptr<CScheduleEl>> walked;
+  for (const auto& group : conflicts->Groups())
+    for (const auto& member : *group->ScheduleItems()) walked.push_back(member);
+  EXPECT_EQ(walked, (std::vector<std::shared_ptr<CScheduleEl>>{a, c, b, d}));
+  EXPECT_EQ(boxes(), 0);
+  EXPECT_EQ(conflicts->Item(3), nullptr);
+  EXPECT_EQ(members->Item(4), nullptr);
+  EXPECT_EQ(boxes(), 2);
+  EXPECT_TRUE(lastBox().contains("Index: 4"));
+  col.Clear();
 }
 
 // --- Recurrences -----------------------------------------------------------------------------

@@ -439,7 +439,7 @@ TEST_F(ScheduleColTest, MoveLeavesOverlapGroupsFirst) {
   auto groups = std::make_unique<harness::RecordingGroups>(&log.lines);
   auto* recorder = groups.get();
   col.setConflictGroups(std::move(groups));
-  EXPECT_EQ(recorder->owner_, &col);
+  EXPECT_EQ(recorder->Parent(), &col);
   add("A");
   add("B");
   col.setConflictCheck(true);

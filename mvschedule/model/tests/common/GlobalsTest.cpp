@@ -443,7 +443,7 @@ TEST_F(GlobalsTest, RandomTextsAndNumbers) {
   for (int count : {0, -3, 5}) {
     const QString s = Globals::RandomString(count);
     EXPECT_EQ(s.size(), count <= 0 ? 20 : count);
-    EXPECT_TRUE(QRegularExpression("^[A-Z]+$").match(s).hasMatch()) << s.toStdString();
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern("[A-Z]+")).match(s).hasMatch()) << s.toStdString();
   }
   std::set<qint32> seen;
   for (int i = 0; i < 1000; ++i) {
@@ -472,7 +472,8 @@ TEST_F(GlobalsTest, ReseedingWithinTheSameTickDoesNotRepeatNumbers) {
 }
 
 TEST_F(GlobalsTest, GuidFormat) {
-  const QRegularExpression shape("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+  const QRegularExpression shape(
+      QRegularExpression::anchoredPattern("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"));
   const QString a = Globals::GetGUID();
   const QString b = Globals::GetGUID();
   EXPECT_EQ(a.size(), 36);

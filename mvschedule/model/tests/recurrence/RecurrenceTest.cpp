@@ -409,26 +409,31 @@ void expectSamePattern(const CRecurrence& a, const CRecurrence& b) {
   EXPECT_EQ(a.RecurrenceMonth()->DayOrdinal(), b.RecurrenceMonth()->DayOrdinal());
 }
 
+// A pattern with every value away from its default.
+void customise(CRecurrence& p) {
+  p.setRecurrenceInterval(ricMonthly);
+  p.setStartDate(day(2020, 2, 29));
+  p.setEndDate(day(2020, 8, 31));
+  p.setEndType(recEndByInterval);
+  p.setEndIterations(12);
+  p.setLastCreateDate(day(2020, 7, 31));
+  p.setLastCreateGroupId("5A0C2F1E-0000-4000-8000-000000000001");
+  p.RecurrenceDay()->setRecurrenceMode(rdcDayWeekdays);
+  p.RecurrenceDay()->setDayInterval(3);
+  p.RecurrenceWeek()->setWeekInterval(2);
+  p.RecurrenceWeek()->setUseTue(true);
+  p.RecurrenceWeek()->setUseSat(true);
+  p.RecurrenceMonth()->setRecurrenceMode(rmcMonthOrdinal);
+  p.RecurrenceMonth()->setMonthInterval(4);
+  p.RecurrenceMonth()->setDayInterval(31);
+  p.RecurrenceMonth()->setDayPosition(rmodWeekendDay);
+  p.RecurrenceMonth()->setDayOrdinal(rmoLast);
+}
+
 TEST(CRecurrenceXml, ExportThenImportGivesEqualValues) {
   CRecurrence defaults;
   CRecurrence custom;
-  custom.setRecurrenceInterval(ricMonthly);
-  custom.setStartDate(day(2020, 2, 29));
-  custom.setEndDate(day(2020, 8, 31));
-  custom.setEndType(recEndByInterval);
-  custom.setEndIterations(12);
-  custom.setLastCreateDate(day(2020, 7, 31));
-  custom.setLastCreateGroupId("5A0C2F1E-0000-4000-8000-000000000001");
-  custom.RecurrenceDay()->setRecurrenceMode(rdcDayWeekdays);
-  custom.RecurrenceDay()->setDayInterval(3);
-  custom.RecurrenceWeek()->setWeekInterval(2);
-  custom.RecurrenceWeek()->setUseTue(true);
-  custom.RecurrenceWeek()->setUseSat(true);
-  custom.RecurrenceMonth()->setRecurrenceMode(rmcMonthOrdinal);
-  custom.RecurrenceMonth()->setMonthInterval(4);
-  custom.RecurrenceMonth()->setDayInterval(31);
-  custom.RecurrenceMonth()->setDayPosition(rmodWeekendDay);
-  custom.RecurrenceMonth()->setDayOrdinal(rmoLast);
+  customise(custom);
   for (const CRecurrence* source : {&defaults, &custom}) {
     // The receiving pattern starts later than the exported dates.
     CRecurrence target;
@@ -483,12 +488,70 @@ TEST(CRecurrenceXml, UnreadableValueEndsImportWithErrorBox) {
   CRecurrence p;
   EXPECT_FALSE(p.ImportXML("<Recurrence><EndType>3</EndType><EndIterations>many</EndIterations>"
                            "<RecurrenceInterval>2</RecurrenceInterval></Recurrence>"));
-  EXPECT_EQ(p.EndType(), recEndByDate);
+  // What was read before the bad value is not kept either.
+  EXPECT_EQ(p.EndType(), recNoEnd);
   EXPECT_EQ(p.RecurrenceInterval(), ricDaily);
   ASSERT_EQ(prompt.messageCount(), 1);
   EXPECT_TRUE(prompt.lastMessage().text.contains("ImportXML"));
   EXPECT_FALSE(p.ImportXML("<Recurrence><EndType>"));
   EXPECT_EQ(prompt.messageCount(), 2);
+}
+
+TEST(CRecurrenceXml, FailedImportInsideAPartLeavesTheWholePatternAsItWas) {
+  // Good values come first everywhere, so a half-done read would show.
+  const QString head = "<Recurrence><RecurrenceInterval>2</RecurrenceInterval><StartDate>2027-01-04</StartDate>"
+                       "<EndDate>2027-02-01</EndDate><EndType>3</EndType><LastCreateGroupId>x</LastCreateGroupId>";
+  const QString day = "<RecurDay><RecurrenceMode>1</RecurrenceMode><DayInterval>5</DayInterval></RecurDay>";
+  const QString week = "<RecurWeek><UseMon>True</UseMon><WeekInterval>4</WeekInterval></RecurWeek>";
+  const QString month = "<RecurMonth><DayInterval>9</DayInterval><DayOrdinal>2</DayOrdinal></RecurMonth>";
+  const struct {
+    const char* name;
+    QString xml;
+    const char* procedure;
+  } cases[] = {
+      {"day part", head + day + "<RecurDay><DayInterval>every</DayInterval></RecurDay>" + week + month + "</Recurrence>",
+       "CRecurrenceDay"},
+      {"week part", head + day + "<RecurWeek><UseSun>True</UseSun><WeekInterval>4x</WeekInterval></RecurWeek>" +
+                        month + "</Recurrence>",
+       "CRecurrenceWeek"},
+      {"month part", head + day + week + "<RecurMonth><MonthInterval>2</MonthInterval><DayPosition>Friday</DayPosition>"
+                                         "</RecurMonth></Recurrence>",
+       "CRecurrenceMonth"},
+      {"after the parts", head + day + week + month + "<LastCreateDate>someday</LastCreateDate></Recurrence>",
+       "CRecurrence"},
+  };
+  mv::ScriptedPrompt prompt;
+  mv::ScopedPromptService scoped(&prompt);
+  CRecurrence before;
+  customise(before);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompt.clear();
+    CRecurrence p;
+    customise(p);
+    QSignalSpy spy(&p, &CRecurrence::GoRefresh);
+    EXPECT_FALSE(p.ImportXML(c.xml));
+    expectSamePattern(before, p);
+    EXPECT_EQ(spy.count(), 0);
+    ASSERT_EQ(prompt.messageCount(), 1);
+    EXPECT_TRUE(prompt.lastMessage().text.contains(c.procedure)) << prompt.lastMessage().text.toStdString();
+  }
+}
+
+TEST(CRecurrenceXml, SuccessfulImportRaisesGoRefreshOnceAndOnlyOnAChange) {
+  CRecurrence p;
+  customise(p);
+  QSignalSpy spy(&p, &CRecurrence::GoRefresh);
+  ASSERT_TRUE(p.ImportXML("<Recurrence><EndType>1</EndType><RecurWeek><WeekInterval>9</WeekInterval></RecurWeek>"
+                          "</Recurrence>"));
+  EXPECT_EQ(p.EndType(), recNoEnd);
+  EXPECT_EQ(p.RecurrenceWeek()->WeekInterval(), 9);
+  EXPECT_EQ(p.RecurrenceWeek()->Parent(), &p);
+  EXPECT_EQ(spy.count(), 1);
+  // Values the editor does not show, and values already held, raise nothing.
+  ASSERT_TRUE(p.ImportXML("<Recurrence><EndIterations>40</EndIterations><EndType>1</EndType></Recurrence>"));
+  EXPECT_EQ(p.EndIterations(), 40);
+  EXPECT_EQ(spy.count(), 1);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(CategoriesXml, MissingChildrenKeepRandomNameAndColourZero) {
   ASSERT_EQ(cats.Count(), 3);
   const QString random = cats.Item(1)->Name();
   EXPECT_EQ(random.size(), 40);
-  EXPECT_TRUE(QRegularExpression("^[A-Z]{40}$").match(random).hasMatch());
+  EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern("[A-Z]{40}")).match(random).hasMatch());
   EXPECT_EQ(cats.Item(1)->Color(), 0u);
   EXPECT_EQ(cats.Item(2)->Color(), 255u);
   EXPECT_EQ(cats.Item(3)->Color(), 12u);

@@ -14,12 +14,17 @@ std::string EventLog::take() {
 
 bool RecordingGroups::AddAppointment(const std::shared_ptr<CScheduleEl>& item) {
   *log_ << QStringLiteral("groups.Add(%1)").arg(item->Name());
-  return true;
+  return CConflictCol::AddAppointment(item);
 }
 
 bool RecordingGroups::RemoveAppointment(const CScheduleEl& item) {
   *log_ << QStringLiteral("groups.Remove(%1)").arg(item.Name());
-  return true;
+  return CConflictCol::RemoveAppointment(item);
+}
+
+void RecordingGroups::Clear() {
+  *log_ << QStringLiteral("groups.Clear");
+  CConflictCol::Clear();
 }
 
 EventLog::EventLog(CScheduleCol& col, QStringList& out) : lines(out) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "mvschedule/model/appointments/CScheduleCol.h"
-#include "mvschedule/model/appointments/IConflictGroups.h"
+#include "mvschedule/model/appointments/CConflictCol.h"
 
 namespace harness {
 
@@ -60,20 +60,13 @@ class EventLog : public QObject {
   std::string take();
 };
 
-// Overlap groups that only write down what the collection asks of them.
-class RecordingGroups : public IConflictGroups {
+// Overlap groups that write down what the collection asks of them, then do it.
+class RecordingGroups : public CConflictCol {
  public:
   explicit RecordingGroups(QStringList* log) : log_(log) {}
-  void setOwner(CScheduleCol* owner) override { owner_ = owner; }
   bool AddAppointment(const std::shared_ptr<CScheduleEl>& item) override;
   bool RemoveAppointment(const CScheduleEl& item) override;
-  void Clear() override { *log_ << QStringLiteral("groups.Clear"); }
-  qint32 Count() const override { return 0; }
-  bool IsConflictByAppt(const std::shared_ptr<CScheduleEl>&, const QString&) override { return false; }
-  bool IsConflictByData(double, const QString&, double, qint32, const QString&) override { return false; }
-  std::shared_ptr<CScheduleEl> FindFirstApptGroupId(const QString&) const override { return nullptr; }
-
-  CScheduleCol* owner_ = nullptr;
+  void Clear() override;
 
  private:
   QStringList* log_;

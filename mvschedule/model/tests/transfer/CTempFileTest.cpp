@@ -39,7 +39,31 @@ QString pathFromRecord(const QString& path) {
   return fileName;
 }
 
-class CTempFileTest : public TempFolderFixture {};
+class CTempFileTest : public TempFolderFixture {
+ protected:
+  // A drop target given the path through a record: every use is refused (one box each where the
+  // use reports), and `check` keeps its bytes.
+  void expectRefusedAndUntouched(const QString& path, const QString& check, const QByteArray& content) {
+    prompt_.clear();
+    CTempFile target;
+    target.setFileName(pathFromRecord(path));
+    ASSERT_EQ(target.FileName(), path);
+    EXPECT_FALSE(CTempFile::IsDragTempFile(path));
+    EXPECT_FALSE(target.ConfirmTempFile(false));
+    EXPECT_EQ(prompt_.messageCount(), 0);
+    EXPECT_FALSE(target.ConfirmTempFile(true, true));
+    EXPECT_EQ(prompt_.messageCount(), 1);
+    EXPECT_TRUE(prompt_.lastMessage().text.contains("\r\nFileName: " + path));
+    EXPECT_FALSE(target.DeleteTempFile());
+    auto item = CScheduleEl::create();
+    item->setSubject("overwritten");
+    target.SaveScheduleTempFile(*item, 0);
+    qint32 viewMode = 0;
+    EXPECT_EQ(target.LoadScheduleTempFile(viewMode), nullptr);
+    EXPECT_EQ(prompt_.messageCount(), 3);
+    EXPECT_EQ(contentOf(check), content);
+  }
+};
 
 TEST_F(CTempFileTest, CreateTempFileMakesAPrivateFileAndRemembersIt) {
   CTempFile temp;
@@ -237,30 +261,23 @@ TEST_F(CTempFileTest, ForgedTempFilePathsAreRefusedAndLeftUntouched) {
   const QString workingFolder = QDir::currentPath();
   QDir::setCurrent(tempFolder());
 
-  auto item = CScheduleEl::create();
-  item->setSubject("overwritten");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    prompt_.clear();
-    CTempFile target;
-    target.setFileName(pathFromRecord(c.path));
-    ASSERT_EQ(target.FileName(), c.path);
-    EXPECT_FALSE(CTempFile::IsDragTempFile(c.path));
-    EXPECT_FALSE(target.ConfirmTempFile(false));
-    EXPECT_EQ(prompt_.messageCount(), 0);
-    EXPECT_FALSE(target.ConfirmTempFile(true, true));
-    EXPECT_EQ(prompt_.messageCount(), 1);
-    EXPECT_TRUE(prompt_.lastMessage().text.contains("\r\nFileName: " + c.path));
-    EXPECT_FALSE(target.DeleteTempFile());
-    target.SaveScheduleTempFile(*item, 0);
-    qint32 viewMode = 0;
-    EXPECT_EQ(target.LoadScheduleTempFile(viewMode), nullptr);
-    EXPECT_EQ(prompt_.messageCount(), 3);
-    EXPECT_EQ(contentOf(c.check), secret);
+    expectRefusedAndUntouched(c.path, c.check, secret);
   }
   QDir::setCurrent(workingFolder);
   EXPECT_TRUE(QFileInfo(tempFolder() + "/schLink01.tmp").isSymLink());
   EXPECT_TRUE(QFileInfo::exists(tempFolder() + "/schHard01.tmp"));
+}
+
+TEST_F(CTempFileTest, NameWithALineFeedAfterTheExtensionIsRefused) {
+  const QByteArray secret = "precious data\n";
+  const QString path = tempFolder() + "/schAbC123.tmp\n";
+  write(path, secret);
+  expectRefusedAndUntouched(path, path, secret);
+  // The name without the line feed is ours.
+  CTempFile source;
+  EXPECT_TRUE(CTempFile::IsDragTempFile(source.CreateTempFile(true)));
 }
 
 }  // namespace

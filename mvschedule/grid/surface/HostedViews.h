@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class CScheduleCol;
+class CScheduleEl;
+class CRoomCol;
+class CScheduleAreaCol;
+
+// What the Schedule control needs of the views it hosts for view modes 8 (month) and 9 (day
+// planner). The control owns one of each as a hidden child and drives it through these members;
+// the views raise their events to the control, which relays them.
+class HostedView {
+ public:
+  virtual ~HostedView() = default;
+
+  // The view's widget, parented to the control's.
+  virtual QWidget* widget() = 0;
+  // Sets one of the view's settings by its name in the view ("AllowAdd", "HeaderBackColor"...).
+  virtual void setSetting(const char* name, const QVariant& value) = 0;
+  virtual void SetMinMaxDate(double minDate, double maxDate) = 0;
+  virtual void Refresh() = 0;
+  // The shared collections while the view is shown, none otherwise.
+  virtual void setCollections(CScheduleCol* items, CRoomCol* rooms, CScheduleAreaCol* noDropAreas) = 0;
+  virtual std::shared_ptr<CScheduleEl> SelectedItem() const = 0;
+  virtual void setSelectedItem(const std::shared_ptr<CScheduleEl>& item) = 0;
+};
+
+// The month view (view mode 8).
+class HostedMonthView : public HostedView {
+ public:
+  // The month shown and its selected day.
+  virtual qint32 Year() const = 0;
+  virtual qint32 Month() const = 0;
+  virtual qint32 SelDay() const = 0;
+  virtual void setSelDay(qint32 day) = 0;
+  virtual void SetCurDate(qint32 month, qint32 year) = 0;
+};
+
+// The day-planner view (view mode 9).
+class HostedDayPlanner : public HostedView {
+ public:
+  virtual double DisplayDate() const = 0;
+  virtual void setDisplayDate(double date) = 0;
+  virtual double SelectorStartTime() const = 0;
+  virtual void setSelectorStartTime(double time) = 0;
+};
+
+// Makes the hosted views of each new control. Until the views of the library are installed, a
+// control has none and view modes 8 and 9 show an empty control.
+struct HostedViewFactory {
+  std::function<std::unique_ptr<HostedMonthView>(QWidget* parent)> month;
+  std::function<std::unique_ptr<HostedDayPlanner>(QWidget* parent)> dayPlanner;
+
+  static const HostedViewFactory& current();
+  // Installs a factory (not owned); nullptr goes back to none. Returns the previous one.
+  static const HostedViewFactory* install(const HostedViewFactory* factory);
+};

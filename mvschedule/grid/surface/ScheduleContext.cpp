@@ -1,0 +1,195 @@
+#include "mvschedule/grid/surface/ScheduleContext.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleHints>
+#include <cmath>
+
+#include "mvschedule/grid/surface/ImageList.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/grid/surface/print/CPrinterCol.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/common/CEventPass.h"
+#include "mvschedule/model/common/CIdNameCol.h"
+#include "mvschedule/model/resources/CCategoryCol.h"
+#include "mvschedule/model/resources/CProviderCol.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/resources/CScheduleAreaCol.h"
+#include "mvschedule/model/resources/CScheduleLineCol.h"
+#include "mvschedule/model/transfer/CTempFile.h"
+#include "platform/ColorRef.h"
+#include "platform/Numeric.h"
+
+ScheduleContext::ScheduleContext(Schedule& control) : q(control), events(control, settings.EventsFrozen) {}
+
+ScheduleContext::~ScheduleContext() = default;
+
+void ScheduleContext::notify(const char* name) { emit q.propertyChanged(QString::fromLatin1(name)); }
+
+void ScheduleContext::copyToHostedViews(const char* controlName, const HostedCopy& copy) {
+  const bool toMonth = *copy.month && month && (copy.always || viewMode() == vmcMonth);
+  const bool toPlanner = *copy.dayPlanner && dayPlanner && (copy.always || viewMode() == vmcList);
+  if (!toMonth && !toPlanner) return;
+  // The views get what the control's getter answers, so combined switches arrive combined.
+  const QVariant value = q.property(controlName);
+  if (toMonth) month->setSetting(copy.month, value);
+  if (toPlanner) dayPlanner->setSetting(copy.dayPlanner, value);
+}
+
+HostedView* ScheduleContext::currentHostedView() const {
+  if (viewMode() == vmcMonth) return month.get();
+  if (viewMode() == vmcList) return dayPlanner.get();
+  return nullptr;
+}
+
+void ScheduleContext::refresh() {
+  if (state.flags.RefreshSuspended || !state.flags.PropertiesLoaded) return;
+  if (!settings.AutoRedraw && !state.flags.UserAction) return;
+  report("Refresh", "", [&] {
+    if (viewMode() == vmcMonth || viewMode() == vmcList) {
+      if (HostedView* view = currentHostedView(); view && state.flags.FontsReady) view->Refresh();
+      return;
+    }
+    if (!picScreen) return;
+    // Everything the layers leave unpainted keeps the margin colour.
+    QPainter painter(&picScreen->buffer());
+    painter.fillRect(QRect(0, 0, state.layout.ScreenWidth, state.layout.ScreenHeight),
+                     mv::ColorRef::toQColor(settings.MarginColor, q.palette()));
+  });
+  if (picScreen) picScreen->present();
+  events.raise<&Schedule::Repaint>();
+}
+
+void ScheduleContext::requestRefresh() {
+  if (refreshQueued_) return;
+  refreshQueued_ = true;
+  QMetaObject::invokeMethod(
+      &q,
+      [this] {
+        refreshQueued_ = false;
+        refresh();
+      },
+      Qt::QueuedConnection);
+}
+
+void ScheduleContext::layoutChildren() {
+  if (!hScroll || !vScroll) return;
+  const QStyle* style = q.style();
+  const int barHeight = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, hScroll);
+  const int barWidth = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vScroll);
+  // A refresh first lets automatic fitting settle the sizes the scroll bars depend on.
+  if (settings.AutoColumnFit || settings.AutoRowFit) mv::ignoreErrors([&] { refresh(); });
+  const bool noHorz = settings.NoHorzScroll || (settings.AutoColumnFit && q.ColumnWidth() > minColumnWidth());
+  const bool noVert = settings.NoVertScroll || (settings.AutoRowFit && q.RowHeight() > minRowHeight());
+  const int horzHeight = !settings.AllowScrollBars || noHorz ? 0 : barHeight;
+  const int vertWidth = !settings.AllowScrollBars || noVert ? 0 : barWidth;
+  const int width = q.width();
+  const int height = q.height();
+  state.layout.ScreenWidth = std::max(0, width - vertWidth);
+  state.layout.ScreenHeight = std::max(0, height - horzHeight);
+  vScroll->setGeometry(width - vertWidth, 0, vertWidth, height - horzHeight);
+  hScroll->setGeometry(0, height - horzHeight, width - vertWidth, horzHeight);
+  if (picScreen) picScreen->setGeometry(0, 0, state.layout.ScreenWidth, state.layout.ScreenHeight);
+  if (txtBox) txtBox->hide();
+  if ((viewMode() == vmcNormalDayTopTimeLeft || viewMode() == vmcNormalDayRoomTopTimeLeft) && q.AllowEventHeader())
+    cache.SetDirty();
+  if (HostedView* view = currentHostedView()) {
+    view->widget()->setGeometry(0, 0, width, height);
+    view->Refresh();
+  } else {
+    mv::ignoreErrors([&] {
+      if (items) refresh();
+    });
+    events.raise<&Schedule::Resize>();
+  }
+  if (picScreen) picScreen->update();
+}
+
+void ScheduleContext::setupFont() {
+  // The time margin and the smallest row height are measured from the fonts by the grid's
+  // geometry; until it next asks, every cached measure is stale.
+  cache.SetDirty();
+}
+
+void ScheduleContext::setupViewMode() {
+  report("SetupViewMode", "", [&] {
+    const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (holdToDrag) holdToDrag->setInterval(doubleClick < 1 ? 250 : doubleClick + 50);
+    const bool isMonth = viewMode() == vmcMonth && month;
+    const bool isPlanner = viewMode() == vmcList && dayPlanner;
+    for (HostedView* view : {static_cast<HostedView*>(month.get()), static_cast<HostedView*>(dayPlanner.get())}) {
+      if (!view) continue;
+      view->setSetting("AutoRedraw", false);
+    }
+    if (month) {
+      month->setCollections(isMonth ? items.get() : nullptr, isMonth ? rooms.get() : nullptr,
+                            isMonth ? noDropAreas.get() : nullptr);
+      month->widget()->setVisible(isMonth);
+    }
+    if (dayPlanner) {
+      dayPlanner->setCollections(isPlanner ? items.get() : nullptr, isPlanner ? rooms.get() : nullptr, nullptr);
+      dayPlanner->widget()->setVisible(isPlanner);
+    }
+    const bool grid = viewMode() < vmcMonth;
+    if (picScreen) picScreen->setVisible(grid);
+    if (hScroll) hScroll->setVisible(grid && settings.AllowScrollBars);
+    if (vScroll) vScroll->setVisible(grid && settings.AllowScrollBars);
+    if (HostedView* view = currentHostedView()) {
+      view->SetMinMaxDate(settings.MinDate, settings.MaxDate);
+      view->widget()->setGeometry(0, 0, q.width(), q.height());
+      view->widget()->raise();
+      view->setSetting("AutoRedraw", settings.AutoRedraw);
+    }
+    cache.SetDirty();
+  });
+}
+
+QFont ScheduleContext::font(FontRole role) const {
+  const FontSlot& slot = fonts[static_cast<int>(role)];
+  if (slot.font) return *slot.font;
+  QFont surface = picScreen ? picScreen->font() : q.font();
+  if (role == FontRole::TimeFont) {
+    surface.setBold(true);
+    surface.setPointSize(12);
+  } else {
+    surface.setPointSize(10);
+  }
+  return surface;
+}
+
+void ScheduleContext::setFont(FontRole role, const QFont& value) {
+  FontSlot& slot = fonts[static_cast<int>(role)];
+  slot.font = value;
+  slot.baseSize = static_cast<qint32>(mv::roundHalfEven(value.pointSizeF()));
+}
+
+qint32 ScheduleContext::minColumnWidth() {
+  if (!cache.IsDirtyMinColumnWidth) return minColumnWidth_;
+  return report("MinColumnWidth", "", qint32{2}, [&] {
+    qint32 width = static_cast<qint32>(mv::roundHalfEven(2 * font(FontRole::Font).pointSizeF()));
+    const qint32 mode = viewMode();
+    if (mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop) width /= 2;
+    minColumnWidth_ = std::max(width, 2);
+    cache.IsDirtyMinColumnWidth = false;
+    return minColumnWidth_;
+  });
+}
+
+qint32 ScheduleContext::minRowHeight() {
+  if (!cache.IsDirtyMinRowHeight) return minRowHeight_;
+  return report("MinRowHeight", "", qint32{2}, [&] {
+    const qint32 mode = viewMode();
+    const FontRole role = mode <= vmcNormalDayRoomTopTimeLeft ? FontRole::TimeFont
+                          : mode <= vmcNormalDayTopRoomLeftNoTime ? FontRole::DayRoomFont
+                                                                  : FontRole::Font;
+    const qreal height = QFontMetricsF(font(role)).height();
+    minRowHeight_ = std::max(static_cast<qint32>(mv::roundHalfEven(height + 4)), 2);
+    cache.IsDirtyMinRowHeight = false;
+    return minRowHeight_;
+  });
+}

@@ -1,0 +1,201 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <memory>
+
+#include "mvschedule/grid/surface/HostedViews.h"
+#include "mvschedule/grid/surface/ScheduleEvents.h"
+#include "mvschedule/grid/surface/ScheduleSettings.h"
+#include "mvschedule/grid/surface/ScheduleState.h"
+#include "mvschedule/model/common/CDirtyCache.h"
+#include "platform/ErrorBox.h"
+
+class CCategoryCol;
+class CEventPass;
+class CIdNameCol;
+class CPrinterCol;
+class CProviderCol;
+class CRoomCol;
+class CScheduleAreaCol;
+class CScheduleCol;
+class CScheduleLineCol;
+class CTempFile;
+class QLabel;
+class QPlainTextEdit;
+class QScrollBar;
+class ScheduleCanvas;
+namespace mv {
+class ImageList;
+}
+
+// Every font the control makes for itself or hands to a hosted view is a clone of a template with
+// the face "Arial", so that zooming can rescale it: the template's style, the size (10 when below
+// 1) and bold when asked (else the template's weight). No template gives the platform's font.
+QFont CloneFont(const QFont* templateFont, bool bold, qint32 size);
+
+// What the table-driven setters do beyond storing: the steps in their fixed order.
+enum SettingStep : unsigned {
+  kStore = 0,
+  kGuard = 1u << 0,    // nothing happens while the control prints
+  kDirty = 1u << 1,    // every layout cache is marked dirty
+  kFont = 1u << 2,     // the time margin is measured again
+  kRefresh = 1u << 3,  // repaint
+  kResize = 1u << 4,   // lay the control out again (the scroll-bar switches)
+};
+
+// Where a setting goes in the hosted views: the view's own name for it ("" when that view does
+// not use it), and whether it is handed over whatever the view mode (else only while that view is
+// the current one; SetupViewMode copies it when the view becomes current).
+struct HostedCopy {
+  const char* month = "";
+  const char* dayPlanner = "";
+  bool always = false;
+};
+
+// One stored property of the control: its name (for the container notice and the hosted views),
+// where it is stored, the steps its setter runs and the rule that repairs an invalid value.
+template <class T>
+struct Setting {
+  const char* name;
+  T ScheduleSettings::*field;
+  unsigned steps;
+  HostedCopy hosted;
+  T (*rule)(T) = nullptr;
+};
+
+// The private side of one Schedule control, shared by its collaborators (layout, painting,
+// interaction, persistence): the settings, the owned collections, the state, the one redraw entry
+// and the event sink. Collaborators hold this, never the widget.
+class ScheduleContext {
+ public:
+  explicit ScheduleContext(Schedule& control);
+  ~ScheduleContext();
+  // The context of a control, for its collaborators and their tests.
+  static ScheduleContext& of(Schedule& control) { return *control.d_; }
+
+  Schedule& q;
+  ScheduleSettings settings;
+  FontSlot fonts[kFontRoleCount];
+  ScheduleState state;
+  CDirtyCache cache;
+  ScheduleEvents events;
+
+  // Owned collections and helpers (created in the control's initialise step).
+  std::unique_ptr<CScheduleCol> items;
+  std::unique_ptr<CRoomCol> rooms;
+  std::unique_ptr<CCategoryCol> categories;
+  std::unique_ptr<CProviderCol> providers;
+  std::unique_ptr<CScheduleLineCol> lines;
+  std::unique_ptr<CScheduleAreaCol> noDropAreas;
+  std::unique_ptr<CScheduleAreaCol> outsideAreas;
+  std::unique_ptr<CPrinterCol> printers;
+  std::unique_ptr<CTempFile> tempFile;
+  std::unique_ptr<CIdNameCol> searchStrings;
+  std::unique_ptr<CEventPass> eventPass;
+  QPointer<mv::ImageList> imageList;
+
+  // Constituent widgets (children of the control).
+  ScheduleCanvas* picScreen = nullptr;
+  QWidget* picScroll = nullptr;
+  QLabel* lblToolTip = nullptr;
+  QPlainTextEdit* txtBox = nullptr;
+  QScrollBar* hScroll = nullptr;
+  QScrollBar* vScroll = nullptr;
+  std::unique_ptr<HostedMonthView> month;
+  std::unique_ptr<HostedDayPlanner> dayPlanner;
+
+  // The control's timers, by their roles.
+  QTimer* holdToDrag = nullptr;      // start of a drag after the hold delay
+  QTimer* dragOutline = nullptr;     // refresh of the drag-over outline
+  QTimer* scrollTip = nullptr;       // hides the scroll tip
+  QTimer* inPlaceEdit = nullptr;     // opens the in-place editor
+  QTimer* armAddDrag = nullptr;      // arms drag-to-add
+  QTimer* dialogsOnTop = nullptr;    // brings property windows to the top
+  QTimer* resizeScroll = nullptr;    // auto-scrolls while resizing near an edge
+  QTimer* itemStart = nullptr;       // start and reminder events of items
+  QTimer* const* timers() const { return &holdToDrag; }
+  static constexpr int kTimerCount = 8;
+
+  // ---- The setter pattern ----
+
+  // Stores a table-driven setting: guard, value rule, change test, store, layout, picture, hosted
+  // view, container notice. A failure is shown in the box as "<name> [Let]" (the value may be
+  // stored already) and the notice still goes out.
+  template <class T>
+  void apply(const Setting<T>& setting, T value);
+  // Runs a member under the reporting convention: "<name> [Get]" / "[Let]" / "[Set]".
+  template <class R, class F>
+  R report(const char* name, const char* kind, R fallback, F&& body);
+  template <class F>
+  void report(const char* name, const char* kind, F&& body);
+  // The container notice.
+  void notify(const char* name);
+  // Hands a setting to the hosted view it concerns, by the view's name for it.
+  void copyToHostedViews(const char* controlName, const HostedCopy& copy);
+
+  // ---- Shared operations ----
+
+  bool printing() const { return state.flags.IsPrinting; }
+  qint32 viewMode() const { return settings.ViewMode; }
+  HostedView* currentHostedView() const;
+  // The one redraw entry (Schedule::Refresh).
+  void refresh();
+  // One refresh after the present batch of changes (a load, a clear, an import) has run.
+  void requestRefresh();
+  // Sizes and places the drawing surface, the scroll bars and the hosted view (the resize step).
+  void layoutChildren();
+  // Measures the time margin again.
+  void setupFont();
+  // Shows the grid or the hosted view of the current mode and hands it the settings.
+  void setupViewMode();
+  // A font as its getter reads it: the stored one, or the surface font cloned at 10 points (bold
+  // 12 for the time font).
+  QFont font(FontRole role) const;
+  // Stores a font with its base size.
+  void setFont(FontRole role, const QFont& font);
+  // The smallest column width and row height of the current view (cached).
+  qint32 minColumnWidth();
+  qint32 minRowHeight();
+
+ private:
+  bool refreshQueued_ = false;
+  qint32 minColumnWidth_ = 0;
+  qint32 minRowHeight_ = 0;
+};
+
+template <class R, class F>
+R ScheduleContext::report(const char* name, const char* kind, R fallback, F&& body) {
+  const QByteArray procedure = QByteArray(name) + ' ' + kind;
+  return mv::reportErrors("Schedule", procedure.constData(), std::move(fallback), std::forward<F>(body));
+}
+
+template <class F>
+void ScheduleContext::report(const char* name, const char* kind, F&& body) {
+  const QByteArray procedure = QByteArray(name) + ' ' + kind;
+  mv::reportErrors("Schedule", procedure.constData(), std::forward<F>(body));
+}
+
+template <class T>
+bool sameSetting(const T& a, const T& b) {
+  return a == b;
+}
+inline bool sameSetting(const QPixmap& a, const QPixmap& b) { return a.cacheKey() == b.cacheKey(); }
+
+template <class T>
+void ScheduleContext::apply(const Setting<T>& setting, T value) {
+  if ((setting.steps & kGuard) && printing()) return;
+  if (setting.rule) value = setting.rule(value);
+  if (sameSetting(settings.*setting.field, value)) return;
+  report(setting.name, "[Let]", [&] {
+    settings.*setting.field = value;
+    if (setting.steps & kDirty) cache.SetDirty();
+    if (setting.steps & kFont) setupFont();
+    if (setting.steps & kRefresh) refresh();
+    if (setting.steps & kResize) layoutChildren();
+    copyToHostedViews(setting.name, setting.hosted);
+  });
+  notify(setting.name);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "mvschedule/grid/surface/print/PrinterConstants.h"
+
+// The printer and page settings of one print job, made by the host or by
+// Schedule::GetPrinterParameter. Setters never refuse a value: one outside the allowed values is
+// stored as the default, so the print engine always hands the printer a valid setting.
+class CPrinterParameter : public QObject {
+  Q_OBJECT
+  // 1 by default; any value below 1 is stored as 1.
+  Q_PROPERTY(qint32 Copies READ Copies WRITE setCopies)
+  // 1 portrait (default), 2 landscape; anything but 2 is stored as 1.
+  Q_PROPERTY(qint32 Orientation READ Orientation WRITE setOrientation)
+  // sppbAuto (7); anything but 1 to 11 and 14 is stored as 7.
+  Q_PROPERTY(SchedulePrinterPaperBin PaperBin READ PaperBin WRITE setPaperBin)
+  // sppcLetter (1); anything but 1 to 41 and 256 is stored as 1.
+  Q_PROPERTY(SchedulePrinterPagesizeConstants PaperSize READ PaperSize WRITE setPaperSize)
+  // Empty; any text is stored. A name no installed printer has fails only when printing.
+  Q_PROPERTY(QString PrinterDeviceName READ PrinterDeviceName WRITE setPrinterDeviceName)
+  // spqHigh (-4); anything but -4 to -1 is stored as -4.
+  Q_PROPERTY(SchedulePrinterQualityConstants PrintQuality READ PrintQuality WRITE setPrintQuality)
+
+ public:
+  explicit CPrinterParameter(QObject* parent = nullptr);
+
+  qint32 Copies() const { return copies_; }
+  void setCopies(qint32 value);
+  qint32 Orientation() const { return orientation_; }
+  void setOrientation(qint32 value);
+  SchedulePrinterPaperBin PaperBin() const { return paperBin_; }
+  void setPaperBin(SchedulePrinterPaperBin value);
+  SchedulePrinterPagesizeConstants PaperSize() const { return paperSize_; }
+  void setPaperSize(SchedulePrinterPagesizeConstants value);
+  QString PrinterDeviceName() const { return printerDeviceName_; }
+  void setPrinterDeviceName(const QString& value) { printerDeviceName_ = value; }
+  SchedulePrinterQualityConstants PrintQuality() const { return printQuality_; }
+  void setPrintQuality(SchedulePrinterQualityConstants value);
+
+ private:
+  qint32 copies_ = 1;
+  qint32 orientation_ = 1;
+  SchedulePrinterPaperBin paperBin_ = sppbAuto;
+  SchedulePrinterPagesizeConstants paperSize_ = sppcLetter;
+  QString printerDeviceName_;
+  SchedulePrinterQualityConstants printQuality_ = spqHigh;
+};

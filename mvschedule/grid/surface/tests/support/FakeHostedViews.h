@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+#include <memory>
+
+#include "mvschedule/grid/surface/HostedViews.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "platform/OleDate.h"
+
+// Hosted views that record what the control hands them.
+template <class Base>
+class FakeHostedView : public Base {
+ public:
+  explicit FakeHostedView(QWidget* parent) : widget_(new QWidget(parent)) {}
+
+  QWidget* widget() override { return widget_; }
+  void setSetting(const char* name, const QVariant& value) override { settings.insert(QByteArray(name), value); }
+  void SetMinMaxDate(double minDate, double maxDate) override {
+    this->minDate = minDate;
+    this->maxDate = maxDate;
+  }
+  void Refresh() override { ++refreshes; }
+  void setCollections(CScheduleCol* items, CRoomCol*, CScheduleAreaCol*) override { this->items = items; }
+  std::shared_ptr<CScheduleEl> SelectedItem() const override { return selected; }
+  void setSelectedItem(const std::shared_ptr<CScheduleEl>& item) override { selected = item; }
+
+  QHash<QByteArray, QVariant> settings;
+  double minDate = 0;
+  double maxDate = 0;
+  int refreshes = 0;
+  CScheduleCol* items = nullptr;
+  std::shared_ptr<CScheduleEl> selected;
+
+ private:
+  QWidget* widget_;
+};
+
+class FakeMonthView : public FakeHostedView<HostedMonthView> {
+ public:
+  using FakeHostedView::FakeHostedView;
+  qint32 Year() const override { return year; }
+  qint32 Month() const override { return month; }
+  qint32 SelDay() const override { return day; }
+  void setSelDay(qint32 value) override { day = value; }
+  void SetCurDate(qint32 m, qint32 y) override {
+    month = m;
+    year = y;
+  }
+  qint32 year = 2002, month = 1, day = 1;
+};
+
+class FakeDayPlanner : public FakeHostedView<HostedDayPlanner> {
+ public:
+  using FakeHostedView::FakeHostedView;
+  double DisplayDate() const override { return displayDate; }
+  void setDisplayDate(double date) override { displayDate = date; }
+  double SelectorStartTime() const override { return selectorTime; }
+  void setSelectorStartTime(double time) override { selectorTime = time; }
+  double displayDate = mv::OleDate::fromDate(QDate(2002, 1, 1));
+  double selectorTime = -2;
+};
+
+// Installs fake views for the controls made while it lives, and remembers the last ones made.
+class ScopedFakeViews {
+ public:
+  ScopedFakeViews() {
+    factory_.month = [this](QWidget* parent) {
+      auto view = std::make_unique<FakeMonthView>(parent);
+      month = view.get();
+      return std::unique_ptr<HostedMonthView>(std::move(view));
+    };
+    factory_.dayPlanner = [this](QWidget* parent) {
+      auto view = std::make_unique<FakeDayPlanner>(parent);
+      dayPlanner = view.get();
+      return std::unique_ptr<HostedDayPlanner>(std::move(view));
+    };
+    previous_ = HostedViewFactory::install(&factory_);
+  }
+  ~ScopedFakeViews() { HostedViewFactory::install(previous_); }
+  ScopedFakeViews(const ScopedFakeViews&) = delete;
+  ScopedFakeViews& operator=(const ScopedFakeViews&) = delete;
+
+  FakeMonthView* month = nullptr;
+  FakeDayPlanner* dayPlanner = nullptr;
+
+ private:
+  HostedViewFactory factory_;
+  const HostedViewFactory* previous_ = nullptr;
+};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -47,37 +48,50 @@ mv::MvError notUtf8(pugi::xml_node n, bool withOffset) {
 
 // pugixml keeps the bytes it is given, writes out any numbered character reference and lets an
 // element name an attribute twice. None of these could be written back as it was read, so they
-// are refused here, in one walk over the tree without recursion (loaded trees may nest deeply).
-void checkTree(const pugi::xml_document& doc, bool withOffsets) {
-  std::vector<std::string_view> names;
-  for (pugi::xml_node n = doc.first_child(); n;) {
+// are refused here, in pugixml's own walk over the tree (no recursion: loaded trees may nest
+// deeply). The walk stops at the first fault, and the fault is thrown after it.
+class TreeCheck : public pugi::xml_tree_walker {
+ public:
+  explicit TreeCheck(bool withOffsets) : withOffsets_(withOffsets) {}
+
+  bool for_each(pugi::xml_node& n) override {
     const pugi::xml_node_type type = n.type();
-    if (type == pugi::node_doctype) throw unreadable(QStringLiteral("document type declarations are not accepted."));
+    if (type == pugi::node_doctype)
+      return fail(unreadable(QStringLiteral("document type declarations are not accepted.")));
     // An element has a name alone, a text or comment a value alone; an instruction has both.
     const bool named = type == pugi::node_element || type == pugi::node_pi;
-    if ((named && !isUtf8(n.name())) || (type != pugi::node_element && !isUtf8(n.value()))) throw notUtf8(n, withOffsets);
-    if (const pugi::xml_attribute first = n.first_attribute()) {
-      names.clear();
-      for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
-        if (!isUtf8(a.name()) || !isUtf8(a.value())) throw notUtf8(n, withOffsets);
-        names.emplace_back(a.name());
-      }
-      std::sort(names.begin(), names.end());
-      const auto twice = std::adjacent_find(names.begin(), names.end());
-      if (twice != names.end())
-        throw unreadable(QStringLiteral("element \"%1\" holds two attributes named \"%2\".")
-                             .arg(QString::fromUtf8(n.name()), QString::fromUtf8(twice->data())));
+    if ((named && !isUtf8(n.name())) || (type != pugi::node_element && !isUtf8(n.value())))
+      return fail(notUtf8(n, withOffsets_));
+    const pugi::xml_attribute first = n.first_attribute();
+    if (!first) return true;
+    names_.clear();
+    for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
+      if (!isUtf8(a.name()) || !isUtf8(a.value())) return fail(notUtf8(n, withOffsets_));
+      names_.emplace_back(a.name());
     }
-    if (const pugi::xml_node child = n.first_child()) {
-      n = child;
-      continue;
-    }
-    for (; n; n = n.parent())
-      if (const pugi::xml_node next = n.next_sibling()) {
-        n = next;
-        break;
-      }
+    std::sort(names_.begin(), names_.end());
+    const auto twice = std::adjacent_find(names_.begin(), names_.end());
+    if (twice == names_.end()) return true;
+    return fail(unreadable(QStringLiteral("element \"%1\" holds two attributes named \"%2\".")
+                               .arg(QString::fromUtf8(n.name()), QString::fromUtf8(twice->data()))));
   }
+
+  std::optional<mv::MvError> fault;
+
+ private:
+  bool fail(mv::MvError error) {
+    fault = std::move(error);
+    return false;
+  }
+
+  bool withOffsets_;
+  std::vector<std::string_view> names_;
+};
+
+void checkTree(pugi::xml_document& doc, bool withOffsets) {
+  TreeCheck check(withOffsets);
+  doc.traverse(check);
+  if (check.fault) throw *check.fault;
 }
 
 std::unique_ptr<pugi::xml_document> parse(const char* data, size_t size, pugi::xml_encoding encoding,

@@ -37,6 +37,37 @@ bool testsKind(qint32 viewMode, qint32 kind) {
   if (viewMode < vmcNormalDayTopTimeLeft || viewMode > vmcList || kind < 1 || kind > 7) return false;
   return (kKindsByMode[viewMode] >> kind) & 1;
 }
+
+// The date and room parts of the area test: each part the area names among those asked counts as
+// named, and as matched when it is the place's.
+template <class AreaRoom>
+void countPlaceParts(const CScheduleAreaEl& area, double date, qint32 roomPosition, AreaRoom&& areaRoomOf,
+                     qint32& named, qint32& matched) {
+  if (!same(date, CScheduleAreaEl::kAnyDate)) {
+    if (!same(area.StartDate(), CScheduleAreaEl::kAnyDate)) ++named;
+    if (mv::OleDate::toDate(area.StartDate()) == mv::OleDate::toDate(date)) ++matched;
+  }
+  if (roomPosition != 0) {
+    const qint32 areaRoom = areaRoomOf(area.Room());
+    if (areaRoom > 0) ++named;
+    if (areaRoom == roomPosition) ++matched;
+  }
+}
+
+// The time part: named when both give a time, matched when the spans overlap (touching is not).
+void countTimePart(const CScheduleAreaEl& area, double time, qint32 length, qint32& named, qint32& matched) {
+  if (same(time, CScheduleAreaEl::kNoTime) || same(area.StartTimeValue(), CScheduleAreaEl::kNoTime)) return;
+  ++named;
+  double s1 = time, e1 = time + length / 1440.0;
+  double s2 = area.StartTimeValue(), e2 = s2 + area.Length() / 1440.0;
+  snap(s1, e1);
+  snap(s1, s2);
+  snap(s1, e2);
+  snap(s2, e2);
+  snap(e1, s2);
+  snap(e1, e2);
+  if (s1 < e2 && e1 > s2) ++matched;
+}
 }  // namespace
 
 CScheduleAreaCol::CScheduleAreaCol(QObject* parent) : QObject(parent) {}
@@ -131,34 +162,41 @@ bool CScheduleAreaCol::ExistsLookUp(const CScheduleAreaEl& area, double date, qi
                                     qint32 length) {
   qint32 named = 0, matched = 0;
   try {
-    if (!same(date, CScheduleAreaEl::kAnyDate)) {
-      if (!same(area.StartDate(), CScheduleAreaEl::kAnyDate)) ++named;
-      if (mv::OleDate::toDate(area.StartDate()) == mv::OleDate::toDate(date)) ++matched;
-    }
-    if (roomPosition != 0) {
-      const qint32 areaRoom = GetRoom(area.Room());
-      if (areaRoom > 0) ++named;
-      if (areaRoom == roomPosition) ++matched;
-    }
-    if (!same(time, CScheduleAreaEl::kNoTime) && !same(area.StartTimeValue(), CScheduleAreaEl::kNoTime)) {
-      ++named;
-      double s1 = time, e1 = time + length / 1440.0;
-      double s2 = area.StartTimeValue(), e2 = s2 + area.Length() / 1440.0;
-      snap(s1, e1);
-      snap(s1, s2);
-      snap(s1, e2);
-      snap(s2, e2);
-      snap(e1, s2);
-      snap(e1, e2);
-      // Spans that only touch do not overlap.
-      if (s1 < e2 && e1 > s2) ++matched;
-    }
+    countPlaceParts(area, date, roomPosition, [this](const QString& name) { return GetRoom(name); }, named, matched);
+    countTimePart(area, time, length, named, matched);
   } catch (const std::exception& e) {
     // Reported; the answer is whether the parts counted so far matched.
     const auto [number, description] = mv::describeException(e);
     mv::showErrorBox(number, description, QString::fromLatin1(kModule), QStringLiteral("ExistsLookUp"));
   }
   return named == matched;
+}
+
+bool CScheduleAreaCol::ExistsInSlots(double date, const QString& room, double time, qint32 length, qint32 count) {
+  return mv::reportErrors(kModule, "ExistsInSlots", false, [&] {
+    if (list_.size() == 0 || count <= 0) return false;
+    const double day = same(date, CScheduleAreaEl::kAnyDate) ? CScheduleAreaEl::kAnyDate : Globals::GetDate(date);
+    const auto* resolver = dynamic_cast<const RoomResolver*>(GetMainSchedule());
+    auto roomOf = [resolver](const QString& name) { return resolver ? resolver->ResolveRoom(name) : 0; };
+    const qint32 roomPosition = roomOf(room);
+    qint32 viewMode = vmcNormalDayTopTimeLeft;
+    emit GetViewMode(viewMode);
+    // Slots are times of day: slots that tile a whole day repeat from the next day on.
+    const qint32 distinct = length > 0 && 1440 % length == 0 ? std::min(count, 1440 / length) : count;
+    for (const ElementPtr& area : list_) {
+      if (!testsKind(viewMode, area->ObjectType())) continue;
+      // The date and the room are the same for every slot: an area that misses them misses all.
+      qint32 named = 0, matched = 0;
+      countPlaceParts(*area, day, roomPosition, roomOf, named, matched);
+      if (named != matched) continue;
+      for (qint32 slot = 0; slot < distinct; ++slot) {
+        qint32 slotNamed = named, slotMatched = matched;
+        countTimePart(*area, Globals::GetTime(time + slot * length / 1440.0), length, slotNamed, slotMatched);
+        if (slotNamed == slotMatched) return true;
+      }
+    }
+    return false;
+  });
 }
 
 void CScheduleAreaCol::SaveToFile(XmlElement element, const QString& elementName) const {

@@ -1,6 +1,7 @@
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
 
 #include <QDate>
+#include <QHash>
 
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/common/ModelSupport.h"
@@ -38,20 +39,22 @@ bool testsKind(qint32 viewMode, qint32 kind) {
   return (kKindsByMode[viewMode] >> kind) & 1;
 }
 
-// The date and room parts of the area test: each part the area names among those asked counts as
-// named, and as matched when it is the place's.
+// The parts of the area test: each part the area names among those asked counts as named, and as
+// matched when it is the place's. A part that is named but not matched rules the area out, since
+// no later part can match without being named.
+void countDatePart(const CScheduleAreaEl& area, double date, const QDate& day, qint32& named, qint32& matched) {
+  if (same(date, CScheduleAreaEl::kAnyDate)) return;
+  if (!same(area.StartDate(), CScheduleAreaEl::kAnyDate)) ++named;
+  if (mv::OleDate::toDate(area.StartDate()) == day) ++matched;
+}
+
 template <class AreaRoom>
-void countPlaceParts(const CScheduleAreaEl& area, double date, qint32 roomPosition, AreaRoom&& areaRoomOf,
-                     qint32& named, qint32& matched) {
-  if (!same(date, CScheduleAreaEl::kAnyDate)) {
-    if (!same(area.StartDate(), CScheduleAreaEl::kAnyDate)) ++named;
-    if (mv::OleDate::toDate(area.StartDate()) == mv::OleDate::toDate(date)) ++matched;
-  }
-  if (roomPosition != 0) {
-    const qint32 areaRoom = areaRoomOf(area.Room());
-    if (areaRoom > 0) ++named;
-    if (areaRoom == roomPosition) ++matched;
-  }
+void countRoomPart(const CScheduleAreaEl& area, qint32 roomPosition, AreaRoom&& areaRoomOf, qint32& named,
+                   qint32& matched) {
+  if (roomPosition == 0) return;
+  const qint32 areaRoom = areaRoomOf(area.Room());
+  if (areaRoom > 0) ++named;
+  if (areaRoom == roomPosition) ++matched;
 }
 
 // The time part: named when both give a time, matched when the spans overlap (touching is not).
@@ -162,7 +165,8 @@ bool CScheduleAreaCol::ExistsLookUp(const CScheduleAreaEl& area, double date, qi
                                     qint32 length) {
   qint32 named = 0, matched = 0;
   try {
-    countPlaceParts(area, date, roomPosition, [this](const QString& name) { return GetRoom(name); }, named, matched);
+    countDatePart(area, date, mv::OleDate::toDate(date), named, matched);
+    countRoomPart(area, roomPosition, [this](const QString& name) { return GetRoom(name); }, named, matched);
     countTimePart(area, time, length, named, matched);
   } catch (const std::exception& e) {
     // Reported; the answer is whether the parts counted so far matched.
@@ -176,8 +180,17 @@ bool CScheduleAreaCol::ExistsInSlots(double date, const QString& room, double ti
   return mv::reportErrors(kModule, "ExistsInSlots", false, [&] {
     if (list_.size() == 0 || count <= 0) return false;
     const double day = same(date, CScheduleAreaEl::kAnyDate) ? CScheduleAreaEl::kAnyDate : Globals::GetDate(date);
+    const QDate calendarDay = mv::OleDate::toDate(day);
     const auto* resolver = dynamic_cast<const RoomResolver*>(GetMainSchedule());
-    auto roomOf = [resolver](const QString& name) { return resolver ? resolver->ResolveRoom(name) : 0; };
+    // Areas share a few room names: each is looked up once per question.
+    QHash<QString, qint32> roomPositions;
+    auto roomOf = [&](const QString& name) {
+      auto found = roomPositions.constFind(name);
+      if (found != roomPositions.constEnd()) return *found;
+      const qint32 position = resolver ? resolver->ResolveRoom(name) : 0;
+      roomPositions.insert(name, position);
+      return position;
+    };
     const qint32 roomPosition = roomOf(room);
     qint32 viewMode = vmcNormalDayTopTimeLeft;
     emit GetViewMode(viewMode);
@@ -187,7 +200,9 @@ bool CScheduleAreaCol::ExistsInSlots(double date, const QString& room, double ti
       if (!testsKind(viewMode, area->ObjectType())) continue;
       // The date and the room are the same for every slot: an area that misses them misses all.
       qint32 named = 0, matched = 0;
-      countPlaceParts(*area, day, roomPosition, roomOf, named, matched);
+      countDatePart(*area, day, calendarDay, named, matched);
+      if (named != matched) continue;
+      countRoomPart(*area, roomPosition, roomOf, named, matched);
       if (named != matched) continue;
       for (qint32 slot = 0; slot < distinct; ++slot) {
         qint32 slotNamed = named, slotMatched = matched;

@@ -373,34 +373,30 @@ qint32 GridGeometry::categoryOtherBarsSize(qint32 group) {
   return clamp32(sum);
 }
 
+qint32 GridGeometry::providerWidth(bool shown, const QString& caption) const {
+  if (!shown || !timeLeft(mode()) || !d_.providers) return 0;
+  const qint32 width = d_.settings.ProviderBarWidth * d_.providers->Count();
+  return width > 0 ? std::max(width, textWidth(caption, FontRole::ProviderFont) + 4) + 2 : 0;
+}
+
 qint32 GridGeometry::providerAvailableWidth() {
   if (d_.state.layout.HideLeftMargin) return 0;
   CDirtyCache& flags = d_.cache;
   if (!flags.IsDirtyProviderAvailableWidth) return cache_.providerAvailableWidth;
-  qint32 width = 0;
-  if (d_.settings.ShowProviderAvailableTime && timeLeft(mode()) && d_.providers) {
-    width = d_.settings.ProviderBarWidth * d_.providers->Count();
-    if (width > 0)
-      width = std::max(width, textWidth(d_.providers->CaptionAvailable(), FontRole::ProviderFont) + 4) + 2;
-  }
-  cache_.providerAvailableWidth = width;
+  cache_.providerAvailableWidth = providerWidth(d_.settings.ShowProviderAvailableTime,
+                                                d_.providers ? d_.providers->CaptionAvailable() : QString());
   flags.IsDirtyProviderAvailableWidth = false;
-  return width;
+  return cache_.providerAvailableWidth;
 }
 
 qint32 GridGeometry::providerScheduledWidth() {
   if (d_.state.layout.HideLeftMargin) return 0;
   CDirtyCache& flags = d_.cache;
   if (!flags.IsDirtyProviderScheduledWidth) return cache_.providerScheduledWidth;
-  qint32 width = 0;
-  if (d_.settings.ShowProviderScheduledTime && timeLeft(mode()) && d_.providers) {
-    width = d_.settings.ProviderBarWidth * d_.providers->Count();
-    if (width > 0)
-      width = std::max(width, textWidth(d_.providers->CaptionScheduled(), FontRole::ProviderFont) + 4) + 2;
-  }
-  cache_.providerScheduledWidth = width;
+  cache_.providerScheduledWidth = providerWidth(d_.settings.ShowProviderScheduledTime,
+                                                d_.providers ? d_.providers->CaptionScheduled() : QString());
   flags.IsDirtyProviderScheduledWidth = false;
-  return width;
+  return cache_.providerScheduledWidth;
 }
 
 void GridGeometry::calculateEventHeaderHeight(bool force) {

@@ -128,6 +128,8 @@ class GridGeometry {
   qint32 mode() const;
   qint32 rooms() const;
   qint32 zoomed(qint32 size) const;
+  // The bars of every provider, widened to the caption over them; 0 when not shown.
+  qint32 providerWidth(bool shown, const QString& caption) const;
   bool pointInGrid(qint32 x, qint32 y);
   double timeOfMinutes(qint64 minutes) const;
   qint32 timeSlotOffset(double from, double to) const;

@@ -214,18 +214,21 @@ void ViewSwitch::showHosted(HostedView& view) {
   view.widget()->raise();
 }
 
+void ViewSwitch::retire(HostedView* view) {
+  if (!view) return;
+  view->setSetting("AutoRedraw", false);
+  view->setCollections(nullptr, nullptr, nullptr);
+  view->widget()->hide();
+}
+
 void ViewSwitch::showMonth() {
   const double first = d_.geometry().firstVisibleDay(d_.state.layout.PreviousViewMode);
   d_.state.layout.KeyPreview = false;
-  if (d_.month) d_.month->setSetting("AutoRedraw", false);
-  if (d_.dayPlanner) d_.dayPlanner->setSetting("AutoRedraw", false);
   step_ = 4;
-  if (d_.dayPlanner) {
-    d_.dayPlanner->setCollections(nullptr, nullptr, nullptr);
-    d_.dayPlanner->widget()->hide();
-  }
+  retire(d_.dayPlanner.get());
   HostedMonthView* month = d_.month.get();
   if (!month) return hideGrid();
+  month->setSetting("AutoRedraw", false);
   month->DirtyCache().SetDirty();
   copySettings(*month, monthSettings());
   step_ = 5;
@@ -246,15 +249,11 @@ void ViewSwitch::showDayPlanner() {
   const qint32 previous = d_.state.layout.PreviousViewMode;
   const double first = geometry.firstVisibleDay(previous);
   d_.state.layout.KeyPreview = false;
-  if (d_.month) d_.month->setSetting("AutoRedraw", false);
-  if (d_.dayPlanner) d_.dayPlanner->setSetting("AutoRedraw", false);
   step_ = 4;
-  if (d_.month) {
-    d_.month->setCollections(nullptr, nullptr, nullptr);
-    d_.month->widget()->hide();
-  }
+  retire(d_.month.get());
   HostedDayPlanner* planner = d_.dayPlanner.get();
   if (!planner) return hideGrid();
+  planner->setSetting("AutoRedraw", false);
   planner->DirtyCache().SetDirty();
   planner->setCollections(d_.items.get(), nullptr, nullptr);
   copySettings(*planner, dayPlannerSettings());
@@ -275,16 +274,8 @@ void ViewSwitch::showDayPlanner() {
 void ViewSwitch::showGrid() {
   d_.state.layout.KeyPreview = true;
   step_ = 4;
-  if (d_.month) {
-    d_.month->setSetting("AutoRedraw", false);
-    d_.month->setCollections(nullptr, nullptr, nullptr);
-    d_.month->widget()->hide();
-  }
-  if (d_.dayPlanner) {
-    d_.dayPlanner->setSetting("AutoRedraw", false);
-    d_.dayPlanner->setCollections(nullptr, nullptr, nullptr);
-    d_.dayPlanner->widget()->hide();
-  }
+  retire(d_.month.get());
+  retire(d_.dayPlanner.get());
   step_ = 5;
   d_.cache.SetDirty();
   if (d_.hScroll) d_.hScroll->setVisible(d_.settings.AllowScrollBars);

@@ -36,6 +36,8 @@ class ViewSwitch {
   void showDayPlanner();
   void showGrid();
   void hideGrid();
+  // A hosted view that is not shown: it does not paint and holds none of the collections.
+  void retire(HostedView* view);
   void showHosted(HostedView& view);
 
   ScheduleContext& d_;

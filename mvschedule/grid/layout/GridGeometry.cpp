@@ -428,6 +428,12 @@ bool GridGeometry::tabsVisible() const {
          (d_.settings.ShowProviderAvailableTime || d_.settings.ShowProviderScheduledTime);
 }
 
+bool GridGeometry::isUserMode() const {
+  const QObject* container = d_.q.parent();
+  const QVariant mode = container ? container->property("UserMode") : QVariant();
+  return !mode.isValid() || mode.toBool();
+}
+
 void GridGeometry::setupFont() {
   if (d_.rooms) d_.rooms->setFontSize(rounded(d_.font(FontRole::DayRoomFont).pointSizeF() * 10));
   const QFontMetricsF metrics(d_.font(FontRole::TimeFont));

@@ -80,6 +80,9 @@ class GridGeometry {
   // Forced, every cached size is marked stale afterwards.
   void calculateEventHeaderHeight(bool force);
   bool tabsVisible() const;
+  // Whether the control runs in a program rather than sitting in a form designer: the container's
+  // "UserMode" property (a dynamic property of the control's parent widget); True when it has none.
+  bool isUserMode() const;
   // Measures the time margin and raises RowHeight to the time font's line (the stored value,
   // without the setter's refresh and events); tells the rooms the day/room font size.
   void setupFont();

@@ -180,3 +180,17 @@ TEST_F(GridMetrics, ZoomedTinyCellsKeepOnePixelAndCountWithoutErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridMetrics, UserModeIsTheContainersAndTrueWithoutOne) {
+  EXPECT_TRUE(geometry().isUserMode());
+  QWidget designer;
+  control->setParent(&designer);
+  EXPECT_TRUE(geometry().isUserMode());
+  designer.setProperty("UserMode", false);
+  EXPECT_FALSE(geometry().isUserMode());
+  control->setParent(nullptr);
+}
+
+}  // namespace

@@ -550,7 +550,7 @@ CMoreApptCorCol& CScheduleEl::Coordinates() {
 }
 
 namespace {
-constexpr qint32 kOffScreenLeft = -9999999;
+constexpr qint32 kOffScreenLeft = CMoreApptCorCol::kOffScreen;
 }
 
 std::shared_ptr<CScheduleEl> CScheduleEl::NextVisible() const {

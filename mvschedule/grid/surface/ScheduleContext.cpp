@@ -55,6 +55,11 @@ HostedView* ScheduleContext::currentHostedView() const {
 }
 
 void ScheduleContext::refresh() {
+  // Never paint from inside a paint: the picture is drawn again once the present one is done.
+  if (state.paint.Painting) {
+    requestRefresh();
+    return;
+  }
   if (state.flags.RefreshSuspended || !state.flags.PropertiesLoaded) return;
   if (!settings.AutoRedraw && !state.flags.UserAction) return;
   report("Refresh", "", [&] {

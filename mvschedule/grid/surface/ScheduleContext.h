@@ -143,7 +143,8 @@ class ScheduleContext {
   bool printing() const { return state.flags.IsPrinting; }
   qint32 viewMode() const { return settings.ViewMode; }
   HostedView* currentHostedView() const;
-  // The one redraw entry (Schedule::Refresh).
+  // The one redraw entry (Schedule::Refresh). Called while a paint is in progress, it only queues
+  // one refresh for afterwards.
   void refresh();
   // One refresh after the present batch of changes (a load, a clear, an import) has run.
   void requestRefresh();

@@ -31,6 +31,12 @@ qint32 daysLeft(ScheduleContext& d) {
 
 BackgroundPainter::BackgroundPainter(ScheduleContext& context) : d_(context) {}
 
+void BackgroundPainter::Block::place(const paint::SelectorPlace& selector, qint32 firstRow) {
+  rel = selector.row - firstRow;
+  selCol = selector.col;
+  count = selector.count;
+}
+
 void BackgroundPainter::DrawGridLines(QPainter& painter) {
   paint::PaintingScope painting(d_);
   paint::run(d_, "DrawGridLines", [&] {
@@ -59,6 +65,17 @@ void BackgroundPainter::DrawGridLines(QPainter& painter) {
         break;
     }
   });
+}
+
+BackgroundPainter::Block BackgroundPainter::startBlock(qint32 top) {
+  GridGeometry& g = d_.geometry();
+  Block b;
+  b.colW = g.columnWidth();
+  b.rowH = g.rowHeight();
+  b.left = g.leftMarginCor();
+  b.top = top;
+  b.firstCol = g.firstVisibleColumn();
+  return b;
 }
 
 qint32 BackgroundPainter::columnsDrawn() {
@@ -117,68 +134,36 @@ void BackgroundPainter::drawSelector(QPainter& painter, const QRect& r) {
 }
 
 void BackgroundPainter::recordSelectorCell(qint32 row, qint32 col) {
-  ScheduleState::Paint& p = d_.state.paint;
+  const qint32 mode = d_.viewMode();
+  if (mode > vmcNormalDayTopRoomLeftNoTime) return;
   GridGeometry& g = d_.geometry();
-  const double minDate = d_.settings.MinDate;
   const qint32 rooms = std::max(g.totalRoomCount(), 1);
-  const qint32 increment = d_.q.ScheduleIncrement();
-  const auto timeOf = [&](qint32 slot) { return (g.startMinutes() + double(slot) * increment) / 1440.0; };
-  constexpr double kAnyDate = -3, kNoTime = -2;
-  switch (d_.viewMode()) {
-    case vmcNormalDayTopTimeLeft:
-      p.SelectorCellDate = minDate + col;
-      p.SelectorCellRoom = 0;
-      p.SelectorCellTime = timeOf(row);
-      break;
-    case vmcNormalRoomTopTimeLeft:
-      p.SelectorCellDate = kAnyDate;
-      p.SelectorCellRoom = col + 1;
-      p.SelectorCellTime = timeOf(row);
-      break;
-    case vmcNormalDayRoomTopTimeLeft:
-      p.SelectorCellDate = minDate + col / rooms;
-      p.SelectorCellRoom = col % rooms + 1;
-      p.SelectorCellTime = timeOf(row);
-      break;
-    case vmcNormalDayLeftTimeTop:
-      p.SelectorCellDate = minDate + row;
-      p.SelectorCellRoom = 0;
-      p.SelectorCellTime = timeOf(col);
-      break;
-    case vmcNormalRoomLeftTimeTop:
-      p.SelectorCellDate = kAnyDate;
-      p.SelectorCellRoom = row + 1;
-      p.SelectorCellTime = timeOf(col);
-      break;
-    case vmcNormalDayRoomLeftTimeTop:
-      p.SelectorCellDate = minDate + row / rooms;
-      p.SelectorCellRoom = row % rooms + 1;
-      p.SelectorCellTime = timeOf(col);
-      break;
-    case vmcNormalDayLeftRoomTopNoTime:
-      p.SelectorCellDate = minDate + row;
-      p.SelectorCellRoom = col + 1;
-      p.SelectorCellTime = kNoTime;
-      break;
-    case vmcNormalDayTopRoomLeftNoTime:
-      p.SelectorCellDate = minDate + col;
-      p.SelectorCellRoom = row + 1;
-      p.SelectorCellTime = kNoTime;
-      break;
-    default:
-      break;
+  // Which of row and column carries the days and which the rooms; views 2 and 5 hold every room
+  // of every day on one axis.
+  const bool daysOnColumns =
+      mode == vmcNormalDayTopTimeLeft || mode == vmcNormalDayRoomTopTimeLeft || mode == vmcNormalDayTopRoomLeftNoTime;
+  const bool roomsOnColumns =
+      mode == vmcNormalRoomTopTimeLeft || mode == vmcNormalDayRoomTopTimeLeft || mode == vmcNormalDayLeftRoomTopNoTime;
+  const bool both = mode == vmcNormalDayRoomTopTimeLeft || mode == vmcNormalDayRoomLeftTimeTop;
+  const bool dates = mode != vmcNormalRoomTopTimeLeft && mode != vmcNormalRoomLeftTimeTop;
+  const bool named = mode != vmcNormalDayTopTimeLeft && mode != vmcNormalDayLeftTimeTop;
+  const qint32 day = daysOnColumns ? col : row;
+  const qint32 room = roomsOnColumns ? col : row;
+  ScheduleState::Paint& p = d_.state.paint;
+  p.SelectorCellDate = dates ? d_.settings.MinDate + (both ? day / rooms : day) : -3;
+  p.SelectorCellRoom = named ? (both ? room % rooms : room) + 1 : 0;
+  if (mode >= vmcNormalDayLeftRoomTopNoTime) {
+    p.SelectorCellTime = -2;
+  } else {
+    const qint32 slot = mode <= vmcNormalDayRoomTopTimeLeft ? row : col;
+    p.SelectorCellTime = (g.startMinutes() + double(slot) * qint32(d_.q.ScheduleIncrement())) / 1440.0;
   }
 }
 
 void BackgroundPainter::DrawGridLinesTimeLeft(QPainter& painter) {
   paint::run(d_, "DrawGridLinesTimeLeft", [&] {
     GridGeometry& g = d_.geometry();
-    Block b;
-    b.colW = g.columnWidth();
-    b.rowH = g.rowHeight();
-    b.left = g.leftMarginCor();
-    b.top = g.headerSize() + d_.q.EventHeaderHeight();
-    b.firstCol = g.firstVisibleColumn();
+    Block b = startBlock(g.headerSize() + d_.q.EventHeaderHeight());
     const qint32 nCols = columnsDrawn();
     b.width = nCols * b.colW;
     const qint32 firstRow = g.firstVisibleRow();
@@ -186,9 +171,7 @@ void BackgroundPainter::DrawGridLinesTimeLeft(QPainter& painter) {
     b.lower = b.top + std::min((lastRow - firstRow) * b.rowH, g.clientHeight()) + 1;
 
     const paint::SelectorPlace selector = paint::placeSelector(d_, firstRow, b.firstCol, true, true);
-    b.rel = selector.row - firstRow;
-    b.selCol = selector.col;
-    b.count = selector.count;
+    b.place(selector, firstRow);
 
     drawBackground(painter, b, b.left);
     ScheduleAreaPainter areas(d_, painter);
@@ -229,12 +212,7 @@ void BackgroundPainter::DrawGridLinesTimeTop(QPainter& painter) {
   paint::run(d_, "DrawGridLinesTimeTop", [&] {
     GridGeometry& g = d_.geometry();
     const qint32 mode = d_.viewMode();
-    Block b;
-    b.colW = g.columnWidth();
-    b.rowH = g.rowHeight();
-    b.left = g.leftMarginCor();
-    b.top = g.headerSize();
-    b.firstCol = g.firstVisibleColumn();
+    Block b = startBlock(g.headerSize());
     const qint32 nCols = columnsDrawn();
     b.width = nCols * b.colW;
     const qint32 fitting = static_cast<qint32>(paint::ceilDiv(g.clientHeight(), b.rowH));
@@ -254,9 +232,7 @@ void BackgroundPainter::DrawGridLinesTimeTop(QPainter& painter) {
 
     const qint32 firstRow = g.firstVisibleRow();
     const paint::SelectorPlace selector = paint::placeSelector(d_, firstRow, b.firstCol, true, true);
-    b.rel = selector.row - firstRow;
-    b.selCol = selector.col;
-    b.count = selector.count;
+    b.place(selector, firstRow);
 
     drawBackground(painter, b, b.left - 1);
     const qint32 height = nRows * b.rowH;
@@ -317,12 +293,7 @@ void BackgroundPainter::DrawGridLinesNoTimeDaysTop(QPainter& painter) {
 void BackgroundPainter::DrawGridLinesNoTime(QPainter& painter, qint32 nCols, qint32 nRows) {
   GridGeometry& g = d_.geometry();
   const bool daysLeftView = d_.viewMode() == vmcNormalDayLeftRoomTopNoTime;
-  Block b;
-  b.colW = g.columnWidth();
-  b.rowH = g.rowHeight();
-  b.left = g.leftMarginCor();
-  b.top = g.headerSize();
-  b.firstCol = g.firstVisibleColumn();
+  Block b = startBlock(g.headerSize());
   nCols = std::max(nCols, 0);
   nRows = std::max(nRows, 0);
   b.width = nCols * b.colW;
@@ -331,9 +302,7 @@ void BackgroundPainter::DrawGridLinesNoTime(QPainter& painter, qint32 nCols, qin
   // The selector stays where it is in these views, also outside the visible rows.
   const qint32 firstRow = g.scrollValues().v;
   const paint::SelectorPlace selector = paint::placeSelector(d_, firstRow, b.firstCol, false, false);
-  b.rel = selector.row - firstRow;
-  b.selCol = selector.col;
-  b.count = selector.count;
+  b.place(selector, firstRow);
 
   drawBackground(painter, b, b.left);
   ScheduleAreaPainter areas(d_, painter);

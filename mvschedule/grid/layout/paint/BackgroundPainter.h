@@ -4,6 +4,9 @@
 #include <QtGlobal>
 
 class ScheduleContext;
+namespace paint {
+struct SelectorPlace;
+}
 
 // The first layer of a grid paint (views 0 to 7): the cell block's background (BackColor, or the
 // Background picture tiled so that it scrolls with the cells), the outside and no-drop areas, the
@@ -33,6 +36,7 @@ class BackgroundPainter {
     qint32 rel = 0;     // the selector's first row from the first visible one
     qint32 selCol = 0;  // the selector's first column (absolute)
     qint32 count = 0;   // its length in cells
+    void place(const paint::SelectorPlace& selector, qint32 firstRow);
   };
 
   void DrawGridLinesTimeLeft(QPainter& painter);
@@ -41,6 +45,8 @@ class BackgroundPainter {
   void DrawGridLinesNoTimeDaysTop(QPainter& painter);
   void DrawGridLinesNoTime(QPainter& painter, qint32 nCols, qint32 nRows);
 
+  // The block's cell sizes, left edge and first column, with its top edge.
+  Block startBlock(qint32 top);
   // The block's columns: the visible ones, cut at the last column.
   qint32 columnsDrawn();
   // Picture or colour, then the areas; the background rectangle starts at `outlineLeft`.

@@ -40,6 +40,13 @@ bool shownIn(qint32 mode, qint32 kind) {
   }
 }
 
+// Cuts a span that starts before the block's edge at that edge.
+void clipToEdge(qint32& start, qint32& extent, qint32 edge) {
+  if (start >= edge) return;
+  extent -= edge - start;
+  start = edge;
+}
+
 }  // namespace
 
 ScheduleAreaPainter::ScheduleAreaPainter(ScheduleContext& context, QPainter& painter) : d_(context), painter_(painter) {
@@ -140,15 +147,9 @@ void ScheduleAreaPainter::DrawScheduleAreasTimeLeft(const CScheduleAreaCol& area
         y = top + rowH_ * slotOffset(*area);
         placed = true;
       }
-      if (x < left) {
-        w -= left - x;
-        x = left;
-      }
+      clipToEdge(x, w, left);
       if (x > left + width) continue;
-      if (y < top) {
-        h -= top - y;
-        y = top;
-      }
+      clipToEdge(y, h, top);
       if (y > bottom || !placed) continue;
       if (w <= 0 || h <= 0) continue;  // it ends before the block
       h += 1;
@@ -206,15 +207,9 @@ void ScheduleAreaPainter::DrawScheduleAreasTimeTop(const CScheduleAreaCol& areas
         x = left + colW_ * slotOffset(*area);
         placed = true;
       }
-      if (x < left) {
-        w -= left - x;
-        x = left;
-      }
+      clipToEdge(x, w, left);
       if (x > left + width) continue;
-      if (y < top) {
-        h -= top - y;
-        y = top;
-      }
+      clipToEdge(y, h, top);
       if (y > top + height || !placed) continue;
       if (w <= 0 || h <= 0) continue;
       // Cover the column line before it, unless it starts at the block's edge.
@@ -231,68 +226,52 @@ void ScheduleAreaPainter::DrawScheduleAreasTimeTop(const CScheduleAreaCol& areas
 
 void ScheduleAreaPainter::DrawScheduleAreasNoTimeDaysLeft(const CScheduleAreaCol& areas, qint32 left, qint32 top,
                                                           qint32 width, qint32 height) {
-  paint::run(d_, "DrawScheduleAreasNoTimeDaysLeft", [&] {
-    const qint32 firstRoom = d_.geometry().firstVisibleRoom();
-    for (const auto& area : areas) {
-      const qint32 kind = area->ObjectType();
-      if (!shownIn(mode_, kind)) continue;
-      qint32 x = left, y = top, w = width, h = height;
-      if (namesDate(kind)) {
-        y = top + dayOffset(*area) * rowH_;
-        h = rowH_;
-      }
-      if (namesRoom(kind)) {
-        const qint32 r = roomOf(*area);
-        if (r < 1) continue;
-        x = left + (r - firstRoom) * colW_;
-        w = colW_;
-      }
-      if (x < left) {
-        w -= left - x;
-        x = left;
-      }
-      if (y < top) {
-        h -= top - y;
-        y = top;
-      }
-      if (x > left + width || y >= top + height || w <= 0 || h <= 0) continue;
-      h += 1;
-      DrawScheduleAreasPaint(area->Color(), x, y - 1, w, h);
-      if (h >= textHeight_) drawText(*area, x, y - 1, w);
-    }
-  });
+  paint::run(d_, "DrawScheduleAreasNoTimeDaysLeft",
+             [&] { drawWithoutTime(areas, QRect(left, top, width, height), true); });
 }
 
 void ScheduleAreaPainter::DrawScheduleAreasNoTimeDaysTop(const CScheduleAreaCol& areas, qint32 left, qint32 top,
                                                          qint32 width, qint32 height) {
-  paint::run(d_, "DrawScheduleAreasNoTimeDaysTop", [&] {
-    const qint32 firstRoom = d_.geometry().firstVisibleRoom();
-    for (const auto& area : areas) {
-      const qint32 kind = area->ObjectType();
-      if (!shownIn(mode_, kind)) continue;
-      qint32 x = left, y = top, w = width, h = height;
-      if (namesDate(kind)) {
-        x = left + dayOffset(*area) * colW_;
-        w = colW_;
-      }
-      if (namesRoom(kind)) {
-        const qint32 r = roomOf(*area);
-        if (r < 1) continue;
-        y = top + (r - firstRoom) * rowH_;
-        h = rowH_;
-      }
-      if (x < left) {
-        w -= left - x;
-        x = left;
-      }
-      if (y < top) {
-        h -= top - y;
-        y = top;
-      }
-      if (x >= left + width || y >= top + height || w <= 0 || h <= 0) continue;
-      w += 1;
-      DrawScheduleAreasPaint(area->Color(), x - 1, y, w, h);
-      if (h >= textHeight_) drawText(*area, x - 1, y, w);
+  paint::run(d_, "DrawScheduleAreasNoTimeDaysTop",
+             [&] { drawWithoutTime(areas, QRect(left, top, width, height), false); });
+}
+
+void ScheduleAreaPainter::drawWithoutTime(const CScheduleAreaCol& areas, const QRect& block, bool daysDown) {
+  const qint32 firstRoom = d_.geometry().firstVisibleRoom();
+  // Along the day axis and across it: rows and columns with days down, exchanged with days across.
+  const qint32 dayStart = daysDown ? block.top() : block.left();
+  const qint32 roomStart = daysDown ? block.left() : block.top();
+  const qint32 daySize = daysDown ? rowH_ : colW_;
+  const qint32 roomSize = daysDown ? colW_ : rowH_;
+  for (const auto& area : areas) {
+    const qint32 kind = area->ObjectType();
+    if (!shownIn(mode_, kind)) continue;
+    qint32 dayAt = dayStart, dayExtent = daysDown ? block.height() : block.width();
+    qint32 roomAt = roomStart, roomExtent = daysDown ? block.width() : block.height();
+    if (namesDate(kind)) {
+      dayAt = dayStart + dayOffset(*area) * daySize;
+      dayExtent = daySize;
     }
-  });
+    if (namesRoom(kind)) {
+      const qint32 r = roomOf(*area);
+      if (r < 1) continue;
+      roomAt = roomStart + (r - firstRoom) * roomSize;
+      roomExtent = roomSize;
+    }
+    qint32 x = daysDown ? roomAt : dayAt, w = daysDown ? roomExtent : dayExtent;
+    qint32 y = daysDown ? dayAt : roomAt, h = daysDown ? dayExtent : roomExtent;
+    clipToEdge(x, w, block.left());
+    clipToEdge(y, h, block.top());
+    if (x >= block.left() + block.width() || y >= block.top() + block.height() || w <= 0 || h <= 0) continue;
+    // Over the grid line before the day: the row line above (days down) or the column line left.
+    if (daysDown) {
+      y -= 1;
+      h += 1;
+    } else {
+      x -= 1;
+      w += 1;
+    }
+    DrawScheduleAreasPaint(area->Color(), x, y, w, h);
+    if (h >= textHeight_) drawText(*area, x, y, w);
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QRect>
 #include <QtGlobal>
 
 class CScheduleAreaCol;
@@ -31,6 +32,8 @@ class ScheduleAreaPainter {
   // One rectangle in the area's colour, cut to the columns and rows from the first visible one.
   void DrawScheduleAreasPaint(quint32 colour, qint32 x, qint32 y, qint32 w, qint32 h);
   void drawText(const CScheduleAreaEl& area, qint32 x, qint32 y, qint32 w);
+  // Views 6 and 7: a date is a row (days down) or a column of the block, a room the other way.
+  void drawWithoutTime(const CScheduleAreaCol& areas, const QRect& block, bool daysDown);
   // The area's room as a 1-based position, 0 when no room has its name.
   qint32 roomOf(const CScheduleAreaEl& area) const;
   // Whole days from the first visible day to the area's date.

@@ -98,6 +98,25 @@ TEST_F(HeaderPaint, RoomHeaderEventsNameEachVisibleRoomOnce) {
   EXPECT_EQ(seen, (QStringList{"2 Room2", "3 Room3"}));
 }
 
+TEST_F(HeaderPaint, DaysOfViewTwoScrolledIntoTheirSecondRoomStartWithThatRoom) {
+  control->setViewMode(vmcNormalDayRoomTopTimeLeft);
+  scroll(1, 0);  // the first column is Room2 of the first day
+  QStringList rooms;
+  QList<double> dates;
+  QObject::connect(control.get(), &Schedule::BeforeRoomHeaderDraw, control.get(),
+                   [&](qint32 room, QString&, quint32&, quint32&) { rooms << QString::number(room); });
+  QObject::connect(control.get(), &Schedule::BeforeDateHeaderDraw, control.get(),
+                   [&](double date, QString&, quint32&, quint32&) { dates << date; });
+  paintHeaders();
+  EXPECT_EQ(rooms.mid(0, 4), (QStringList{"2", "1", "2", "1"}));
+  EXPECT_EQ(dates.mid(0, 2), (QList<double>{kMinDate, kMinDate + 1}));
+  // The first date reaches back over its first room, out of sight: its cell ends after Room2.
+  const int left = geometry().leftMarginCor();
+  const int y = geometry().dayHeaderSize() / 2;
+  EXPECT_EQ(at(left + 99, y), color(kButtonShadow));
+  EXPECT_NE(at(left + 98, y), color(kButtonShadow));
+}
+
 TEST_F(MarginPaint, FailingPainterShowsItsErrorBoxOnceNotAtEveryPaint) {
   const auto fail = [] { throw mv::MvError(5, "Invalid procedure call"); };
   paint::run(context(), "DrawHeadersDayTop", fail);
@@ -224,6 +243,20 @@ TEST_F(TimeMarginPaint, TimeSelectorPointsAtTheMiddleOfTheSelectedRow) {
   EXPECT_NE(at(1, top + 13), color(kRed));
   EXPECT_EQ(at(7, top + 6), color(kRed));
   EXPECT_NE(at(8, top + 6), color(kRed));
+}
+
+TEST_F(MarginPaint, TopBandScrolledToHalfPastEndsItsFirstHourCellAtTheHour) {
+  control->setViewMode(vmcNormalDayLeftTimeTop);
+  const int left = geometry().leftMarginCor();
+  const int y = geometry().headerSize() / 4;  // in the hour cells
+  for (int h : {16, 17}) {                    // from 08:00, from 08:30
+    scroll(h, 0);
+    paintTimeMargin();
+    // The raised edge's shadow closes the first hour cell: after two slots, or after one.
+    const int end = left + (h == 16 ? 200 : 100) - 1;
+    EXPECT_EQ(at(end, y), color(kButtonShadow)) << h;
+    EXPECT_NE(at(end - 1, y), color(kButtonShadow)) << h;
+  }
 }
 
 TEST(HourLabel, TwelveHourClockShowsMidnightAndNoonAsTwelve) {

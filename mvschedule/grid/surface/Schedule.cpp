@@ -10,6 +10,7 @@
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
+#include "mvschedule/grid/surface/SchedulePropertyBag.h"
 #include "mvschedule/grid/surface/print/CPrinterCol.h"
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
 #include "mvschedule/grid/surface/print/Printers.h"
@@ -51,7 +52,12 @@ QFont CloneFont(const QFont* templateFont, bool bold, qint32 size) {
   return font;
 }
 
-Schedule::Schedule(QWidget* parent) : QWidget(parent), d_(std::make_unique<ScheduleContext>(*this)) {
+Schedule::Schedule(QWidget* parent) : Schedule(parent, nullptr) {}
+
+Schedule::Schedule(const mv::PropertyBag& bag, QWidget* parent) : Schedule(parent, &bag) {}
+
+Schedule::Schedule(QWidget* parent, const mv::PropertyBag* bag)
+    : QWidget(parent), d_(std::make_unique<ScheduleContext>(*this)) {
   ScheduleContext& d = *d_;
   setObjectName(QStringLiteral("Schedule"));
   setFocusPolicy(Qt::StrongFocus);
@@ -148,7 +154,10 @@ Schedule::Schedule(QWidget* parent) : QWidget(parent), d_(std::make_unique<Sched
   mv::ignoreErrors([&] { d.setupViewMode(); });
   mv::ignoreErrors([&] { d.picScreen->setLayoutDirection(d.settings.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight); });
 
-  applyDesignDefaults();
+  if (bag)
+    SchedulePropertyBag(d).read(*bag);
+  else
+    applyDesignDefaults();
 }
 
 // The defaults of a control just placed on a form.
@@ -337,3 +346,5 @@ void Schedule::setImageList(QObject* value) {
 }
 
 void Schedule::Refresh() { d_->refresh(); }
+
+bool Schedule::WriteProperties(mv::PropertyBag& bag) const { return SchedulePropertyBag(*d_).write(bag); }

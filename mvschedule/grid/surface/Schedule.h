@@ -61,7 +61,16 @@ class Schedule : public QWidget, public RoomResolver {
 
  public:
   explicit Schedule(QWidget* parent = nullptr);
+  // A control a host loads again: created, then given the settings, rooms and categories the bag
+  // holds (keys missing from the bag take their defaults; no design-default rooms). Read failures
+  // are shown in the error box and the rest of the control is set up all the same.
+  explicit Schedule(const mv::PropertyBag& bag, QWidget* parent = nullptr);
   ~Schedule() override;
+  // Writes the persisted settings, the rooms, the categories and the category groups into the
+  // bag: what the getters answer, fonts at their unzoomed sizes, pictures as PNG bytes, values
+  // equal to their defaults left out. On a failure (shown in the error box) the bag is left as it
+  // was and the result is False.
+  bool WriteProperties(mv::PropertyBag& bag) const;
   // Ends the control before it is destroyed: stops its timers, drops the selection and empties its
   // collections without events. The destructor calls it; a second call does nothing.
   void Terminate();
@@ -1244,6 +1253,7 @@ class Schedule : public QWidget, public RoomResolver {
 
  private:
   friend class ScheduleContext;
+  Schedule(QWidget* parent, const mv::PropertyBag* bag);
   void applyDesignDefaults();
   QObject* imageListObject() const;
 

@@ -1044,7 +1044,17 @@ class Schedule : public QWidget, public RoomResolver {
   bool GoPrint(const QVariant& vStartDateRoom, const QVariant& vEndDateRoom, const QVariant& vStartTimeRoom = {},
                const QVariant& vEndTimeRoom = {}, CPrinterParameter* oPrinterParamters = nullptr);
   bool ExportHTML(CHTMLParameters& oHTMLParameters);
-  bool ExportXML(const CXMLParameters& oXMLParameters);
+  // Saves the schedule as one XML document (root "MvSchedule") to FileName, or into XMLString
+  // when FileName is empty: the collections the options switch on, then the appointments, and a
+  // "Properties" element with ViewMode and ScheduleIncrement when asked. The file is replaced
+  // atomically, and only with Overwrite (else False, nothing written). XMLExportStart and
+  // XMLExportDone around it; other failures in the error box, result False.
+  bool ExportXML(CXMLParameters& oXMLParameters);
+  // Reads a saved schedule from FileName or XMLString (exactly one of them: else text 453 is
+  // raised; a missing file raises 53) and adds what it holds to the collections the options
+  // switch on. With VerifyOnly only tells whether it is a saved schedule. AutoRedraw is off while
+  // it reads and comes back however the import ends. XMLImportStart (files only) and
+  // XMLImportDone, except for a document that is none of ours; a bad "viewmode" reads nothing.
   bool ImportXML(const CXMLParameters& oXMLParameters);
 
  signals:

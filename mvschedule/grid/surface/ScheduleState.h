@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -79,4 +81,15 @@ struct ScheduleState {
     // events are not passed on.
     bool InternalDelete = false;
   } itemOps;
+
+  // Written by the saved-file import: the dropped files already checked during the present drag,
+  // by path, with the modification time and size they had when checked.
+  struct DroppedFiles {
+    struct Check {
+      QDateTime modified;
+      qint64 size = -1;
+      bool isSchedule = false;
+    };
+    QHash<QString, Check> checked;
+  } droppedFiles;
 };

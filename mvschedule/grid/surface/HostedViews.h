@@ -11,6 +11,8 @@ class CScheduleCol;
 class CScheduleEl;
 class CRoomCol;
 class CScheduleAreaCol;
+class DayPlannerEvents;
+class MonthViewEvents;
 
 // What the Schedule control needs of the views it hosts for view modes 8 (month) and 9 (day
 // planner). The control owns one of each as a hidden child and drives it through these members;
@@ -40,6 +42,8 @@ class HostedMonthView : public HostedView {
   virtual qint32 SelDay() const = 0;
   virtual void setSelDay(qint32 day) = 0;
   virtual void SetCurDate(qint32 month, qint32 year) = 0;
+  // The view's events, which the control relays as its own (owned by the view).
+  virtual MonthViewEvents* events() = 0;
 };
 
 // The day-planner view (view mode 9).
@@ -49,6 +53,8 @@ class HostedDayPlanner : public HostedView {
   virtual void setDisplayDate(double date) = 0;
   virtual double SelectorStartTime() const = 0;
   virtual void setSelectorStartTime(double time) = 0;
+  // The planner's events, which the control relays as its own (owned by the planner).
+  virtual DayPlannerEvents* events() = 0;
 };
 
 // Makes the hosted views of each new control. Until the views of the library are installed, a

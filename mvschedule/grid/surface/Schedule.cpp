@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "mvschedule/grid/interaction/CollectionRelays.h"
+#include "mvschedule/grid/surface/HostedViewRelay.h"
 #include "mvschedule/grid/surface/ImageList.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
@@ -143,6 +144,7 @@ Schedule::Schedule(QWidget* parent, const mv::PropertyBag* bag)
   });
   mv::ignoreErrors([&] { d.eventPass = std::make_unique<CEventPass>(); });
   mv::ignoreErrors([&] { CollectionRelays(d).connectAll(); });
+  mv::ignoreErrors([&] { HostedViewRelay(d).connectAll(); });
   mv::ignoreErrors([&] { Globals::CheckUnicode(); });
   d.cache.SetDirty();
   d.fonts[static_cast<int>(FontRole::Font)].baseSize = 8;

@@ -80,6 +80,8 @@ struct ScheduleState {
     // The control itself removes an item as the last step of a move: the collection's delete
     // events are not passed on.
     bool InternalDelete = false;
+    // DeleteItem is asking; a second DeleteItem meanwhile does nothing.
+    bool DeleteInProgress = false;
   } itemOps;
 
   // Written by the saved-file import: the dropped files already checked during the present drag,

@@ -4,11 +4,14 @@
 #include <QWidget>
 #include <memory>
 
+#include "mvschedule/grid/surface/DayPlannerEvents.h"
 #include "mvschedule/grid/surface/HostedViews.h"
+#include "mvschedule/grid/surface/MonthViewEvents.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "platform/OleDate.h"
 
-// Hosted views that record what the control hands them.
+// Hosted views that record what the control hands them; a test raises a view's events through
+// its events object (emit view->raised.DayClick(...)).
 template <class Base>
 class FakeHostedView : public Base {
  public:
@@ -47,7 +50,9 @@ class FakeMonthView : public FakeHostedView<HostedMonthView> {
     month = m;
     year = y;
   }
+  MonthViewEvents* events() override { return &raised; }
   qint32 year = 2002, month = 1, day = 1;
+  MonthViewEvents raised;
 };
 
 class FakeDayPlanner : public FakeHostedView<HostedDayPlanner> {
@@ -57,8 +62,10 @@ class FakeDayPlanner : public FakeHostedView<HostedDayPlanner> {
   void setDisplayDate(double date) override { displayDate = date; }
   double SelectorStartTime() const override { return selectorTime; }
   void setSelectorStartTime(double time) override { selectorTime = time; }
+  DayPlannerEvents* events() override { return &raised; }
   double displayDate = mv::OleDate::fromDate(QDate(2002, 1, 1));
   double selectorTime = -2;
+  DayPlannerEvents raised;
 };
 
 // Installs fake views for the controls made while it lives, and remembers the last ones made.

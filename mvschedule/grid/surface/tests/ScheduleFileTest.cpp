@@ -148,6 +148,19 @@ TEST_F(ScheduleFileTest, SwitchesDecideWhatTheDocumentHolds) {
                                 "OutsideAreas", "ScheduleItems"}));
 }
 
+TEST_F(ScheduleFileTest, RoomsOfFilesWithTheOlderElementNameStillRead) {
+  fillSchedule(*control);
+  CXMLParameters out = everything();
+  ASSERT_TRUE(control->ExportXML(out));
+  ASSERT_TRUE(out.XMLString().contains("<ScheduleRooms>"));
+  Schedule fresh{mv::PropertyBag()};
+  CXMLParameters in = everything();
+  in.setXMLString(QString(out.XMLString()).replace("ScheduleRooms>", "DozevoviDooms>"));
+  ASSERT_TRUE(fresh.ImportXML(in));
+  ASSERT_EQ(fresh.Rooms()->Count(), 3);
+  EXPECT_EQ(fresh.Rooms()->Item(1)->Name(), "Studio");
+}
+
 TEST_F(ScheduleFileTest, ExistingFileIsReplacedOnlyWithOverwrite) {
   const QString path = dir.filePath("kept.qsf");
   writeAll(path, "the old contents");

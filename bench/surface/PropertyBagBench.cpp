@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "bench/surface/BenchApplication.h"
+#include "bench/surface/SurfaceBench.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/grid/surface/SchedulePropertyBag.h"
@@ -22,7 +22,7 @@ mv::PropertyBag bagWithRooms(int count) {
 // A loaded control reads its bag again: every key of the table, then state.range(0) rooms in
 // place of those it had. Items are rooms.
 static void BM_PropertyBag_ReadRooms(benchmark::State& state) {
-  application();
+  benchApplication();
   prompts();
   const int rooms = static_cast<int>(state.range(0));
   const mv::PropertyBag bag = bagWithRooms(rooms);

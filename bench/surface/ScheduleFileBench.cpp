@@ -1,11 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
-#include <malloc.h>
 #include <memory>
 #include <random>
 
-#include "bench/surface/BenchApplication.h"
+#include "bench/surface/SurfaceBench.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/recurrence/CRecurrence.h"
@@ -21,17 +20,6 @@ const double kFirstDay = mv::OleDate::fromDate(QDate(2026, 1, 1));
 const double kLastDay = mv::OleDate::fromDate(QDate(2026, 12, 31));
 constexpr int kSeries = 100;
 constexpr int kPerSeries = 10;
-
-// As in the model's benchmarks: freed memory stays in the process, so the larger run does not
-// pay for fresh pages on every iteration while the smaller one reuses its own.
-void keepFreedMemory() {
-  static const bool kept = [] {
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-    return true;
-  }();
-  (void)kept;
-}
 
 // A control without design rooms, for the imports.
 std::unique_ptr<Schedule> emptyControl() {
@@ -84,10 +72,14 @@ CXMLParameters wholeSchedule() {
 
 // The whole control written as the text of a saved schedule. Items are appointments.
 static void BM_ScheduleFile_Export(benchmark::State& state) {
-  application();
+  benchApplication();
   prompts();
   keepFreedMemory();
   const auto control = filledControl(static_cast<int>(state.range(0)));
+  {
+    CXMLParameters warmUp = wholeSchedule();  // the first text of this size takes its pages from the system
+    control->ExportXML(warmUp);
+  }
   for (auto _ : state) {
     CXMLParameters options = wholeSchedule();
     if (!control->ExportXML(options)) state.SkipWithError("export failed");
@@ -100,7 +92,7 @@ BENCHMARK(BM_ScheduleFile_Export)->Arg(10000)->Arg(100000)->Unit(benchmark::kMil
 
 // That text read into a control without appointments, with overlap groups kept as they are read.
 static void BM_ScheduleFile_Import(benchmark::State& state) {
-  application();
+  benchApplication();
   prompts();
   keepFreedMemory();
   CXMLParameters options = wholeSchedule();
@@ -110,6 +102,7 @@ static void BM_ScheduleFile_Import(benchmark::State& state) {
     source->ExportXML(options);
     count = source->ScheduleItems()->Count();
   }
+  emptyControl()->ImportXML(options);  // the first import of this size takes its pages from the system
   for (auto _ : state) {
     state.PauseTiming();
     auto control = emptyControl();

@@ -13,8 +13,8 @@
 namespace {
 
 // Connects one view event to its relay, which runs under the error box as "<prefix><event>".
-template <class Source, class... Args, class Relay>
-void on(Schedule& q, Source* source, void (Source::*signal)(Args...), const char* prefix, const char* event,
+template <class Source, class Owner, class... Args, class Relay>
+void on(Schedule& q, Source* source, void (Owner::*signal)(Args...), const char* prefix, const char* event,
         Relay relay) {
   const QByteArray procedure = QByteArray(prefix) + event;
   QObject::connect(source, signal, &q, [procedure, relay](Args... args) {
@@ -30,8 +30,8 @@ void raise(ScheduleContext& d, A&&... args) {
 }
 
 // A view event the control raises under its own name with the same arguments.
-template <auto Signal, class Source, class... Args>
-void passOn(ScheduleContext& d, Source* source, void (Source::*signal)(Args...), const char* prefix,
+template <auto Signal, class Source, class Owner, class... Args>
+void passOn(ScheduleContext& d, Source* source, void (Owner::*signal)(Args...), const char* prefix,
             const char* event) {
   on(d.q, source, signal, prefix, event, [&d](Args... args) { raise<Signal>(d, args...); });
 }
@@ -54,52 +54,71 @@ double monthDate(const HostedMonthView& view, qint32 dayNumber) {
   return mv::OleDate::fromDate(date);
 }
 
-const std::shared_ptr<CScheduleEl>& required(const std::shared_ptr<CScheduleEl>& item) {
-  if (!item) throw mv::model::objectNotSet();
-  return item;
-}
-
-// A selection in a view becomes the control's, also while events are frozen; then the event.
-template <class Source>
-void relaySelection(ScheduleContext& d, Source* source, const char* prefix) {
-  on(d.q, source, &Source::SelectedItemChange, prefix, "SelectedItemChange",
-     [&d](std::shared_ptr<CScheduleEl> item) {
-       d.q.setSelectedItem(item);
-       raise<&Schedule::SelectedItemChange>(d, item);
-     });
+// The events both views raise that the control acts on or passes on unchanged.
+void relayCommon(ScheduleContext& d, HostedViewEvents* s, const char* p) {
+  using E = HostedViewEvents;
+  // A selection in a view becomes the control's, also while events are frozen; then the event.
+  on(d.q, s, &E::SelectedItemChange, p, "SelectedItemChange", [&d](std::shared_ptr<CScheduleEl> item) {
+    d.q.setSelectedItem(item);
+    raise<&Schedule::SelectedItemChange>(d, item);
+  });
   // The control asks and deletes itself, whatever the freeze; without an item nothing happens.
-  on(d.q, source, &Source::PromptDelete, prefix, "PromptDelete", [&d](std::shared_ptr<CScheduleEl> item) {
+  on(d.q, s, &E::PromptDelete, p, "PromptDelete", [&d](std::shared_ptr<CScheduleEl> item) {
     if (item) d.q.DeleteItem(item->Index());
   });
-  on(d.q, source, &Source::GotFocus, prefix, "GotFocus", [&d] { focusSurface(d); });
+  on(d.q, s, &E::GotFocus, p, "GotFocus", [&d] { focusSurface(d); });
+  passOn<&Schedule::AfterCopy>(d, s, &E::AfterCopy, p, "AfterCopy");
+  passOn<&Schedule::AfterMove>(d, s, &E::AfterMove, p, "AfterMove");
+  passOn<&Schedule::ScheduleItemClick>(d, s, &E::ScheduleItemClick, p, "ScheduleItemClick");
+  passOn<&Schedule::ScheduleItemDblClick>(d, s, &E::ScheduleItemDblClick, p, "ScheduleItemDblClick");
+  passOn<&Schedule::BeforeEditText>(d, s, &E::BeforeEditText, p, "BeforeEditText");
+  passOn<&Schedule::AfterEditText>(d, s, &E::AfterEditText, p, "AfterEditText");
+  passOn<&Schedule::BeforeVerticalScroll>(d, s, &E::BeforeVerticalScroll, p, "BeforeVerticalScroll");
+  passOn<&Schedule::AfterVerticalScroll>(d, s, &E::AfterVerticalScroll, p, "AfterVerticalScroll");
+  passOn<&Schedule::KeyDown>(d, s, &E::KeyDown, p, "KeyDown");
+  passOn<&Schedule::KeyUp>(d, s, &E::KeyUp, p, "KeyUp");
+  passOn<&Schedule::KeyPress>(d, s, &E::KeyPress, p, "KeyPress");
+  passOn<&Schedule::MouseDown>(d, s, &E::MouseDown, p, "MouseDown");
+  passOn<&Schedule::MouseMove>(d, s, &E::MouseMove, p, "MouseMove");
+  passOn<&Schedule::MouseUp>(d, s, &E::MouseUp, p, "MouseUp");
+  passOn<&Schedule::Resize>(d, s, &E::Resize, p, "Resize");
+  passOn<&Schedule::DblClick>(d, s, &E::DblClick, p, "DblClick");
+  passOn<&Schedule::BeforeDrag>(d, s, &E::BeforeDrag, p, "BeforeDrag");
+  passOn<&Schedule::DragComplete>(d, s, &E::DragComplete, p, "DragComplete");
+  passOn<&Schedule::DragExitSchedule>(d, s, &E::DragExitSchedule, p, "DragExitSchedule");
+  passOn<&Schedule::DragEnterSchedule>(d, s, &E::DragEnterSchedule, p, "DragEnterSchedule");
+  passOn<&Schedule::DragOverOtherObject>(d, s, &E::DragOverOtherObject, p, "DragOverOtherObject");
+  passOn<&Schedule::DragDropOtherObject>(d, s, &E::DragDropOtherObject, p, "DragDropOtherObject");
+  passOn<&Schedule::BeforeConflictPrompt>(d, s, &E::BeforeConflictPrompt, p, "BeforeConflictPrompt");
 }
 
-// The events both views raise under the control's names with the same arguments.
-template <class Source>
-void passOnCommon(ScheduleContext& d, Source* s, const char* p) {
-  passOn<&Schedule::AfterCopy>(d, s, &Source::AfterCopy, p, "AfterCopy");
-  passOn<&Schedule::AfterMove>(d, s, &Source::AfterMove, p, "AfterMove");
-  passOn<&Schedule::ScheduleItemClick>(d, s, &Source::ScheduleItemClick, p, "ScheduleItemClick");
-  passOn<&Schedule::ScheduleItemDblClick>(d, s, &Source::ScheduleItemDblClick, p, "ScheduleItemDblClick");
-  passOn<&Schedule::BeforeEditText>(d, s, &Source::BeforeEditText, p, "BeforeEditText");
-  passOn<&Schedule::AfterEditText>(d, s, &Source::AfterEditText, p, "AfterEditText");
-  passOn<&Schedule::BeforeVerticalScroll>(d, s, &Source::BeforeVerticalScroll, p, "BeforeVerticalScroll");
-  passOn<&Schedule::AfterVerticalScroll>(d, s, &Source::AfterVerticalScroll, p, "AfterVerticalScroll");
-  passOn<&Schedule::KeyDown>(d, s, &Source::KeyDown, p, "KeyDown");
-  passOn<&Schedule::KeyUp>(d, s, &Source::KeyUp, p, "KeyUp");
-  passOn<&Schedule::KeyPress>(d, s, &Source::KeyPress, p, "KeyPress");
-  passOn<&Schedule::MouseDown>(d, s, &Source::MouseDown, p, "MouseDown");
-  passOn<&Schedule::MouseMove>(d, s, &Source::MouseMove, p, "MouseMove");
-  passOn<&Schedule::MouseUp>(d, s, &Source::MouseUp, p, "MouseUp");
-  passOn<&Schedule::Resize>(d, s, &Source::Resize, p, "Resize");
-  passOn<&Schedule::DblClick>(d, s, &Source::DblClick, p, "DblClick");
-  passOn<&Schedule::BeforeDrag>(d, s, &Source::BeforeDrag, p, "BeforeDrag");
-  passOn<&Schedule::DragComplete>(d, s, &Source::DragComplete, p, "DragComplete");
-  passOn<&Schedule::DragExitSchedule>(d, s, &Source::DragExitSchedule, p, "DragExitSchedule");
-  passOn<&Schedule::DragEnterSchedule>(d, s, &Source::DragEnterSchedule, p, "DragEnterSchedule");
-  passOn<&Schedule::DragOverOtherObject>(d, s, &Source::DragOverOtherObject, p, "DragOverOtherObject");
-  passOn<&Schedule::DragDropOtherObject>(d, s, &Source::DragDropOtherObject, p, "DragDropOtherObject");
-  passOn<&Schedule::BeforeConflictPrompt>(d, s, &Source::BeforeConflictPrompt, p, "BeforeConflictPrompt");
+// A copy or move dropped in the month view keeps the item's room and time of day; the index the
+// host gets is a copy.
+template <auto Signal>
+auto monthReschedule(ScheduleContext& d) {
+  return [&d](std::shared_ptr<CScheduleEl> item, qint32 index, ViewModeConstants oldMode, double newDate,
+              ViewModeConstants newMode, bool& doPrompt, bool& cancel) {
+    if (!item) throw mv::model::objectNotSet();
+    raise<Signal>(d, item, index, oldMode, newDate, item->Room(), item->GetStartTime(), newMode, doPrompt, cancel);
+  };
+}
+
+// The planner has no rooms: the new room is empty; the index the host gets is a copy.
+template <auto Signal>
+auto plannerReschedule(ScheduleContext& d) {
+  return [&d](std::shared_ptr<CScheduleEl> item, qint32 index, ViewModeConstants oldMode, double newDate,
+              double newTime, ViewModeConstants newMode, bool& doPrompt, bool& cancel) {
+    raise<Signal>(d, item, index, oldMode, newDate, QString(), newTime, newMode, doPrompt, cancel);
+  };
+}
+
+// A contact or task dropped on the planner's page: no room.
+template <auto Signal, class Dropped>
+auto plannerDrop(ScheduleContext& d) {
+  return [&d](std::shared_ptr<Dropped> dropped, double date, qint32, double time, qint32& length,
+              DragOperationConstants operation, qint32 x, qint32 y, qint32& effect, bool& cancel) {
+    raise<Signal>(d, dropped, date, 0, time, length, operation, x, y, effect, cancel);
+  };
 }
 
 // A drag over a day of the month: no room, no time, and the increment as a length the host may
@@ -136,29 +155,13 @@ void HostedViewRelay::connectMonth() {
   Schedule& q = d.q;
   MonthViewEvents* m = d.month->events();
   const HostedMonthView& view = *d.month;
-  relaySelection(d, m, kMonth);
-  passOnCommon(d, m, kMonth);
+  relayCommon(d, m, kMonth);
   passOn<&Schedule::SelectedDateChanged>(d, m, &MonthViewEvents::SelectedDateChanged, kMonth, "SelectedDateChanged");
   passOn<&Schedule::DragDropScheduleItem>(d, m, &MonthViewEvents::DragDropSchedule, kMonth, "DragDropSchedule");
   passOn<&Schedule::DragDropContact>(d, m, &MonthViewEvents::DragDropContact, kMonth, "DragDropContact");
   passOn<&Schedule::DragDropTask>(d, m, &MonthViewEvents::DragDropTask, kMonth, "DragDropTask");
-
-  // A drop in the month view keeps the item's room and time of day; the index is a copy.
-  on(q, m, &MonthViewEvents::BeforeCopy, kMonth, "BeforeCopy",
-     [&d](std::shared_ptr<CScheduleEl> item, qint32 index, ViewModeConstants oldMode, double newDate,
-          ViewModeConstants newMode, bool& doPrompt, bool& cancel) {
-       required(item);
-       raise<&Schedule::BeforeCopy>(d, item, index, oldMode, newDate, item->Room(), item->GetStartTime(), newMode,
-                                    doPrompt, cancel);
-     });
-  on(q, m, &MonthViewEvents::BeforeMove, kMonth, "BeforeMove",
-     [&d](std::shared_ptr<CScheduleEl> item, qint32 index, ViewModeConstants oldMode, double newDate,
-          ViewModeConstants newMode, bool& doPrompt, bool& cancel) {
-       required(item);
-       raise<&Schedule::BeforeMove>(d, item, index, oldMode, newDate, item->Room(), item->GetStartTime(), newMode,
-                                    doPrompt, cancel);
-     });
-
+  on(q, m, &MonthViewEvents::BeforeCopy, kMonth, "BeforeCopy", monthReschedule<&Schedule::BeforeCopy>(d));
+  on(q, m, &MonthViewEvents::BeforeMove, kMonth, "BeforeMove", monthReschedule<&Schedule::BeforeMove>(d));
   on(q, m, &MonthViewEvents::DayHeaderClick, kMonth, "DayHeaderClick",
      [&d, &view](qint32 day, qint16 button, qint16 shift, qint32 x, qint32 y) {
        raise<&Schedule::MonthDateHeaderClick>(d, monthDate(view, day), button, shift, x, y);
@@ -189,23 +192,12 @@ void HostedViewRelay::connectDayPlanner() {
   ScheduleContext& d = d_;
   Schedule& q = d.q;
   DayPlannerEvents* p = d.dayPlanner->events();
-  relaySelection(d, p, kPlanner);
-  passOnCommon(d, p, kPlanner);
+  relayCommon(d, p, kPlanner);
   passOn<&Schedule::SelectedDateChanged>(d, p, &DayPlannerEvents::DateChanged, kPlanner, "DateChanged");
   passOn<&Schedule::BeforeEditNotes>(d, p, &DayPlannerEvents::BeforeEditNotes, kPlanner, "BeforeEditNotes");
   passOn<&Schedule::AfterEditNotes>(d, p, &DayPlannerEvents::AfterEditNotes, kPlanner, "AfterEditNotes");
-
-  // The planner has no rooms: the new room is empty; the index is a copy.
-  on(q, p, &DayPlannerEvents::BeforeCopy, kPlanner, "BeforeCopy",
-     [&d](std::shared_ptr<CScheduleEl> item, qint32 index, ViewModeConstants oldMode, double newDate, double newTime,
-          ViewModeConstants newMode, bool& doPrompt, bool& cancel) {
-       raise<&Schedule::BeforeCopy>(d, item, index, oldMode, newDate, QString(), newTime, newMode, doPrompt, cancel);
-     });
-  on(q, p, &DayPlannerEvents::BeforeMove, kPlanner, "BeforeMove",
-     [&d](std::shared_ptr<CScheduleEl> item, qint32 index, ViewModeConstants oldMode, double newDate, double newTime,
-          ViewModeConstants newMode, bool& doPrompt, bool& cancel) {
-       raise<&Schedule::BeforeMove>(d, item, index, oldMode, newDate, QString(), newTime, newMode, doPrompt, cancel);
-     });
+  on(q, p, &DayPlannerEvents::BeforeCopy, kPlanner, "BeforeCopy", plannerReschedule<&Schedule::BeforeCopy>(d));
+  on(q, p, &DayPlannerEvents::BeforeMove, kPlanner, "BeforeMove", plannerReschedule<&Schedule::BeforeMove>(d));
   on(q, p, &DayPlannerEvents::BackgroundClick, kPlanner, "BackgroundClick",
      [&d](qint16 button, qint16 shift, double date, double time) {
        raise<&Schedule::BackgroundClick>(d, button, shift, date, 0, time);
@@ -224,13 +216,6 @@ void HostedViewRelay::connectDayPlanner() {
        raise<&Schedule::DragDropScheduleItem>(d, date, room, time, length, operation, x, y, effect, cancel);
      });
   on(q, p, &DayPlannerEvents::DragDropContact, kPlanner, "DragDropContact",
-     [&d](std::shared_ptr<CContactEl> contact, double date, qint32, double time, qint32& length,
-          DragOperationConstants operation, qint32 x, qint32 y, qint32& effect, bool& cancel) {
-       raise<&Schedule::DragDropContact>(d, contact, date, 0, time, length, operation, x, y, effect, cancel);
-     });
-  on(q, p, &DayPlannerEvents::DragDropTask, kPlanner, "DragDropTask",
-     [&d](std::shared_ptr<CTaskEl> task, double date, qint32, double time, qint32& length,
-          DragOperationConstants operation, qint32 x, qint32 y, qint32& effect, bool& cancel) {
-       raise<&Schedule::DragDropTask>(d, task, date, 0, time, length, operation, x, y, effect, cancel);
-     });
+     plannerDrop<&Schedule::DragDropContact, CContactEl>(d));
+  on(q, p, &DayPlannerEvents::DragDropTask, kPlanner, "DragDropTask", plannerDrop<&Schedule::DragDropTask, CTaskEl>(d));
 }

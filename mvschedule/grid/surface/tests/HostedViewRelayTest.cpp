@@ -376,10 +376,10 @@ std::vector<RelayCase> HostedViewRelayTest::cases() {
   };
 }
 
-// The signals a view class declares.
+// The signals a view class declares, its own and those both views share.
 QSet<QString> signalsOf(const QMetaObject& mo) {
   QSet<QString> names;
-  for (int i = mo.methodOffset(); i < mo.methodCount(); ++i)
+  for (int i = QObject::staticMetaObject.methodCount(); i < mo.methodCount(); ++i)
     if (mo.method(i).methodType() == QMetaMethod::Signal) names.insert(QString::fromLatin1(mo.method(i).name()));
   return names;
 }

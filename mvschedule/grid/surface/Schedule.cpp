@@ -29,6 +29,7 @@
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "mvschedule/model/transfer/DragData.h"
+#include "platform/DrawingGlobals.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ Schedule::Schedule(QWidget* parent, const mv::PropertyBag* bag)
     if (d.items) d.items->setConflictCheck(d.settings.ConflictCheck);
   });
   mv::ignoreErrors([&] { d.setupViewMode(); });
-  mv::ignoreErrors([&] { d.picScreen->setLayoutDirection(d.settings.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight); });
+  mv::ignoreErrors([&] { Globals::ToggleRTLMode(d.picScreen, d.settings.RightToLeft); });
 
   if (bag)
     SchedulePropertyBag(d).read(*bag);
@@ -192,7 +193,7 @@ void Schedule::applyDesignDefaults() {
       d.fonts[role].baseSize = static_cast<qint32>(d.font(static_cast<FontRole>(role)).pointSize());
     setZoom(Zoom());
     d.setupViewMode();
-    d.picScreen->setLayoutDirection(d.settings.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    Globals::ToggleRTLMode(d.picScreen, d.settings.RightToLeft);
     d.setupFont();
     d.refresh();
   });

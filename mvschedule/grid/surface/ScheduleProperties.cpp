@@ -27,13 +27,9 @@ MVDisplayMinuteConstants displayMinutes(MVDisplayMinuteConstants value) {
   return value == mdcFirstOnly ? value : mdcShowAll;
 }
 
-QString dragFormatDate(QString value) {
-  return value.trimmed().isEmpty() ? QStringLiteral("mm/dd/yyyy") : value;
-}
+QString dragFormatDate(QString value) { return value.trimmed().isEmpty() ? QStringLiteral("mm/dd/yyyy") : value; }
 
-QString dragFormatTime(QString value) {
-  return value.trimmed().isEmpty() ? QStringLiteral("hh:nn AM/PM") : value;
-}
+QString dragFormatTime(QString value) { return value.trimmed().isEmpty() ? QStringLiteral("hh:nn AM/PM") : value; }
 
 // The dialog captions: trimmed, and the text of the table when nothing is left.
 template <int TextId>
@@ -42,151 +38,267 @@ QString captionOr(QString value) {
   return value.isEmpty() ? ResText(TextId) : value;
 }
 
-constexpr Setting<bool> kAutoColumnFit{"AutoColumnFit", &ScheduleSettings::AutoColumnFit, kGuard | kDirty | kRefresh, {}};
+constexpr Setting<bool> kAutoColumnFit{
+    "AutoColumnFit", &ScheduleSettings::AutoColumnFit, kGuard | kDirty | kRefresh, {}};
 constexpr Setting<bool> kAutoRowFit{"AutoRowFit", &ScheduleSettings::AutoRowFit, kGuard | kDirty | kRefresh, {}};
 constexpr Setting<bool> kNoHorzScroll{"NoHorzScroll", &ScheduleSettings::NoHorzScroll, kGuard | kDirty | kResize, {}};
-constexpr Setting<bool> kNoVertScroll{"NoVertScroll", &ScheduleSettings::NoVertScroll, kGuard | kDirty | kResize, {"", "NoVertScroll", false}};
+constexpr Setting<bool> kNoVertScroll{
+    "NoVertScroll", &ScheduleSettings::NoVertScroll, kGuard | kDirty | kResize, {"", "NoVertScroll", false}};
 constexpr Setting<bool> kAllowAdd{"AllowAdd", &ScheduleSettings::AllowAdd, kStore, {"AllowAdd", "AllowAdd", false}};
-constexpr Setting<bool> kAllowAddDialog{"AllowAddDialog", &ScheduleSettings::AllowAddDialog, kStore, {"AllowAddDialog", "AllowAddDialog", false}};
+constexpr Setting<bool> kAllowAddDialog{
+    "AllowAddDialog", &ScheduleSettings::AllowAddDialog, kStore, {"AllowAddDialog", "AllowAddDialog", false}};
 constexpr Setting<bool> kAllowAddDrag{"AllowAddDrag", &ScheduleSettings::AllowAddDrag, kStore, {}};
 constexpr Setting<bool> kAllowDblClickAdd{"AllowDblClickAdd", &ScheduleSettings::AllowDblClickAdd, kStore, {}};
-constexpr Setting<bool> kAllowEdit{"AllowEdit", &ScheduleSettings::AllowEdit, kStore, {"AllowEdit", "AllowEdit", false}};
-constexpr Setting<bool> kAllowInPlaceEdit{"AllowInPlaceEdit", &ScheduleSettings::AllowInPlaceEdit, kStore, {"AllowInPlaceEdit", "AllowInPlaceEdit", false}};
-constexpr Setting<bool> kAllowDelete{"AllowDelete", &ScheduleSettings::AllowDelete, kStore, {"AllowDelete", "AllowDelete", false}};
-constexpr Setting<bool> kAllowMove{"AllowMove", &ScheduleSettings::AllowMove, kStore, {"AllowMove", "AllowMove", false}};
-constexpr Setting<bool> kAllowCopy{"AllowCopy", &ScheduleSettings::AllowCopy, kStore, {"AllowCopy", "AllowCopy", false}};
-constexpr Setting<ItemResizingConstants> kAllowItemResizing{"AllowItemResizing", &ScheduleSettings::AllowItemResizing, kStore, {}, &itemResizing};
+constexpr Setting<bool> kAllowEdit{
+    "AllowEdit", &ScheduleSettings::AllowEdit, kStore, {"AllowEdit", "AllowEdit", false}};
+constexpr Setting<bool> kAllowInPlaceEdit{
+    "AllowInPlaceEdit", &ScheduleSettings::AllowInPlaceEdit, kStore, {"AllowInPlaceEdit", "AllowInPlaceEdit", false}};
+constexpr Setting<bool> kAllowDelete{
+    "AllowDelete", &ScheduleSettings::AllowDelete, kStore, {"AllowDelete", "AllowDelete", false}};
+constexpr Setting<bool> kAllowMove{
+    "AllowMove", &ScheduleSettings::AllowMove, kStore, {"AllowMove", "AllowMove", false}};
+constexpr Setting<bool> kAllowCopy{
+    "AllowCopy", &ScheduleSettings::AllowCopy, kStore, {"AllowCopy", "AllowCopy", false}};
+constexpr Setting<ItemResizingConstants> kAllowItemResizing{
+    "AllowItemResizing", &ScheduleSettings::AllowItemResizing, kStore, {}, &itemResizing};
 constexpr Setting<bool> kAllowColumnResizing{"AllowColumnResizing", &ScheduleSettings::AllowColumnResizing, kStore, {}};
 constexpr Setting<bool> kAllowRowResizing{"AllowRowResizing", &ScheduleSettings::AllowRowResizing, kStore, {}};
 constexpr Setting<bool> kAllowEventDrag{"AllowEventDrag", &ScheduleSettings::AllowEventDrag, kStore, {}};
-constexpr Setting<bool> kAllowInterWindowDrop{"AllowInterWindowDrop", &ScheduleSettings::AllowInterWindowDrop, kStore, {"AllowInterWindowDrop", "AllowInterWindowDrop", false}};
-constexpr Setting<bool> kAllowOtherDrops{"AllowOtherDrops", &ScheduleSettings::AllowOtherDrops, kStore, {"AllowOtherDrops", "AllowOtherDrops", false}};
-constexpr Setting<bool> kAllowContactDrops{"AllowContactDrops", &ScheduleSettings::AllowContactDrops, kStore, {"AllowContactDrops", "AllowContactDrops", false}};
-constexpr Setting<bool> kAllowTaskDrops{"AllowTaskDrops", &ScheduleSettings::AllowTaskDrops, kStore, {"AllowTaskDrops", "AllowTaskDrops", false}};
-constexpr Setting<bool> kAllowDragToFile{"AllowDragToFile", &ScheduleSettings::AllowDragToFile, kStore, {"AllowDragToFile", "AllowDragToFile", false}};
-constexpr Setting<bool> kAllowDragFromFile{"AllowDragFromFile", &ScheduleSettings::AllowDragFromFile, kStore, {"AllowDragFromFile", "AllowDragFromFile", false}};
+constexpr Setting<bool> kAllowInterWindowDrop{"AllowInterWindowDrop",
+                                              &ScheduleSettings::AllowInterWindowDrop,
+                                              kStore,
+                                              {"AllowInterWindowDrop", "AllowInterWindowDrop", false}};
+constexpr Setting<bool> kAllowOtherDrops{
+    "AllowOtherDrops", &ScheduleSettings::AllowOtherDrops, kStore, {"AllowOtherDrops", "AllowOtherDrops", false}};
+constexpr Setting<bool> kAllowContactDrops{"AllowContactDrops",
+                                           &ScheduleSettings::AllowContactDrops,
+                                           kStore,
+                                           {"AllowContactDrops", "AllowContactDrops", false}};
+constexpr Setting<bool> kAllowTaskDrops{
+    "AllowTaskDrops", &ScheduleSettings::AllowTaskDrops, kStore, {"AllowTaskDrops", "AllowTaskDrops", false}};
+constexpr Setting<bool> kAllowDragToFile{
+    "AllowDragToFile", &ScheduleSettings::AllowDragToFile, kStore, {"AllowDragToFile", "AllowDragToFile", false}};
+constexpr Setting<bool> kAllowDragFromFile{"AllowDragFromFile",
+                                           &ScheduleSettings::AllowDragFromFile,
+                                           kStore,
+                                           {"AllowDragFromFile", "AllowDragFromFile", false}};
 constexpr Setting<bool> kAllowFind{"AllowFind", &ScheduleSettings::AllowFind, kStore, {}};
 constexpr Setting<bool> kAllowFiles{"AllowFiles", &ScheduleSettings::AllowFiles, kStore, {}};
 constexpr Setting<bool> kAllowBrowse{"AllowBrowse", &ScheduleSettings::AllowBrowse, kStore, {}};
 constexpr Setting<bool> kAllowRecurrences{"AllowRecurrences", &ScheduleSettings::AllowRecurrences, kStore, {}};
 constexpr Setting<bool> kAllowExtraFields{"AllowExtraFields", &ScheduleSettings::AllowExtraFields, kStore, {}};
-constexpr Setting<bool> kAllowActivities{"AllowActivities", &ScheduleSettings::AllowActivities, kDirty | kRefresh, {"", "AllowActivities", false}};
+constexpr Setting<bool> kAllowActivities{
+    "AllowActivities", &ScheduleSettings::AllowActivities, kDirty | kRefresh, {"", "AllowActivities", false}};
 constexpr Setting<bool> kAllowSelector{"AllowSelector", &ScheduleSettings::AllowSelector, kStore, {}};
-constexpr Setting<bool> kAllowTimeSelector{"AllowTimeSelector", &ScheduleSettings::AllowTimeSelector, kDirty | kFont | kRefresh, {}};
-constexpr Setting<bool> kAllowRowColTips{"AllowRowColTips", &ScheduleSettings::AllowRowColTips, kStore, {"AllowRowColTips", "", false}};
+constexpr Setting<bool> kAllowTimeSelector{
+    "AllowTimeSelector", &ScheduleSettings::AllowTimeSelector, kDirty | kFont | kRefresh, {}};
+constexpr Setting<bool> kAllowRowColTips{
+    "AllowRowColTips", &ScheduleSettings::AllowRowColTips, kStore, {"AllowRowColTips", "", false}};
 constexpr Setting<bool> kAllowBubbleTips{"AllowBubbleTips", &ScheduleSettings::AllowBubbleTips, kStore, {}};
 constexpr Setting<bool> kAllowEffects{"AllowEffects", &ScheduleSettings::AllowEffects, kStore, {}};
-constexpr Setting<bool> kAllowMonthRepeatClick{"AllowMonthRepeatClick", &ScheduleSettings::AllowMonthRepeatClick, kStore, {"NavRepeatClick", "", false}};
-constexpr Setting<bool> kAllowMonthMoreAppointments{"AllowMonthMoreAppointments", &ScheduleSettings::AllowMonthMoreAppointments, kRefresh, {"AllowMonthMoreAppointments", "", true}};
-constexpr Setting<bool> kDefaultDialogAllowAlarm{"DefaultDialogAllowAlarm", &ScheduleSettings::DefaultDialogAllowAlarm, kStore, {}};
-constexpr Setting<bool> kDefaultDialogAllowCategory{"DefaultDialogAllowCategory", &ScheduleSettings::DefaultDialogAllowCategory, kStore, {}};
-constexpr Setting<bool> kDefaultDialogAllowPriority{"DefaultDialogAllowPriority", &ScheduleSettings::DefaultDialogAllowPriority, kStore, {}};
-constexpr Setting<bool> kDefaultDialogAllowProvider{"DefaultDialogAllowProvider", &ScheduleSettings::DefaultDialogAllowProvider, kStore, {}};
-constexpr Setting<bool> kDefaultDialogAllowNotes{"DefaultDialogAllowNotes", &ScheduleSettings::DefaultDialogAllowNotes, kStore, {}};
-constexpr Setting<bool> kDefaultDialogAllowCustomButton{"DefaultDialogAllowCustomButton", &ScheduleSettings::DefaultDialogAllowCustomButton, kStore, {}};
+constexpr Setting<bool> kAllowMonthRepeatClick{
+    "AllowMonthRepeatClick", &ScheduleSettings::AllowMonthRepeatClick, kStore, {"NavRepeatClick", "", false}};
+constexpr Setting<bool> kAllowMonthMoreAppointments{"AllowMonthMoreAppointments",
+                                                    &ScheduleSettings::AllowMonthMoreAppointments,
+                                                    kRefresh,
+                                                    {"AllowMonthMoreAppointments", "", true}};
+constexpr Setting<bool> kDefaultDialogAllowAlarm{
+    "DefaultDialogAllowAlarm", &ScheduleSettings::DefaultDialogAllowAlarm, kStore, {}};
+constexpr Setting<bool> kDefaultDialogAllowCategory{
+    "DefaultDialogAllowCategory", &ScheduleSettings::DefaultDialogAllowCategory, kStore, {}};
+constexpr Setting<bool> kDefaultDialogAllowPriority{
+    "DefaultDialogAllowPriority", &ScheduleSettings::DefaultDialogAllowPriority, kStore, {}};
+constexpr Setting<bool> kDefaultDialogAllowProvider{
+    "DefaultDialogAllowProvider", &ScheduleSettings::DefaultDialogAllowProvider, kStore, {}};
+constexpr Setting<bool> kDefaultDialogAllowNotes{
+    "DefaultDialogAllowNotes", &ScheduleSettings::DefaultDialogAllowNotes, kStore, {}};
+constexpr Setting<bool> kDefaultDialogAllowCustomButton{
+    "DefaultDialogAllowCustomButton", &ScheduleSettings::DefaultDialogAllowCustomButton, kStore, {}};
 constexpr Setting<bool> kDefaultDialogModal{"DefaultDialogModal", &ScheduleSettings::DefaultDialogModal, kStore, {}};
-constexpr Setting<bool> kDefaultDialogFloater{"DefaultDialogFloater", &ScheduleSettings::DefaultDialogFloater, kStore, {}};
+constexpr Setting<bool> kDefaultDialogFloater{
+    "DefaultDialogFloater", &ScheduleSettings::DefaultDialogFloater, kStore, {}};
 constexpr Setting<bool> kFindDialogModal{"FindDialogModal", &ScheduleSettings::FindDialogModal, kStore, {}};
 constexpr Setting<bool> kFindDialogFloater{"FindDialogFloater", &ScheduleSettings::FindDialogFloater, kStore, {}};
 constexpr Setting<bool> kEnforceTimeLimits{"EnforceTimeLimits", &ScheduleSettings::EnforceTimeLimits, kStore, {}};
-constexpr Setting<bool> kConflictWarn{"ConflictWarn", &ScheduleSettings::ConflictWarn, kStore, {"ConflictWarn", "ConflictWarn", false}};
+constexpr Setting<bool> kConflictWarn{
+    "ConflictWarn", &ScheduleSettings::ConflictWarn, kStore, {"ConflictWarn", "ConflictWarn", false}};
 constexpr Setting<bool> kEventsFrozen{"EventsFrozen", &ScheduleSettings::EventsFrozen, kStore, {}};
 constexpr Setting<bool> kAutoHilite{"AutoHilite", &ScheduleSettings::AutoHilite, kStore, {}};
 constexpr Setting<bool> kAutoFocus{"AutoFocus", &ScheduleSettings::AutoFocus, kStore, {}};
 constexpr Setting<TabOrderConstants> kTabOrder{"TabOrder", &ScheduleSettings::TabOrder, kStore, {}, &tabOrder};
-constexpr Setting<bool> kDisplayDragTip{"DisplayDragTip", &ScheduleSettings::DisplayDragTip, kStore, {"DisplayDragTip", "DisplayDragTip", false}};
+constexpr Setting<bool> kDisplayDragTip{
+    "DisplayDragTip", &ScheduleSettings::DisplayDragTip, kStore, {"DisplayDragTip", "DisplayDragTip", false}};
 constexpr Setting<bool> kDynamicScroll{"DynamicScroll", &ScheduleSettings::DynamicScroll, kStore, {}};
 constexpr Setting<bool> kPrintPageInfo{"PrintPageInfo", &ScheduleSettings::PrintPageInfo, kStore, {}};
-constexpr Setting<quint32> kBackColor{"BackColor", &ScheduleSettings::BackColor, kGuard | kRefresh, {"", "BackColor", false}};
+constexpr Setting<quint32> kBackColor{
+    "BackColor", &ScheduleSettings::BackColor, kGuard | kRefresh, {"", "BackColor", false}};
 constexpr Setting<quint32> kForeColor{"ForeColor", &ScheduleSettings::ForeColor, kRefresh, {}};
 constexpr Setting<quint32> kGridColor{"GridColor", &ScheduleSettings::GridColor, kRefresh, {}};
 constexpr Setting<bool> kGridLines{"GridLines", &ScheduleSettings::GridLines, kGuard | kRefresh, {}};
-constexpr Setting<quint32> kBlackOutColor{"BlackOutColor", &ScheduleSettings::BlackOutColor, kGuard | kRefresh, {"BlackOutColor", "BlackOutColor", false}};
+constexpr Setting<quint32> kBlackOutColor{
+    "BlackOutColor", &ScheduleSettings::BlackOutColor, kGuard | kRefresh, {"BlackOutColor", "BlackOutColor", false}};
 constexpr Setting<quint32> kHiliteBarTop{"HiliteBarTop", &ScheduleSettings::HiliteBarTop, kRefresh, {}};
 constexpr Setting<quint32> kHiliteBarBottom{"HiliteBarBottom", &ScheduleSettings::HiliteBarBottom, kRefresh, {}};
 constexpr Setting<quint32> kSelectedColor{"SelectedColor", &ScheduleSettings::SelectedColor, kGuard | kRefresh, {}};
-constexpr Setting<quint32> kMarginColor{"MarginColor", &ScheduleSettings::MarginColor, kGuard | kRefresh, {"MarginColor", "", false}};
-constexpr Setting<quint32> kOtherAreaBackColor{"OtherAreaBackColor", &ScheduleSettings::OtherAreaBackColor, kGuard | kRefresh, {}};
-constexpr Setting<quint32> kEventHeaderColor{"EventHeaderColor", &ScheduleSettings::EventHeaderColor, kGuard | kRefresh, {}};
+constexpr Setting<quint32> kMarginColor{
+    "MarginColor", &ScheduleSettings::MarginColor, kGuard | kRefresh, {"MarginColor", "", false}};
+constexpr Setting<quint32> kOtherAreaBackColor{
+    "OtherAreaBackColor", &ScheduleSettings::OtherAreaBackColor, kGuard | kRefresh, {}};
+constexpr Setting<quint32> kEventHeaderColor{
+    "EventHeaderColor", &ScheduleSettings::EventHeaderColor, kGuard | kRefresh, {}};
 constexpr Setting<quint32> kTimeSelectorColor{"TimeSelectorColor", &ScheduleSettings::TimeSelectorColor, kRefresh, {}};
-constexpr Setting<quint32> kToolTipTextBackColor{"ToolTipTextBackColor", &ScheduleSettings::ToolTipTextBackColor, kStore, {}};
-constexpr Setting<quint32> kToolTipTextForeColor{"ToolTipTextForeColor", &ScheduleSettings::ToolTipTextForeColor, kStore, {}};
+constexpr Setting<quint32> kToolTipTextBackColor{
+    "ToolTipTextBackColor", &ScheduleSettings::ToolTipTextBackColor, kStore, {}};
+constexpr Setting<quint32> kToolTipTextForeColor{
+    "ToolTipTextForeColor", &ScheduleSettings::ToolTipTextForeColor, kStore, {}};
 constexpr Setting<quint32> kTimeBackColor{"TimeBackColor", &ScheduleSettings::TimeBackColor, kGuard | kRefresh, {}};
 constexpr Setting<quint32> kTimeForeColor{"TimeForeColor", &ScheduleSettings::TimeForeColor, kGuard | kRefresh, {}};
-constexpr Setting<AppearanceConstants> kTimeAppearance{"TimeAppearance", &ScheduleSettings::TimeAppearance, kGuard | kRefresh, {}};
-constexpr Setting<quint32> kDayRoomBackColor{"DayRoomBackColor", &ScheduleSettings::DayRoomBackColor, kGuard | kRefresh, {}};
-constexpr Setting<quint32> kDayRoomForeColor{"DayRoomForeColor", &ScheduleSettings::DayRoomForeColor, kGuard | kRefresh, {}};
-constexpr Setting<AppearanceConstants> kDayRoomAppearance{"DayRoomAppearance", &ScheduleSettings::DayRoomAppearance, kGuard | kRefresh, {}};
-constexpr Setting<quint32> kCategoryBackColor{"CategoryBackColor", &ScheduleSettings::CategoryBackColor, kGuard | kRefresh, {}};
-constexpr Setting<quint32> kCategoryForeColor{"CategoryForeColor", &ScheduleSettings::CategoryForeColor, kGuard | kRefresh, {}};
-constexpr Setting<AppearanceConstants> kCategoryAppearance{"CategoryAppearance", &ScheduleSettings::CategoryAppearance, kGuard | kRefresh, {}};
-constexpr Setting<quint32> kProviderBackColor{"ProviderBackColor", &ScheduleSettings::ProviderBackColor, kGuard | kRefresh, {}};
-constexpr Setting<quint32> kProviderForeColor{"ProviderForeColor", &ScheduleSettings::ProviderForeColor, kGuard | kRefresh, {}};
-constexpr Setting<AppearanceConstants> kProviderAppearance{"ProviderAppearance", &ScheduleSettings::ProviderAppearance, kGuard | kRefresh, {}};
+constexpr Setting<AppearanceConstants> kTimeAppearance{
+    "TimeAppearance", &ScheduleSettings::TimeAppearance, kGuard | kRefresh, {}};
+constexpr Setting<quint32> kDayRoomBackColor{
+    "DayRoomBackColor", &ScheduleSettings::DayRoomBackColor, kGuard | kRefresh, {}};
+constexpr Setting<quint32> kDayRoomForeColor{
+    "DayRoomForeColor", &ScheduleSettings::DayRoomForeColor, kGuard | kRefresh, {}};
+constexpr Setting<AppearanceConstants> kDayRoomAppearance{
+    "DayRoomAppearance", &ScheduleSettings::DayRoomAppearance, kGuard | kRefresh, {}};
+constexpr Setting<quint32> kCategoryBackColor{
+    "CategoryBackColor", &ScheduleSettings::CategoryBackColor, kGuard | kRefresh, {}};
+constexpr Setting<quint32> kCategoryForeColor{
+    "CategoryForeColor", &ScheduleSettings::CategoryForeColor, kGuard | kRefresh, {}};
+constexpr Setting<AppearanceConstants> kCategoryAppearance{
+    "CategoryAppearance", &ScheduleSettings::CategoryAppearance, kGuard | kRefresh, {}};
+constexpr Setting<quint32> kProviderBackColor{
+    "ProviderBackColor", &ScheduleSettings::ProviderBackColor, kGuard | kRefresh, {}};
+constexpr Setting<quint32> kProviderForeColor{
+    "ProviderForeColor", &ScheduleSettings::ProviderForeColor, kGuard | kRefresh, {}};
+constexpr Setting<AppearanceConstants> kProviderAppearance{
+    "ProviderAppearance", &ScheduleSettings::ProviderAppearance, kGuard | kRefresh, {}};
 constexpr Setting<bool> kCategoryBar{"CategoryBar", &ScheduleSettings::CategoryBar, kGuard | kDirty | kRefresh, {}};
-constexpr Setting<qint32> kCategoryBarWidth{"CategoryBarWidth", &ScheduleSettings::CategoryBarWidth, kGuard | kDirty | kRefresh, {}, &barWidth};
-constexpr Setting<qint32> kProviderBarWidth{"ProviderBarWidth", &ScheduleSettings::ProviderBarWidth, kGuard | kDirty | kRefresh, {}, &barWidth};
-constexpr Setting<bool> kUseOtherCategories{"UseOtherCategories", &ScheduleSettings::UseOtherCategories, kGuard | kDirty | kRefresh, {}};
-constexpr Setting<bool> kShowProviderAvailableTime{"ShowProviderAvailableTime", &ScheduleSettings::ShowProviderAvailableTime, kDirty | kRefresh, {}};
-constexpr Setting<bool> kShowProviderScheduledTime{"ShowProviderScheduledTime", &ScheduleSettings::ShowProviderScheduledTime, kDirty | kRefresh, {}};
+constexpr Setting<qint32> kCategoryBarWidth{
+    "CategoryBarWidth", &ScheduleSettings::CategoryBarWidth, kGuard | kDirty | kRefresh, {}, &barWidth};
+constexpr Setting<qint32> kProviderBarWidth{
+    "ProviderBarWidth", &ScheduleSettings::ProviderBarWidth, kGuard | kDirty | kRefresh, {}, &barWidth};
+constexpr Setting<bool> kUseOtherCategories{
+    "UseOtherCategories", &ScheduleSettings::UseOtherCategories, kGuard | kDirty | kRefresh, {}};
+constexpr Setting<bool> kShowProviderAvailableTime{
+    "ShowProviderAvailableTime", &ScheduleSettings::ShowProviderAvailableTime, kDirty | kRefresh, {}};
+constexpr Setting<bool> kShowProviderScheduledTime{
+    "ShowProviderScheduledTime", &ScheduleSettings::ShowProviderScheduledTime, kDirty | kRefresh, {}};
 constexpr Setting<bool> kTabVisible{"TabVisible", &ScheduleSettings::TabVisible, kGuard | kRefresh, {}};
-constexpr Setting<bool> kAppointmentCategoryBar{"AppointmentCategoryBar", &ScheduleSettings::AppointmentCategoryBar, kGuard | kDirty | kRefresh, {}};
-constexpr Setting<AppointmentShapeConstants> kAppointmentShape{"AppointmentShape", &ScheduleSettings::AppointmentShape, kGuard | kRefresh, {}};
-constexpr Setting<qint32> kAppointmentBorderWidth{"AppointmentBorderWidth", &ScheduleSettings::AppointmentBorderWidth, kStore, {}, &borderWidth};
+constexpr Setting<bool> kAppointmentCategoryBar{
+    "AppointmentCategoryBar", &ScheduleSettings::AppointmentCategoryBar, kGuard | kDirty | kRefresh, {}};
+constexpr Setting<AppointmentShapeConstants> kAppointmentShape{
+    "AppointmentShape", &ScheduleSettings::AppointmentShape, kGuard | kRefresh, {}};
+constexpr Setting<qint32> kAppointmentBorderWidth{
+    "AppointmentBorderWidth", &ScheduleSettings::AppointmentBorderWidth, kStore, {}, &borderWidth};
 constexpr Setting<AlignIconConstants> kIconAlign{"IconAlign", &ScheduleSettings::IconAlign, kRefresh, {}, &zeroOrOne};
 constexpr Setting<bool> kAllowCutIcon{"AllowCutIcon", &ScheduleSettings::AllowCutIcon, kRefresh, {}};
-constexpr Setting<bool> kAllowRecurrenceIcon{"AllowRecurrenceIcon", &ScheduleSettings::AllowRecurrenceIcon, kRefresh, {}};
+constexpr Setting<bool> kAllowRecurrenceIcon{
+    "AllowRecurrenceIcon", &ScheduleSettings::AllowRecurrenceIcon, kRefresh, {}};
 constexpr Setting<bool> kAllowFlagIcon{"AllowFlagIcon", &ScheduleSettings::AllowFlagIcon, kRefresh, {}};
 constexpr Setting<bool> kAllowAlarmIcon{"AllowAlarmIcon", &ScheduleSettings::AllowAlarmIcon, kRefresh, {}};
 constexpr Setting<bool> kAllowWordWrap{"AllowWordWrap", &ScheduleSettings::AllowWordWrap, kRefresh, {}};
-constexpr Setting<TextDisplayConstants> kTextDisplay{"TextDisplay", &ScheduleSettings::TextDisplay, kRefresh, {"TextDisplay", "TextDisplay", false}, &zeroOrOne};
-constexpr Setting<TextDisplayConstants> kToolTipTextDisplay{"ToolTipTextDisplay", &ScheduleSettings::ToolTipTextDisplay, kStore, {"ToolTipTextDisplay", "ToolTipTextDisplay", false}, &zeroOrOne};
-constexpr Setting<bool> kAllowEventHeader{"AllowEventHeader", &ScheduleSettings::AllowEventHeader, kGuard | kDirty | kRefresh, {"", "AllowEvents", false}};
+constexpr Setting<TextDisplayConstants> kTextDisplay{
+    "TextDisplay", &ScheduleSettings::TextDisplay, kRefresh, {"TextDisplay", "TextDisplay", false}, &zeroOrOne};
+constexpr Setting<TextDisplayConstants> kToolTipTextDisplay{"ToolTipTextDisplay",
+                                                            &ScheduleSettings::ToolTipTextDisplay,
+                                                            kStore,
+                                                            {"ToolTipTextDisplay", "ToolTipTextDisplay", false},
+                                                            &zeroOrOne};
+constexpr Setting<bool> kAllowEventHeader{
+    "AllowEventHeader", &ScheduleSettings::AllowEventHeader, kGuard | kDirty | kRefresh, {"", "AllowEvents", false}};
 constexpr Setting<QPixmap> kIconBell{"IconBell", &ScheduleSettings::IconBell, kRefresh, {}};
 constexpr Setting<QPixmap> kIconFlag{"IconFlag", &ScheduleSettings::IconFlag, kRefresh, {}};
 constexpr Setting<QPixmap> kIconRecurrence{"IconRecurrence", &ScheduleSettings::IconRecurrence, kRefresh, {}};
 constexpr Setting<QPixmap> kCustomIconAlarm{"CustomIconAlarm", &ScheduleSettings::CustomIconAlarm, kRefresh, {}};
 constexpr Setting<QPixmap> kCustomIconFlag{"CustomIconFlag", &ScheduleSettings::CustomIconFlag, kRefresh, {}};
-constexpr Setting<QPixmap> kCustomIconRecurrence{"CustomIconRecurrence", &ScheduleSettings::CustomIconRecurrence, kRefresh, {}};
-constexpr Setting<QPixmap> kBackground{"Background", &ScheduleSettings::Background, kGuard | kRefresh, {"Background", "", false}};
-constexpr Setting<ScheduleTimeFormats> kTimeFormat{"TimeFormat", &ScheduleSettings::TimeFormat, kGuard | kDirty | kRefresh, {"TimeFormat", "TimeFormat", false}};
-constexpr Setting<TimeLayoutConstants> kTimeLayout{"TimeLayout", &ScheduleSettings::TimeLayout, kGuard | kDirty | kFont | kRefresh, {}, &zeroOrOne};
-constexpr Setting<MVDisplayMinuteConstants> kDisplayMinutes{"DisplayMinutes", &ScheduleSettings::DisplayMinutes, kGuard | kDirty | kFont | kRefresh, {}, &displayMinutes};
-constexpr Setting<QString> kHeaderDateFormat{"HeaderDateFormat", &ScheduleSettings::HeaderDateFormat, kGuard | kDirty | kRefresh, {}};
-constexpr Setting<qint32> kRoomHeaderAlign{"RoomHeaderAlign", &ScheduleSettings::RoomHeaderAlign, kGuard | kRefresh, {}};
-constexpr Setting<qint32> kDateHeaderAlign{"DateHeaderAlign", &ScheduleSettings::DateHeaderAlign, kGuard | kRefresh, {}};
-constexpr Setting<QString> kDragFormatDate{"DragFormatDate", &ScheduleSettings::DragFormatDate, kStore, {"DragFormatDate", "", false}, &dragFormatDate};
-constexpr Setting<QString> kDragFormatTime{"DragFormatTime", &ScheduleSettings::DragFormatTime, kStore, {}, &dragFormatTime};
-constexpr Setting<QString> kAppointmentsSingular{"AppointmentsSingular", &ScheduleSettings::AppointmentsSingular, kStore, {}};
+constexpr Setting<QPixmap> kCustomIconRecurrence{
+    "CustomIconRecurrence", &ScheduleSettings::CustomIconRecurrence, kRefresh, {}};
+constexpr Setting<QPixmap> kBackground{
+    "Background", &ScheduleSettings::Background, kGuard | kRefresh, {"Background", "", false}};
+constexpr Setting<ScheduleTimeFormats> kTimeFormat{
+    "TimeFormat", &ScheduleSettings::TimeFormat, kGuard | kDirty | kRefresh, {"TimeFormat", "TimeFormat", false}};
+constexpr Setting<TimeLayoutConstants> kTimeLayout{
+    "TimeLayout", &ScheduleSettings::TimeLayout, kGuard | kDirty | kFont | kRefresh, {}, &zeroOrOne};
+constexpr Setting<MVDisplayMinuteConstants> kDisplayMinutes{
+    "DisplayMinutes", &ScheduleSettings::DisplayMinutes, kGuard | kDirty | kFont | kRefresh, {}, &displayMinutes};
+constexpr Setting<QString> kHeaderDateFormat{
+    "HeaderDateFormat", &ScheduleSettings::HeaderDateFormat, kGuard | kDirty | kRefresh, {}};
+constexpr Setting<qint32> kRoomHeaderAlign{
+    "RoomHeaderAlign", &ScheduleSettings::RoomHeaderAlign, kGuard | kRefresh, {}};
+constexpr Setting<qint32> kDateHeaderAlign{
+    "DateHeaderAlign", &ScheduleSettings::DateHeaderAlign, kGuard | kRefresh, {}};
+constexpr Setting<QString> kDragFormatDate{
+    "DragFormatDate", &ScheduleSettings::DragFormatDate, kStore, {"DragFormatDate", "", false}, &dragFormatDate};
+constexpr Setting<QString> kDragFormatTime{
+    "DragFormatTime", &ScheduleSettings::DragFormatTime, kStore, {}, &dragFormatTime};
+constexpr Setting<QString> kAppointmentsSingular{
+    "AppointmentsSingular", &ScheduleSettings::AppointmentsSingular, kStore, {}};
 constexpr Setting<QString> kAppointmentsPlural{"AppointmentsPlural", &ScheduleSettings::AppointmentsPlural, kStore, {}};
-constexpr Setting<QString> kDefaultDialogSubjectText{"DefaultDialogSubjectText", &ScheduleSettings::DefaultDialogSubjectText, kStore, {}, &captionOr<323>};
-constexpr Setting<QString> kDefaultDialogPriorityText{"DefaultDialogPriorityText", &ScheduleSettings::DefaultDialogPriorityText, kStore, {}, &captionOr<331>};
-constexpr Setting<QString> kDefaultDialogAllDayText{"DefaultDialogAllDayText", &ScheduleSettings::DefaultDialogAllDayText, kStore, {}, &captionOr<343>};
-constexpr Setting<QString> kDefaultDialogAlarmText{"DefaultDialogAlarmText", &ScheduleSettings::DefaultDialogAlarmText, kStore, {}, &captionOr<342>};
-constexpr Setting<QString> kDefaultDialogCustomButtonText{"DefaultDialogCustomButtonText", &ScheduleSettings::DefaultDialogCustomButtonText, kStore, {}};
-constexpr Setting<QString> kDefaultDialogSubjectCombo{"DefaultDialogSubjectCombo", &ScheduleSettings::DefaultDialogSubjectCombo, kStore, {}};
-constexpr Setting<bool> kAllowWeekMargin{"AllowWeekMargin", &ScheduleSettings::AllowWeekMargin, kGuard | kRefresh, {"AllowWeekMargin", "AllowWeekMargin", false}};
-constexpr Setting<QString> kWeekMarginCaption{"WeekMarginCaption", &ScheduleSettings::WeekMarginCaption, kGuard | kRefresh, {"WeekMarginCaption", "WeekMarginCaption", false}};
-constexpr Setting<quint32> kMonthEvenBackColor{"MonthEvenBackColor", &ScheduleSettings::MonthEvenBackColor, kStore, {"BackColor", "", false}};
-constexpr Setting<quint32> kMonthEvenForeColor{"MonthEvenForeColor", &ScheduleSettings::MonthEvenForeColor, kStore, {"ForeColor", "", false}};
-constexpr Setting<quint32> kMonthOddBackColor{"MonthOddBackColor", &ScheduleSettings::MonthOddBackColor, kRefresh, {"MonthOddBackColor", "", false}};
-constexpr Setting<quint32> kMonthOddForeColor{"MonthOddForeColor", &ScheduleSettings::MonthOddForeColor, kRefresh, {"MonthOddForeColor", "", false}};
-constexpr Setting<quint32> kMonthHeaderBackColor{"MonthHeaderBackColor", &ScheduleSettings::MonthHeaderBackColor, kGuard | kRefresh, {"HeaderBackColor", "", false}};
-constexpr Setting<quint32> kMonthHeaderForeColor{"MonthHeaderForeColor", &ScheduleSettings::MonthHeaderForeColor, kGuard | kRefresh, {"HeaderForeColor", "", false}};
-constexpr Setting<quint32> kMonthAppointmentEventColor{"MonthAppointmentEventColor", &ScheduleSettings::MonthAppointmentEventColor, kGuard | kRefresh, {"AppointmentEventColor", "", false}};
-constexpr Setting<bool> kMonthDisplayTime{"MonthDisplayTime", &ScheduleSettings::MonthDisplayTime, kStore, {"DisplayTime", "", false}};
-constexpr Setting<bool> kListDisplayDayOfYear{"ListDisplayDayOfYear", &ScheduleSettings::ListDisplayDayOfYear, kGuard, {"", "DisplayDayOfYear", true}};
-constexpr Setting<bool> kListDisplayDoublePage{"ListDisplayDoublePage", &ScheduleSettings::ListDisplayDoublePage, kGuard, {"", "DisplayDoublePage", true}};
-constexpr Setting<bool> kListDisplayTimeScale{"ListDisplayTimeScale", &ScheduleSettings::ListDisplayTimeScale, kGuard, {"", "DisplayTimeScale", true}};
-constexpr Setting<quint32> kListHeaderDateColor{"ListHeaderDateColor", &ScheduleSettings::ListHeaderDateColor, kGuard, {"", "HeaderDateColor", true}};
-constexpr Setting<quint32> kListHeaderDayColor{"ListHeaderDayColor", &ScheduleSettings::ListHeaderDayColor, kGuard, {"", "HeaderDayColor", true}};
-constexpr Setting<quint32> kListHeaderLineColor{"ListHeaderLineColor", &ScheduleSettings::ListHeaderLineColor, kGuard, {"", "HeaderLineColor", true}};
-constexpr Setting<quint32> kListHeaderSubTitleColor{"ListHeaderSubTitleColor", &ScheduleSettings::ListHeaderSubTitleColor, kGuard, {"", "HeaderSubTitleColor", true}};
-constexpr Setting<QString> kListHeaderSubTitleText{"ListHeaderSubTitleText", &ScheduleSettings::ListHeaderSubTitleText, kGuard, {"", "HeaderSubTitleText", true}};
-constexpr Setting<quint32> kListHeaderTitleColor{"ListHeaderTitleColor", &ScheduleSettings::ListHeaderTitleColor, kGuard, {"", "HeaderTitleColor", true}};
-constexpr Setting<QString> kListHeaderTitleLeftText{"ListHeaderTitleLeftText", &ScheduleSettings::ListHeaderTitleLeftText, kGuard, {"", "HeaderTitleLeftText", true}};
-constexpr Setting<QString> kListHeaderTitleRightText{"ListHeaderTitleRightText", &ScheduleSettings::ListHeaderTitleRightText, kGuard, {"", "HeaderTitleRightText", true}};
-constexpr Setting<quint32> kListHilightBackColor{"ListHilightBackColor", &ScheduleSettings::ListHilightBackColor, kGuard, {"", "HilightBackColor", true}};
+constexpr Setting<QString> kDefaultDialogSubjectText{
+    "DefaultDialogSubjectText", &ScheduleSettings::DefaultDialogSubjectText, kStore, {}, &captionOr<323>};
+constexpr Setting<QString> kDefaultDialogPriorityText{
+    "DefaultDialogPriorityText", &ScheduleSettings::DefaultDialogPriorityText, kStore, {}, &captionOr<331>};
+constexpr Setting<QString> kDefaultDialogAllDayText{
+    "DefaultDialogAllDayText", &ScheduleSettings::DefaultDialogAllDayText, kStore, {}, &captionOr<343>};
+constexpr Setting<QString> kDefaultDialogAlarmText{
+    "DefaultDialogAlarmText", &ScheduleSettings::DefaultDialogAlarmText, kStore, {}, &captionOr<342>};
+constexpr Setting<QString> kDefaultDialogCustomButtonText{
+    "DefaultDialogCustomButtonText", &ScheduleSettings::DefaultDialogCustomButtonText, kStore, {}};
+constexpr Setting<QString> kDefaultDialogSubjectCombo{
+    "DefaultDialogSubjectCombo", &ScheduleSettings::DefaultDialogSubjectCombo, kStore, {}};
+constexpr Setting<bool> kAllowWeekMargin{"AllowWeekMargin",
+                                         &ScheduleSettings::AllowWeekMargin,
+                                         kGuard | kRefresh,
+                                         {"AllowWeekMargin", "AllowWeekMargin", false}};
+constexpr Setting<QString> kWeekMarginCaption{"WeekMarginCaption",
+                                              &ScheduleSettings::WeekMarginCaption,
+                                              kGuard | kRefresh,
+                                              {"WeekMarginCaption", "WeekMarginCaption", false}};
+constexpr Setting<quint32> kMonthEvenBackColor{
+    "MonthEvenBackColor", &ScheduleSettings::MonthEvenBackColor, kStore, {"BackColor", "", false}};
+constexpr Setting<quint32> kMonthEvenForeColor{
+    "MonthEvenForeColor", &ScheduleSettings::MonthEvenForeColor, kStore, {"ForeColor", "", false}};
+constexpr Setting<quint32> kMonthOddBackColor{
+    "MonthOddBackColor", &ScheduleSettings::MonthOddBackColor, kRefresh, {"MonthOddBackColor", "", false}};
+constexpr Setting<quint32> kMonthOddForeColor{
+    "MonthOddForeColor", &ScheduleSettings::MonthOddForeColor, kRefresh, {"MonthOddForeColor", "", false}};
+constexpr Setting<quint32> kMonthHeaderBackColor{
+    "MonthHeaderBackColor", &ScheduleSettings::MonthHeaderBackColor, kGuard | kRefresh, {"HeaderBackColor", "", false}};
+constexpr Setting<quint32> kMonthHeaderForeColor{
+    "MonthHeaderForeColor", &ScheduleSettings::MonthHeaderForeColor, kGuard | kRefresh, {"HeaderForeColor", "", false}};
+constexpr Setting<quint32> kMonthAppointmentEventColor{"MonthAppointmentEventColor",
+                                                       &ScheduleSettings::MonthAppointmentEventColor,
+                                                       kGuard | kRefresh,
+                                                       {"AppointmentEventColor", "", false}};
+constexpr Setting<bool> kMonthDisplayTime{
+    "MonthDisplayTime", &ScheduleSettings::MonthDisplayTime, kStore, {"DisplayTime", "", false}};
+constexpr Setting<bool> kListDisplayDayOfYear{
+    "ListDisplayDayOfYear", &ScheduleSettings::ListDisplayDayOfYear, kGuard, {"", "DisplayDayOfYear", true}};
+constexpr Setting<bool> kListDisplayDoublePage{
+    "ListDisplayDoublePage", &ScheduleSettings::ListDisplayDoublePage, kGuard, {"", "DisplayDoublePage", true}};
+constexpr Setting<bool> kListDisplayTimeScale{
+    "ListDisplayTimeScale", &ScheduleSettings::ListDisplayTimeScale, kGuard, {"", "DisplayTimeScale", true}};
+constexpr Setting<quint32> kListHeaderDateColor{
+    "ListHeaderDateColor", &ScheduleSettings::ListHeaderDateColor, kGuard, {"", "HeaderDateColor", true}};
+constexpr Setting<quint32> kListHeaderDayColor{
+    "ListHeaderDayColor", &ScheduleSettings::ListHeaderDayColor, kGuard, {"", "HeaderDayColor", true}};
+constexpr Setting<quint32> kListHeaderLineColor{
+    "ListHeaderLineColor", &ScheduleSettings::ListHeaderLineColor, kGuard, {"", "HeaderLineColor", true}};
+constexpr Setting<quint32> kListHeaderSubTitleColor{
+    "ListHeaderSubTitleColor", &ScheduleSettings::ListHeaderSubTitleColor, kGuard, {"", "HeaderSubTitleColor", true}};
+constexpr Setting<QString> kListHeaderSubTitleText{
+    "ListHeaderSubTitleText", &ScheduleSettings::ListHeaderSubTitleText, kGuard, {"", "HeaderSubTitleText", true}};
+constexpr Setting<quint32> kListHeaderTitleColor{
+    "ListHeaderTitleColor", &ScheduleSettings::ListHeaderTitleColor, kGuard, {"", "HeaderTitleColor", true}};
+constexpr Setting<QString> kListHeaderTitleLeftText{
+    "ListHeaderTitleLeftText", &ScheduleSettings::ListHeaderTitleLeftText, kGuard, {"", "HeaderTitleLeftText", true}};
+constexpr Setting<QString> kListHeaderTitleRightText{"ListHeaderTitleRightText",
+                                                     &ScheduleSettings::ListHeaderTitleRightText,
+                                                     kGuard,
+                                                     {"", "HeaderTitleRightText", true}};
+constexpr Setting<quint32> kListHilightBackColor{
+    "ListHilightBackColor", &ScheduleSettings::ListHilightBackColor, kGuard, {"", "HilightBackColor", true}};
 
 }  // namespace
 
@@ -433,7 +545,9 @@ void Schedule::setDefaultDialogAllDayText(const QString& value) { d_->apply(kDef
 QString Schedule::DefaultDialogAlarmText() const { return d_->settings.DefaultDialogAlarmText; }
 void Schedule::setDefaultDialogAlarmText(const QString& value) { d_->apply(kDefaultDialogAlarmText, value); }
 QString Schedule::DefaultDialogCustomButtonText() const { return d_->settings.DefaultDialogCustomButtonText; }
-void Schedule::setDefaultDialogCustomButtonText(const QString& value) { d_->apply(kDefaultDialogCustomButtonText, value); }
+void Schedule::setDefaultDialogCustomButtonText(const QString& value) {
+  d_->apply(kDefaultDialogCustomButtonText, value);
+}
 QString Schedule::DefaultDialogSubjectCombo() const { return d_->settings.DefaultDialogSubjectCombo; }
 void Schedule::setDefaultDialogSubjectCombo(const QString& value) { d_->apply(kDefaultDialogSubjectCombo, value); }
 bool Schedule::AllowWeekMargin() const { return d_->settings.AllowWeekMargin; }

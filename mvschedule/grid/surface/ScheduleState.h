@@ -25,6 +25,8 @@ struct ScheduleState {
     bool HideHeader = false;
     bool HideLeftMargin = false;
     bool HideEventHeader = false;
+    // Keys reach the control before its children (the grid views; the hosted views take their own).
+    bool KeyPreview = false;
   } layout;
 
   // Written by the life cycle, the zoom and the print job.
@@ -58,6 +60,10 @@ struct ScheduleState {
 
   // Written by the scroll controller.
   struct Scroll {
+    // The first visible column and row as the scroll bars hold them; the grid's geometry reads
+    // them only through GridGeometry::scrollValues.
+    qint32 HValue = 0;
+    qint32 VValue = 0;
     qint32 LastHValue = 0;
     qint32 LastVValue = 0;
     bool Restoring = false;

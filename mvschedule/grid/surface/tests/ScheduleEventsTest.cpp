@@ -15,11 +15,10 @@ class ScheduleEvents : public ScheduleFixture {
     QObject::connect(control.get(), &Schedule::ValidateAdd, control.get(), [this](qint32) { log << "ValidateAdd"; });
     QObject::connect(control.get(), &Schedule::AfterAdd, control.get(),
                      [this](qint32 index) { log << QStringLiteral("AfterAdd %1").arg(index); });
-    QObject::connect(control.get(), &Schedule::BeforeDelete, control.get(),
-                     [this](qint32, QString& prompt, bool&) {
-                       prompt.clear();
-                       log << "BeforeDelete";
-                     });
+    QObject::connect(control.get(), &Schedule::BeforeDelete, control.get(), [this](qint32, QString& prompt, bool&) {
+      prompt.clear();
+      log << "BeforeDelete";
+    });
     QObject::connect(control.get(), &Schedule::AfterDelete, control.get(),
                      [this](qint32 index) { log << QStringLiteral("AfterDelete %1").arg(index); });
     QObject::connect(control.get(), &Schedule::Repaint, control.get(), [this] { log << "Repaint"; });

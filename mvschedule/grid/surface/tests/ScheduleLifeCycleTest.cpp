@@ -1,7 +1,7 @@
 #include <QLabel>
-#include <QTest>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include "mvschedule/grid/surface/ImageList.h"
@@ -67,7 +67,8 @@ TEST_F(ScheduleLifeCycle, TeardownTwiceIsSafeAndStopsEveryTimer) {
   for (QTimer* timer : control->findChildren<QTimer*>()) timer->start();
   control->ScheduleItems()->Add(QString(), day(2002, 3, 4), "Room1", 0.375, 30, "a");
   control->Terminate();
-  for (QTimer* timer : control->findChildren<QTimer*>()) EXPECT_FALSE(timer->isActive()) << timer->objectName().toStdString();
+  for (QTimer* timer : control->findChildren<QTimer*>())
+    EXPECT_FALSE(timer->isActive()) << timer->objectName().toStdString();
   EXPECT_EQ(control->ScheduleItems()->Count(), 0);
   EXPECT_EQ(control->Rooms()->Count(), 0);
   control->Terminate();

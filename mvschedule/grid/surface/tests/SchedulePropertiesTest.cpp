@@ -34,11 +34,11 @@ TEST_F(ScheduleProperties, ValueRules) {
        [](Schedule& s) { s.SetMinMaxDate(day(2003, 1, 1), day(2003, 12, 31)); },
        [](Schedule& s) { return s.MinDate(); }, day(2003, 1, 1)},
       {"SetMinMaxDate with max before min raises 400",
-       [](Schedule& s) { s.SetMinMaxDate(day(2003, 1, 2), day(2003, 1, 1)); },
-       [](Schedule& s) { return s.MinDate(); }, day(2002, 1, 1), base + 400},
+       [](Schedule& s) { s.SetMinMaxDate(day(2003, 1, 2), day(2003, 1, 1)); }, [](Schedule& s) { return s.MinDate(); },
+       day(2002, 1, 1), base + 400},
       {"SetMinMaxDate past 1 January 2400 raises 420",
-       [](Schedule& s) { s.SetMinMaxDate(day(2399, 1, 1), day(2400, 1, 2)); },
-       [](Schedule& s) { return s.MaxDate(); }, day(2002, 12, 31), base + 420},
+       [](Schedule& s) { s.SetMinMaxDate(day(2399, 1, 1), day(2400, 1, 2)); }, [](Schedule& s) { return s.MaxDate(); },
+       day(2002, 12, 31), base + 420},
       {"StartTime half past eight raises 402", [](Schedule& s) { s.setStartTime("08:30"); },
        [](Schedule& s) { return s.StartTime(); }, "12:00 AM", base + 402},
       {"StartTime that is no time raises the plain error", [](Schedule& s) { s.setStartTime("soon"); },
@@ -57,8 +57,8 @@ TEST_F(ScheduleProperties, ValueRules) {
          s.setDayLength(17);
        },
        [](Schedule& s) { return s.DayLength(); }, 16, base + 405},
-      {"DayLength 0 raises error 9", [](Schedule& s) { s.setDayLength(0); },
-       [](Schedule& s) { return s.DayLength(); }, 24, 9},
+      {"DayLength 0 raises error 9", [](Schedule& s) { s.setDayLength(0); }, [](Schedule& s) { return s.DayLength(); },
+       24, 9},
       {"ScheduleIncrement 7 stores 30",
        [](Schedule& s) {
          s.setScheduleIncrement(sch15Minute);
@@ -96,7 +96,8 @@ TEST_F(ScheduleProperties, ValueRules) {
        [](Schedule& s) { return s.AllowColumnResizing(); }, false},
       {"AllowAdd off switches drag and double-click adding off", [](Schedule& s) { s.setAllowAdd(false); },
        [](Schedule& s) { return s.AllowAddDrag() || s.AllowDblClickAdd(); }, false},
-      {"AllowItemResizing 7 stores 0", [](Schedule& s) { s.setAllowItemResizing(static_cast<ItemResizingConstants>(7)); },
+      {"AllowItemResizing 7 stores 0",
+       [](Schedule& s) { s.setAllowItemResizing(static_cast<ItemResizingConstants>(7)); },
        [](Schedule& s) { return s.AllowItemResizing(); }, 0},
       {"TabOrder 0 stores 2",
        [](Schedule& s) {
@@ -278,12 +279,14 @@ TEST_F(ScheduleProperties, HostedViewsGetTheSettingsTheyUse) {
   EXPECT_FALSE(views.dayPlanner->settings.contains("AllowDragToFile"));
 
   control->setViewMode(vmcMonth);
+  // The switch hands the month view what it shows with, this setting among them.
+  EXPECT_EQ(views.month->settings.value("HeaderBackColor"), 0x654321u);
   control->setAllowDragFromFile(true);
   EXPECT_EQ(views.month->settings.value("AllowDragFromFile"), true);
   EXPECT_FALSE(views.dayPlanner->settings.contains("AllowDragFromFile"));
   // Combined switches arrive combined.
+  EXPECT_EQ(views.month->settings.value("AllowCopy"), true);
   control->setAllowMove(false);
-  EXPECT_EQ(views.month->settings.value("AllowCopy"), QVariant());
   control->setAllowCopy(false);
   control->setAllowCopy(true);
   EXPECT_EQ(views.month->settings.value("AllowCopy"), false);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace kestavo {
+
+// Rewrites one database without its free space: VACUUM INTO the file named "new" and its name in
+// the same folder, a check of the copy, then one rename over the old file. A failure raises
+// StepError naming the file and the step, removes the new file and leaves the old one as it was.
+void compactDatabase(const QString& path);
+// The four databases of the data folder, in the order appoint, schedule, users, exportsl; stops
+// at the first failure, leaving the files after it untouched.
+void compactDatabases(const QString& dataFolder);
+
+struct RepairOutcome {
+  enum State { Sound, Repaired, Damaged };
+  QString file;
+  State state = Sound;
+  QString detail;  // the first problem found, for a repaired or damaged file
+};
+
+// Checks one database in full. A damaged one is rebuilt from a copy (indexes made again from the
+// rows, every table written afresh); when the rebuilt file checks sound, the damaged one is kept
+// as <name>.bak and the rebuilt one takes its place. A file that cannot be rebuilt is left as it
+// is and reported as damaged.
+RepairOutcome repairDatabase(const QString& path);
+QList<RepairOutcome> repairDatabases(const QString& dataFolder);
+
+}  // namespace kestavo

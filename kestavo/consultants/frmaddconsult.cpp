@@ -1,0 +1,196 @@
+#include "kestavo/consultants/frmaddconsult.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "kestavo/consultants/ConsultantRooms.h"
+#include "kestavo/data/DatabaseFiles.h"
+#include "kestavo/data/UsersDb.h"
+#include "kestavo/startup/AppMessages.h"
+#include "kestavo/startup/LeadingNumber.h"
+#include "platform/ErrorBox.h"
+
+namespace kestavo {
+frmaddconsult::frmaddconsult(const AppFolders& folders, CRoomCol& rooms, QWidget* parent)
+    : QDialog(parent), folders_(folders), rooms_(&rooms) {
+  setObjectName(QStringLiteral("frmaddconsult"));
+  setWindowTitle(QStringLiteral("Sales Consultants"));
+  setModal(true);
+
+  auto* Label4 = new QLabel(QStringLiteral("Sales Consultants Database"), this);
+  Label4->setObjectName(QStringLiteral("Label4"));
+  QFont heading(QStringLiteral("Arial"));
+  heading.setPointSize(14);
+  heading.setBold(true);
+  Label4->setFont(heading);
+  Label4->setAlignment(Qt::AlignCenter);
+
+  auto* Label1 = new QLabel(QStringLiteral("Sales Consultant"), this);
+  Label1->setObjectName(QStringLiteral("Label1_3"));
+  txtName_ = new QLineEdit(this);
+  txtName_->setObjectName(QStringLiteral("txtuser_2"));
+  Label1->setBuddy(txtName_);
+  txtKey_ = new QLineEdit(this);
+  txtKey_->setObjectName(QStringLiteral("txtuser_4"));
+  txtKey_->setReadOnly(true);
+  txtKey_->setAccessibleName(QStringLiteral("Consultant key"));
+  txtKey_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+
+  vsfsales_ = new QTableWidget(this);
+  vsfsales_->setObjectName(QStringLiteral("vsfsales"));
+  vsfsales_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  vsfsales_->setSelectionMode(QAbstractItemView::SingleSelection);
+  vsfsales_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  vsfsales_->verticalHeader()->hide();
+  vsfsales_->horizontalHeader()->setStretchLastSection(true);
+  vsfsales_->setTabKeyNavigation(false);
+  connect(vsfsales_, &QTableWidget::currentCellChanged, this, [this](int row) { onRowPicked(row); });
+
+  struct ButtonSpec {
+    int index;
+    const char* caption;
+  };
+  auto* buttons = new QHBoxLayout;
+  for (const ButtonSpec& spec : {ButtonSpec{btnAdd, "&Add Consultant"}, ButtonSpec{btnUpdate, "&Update Name"},
+                                 ButtonSpec{btnDelete, "&Delete Consultant"}, ButtonSpec{btnClose, "&Close"}}) {
+    auto* button = new QPushButton(QString::fromLatin1(spec.caption), this);
+    button->setObjectName(QStringLiteral("vbtuser_%1").arg(spec.index));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, index = spec.index] { vbtuser_Click(index); });
+    buttons->addWidget(button);
+  }
+
+  // The name box lines up with the grid below it, the key box beside the grid.
+  auto* grid = new QGridLayout;
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(txtName_, 0, 1);
+  grid->addWidget(vsfsales_, 1, 1);
+  grid->addWidget(txtKey_, 1, 2, Qt::AlignBottom);
+  grid->setColumnStretch(1, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label4);
+  layout->addLayout(grid, 1);
+  layout->addLayout(buttons);
+  resize(560, 320);
+
+  layoutGrid();
+  RefreshGrid();
+  RefreshConsult();
+}
+
+void frmaddconsult::layoutGrid() {
+  vsfsales_->clear();
+  vsfsales_->setRowCount(0);
+  vsfsales_->setColumnCount(3);
+  vsfsales_->setHorizontalHeaderLabels({QStringLiteral("Username"), QStringLiteral("Key"), QStringLiteral("Level")});
+  vsfsales_->setColumnHidden(1, true);
+  vsfsales_->setColumnHidden(2, true);
+}
+
+void frmaddconsult::insertRow(const QStringList& fields) {
+  // Each row goes first, under the header, so the row read last stands on top.
+  vsfsales_->insertRow(0);
+  for (int column = 0; column < fields.size(); ++column) {
+    vsfsales_->setItem(0, column, new QTableWidgetItem(fields[column]));
+  }
+}
+
+template <class F>
+void frmaddconsult::command(F&& body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    AppMsgBox(mv::describeException(e).second, mv::pbOKOnly | mv::piExclamation);
+  }
+}
+
+void frmaddconsult::RefreshGrid() {
+  layoutGrid();
+  command([&] {
+    const QList<UserRow> users = UsersDb(folders_.programFolder).users();
+    vsfsales_->setUpdatesEnabled(false);
+    for (const UserRow& user : users) insertRow({user.userName, QString::number(user.key), user.level});
+    vsfsales_->setUpdatesEnabled(true);
+  });
+}
+
+void frmaddconsult::RefreshConsult() {
+  layoutGrid();
+  command([&] {
+    const QList<ConsultantRow> consultants = UsersDb(folders_.programFolder).consultants();
+    vsfsales_->setUpdatesEnabled(false);
+    for (const ConsultantRow& c : consultants) insertRow({c.name, QString::number(c.key)});
+    vsfsales_->setUpdatesEnabled(true);
+  });
+}
+
+qint64 frmaddconsult::keyOfRow(int row) const {
+  const QTableWidgetItem* cell = vsfsales_->item(row, 1);
+  return cell ? cell->text().toLongLong() : 0;
+}
+
+void frmaddconsult::onRowPicked(int row) {
+  if (row < 0) return;
+  // A pick that finds nothing leaves both boxes as they were.
+  mv::ignoreErrors([&] {
+    const std::optional<ConsultantRow> c = UsersDb(folders_.programFolder).consultant(keyOfRow(row));
+    if (!c) return;
+    txtName_->setText(c->name);
+    txtKey_->setText(QString::number(c->key));
+  });
+}
+
+void frmaddconsult::vbtuser_Click(int index) {
+  switch (index) {
+    case btnAdd: addConsultant(); break;
+    case btnUpdate: updateName(); break;
+    case btnDelete: deleteConsultant(); break;
+    case btnClose: closeAndFillRooms(); break;
+    default: break;
+  }
+}
+
+void frmaddconsult::addConsultant() {
+  command([&] {
+    UsersDb(folders_.programFolder).addConsultant(txtName_->text());
+    RefreshConsult();
+  });
+}
+
+void frmaddconsult::updateName() {
+  const int row = vsfsales_->currentRow();
+  if (row < 0) return;
+  command([&] {
+    UsersDb(folders_.programFolder)
+        .renameConsultant(keyOfRow(row), txtName_->text(), dbPath(folders_.dataFolder, DbKind::Schedule));
+    RefreshConsult();
+  });
+}
+
+void frmaddconsult::deleteConsultant() {
+  command([&] {
+    bool overflow = false;
+    const qint64 key = leadingNumber(txtKey_->text(), &overflow);
+    if (overflow) throw mv::MvError(6, QStringLiteral("Overflow"));
+    UsersDb(folders_.programFolder).deleteConsultant(key);
+    RefreshConsult();
+  });
+}
+
+void frmaddconsult::closeAndFillRooms() {
+  bool filled = false;
+  command([&] {
+    LoadConsultantRooms(*rooms_, folders_.programFolder);
+    filled = true;
+  });
+  if (filled) accept();
+}
+
+}  // namespace kestavo

@@ -1,0 +1,148 @@
+#include "kestavo/data/ScheduleDb.h"
+
+#include "kestavo/data/DatabaseFiles.h"
+#include "kestavo/data/StoredValues.h"
+
+namespace kestavo {
+namespace {
+
+const char* const kColumns = "StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid";
+
+QVariantList valuesOf(const AppointmentRow& r) {
+  return {stored::date(r.startDate), stored::time(r.startTime), r.length, r.roomname, r.description, r.notes,
+          r.subject, r.roomid};
+}
+
+// The switch columns newer versions read, each with the value the upgrade gives the first row.
+struct SwitchColumn {
+  const char* name;
+  int value;
+};
+constexpr SwitchColumn kSwitchColumns[] = {
+    {"GridInterval", SettingsDefaults::kGridInterval}, {"AutosizeRow", SettingsDefaults::kSwitch},
+    {"AutosizeCol", SettingsDefaults::kSwitch},        {"PromptSave", SettingsDefaults::kSwitch},
+    {"ShowSubject", SettingsDefaults::kSwitch},
+};
+
+}  // namespace
+
+ScheduleDb::ScheduleDb(const QString& folder) : file_(dbPath(folder, DbKind::Schedule)) {}
+
+void ScheduleDb::store(QList<AppointmentRow>& rows) {
+  const QString step = QStringLiteral("storing the appointments");
+  SqliteFile::Transaction transaction(file_, step);
+  QSqlQuery update = file_.prepare(
+      QStringLiteral("UPDATE schedule SET StartDate = ?, StartTime = ?, Length = ?, roomname = ?, Description = ?, "
+                     "Notes = ?, Subject = ?, Roomid = ? WHERE scheduleid = ?"),
+      step);
+  QSqlQuery insert = file_.prepare(
+      QStringLiteral("INSERT INTO schedule (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING scheduleid")
+          .arg(QLatin1String(kColumns)),
+      step);
+  QList<qint64> keys;
+  keys.reserve(rows.size());
+  for (const AppointmentRow& row : rows) {
+    QVariantList values = valuesOf(row);
+    if (row.key > 0) {
+      file_.run(update, values << row.key, step);
+      if (update.numRowsAffected() > 0) {
+        keys << row.key;
+        continue;
+      }
+      values.removeLast();
+      // The stored row went (deleted elsewhere): the appointment on screen is kept as a new row.
+    }
+    file_.run(insert, values, step);
+    if (!insert.next()) file_.fail(step, QStringLiteral("the new row gave no key"));
+    keys << insert.value(0).toLongLong();
+    insert.finish();
+  }
+  transaction.commit();
+  // Keys are handed out only once the rows are really there.
+  for (qsizetype i = 0; i < rows.size(); ++i) rows[i].key = keys[i];
+}
+
+QList<AppointmentRow> ScheduleDb::loadRange(const QDate& first, const QDate& last) {
+  QSqlQuery q = file_.run(QStringLiteral("SELECT scheduleid, %1 FROM schedule WHERE StartDate >= ? AND StartDate <= ? "
+                                         "ORDER BY StartDate, StartTime, scheduleid")
+                              .arg(QLatin1String(kColumns)),
+                          {stored::date(first), stored::date(last)}, QStringLiteral("loading the appointments"));
+  QList<AppointmentRow> rows;
+  while (q.next()) {
+    AppointmentRow r;
+    r.key = stored::toInteger(q.value(0));
+    r.startDate = stored::toDate(q.value(1));
+    r.startTime = stored::toTime(q.value(2));
+    r.length = static_cast<qint32>(stored::toInteger(q.value(3)));
+    r.roomname = stored::toText(q.value(4));
+    r.description = stored::toText(q.value(5));
+    r.notes = stored::toText(q.value(6));
+    r.subject = stored::toText(q.value(7));
+    r.roomid = stored::toText(q.value(8));
+    rows << r;
+  }
+  return rows;
+}
+
+bool ScheduleDb::upgradeSettings() {
+  const QString step = QStringLiteral("upgrading the settings table");
+  SqliteFile::Transaction transaction(file_, step);
+  bool changed = false;
+  if (!file_.hasTable(QStringLiteral("data"))) {
+    for (const QString& statement : settingsTableSchema()) file_.run(statement, {}, step);
+    changed = true;
+  } else {
+    const QStringList present = file_.columnsOf(QStringLiteral("data"));
+    for (const SwitchColumn& column : kSwitchColumns) {
+      if (present.contains(QLatin1String(column.name), Qt::CaseInsensitive)) continue;
+      // ADD COLUMN takes no bound values; the default is one of our own constants.
+      file_.run(QStringLiteral("ALTER TABLE data ADD COLUMN %1 INTEGER DEFAULT %2")
+                    .arg(QLatin1String(column.name))
+                    .arg(column.value),
+                {}, step);
+      changed = true;
+    }
+    if (file_.value(QStringLiteral("SELECT count(*) FROM data"), {}, step).toInt() == 0) {
+      file_.run(settingsTableSchema()[1], {}, step);
+      changed = true;
+    }
+  }
+  if (file_.hasTable(QStringLiteral("schedule"))) {
+    const bool indexed =
+        file_.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                    {QStringLiteral("schedule_startdate")}, step)
+            .toInt() > 0;
+    if (!indexed) {
+      file_.run(scheduleIndexStatement(), {}, step);
+      changed = true;
+    }
+  }
+  if (changed) transaction.commit();
+  return changed;
+}
+
+SettingsRow ScheduleDb::readSettings() {
+  QSqlQuery q = file_.run(QStringLiteral("SELECT daystart, dayend, Length, GridInterval, AutosizeRow, AutosizeCol, "
+                                         "PromptSave, ShowSubject FROM data ORDER BY rowid LIMIT 1"),
+                          {}, QStringLiteral("reading the settings"));
+  const bool hasRow = q.next();
+  auto text = [&](int i, const char* fallback) {
+    const QString v = hasRow ? stored::toText(q.value(i)) : QString();
+    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
+  };
+  auto number = [&](int i, int fallback) {
+    return hasRow ? static_cast<int>(stored::toInteger(q.value(i), fallback)) : fallback;
+  };
+  SettingsRow s;
+  s.dayStart = text(0, SettingsDefaults::kDayStart);
+  s.dayEnd = text(1, SettingsDefaults::kDayEnd);
+  s.length = number(2, SettingsDefaults::kLength);
+  s.gridInterval = number(3, SettingsDefaults::kGridInterval);
+  s.autosizeRow = number(4, SettingsDefaults::kSwitch);
+  s.autosizeCol = number(5, SettingsDefaults::kSwitch);
+  s.promptSave = number(6, SettingsDefaults::kSwitch);
+  s.showSubject = number(7, SettingsDefaults::kSwitch);
+  return s;
+}
+
+}  // namespace kestavo

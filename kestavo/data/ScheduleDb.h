@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+#include "kestavo/data/SqliteFile.h"
+
+namespace kestavo {
+
+// One row of table `schedule`: one appointment. NULLs read as empty texts, 0 and invalid dates.
+struct AppointmentRow {
+  qint64 key = 0;  // `scheduleid`; 0 for an appointment never stored
+  QDate startDate;
+  QTime startTime;
+  qint32 length = 0;   // minutes
+  QString roomname;    // the consultant
+  QString description; // the display text
+  QString notes;
+  QString subject;
+  QString roomid;      // the second copy of the display text the schedule report prints
+};
+
+// The first row of table `data`: the schedule's display settings.
+struct SettingsRow {
+  QString dayStart;  // "HH:mm"
+  QString dayEnd;
+  int length = 0;
+  int gridInterval = 0;
+  int autosizeRow = 0;
+  int autosizeCol = 0;
+  int promptSave = 0;
+  int showSubject = 0;
+};
+
+// schedule.mdb: the appointments (in the data folder) and the settings row (in the program
+// folder; the same file when both folders are one).
+class ScheduleDb {
+ public:
+  explicit ScheduleDb(const QString& folder);
+
+  // Writes every row in one transaction: a row with a key above 0 updates its stored row, any
+  // other row is inserted and receives its new key. All rows or none are written.
+  void store(QList<AppointmentRow>& rows);
+  // The appointments from `first` to `last` (whole days, both included), by date and time.
+  QList<AppointmentRow> loadRange(const QDate& first, const QDate& last);
+
+  // Gives the settings table the columns and the row newer versions read, in one transaction:
+  // a missing table is made with the default row, each missing switch column is added with its
+  // default, a table without rows gets the default row. False when nothing needed doing (then
+  // the file is not written at all).
+  bool upgradeSettings();
+  // The first settings row; NULLs and a missing row read as the defaults of a new database.
+  SettingsRow readSettings();
+
+ private:
+  SqliteFile file_;
+};
+
+}  // namespace kestavo

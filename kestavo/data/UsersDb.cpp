@@ -1,0 +1,124 @@
+#include "kestavo/data/UsersDb.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+
+#include "kestavo/data/DatabaseFiles.h"
+#include "kestavo/data/StepError.h"
+#include "kestavo/data/StoredValues.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/resources/ResourceList.h"
+#include "platform/MvError.h"
+
+namespace kestavo {
+
+UsersDb::UsersDb(const QString& folder) : file_(dbPath(folder, DbKind::Users)) {}
+
+QList<ConsultantRow> UsersDb::consultants() {
+  QSqlQuery q = file_.run(QStringLiteral("SELECT auto, consultant FROM consult ORDER BY auto"), {},
+                          QStringLiteral("reading the consultants"));
+  QList<ConsultantRow> rows;
+  while (q.next()) rows << ConsultantRow{stored::toInteger(q.value(0)), stored::toText(q.value(1))};
+  return rows;
+}
+
+QList<ConsultantRow> UsersDb::consultantsByName() {
+  QList<ConsultantRow> rows = consultants();
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  std::stable_sort(rows.begin(), rows.end(), [&](const ConsultantRow& a, const ConsultantRow& b) {
+    return collator.compare(a.name, b.name) < 0;
+  });
+  return rows;
+}
+
+std::optional<ConsultantRow> UsersDb::consultant(qint64 key) {
+  QSqlQuery q = file_.run(QStringLiteral("SELECT auto, consultant FROM consult WHERE auto = ?"), {key},
+                          QStringLiteral("reading a consultant"));
+  if (!q.next()) return std::nullopt;
+  return ConsultantRow{stored::toInteger(q.value(0)), stored::toText(q.value(1))};
+}
+
+QString UsersDb::checkedName(const QString& name, qint64 renamed) {
+  // The consultants become rooms, so a room collection holding the others decides: its rules and
+  // its comparison of names are the ones the schedule will apply.
+  CRoomCol rooms;
+  rooms.setSuppressEvents(true);
+  for (const ConsultantRow& row : consultants()) {
+    if (row.key == renamed) continue;
+    try {
+      rooms.Add(row.name);
+    } catch (const mv::MvError&) {
+      // A stored name the rooms refuse never becomes a room; it blocks no other name.
+    }
+  }
+  return rooms.Add(name)->Name();
+}
+
+void UsersDb::noSuchConsultant(qint64 key) const {
+  throw mv::MvError(3021, QStringLiteral("No consultant has the key %1.").arg(key));
+}
+
+qint64 UsersDb::addConsultant(const QString& name) {
+  const QString step = QStringLiteral("adding a consultant");
+  SqliteFile::Transaction transaction(file_, step);
+  const QString checked = checkedName(name, 0);
+  const qint64 key =
+      file_.value(QStringLiteral("INSERT INTO consult (consultant) VALUES (?) RETURNING auto"), {checked}, step)
+          .toLongLong();
+  transaction.commit();
+  return key;
+}
+
+void UsersDb::renameConsultant(qint64 key, const QString& newName, const QString& scheduleFile) {
+  const QString step = QStringLiteral("renaming a consultant");
+  // ATTACH would make a missing file: the appointments must be where the caller says.
+  if (!QFileInfo(scheduleFile).isFile()) throw StepError(scheduleFile, step, QStringLiteral("the file does not exist"));
+  file_.run(QStringLiteral("ATTACH DATABASE ? AS appointments"), {scheduleFile}, step);
+  struct Detach {
+    SqliteFile& file;
+    ~Detach() { file.runQuietly(QStringLiteral("DETACH DATABASE appointments")); }
+  } detach{file_};
+
+  SqliteFile::Transaction transaction(file_, step);
+  const std::optional<ConsultantRow> old = consultant(key);
+  if (!old) noSuchConsultant(key);
+  const QString checked = checkedName(newName, key);
+  file_.run(QStringLiteral("UPDATE consult SET consultant = ? WHERE auto = ?"), {checked, key}, step);
+
+  // Rooms are found without regard to case, so every spelling of the old name is this consultant.
+  QSqlQuery names = file_.run(QStringLiteral("SELECT DISTINCT roomname FROM appointments.schedule"), {}, step);
+  const QString oldRoom = mv::detail::trimSpaces(old->name);
+  QStringList spellings;
+  while (names.next()) {
+    const QString room = stored::toText(names.value(0));
+    if (!oldRoom.isEmpty() && mv::detail::trimSpaces(room).compare(oldRoom, Qt::CaseInsensitive) == 0) {
+      spellings << room;
+    }
+  }
+  names.finish();
+  QSqlQuery move = file_.prepare(QStringLiteral("UPDATE appointments.schedule SET roomname = ? WHERE roomname = ?"), step);
+  for (const QString& spelling : spellings) file_.run(move, {checked, spelling}, step);
+  move.finish();
+  transaction.commit();
+}
+
+void UsersDb::deleteConsultant(qint64 key) {
+  QSqlQuery q = file_.run(QStringLiteral("DELETE FROM consult WHERE auto = ?"), {key},
+                          QStringLiteral("deleting a consultant"));
+  if (q.numRowsAffected() < 1) noSuchConsultant(key);
+}
+
+QList<UserRow> UsersDb::users() {
+  QSqlQuery q = file_.run(QStringLiteral("SELECT auto, UserName, Level FROM protect ORDER BY auto"), {},
+                          QStringLiteral("reading the users"));
+  QList<UserRow> rows;
+  while (q.next()) {
+    rows << UserRow{stored::toInteger(q.value(0)), stored::toText(q.value(1)), stored::toText(q.value(2))};
+  }
+  return rows;
+}
+
+}  // namespace kestavo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace kestavo {
+
+// Turns SIGTERM, SIGINT and SIGHUP (a logout, a service manager, Ctrl+C in the terminal) into an
+// orderly close: open dialogs are dismissed, then every window closes as if its close box had been
+// pressed, so the program ends the way it does for the user. One per process.
+class QuitRequest : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit QuitRequest(QObject* parent = nullptr);
+  ~QuitRequest() override;
+
+  // What a request does; also called directly.
+  static void closeEverything();
+
+ private:
+  void onSignal();
+
+  QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace kestavo

@@ -1,0 +1,63 @@
+#include "kestavo/startup/StartUp.h"
+
+#include <QDir>
+#include <cstdio>
+
+#include "kestavo/data/StepError.h"
+#include "kestavo/startup/AppFolders.h"
+#include "kestavo/startup/AppMessages.h"
+#include "kestavo/startup/frmSplash.h"
+#include "kestavo/windows/frmmain.h"
+#include "platform/ErrorBox.h"
+
+namespace kestavo {
+
+std::optional<QString> missingDisplay(const QProcessEnvironment& environment) {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!environment.value(QLatin1String(name)).isEmpty()) return std::nullopt;
+  }
+  return QStringLiteral(
+      "Kestavo needs a graphical desktop, but no display server was found (neither DISPLAY nor WAYLAND_DISPLAY is "
+      "set). Start it from a desktop session, or set QT_QPA_PLATFORM=offscreen to run it without a screen.");
+}
+
+StartUp::StartUp(QStringList arguments, QObject* parent) : QObject(parent), arguments_(std::move(arguments)) {}
+
+StartUp::~StartUp() = default;
+
+void StartUp::begin(int splashDelayMs) {
+  splash_ = std::make_unique<frmSplash>();
+  splash_->setDelay(splashDelayMs);
+  connect(splash_.get(), &frmSplash::StartUp, this, &StartUp::run);
+  splash_->show();
+  splash_->Form_Load();
+}
+
+void StartUp::run() {
+  try {
+    AppFolders folders;
+    folders.programFolder = programFolder();
+    folders.dataFolder = chooseDataFolder(arguments_, folders.programFolder);
+    main_ = std::make_unique<frmmain>(folders);
+    main_->Form_Load(splash_.get());
+    main_->show();
+    std::fprintf(stderr, "Kestavo: main window open on the data folder %s\n",
+                 qPrintable(QDir::toNativeSeparators(folders.dataFolder)));
+  } catch (const StepError& e) {
+    failed(e);
+  } catch (const std::exception& e) {
+    failed(StepError(QString(), QStringLiteral("starting the program"), mv::describeException(e).second));
+  }
+}
+
+void StartUp::failed(const StepError& error) {
+  if (splash_) splash_->close();
+  main_.reset();
+  const QString text = QStringLiteral("Kestavo could not start.\r\nFile: %1\r\nStep: %2\r\n%3")
+                           .arg(QDir::toNativeSeparators(error.File()), error.Step(), error.Reason());
+  std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+  AppMsgBox(text, mv::pbOKOnly | mv::piCritical);
+  emit Ended(1);
+}
+
+}  // namespace kestavo

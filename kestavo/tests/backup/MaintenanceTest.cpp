@@ -1,0 +1,87 @@
+#include "kestavo/backup/Maintenance.h"
+#include "kestavo/data/StepError.h"
+#include "kestavo/data/UsersDb.h"
+#include "kestavo/tests/support/KestavoFixture.h"
+
+using namespace kestavo;
+
+namespace {
+
+class MaintenanceTest : public KestavoFixture {
+ protected:
+  void SetUp() override {
+    makeDatabases();
+    UsersDb(folders.dataFolder).addConsultant("Alice");
+  }
+  QStringList leftovers() const {
+    return QDir(folders.dataFolder).entryList({"new*", ".*.mdb.*"}, QDir::Files | QDir::Hidden);
+  }
+};
+
+TEST_F(MaintenanceTest, CompactingReplacesEachDatabaseByASoundCopyAndLeavesNoNewFiles) {
+  // Free pages for the compaction to drop.
+  sql(dataFile(DbKind::Appoint), "CREATE TABLE filler (x)");
+  sql(dataFile(DbKind::Appoint), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                 "INSERT INTO filler SELECT randomblob(1000) FROM n");
+  sql(dataFile(DbKind::Appoint), "DROP TABLE filler");
+  // A copy left by an interrupted run is replaced, not an obstacle.
+  writeText(QDir(folders.dataFolder).filePath("newschedule.mdb"), "left over");
+  const qint64 before = QFileInfo(dataFile(DbKind::Appoint)).size();
+  compactDatabases(folders.dataFolder);
+  EXPECT_LT(QFileInfo(dataFile(DbKind::Appoint)).size(), before);
+  EXPECT_EQ(UsersDb(folders.dataFolder).consultants().size(), 1);
+  for (DbKind kind : allDatabases()) EXPECT_EQ(whyNotOurs(dataFile(kind), kind, true), std::nullopt);
+  EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+TEST_F(MaintenanceTest, ACompactionThatFailsNamesTheFileAndLeavesTheRestUntouched) {
+  writeText(dataFile(DbKind::Schedule), "not a database");
+  const QByteArray users = bytes(dataFile(DbKind::Users));
+  const QByteArray exportsl = bytes(dataFile(DbKind::Exportsl));
+  try {
+    compactDatabases(folders.dataFolder);
+    ADD_FAILURE() << "no error";
+  } catch (const StepError& e) {
+    EXPECT_EQ(e.File(), dataFile(DbKind::Schedule));
+  }
+  EXPECT_EQ(bytes(dataFile(DbKind::Schedule)), "not a database");
+  EXPECT_EQ(bytes(dataFile(DbKind::Users)), users);
+  EXPECT_EQ(bytes(dataFile(DbKind::Exportsl)), exportsl);
+  EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(MaintenanceTest, RepairReportsEachFileTruthfully) {
+  const QString appoint = dataFile(DbKind::Appoint);
+  // A damaged index: the rows are all there, the index no longer matches them.
+  sql(appoint, "CREATE TABLE notes (word TEXT, other TEXT)");
+  sql(appoint, "CREATE INDEX notes_word ON notes (word)");
+  sql(appoint, "INSERT INTO notes VALUES ('QQQQQQQQ-1', 'x'), ('QQQQQQQQ-2', 'y')");
+  const int page = sqlValue(appoint, "SELECT rootpage FROM sqlite_master WHERE name = 'notes_word'").toInt();
+  {
+    QFile f(appoint);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray content = f.readAll();
+    const qsizetype start = qsizetype(page - 1) * 4096;
+    const qsizetype at = content.indexOf("QQQQQQQQ-2", start);
+    ASSERT_TRUE(at > start && at < start + 4096);
+    content[at] = 'A';
+    f.seek(0);
+    f.write(content);
+  }
+  writeText(dataFile(DbKind::Users), "not a database");
+
+  const QList<RepairOutcome> outcomes = repairDatabases(folders.dataFolder);
+  ASSERT_EQ(outcomes.size(), 4);
+  EXPECT_EQ(outcomes[0].file, "appoint.mdb");
+  EXPECT_EQ(outcomes[0].state, RepairOutcome::Repaired) << outcomes[0].detail.toStdString();
+  EXPECT_EQ(outcomes[1].state, RepairOutcome::Sound);
+  EXPECT_EQ(outcomes[2].state, RepairOutcome::Damaged);
+  EXPECT_EQ(outcomes[3].state, RepairOutcome::Sound);
+  EXPECT_EQ(whyNotOurs(appoint, DbKind::Appoint, true), std::nullopt);
+  EXPECT_EQ(sqlValue(appoint, "SELECT count(*) FROM notes").toInt(), 2);
+  EXPECT_TRUE(QFile::exists(appoint + ".bak"));
+  EXPECT_EQ(bytes(dataFile(DbKind::Users)), "not a database");
+  EXPECT_TRUE(QDir(folders.dataFolder).entryList({"repair*", "new*"}).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "kestavo/data/ScheduleDb.h"
+#include "kestavo/data/StepError.h"
+#include "kestavo/tests/support/KestavoFixture.h"
+
+using namespace kestavo;
+
+namespace {
+
+class ScheduleDbTest : public KestavoFixture {
+ protected:
+  void SetUp() override { makeDatabases(); }
+  static AppointmentRow appointment(const QDate& day, const QTime& time, const QString& room) {
+    AppointmentRow r;
+    r.startDate = day;
+    r.startTime = time;
+    r.length = 60;
+    r.roomname = room;
+    r.description = QStringLiteral("Dana Holm\n1 Elm St");
+    r.roomid = r.description;
+    r.subject = QStringLiteral("Dana Holm");
+    return r;
+  }
+  QString path() const { return dataFile(DbKind::Schedule); }
+};
+
+TEST_F(ScheduleDbTest, StoreInsertsNewRowsWithTheirKeysAndUpdatesStoredOnes) {
+  QList<AppointmentRow> rows = {appointment(QDate(2024, 3, 4), QTime(9, 30), "Alice"),
+                                appointment(QDate(2024, 3, 5), QTime(14, 30), "Bob")};
+  ScheduleDb(folders.dataFolder).store(rows);
+  EXPECT_GT(rows[0].key, 0);
+  EXPECT_EQ(rows[1].key, rows[0].key + 1);
+  // Dates as ISO text and times on the 24-hour clock.
+  EXPECT_EQ(sqlValue(path(), "SELECT StartDate || ' ' || StartTime FROM schedule WHERE scheduleid = ?", {rows[1].key})
+                .toString(),
+            "2024-03-05 14:30");
+
+  rows[0].notes = QStringLiteral("Bring brochures");
+  const qint64 first = rows[0].key;
+  ScheduleDb(folders.dataFolder).store(rows);
+  EXPECT_EQ(rows[0].key, first);
+  EXPECT_EQ(sqlValue(path(), "SELECT count(*) FROM schedule").toInt(), 2);
+  EXPECT_EQ(sqlValue(path(), "SELECT Notes FROM schedule WHERE scheduleid = ?", {first}).toString(), "Bring brochures");
+}
+
+TEST_F(ScheduleDbTest, AnAppointmentWhoseRowWasDeletedElsewhereIsStoredAgain) {
+  QList<AppointmentRow> rows = {appointment(QDate(2024, 3, 4), QTime(9, 30), "Alice")};
+  ScheduleDb(folders.dataFolder).store(rows);
+  sql(path(), "DELETE FROM schedule");
+  ScheduleDb(folders.dataFolder).store(rows);
+  EXPECT_EQ(sqlValue(path(), "SELECT count(*) FROM schedule").toInt(), 1);
+  EXPECT_EQ(sqlValue(path(), "SELECT scheduleid FROM schedule").toLongLong(), rows[0].key);
+}
+
+TEST_F(ScheduleDbTest, AFailingStoreWritesNothingAndHandsOutNoKeys) {
+  QList<AppointmentRow> rows = {appointment(QDate(2024, 3, 4), QTime(9, 30), "Alice"),
+                                appointment(QDate(2024, 3, 4), QTime(10, 30), "Refused")};
+  sql(path(), "CREATE TRIGGER refuse BEFORE INSERT ON schedule WHEN NEW.roomname = 'Refused' "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  try {
+    ScheduleDb(folders.dataFolder).store(rows);
+    ADD_FAILURE() << "no error";
+  } catch (const StepError& e) {
+    EXPECT_EQ(e.File(), path());
+    EXPECT_EQ(e.Step(), "storing the appointments");
+  }
+  EXPECT_EQ(sqlValue(path(), "SELECT count(*) FROM schedule").toInt(), 0);
+  EXPECT_EQ(rows[0].key, 0);
+}
+
+TEST_F(ScheduleDbTest, LoadRangeGivesTheDaysFromFirstToLastInDateAndTimeOrder) {
+  QList<AppointmentRow> rows = {appointment(QDate(2024, 3, 3), QTime(9, 0), "A"),
+                                appointment(QDate(2024, 3, 5), QTime(14, 0), "B"),
+                                appointment(QDate(2024, 3, 4), QTime(9, 30), "C"),
+                                appointment(QDate(2024, 3, 5), QTime(8, 0), "D"),
+                                appointment(QDate(2024, 3, 6), QTime(8, 0), "E")};
+  ScheduleDb(folders.dataFolder).store(rows);
+  QStringList rooms;
+  for (const AppointmentRow& r : ScheduleDb(folders.dataFolder).loadRange(QDate(2024, 3, 4), QDate(2024, 3, 5))) {
+    rooms << r.roomname;
+  }
+  EXPECT_EQ(rooms, (QStringList{"C", "D", "B"}));
+  const auto loaded = ScheduleDb(folders.dataFolder).loadRange(QDate(2024, 3, 4), QDate(2024, 3, 4));
+  ASSERT_EQ(loaded.size(), 1);
+  EXPECT_EQ(loaded[0].startTime, QTime(9, 30));
+  EXPECT_EQ(loaded[0].description, rows[2].description);
+}
+
+TEST_F(ScheduleDbTest, TheRangeQueryReadsTheDateIndex) {
+  SqliteFile file(path(), SqliteFile::Access::ReadOnly);
+  QSqlQuery plan = file.run("EXPLAIN QUERY PLAN SELECT scheduleid FROM schedule WHERE StartDate >= ? AND StartDate <= ? "
+                            "ORDER BY StartDate, StartTime, scheduleid",
+                            {"2024-03-04", "2024-03-10"}, "test");
+  QString details;
+  while (plan.next()) details += plan.value(3).toString() + u'\n';
+  EXPECT_TRUE(details.contains("INDEX schedule_startdate")) << details.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include "kestavo/data/DatabaseFiles.h"
+#include "kestavo/data/SqliteFile.h"
+#include "kestavo/startup/AppFolders.h"
+#include "kestavo/startup/DiskSpace.h"
+#include "platform/ScriptedPrompt.h"
+
+// A program folder and a data folder in a temporary folder, with every prompt answered from a
+// script, so no test touches the user's files or waits on a window.
+class KestavoFixture : public ::testing::Test {
+ protected:
+  KestavoFixture() {
+    QDir(temp_.path()).mkpath(QStringLiteral("program"));
+    QDir(temp_.path()).mkpath(QStringLiteral("data"));
+    folders.programFolder = temp_.filePath(QStringLiteral("program"));
+    folders.dataFolder = temp_.filePath(QStringLiteral("data"));
+  }
+
+  // The databases a first start makes.
+  void makeDatabases() {
+    for (kestavo::DbKind kind : {kestavo::DbKind::Users, kestavo::DbKind::Schedule}) {
+      kestavo::ensureDatabase(folders.programFolder, kind);
+    }
+    for (kestavo::DbKind kind : kestavo::allDatabases()) kestavo::ensureDatabase(folders.dataFolder, kind);
+  }
+
+  QString tempPath(const QString& name) const { return temp_.filePath(name); }
+  QString makeFolder(const QString& name) const {
+    QDir(temp_.path()).mkpath(name);
+    return temp_.filePath(name);
+  }
+  QString dataFile(kestavo::DbKind kind) const { return kestavo::dbPath(folders.dataFolder, kind); }
+  QString programFile(kestavo::DbKind kind) const { return kestavo::dbPath(folders.programFolder, kind); }
+
+  // Statements a test runs on a file directly, to set up what the program must cope with.
+  static void sql(const QString& path, const QString& statement, const QVariantList& values = {}) {
+    kestavo::SqliteFile file(path);
+    file.run(statement, values, QStringLiteral("test"));
+  }
+  static QVariant sqlValue(const QString& path, const QString& statement, const QVariantList& values = {}) {
+    kestavo::SqliteFile file(path, kestavo::SqliteFile::Access::ReadOnly);
+    return file.value(statement, values, QStringLiteral("test"));
+  }
+  static QByteArray bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static void writeText(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  }
+
+  // Texts of the message boxes asked so far.
+  QStringList messages() const {
+    QStringList texts;
+    for (const auto& asked : prompt.asked()) texts << asked.request.text;
+    return texts;
+  }
+
+  QTemporaryDir temp_;
+  kestavo::AppFolders folders;
+  mv::ScriptedPrompt prompt;
+  mv::ScopedPromptService scope{&prompt};
+};
+
+// A volume with a fixed amount of free space; records which folders were measured.
+class FakeStorage : public kestavo::StorageProbe {
+ public:
+  explicit FakeStorage(qint64 free) : free_(free) {}
+  qint64 bytesAvailable(const QString& path) const override {
+    asked.append(path);
+    return free_;
+  }
+  mutable QStringList asked;
+
+ private:
+  qint64 free_;
+};

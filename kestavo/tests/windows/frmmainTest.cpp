@@ -1,0 +1,166 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "kestavo/backup/TransferWindow.h"
+#include "kestavo/consultants/frmaddconsult.h"
+#include "kestavo/data/UsersDb.h"
+#include "kestavo/startup/QuitRequest.h"
+#include "kestavo/startup/frmSplash.h"
+#include "kestavo/tests/support/KestavoFixture.h"
+#include "kestavo/windows/frmAbout.h"
+#include "kestavo/windows/frmmain.h"
+#include "platform/DesktopHandler.h"
+
+using namespace kestavo;
+
+namespace {
+
+class MainWindow : public KestavoFixture {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<frmmain>(folders);
+    window->Form_Load(nullptr);
+    window->show();
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qobject_cast<TransferWindow*>(w)) delete w;
+    }
+  }
+  QAction* action(const char* name) const { return window->findChild<QAction*>(QLatin1String(name)); }
+  // Runs `check` on the modal window the command opens, then closes that window.
+  template <class Window>
+  void onModal(const std::function<void(Window*)>& check) {
+    QTimer::singleShot(0, [check] {
+      auto* modal = qobject_cast<Window*>(QApplication::activeModalWidget());
+      ASSERT_NE(modal, nullptr);
+      check(modal);
+      modal->close();
+    });
+  }
+  static QStringList captions(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* a : menu->actions()) {
+      if (!a->isSeparator()) texts << QString(a->text()).remove('&');
+    }
+    return texts;
+  }
+
+  std::unique_ptr<frmmain> window;
+};
+
+TEST_F(MainWindow, TheMenusCarryTheCommandsInOrderWithTheDesktopsShortcuts) {
+  const auto menus = window->menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+  const QMenu* file = window->findChild<QMenu*>("mnpfile");
+  const QMenu* help = window->findChild<QMenu*>("mnphelp");
+  ASSERT_TRUE(file && help);
+  EXPECT_EQ(captions(file), (QStringList{"Add Sales Consultants", "Backup", "Restore", "Compact Databases",
+                                         "Repair Databases", "Exit"}));
+  EXPECT_EQ(captions(help), (QStringList{"About", "Contents"}));
+  EXPECT_EQ(action("mnuexit")->shortcut(), QKeySequence(QKeySequence::Quit));
+  EXPECT_EQ(action("mnucontents")->shortcut(), QKeySequence(QKeySequence::HelpContents));
+  EXPECT_EQ(window->windowTitle(), "Kestavo");
+}
+
+TEST_F(MainWindow, TheLoadMakesTheDatabasesAndTheConsultantsTheRooms) {
+  for (DbKind kind : allDatabases()) EXPECT_TRUE(QFile::exists(dataFile(kind)));
+  UsersDb(folders.programFolder).addConsultant("Bob");
+  UsersDb(folders.programFolder).addConsultant("Alice");
+  frmSplash splash;
+  splash.show();
+  frmmain second(folders);
+  second.Form_Load(&splash);
+  EXPECT_FALSE(splash.isVisible());
+  QStringList rooms;
+  for (const auto& room : second.Rooms()) rooms << room->Name();
+  EXPECT_EQ(rooms, (QStringList{"Alice", "Bob"}));
+  EXPECT_EQ(second.Rooms().Item("Bob")->Id(), 1);
+}
+
+TEST_F(MainWindow, AddSalesConsultantsOpensTheConsultantsWindowModally) {
+  UsersDb(folders.programFolder).addConsultant("Alice");
+  onModal<frmaddconsult>([](frmaddconsult* w) { w->vbtuser_Click(frmaddconsult::btnClose); });
+  action("mnuconsult")->trigger();
+  EXPECT_EQ(window->Rooms().Count(), 1);
+}
+
+TEST_F(MainWindow, BackupAndRestoreOpenOneModelessWindowEach) {
+  action("mnubackup")->trigger();
+  action("mnubackup")->trigger();
+  action("mnurestore")->trigger();
+  int backups = 0, restores = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    backups += w->objectName() == "frmbackup";
+    restores += w->objectName() == "frminport";
+  }
+  EXPECT_EQ(backups, 1);
+  EXPECT_EQ(restores, 1);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainWindow, CompactAndRepairReportOnceWhenAllWent) {
+  action("mnucompact")->trigger();
+  action("mnurepair")->trigger();
+  EXPECT_EQ(messages(), (QStringList{"All Database's Compacted", "All Database's Repaired"}));
+  EXPECT_EQ(prompt.asked()[0].request.flags, mv::pbOKOnly);
+  EXPECT_EQ(prompt.asked()[0].request.title, "Kestavo");
+  EXPECT_TRUE(QDir(folders.dataFolder).entryList({"new*"}).isEmpty());
+}
+
+TEST_F(MainWindow, CompactAndRepairTellWhatFailed) {
+  writeText(dataFile(DbKind::Users), "not a database");
+  action("mnucompact")->trigger();
+  action("mnurepair")->trigger();
+  ASSERT_EQ(prompt.messageCount(), 2);
+  EXPECT_TRUE(messages()[0].contains(dataFile(DbKind::Users)));
+  EXPECT_TRUE(messages()[1].startsWith("users.mdb is damaged and could not be repaired"));
+  EXPECT_FALSE(messages().contains("All Database's Repaired"));
+}
+
+TEST_F(MainWindow, HelpContentsOpensTheHelpPageAndAboutShowsTheBox) {
+  mv::RecordingDesktopHandler desktop;
+  mv::ScopedDesktopHandler scope(&desktop);
+  action("mnucontents")->trigger();
+  EXPECT_EQ(desktop.opened(), QStringList{QDir(folders.programFolder).filePath("Tolvesk.html")});
+
+  onModal<frmAbout>([this](frmAbout* about) {
+    EXPECT_EQ(about->windowTitle(), "About Kestavo");
+    EXPECT_EQ(about->findChild<QLabel*>("lblTitle")->text(), "Kestavo");
+    EXPECT_EQ(about->findChild<QLabel*>("lblDescription")->text(), "Sales Consultant Kestavo");
+    QTest::mouseClick(about->findChild<QPushButton*>("cmdSysInfo"), Qt::LeftButton);
+    EXPECT_EQ(prompt.lastMessage().text, "System Information Is Unavailable At This Time");
+  });
+  action("mnuabout")->trigger();
+  EXPECT_EQ(prompt.messageCount(), 1);
+}
+
+TEST_F(MainWindow, ExitClosesTheWindowAndLeavesBackupOpen) {
+  action("mnubackup")->trigger();
+  action("mnuexit")->trigger();
+  EXPECT_FALSE(window->isVisible());
+  bool backupOpen = false;
+  for (QWidget* w : QApplication::topLevelWidgets()) backupOpen |= w->objectName() == "frmbackup" && w->isVisible();
+  EXPECT_TRUE(backupOpen);
+}
+
+TEST_F(MainWindow, AQuitRequestClosesAnOpenDialogAndThenTheWindows) {
+  bool dialogClosed = false;
+  QTimer::singleShot(0, [&] {
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+    QuitRequest::closeEverything();
+    dialogClosed = QApplication::activeModalWidget() == nullptr;
+  });
+  action("mnuconsult")->trigger();
+  EXPECT_TRUE(dialogClosed);
+  QTest::qWait(20);
+  EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace

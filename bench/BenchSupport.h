@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QApplication>
 #include <malloc.h>
+
+#include <QApplication>
 
 // Shared by the benchmark programs (bench/<subsystem>/ include it from here).
 

@@ -59,11 +59,20 @@ QByteArray escaped(const QString& text) {
   out.reserve(utf8.size());
   for (const char c : utf8) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -79,11 +88,20 @@ std::optional<QString> unescaped(const QByteArray& field) {
     }
     if (++i == field.size()) return std::nullopt;
     switch (field[i]) {
-      case '\\': out += '\\'; break;
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      default: return std::nullopt;
+      case '\\':
+        out += '\\';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      default:
+        return std::nullopt;
     }
   }
   return QString::fromUtf8(out);
@@ -164,8 +182,8 @@ QByteArray PropertyBag::toText() const {
     const Entry& entry = values_[key];
     const auto fields = encoded(entry.value);
     if (!fields)
-      throw MvError::plain(QStringLiteral("The property \"%1\" holds a value of a kind a property file cannot keep.")
-                               .arg(entry.name));
+      throw MvError::plain(
+          QStringLiteral("The property \"%1\" holds a value of a kind a property file cannot keep.").arg(entry.name));
     text += escaped(entry.name) + '\t' + fields->first + '\t' + fields->second + '\n';
   }
   return text;
@@ -185,7 +203,8 @@ PropertyBag PropertyBag::fromText(const QByteArray& text) {
     const std::optional<QString> name = unescaped(fields[0]);
     if (!name || name->isEmpty()) throw damaged(i + 1, QStringLiteral("the name does not read."));
     const std::optional<QVariant> value = decoded(fields[1], fields[2]);
-    if (!value) throw damaged(i + 1, QStringLiteral("the value does not read as %1.").arg(QString::fromUtf8(fields[1])));
+    if (!value)
+      throw damaged(i + 1, QStringLiteral("the value does not read as %1.").arg(QString::fromUtf8(fields[1])));
     bag.WriteProperty(*name, *value);
   }
   return bag;
@@ -195,14 +214,16 @@ void PropertyBag::SaveToFile(const QString& fileName) const {
   const QByteArray text = toText();
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-    throw MvError(75, QStringLiteral("The property file \"%1\" could not be written: %2").arg(fileName, file.errorString()));
+    throw MvError(
+        75, QStringLiteral("The property file \"%1\" could not be written: %2").arg(fileName, file.errorString()));
 }
 
 void PropertyBag::LoadFromFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.exists()) throw MvError(MvError::kFileNotFound, QStringLiteral("File not found"));
   if (!file.open(QIODevice::ReadOnly))
-    throw MvError(75, QStringLiteral("The property file \"%1\" could not be read: %2").arg(fileName, file.errorString()));
+    throw MvError(75,
+                  QStringLiteral("The property file \"%1\" could not be read: %2").arg(fileName, file.errorString()));
   if (file.size() > kMaxFileBytes)
     throw MvError::plain(QStringLiteral("The property file is larger than %1 bytes.").arg(kMaxFileBytes));
   *this = fromText(file.read(kMaxFileBytes + 1));

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -17,28 +18,34 @@
 namespace {
 
 const double kFirstDay = mv::OleDate::fromDate(QDate(2026, 1, 1));
-const double kLastDay = mv::OleDate::fromDate(QDate(2026, 12, 31));
+// A schedule of 10000 appointments covers a year; larger ones cover more years at the same density,
+// so the overlap groups an appointment joins stay the same size.
+constexpr int kItemsPerYear = 10000;
+
 constexpr int kSeries = 100;
 constexpr int kPerSeries = 10;
 
+int daysFor(int count) { return std::max(1, count / kItemsPerYear) * 365; }
+
 // A control without design rooms, for the imports.
-std::unique_ptr<Schedule> emptyControl() {
+std::unique_ptr<Schedule> emptyControl(int count) {
   auto control = std::make_unique<Schedule>(mv::PropertyBag());
-  control->SetMinMaxDate(kFirstDay, kLastDay);
+  control->SetMinMaxDate(kFirstDay, kFirstDay + daysFor(count) - 1);
   return control;
 }
 
 // Ten rooms, five categories, 100 weekly series of ten and single appointments up to count items
-// over a year of working hours.
+// in working hours.
 std::unique_ptr<Schedule> filledControl(int count) {
-  auto control = emptyControl();
+  auto control = emptyControl(count);
   for (int i = 1; i <= 10; ++i) control->Rooms()->Add(QStringLiteral("Room %1").arg(i));
   for (int i = 0; i < 5; ++i) control->Categories()->Add(QStringLiteral("Category %1").arg(i), 0x102030u * (i + 1));
   CScheduleCol& items = *control->ScheduleItems();
   std::mt19937 rng(7);
-  std::uniform_int_distribution<int> dayOf(0, 364), quarterOf(28, 76), lengthOf(1, 8), roomOf(1, 10), catOf(0, 4);
+  std::uniform_int_distribution<int> dayOf(0, daysFor(count) - 1), quarterOf(28, 76), lengthOf(1, 8), roomOf(1, 10),
+      catOf(0, 4);
   for (int s = 0; s < kSeries; ++s) {
-    auto first = items.Add(QString(), kFirstDay + dayOf(rng) % 200, QStringLiteral("Room %1").arg(roomOf(rng)),
+    auto first = items.Add(QString(), kFirstDay + dayOf(rng) % 300, QStringLiteral("Room %1").arg(roomOf(rng)),
                            quarterOf(rng) / 96.0, 60, QStringLiteral("Weekly %1").arg(s));
     CRecurrence pattern;
     pattern.setRecurrenceInterval(ricWeekly);
@@ -77,7 +84,8 @@ static void BM_ScheduleFile_Export(benchmark::State& state) {
   keepFreedMemory();
   const auto control = filledControl(static_cast<int>(state.range(0)));
   {
-    CXMLParameters warmUp = wholeSchedule();  // the first text of this size takes its pages from the system
+    // The first text of this size takes its pages from the system.
+    CXMLParameters warmUp = wholeSchedule();
     control->ExportXML(warmUp);
   }
   for (auto _ : state) {
@@ -91,6 +99,7 @@ static void BM_ScheduleFile_Export(benchmark::State& state) {
 BENCHMARK(BM_ScheduleFile_Export)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // That text read into a control without appointments, with overlap groups kept as they are read.
+// Items are appointments.
 static void BM_ScheduleFile_Import(benchmark::State& state) {
   benchApplication();
   prompts();
@@ -102,10 +111,11 @@ static void BM_ScheduleFile_Import(benchmark::State& state) {
     source->ExportXML(options);
     count = source->ScheduleItems()->Count();
   }
-  emptyControl()->ImportXML(options);  // the first import of this size takes its pages from the system
+  // The first import of this size takes its pages from the system.
+  emptyControl(static_cast<int>(state.range(0)))->ImportXML(options);
   for (auto _ : state) {
     state.PauseTiming();
-    auto control = emptyControl();
+    auto control = emptyControl(static_cast<int>(state.range(0)));
     state.ResumeTiming();
     if (!control->ImportXML(options)) state.SkipWithError("import failed");
     state.PauseTiming();

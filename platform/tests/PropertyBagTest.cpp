@@ -84,9 +84,9 @@ TEST(PropertyBagFile, FailedSaveLeavesTheOldFileAndFailedLoadTheOldBag) {
 
   PropertyBag kept;
   kept.WriteProperty("Keep", 1);
-  for (const QByteArray& text : {QByteArray("not a bag\n"), QByteArray("MvPropertyBag 1\nA\tint\t12x\n"),
-                                 QByteArray("MvPropertyBag 1\nA\tbool\tTrue\nB\tint\n"),
-                                 QByteArray("MvPropertyBag 1\nA\tstring\tbad\\q\n")}) {
+  for (const QByteArray& text :
+       {QByteArray("not a bag\n"), QByteArray("MvPropertyBag 1\nA\tint\t12x\n"),
+        QByteArray("MvPropertyBag 1\nA\tbool\tTrue\nB\tint\n"), QByteArray("MvPropertyBag 1\nA\tstring\tbad\\q\n")}) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text);
     f.close();

@@ -31,8 +31,7 @@ void raise(ScheduleContext& d, A&&... args) {
 
 // A view event the control raises under its own name with the same arguments.
 template <auto Signal, class Source, class Owner, class... Args>
-void passOn(ScheduleContext& d, Source* source, void (Owner::*signal)(Args...), const char* prefix,
-            const char* event) {
+void passOn(ScheduleContext& d, Source* source, void (Owner::*signal)(Args...), const char* prefix, const char* event) {
   on(d.q, source, signal, prefix, event, [&d](Args... args) { raise<Signal>(d, args...); });
 }
 
@@ -40,7 +39,8 @@ void passOn(ScheduleContext& d, Source* source, void (Owner::*signal)(Args...), 
 // cannot take it (hidden while a view is shown) leaves the focus where it is.
 void focusSurface(ScheduleContext& d) {
   mv::ignoreErrors([&] {
-    if (d.picScreen && d.picScreen->isVisible() && d.picScreen->isEnabled()) d.picScreen->setFocus(Qt::OtherFocusReason);
+    if (d.picScreen && d.picScreen->isVisible() && d.picScreen->isEnabled())
+      d.picScreen->setFocus(Qt::OtherFocusReason);
   });
 }
 
@@ -116,9 +116,8 @@ auto plannerReschedule(ScheduleContext& d) {
 template <auto Signal, class Dropped>
 auto plannerDrop(ScheduleContext& d) {
   return [&d](std::shared_ptr<Dropped> dropped, double date, qint32, double time, qint32& length,
-              DragOperationConstants operation, qint32 x, qint32 y, qint32& effect, bool& cancel) {
-    raise<Signal>(d, dropped, date, 0, time, length, operation, x, y, effect, cancel);
-  };
+              DragOperationConstants operation, qint32 x, qint32 y, qint32& effect,
+              bool& cancel) { raise<Signal>(d, dropped, date, 0, time, length, operation, x, y, effect, cancel); };
 }
 
 // A drag over a day of the month: no room, no time, and the increment as a length the host may

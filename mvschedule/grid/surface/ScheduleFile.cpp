@@ -88,9 +88,10 @@ SavedProperties savedProperties(const XmlDoc& doc, const CXMLParameters& options
         bool ok = false;
         const qint32 mode = text.toInt(&ok);
         if (!ok || mode < vmcNormalDayTopTimeLeft || mode > vmcList)
-          throw mv::MvError(mv::MvError::kInvalidPropertyValue,
-                            QStringLiteral("The view mode \"%1\" of the saved schedule is not a whole number from 0 to 9.")
-                                .arg(attribute.Text()));
+          throw mv::MvError(
+              mv::MvError::kInvalidPropertyValue,
+              QStringLiteral("The view mode \"%1\" of the saved schedule is not a whole number from 0 to 9.")
+                  .arg(attribute.Text()));
         saved.viewMode = static_cast<ViewModeConstants>(mode);
       } else if (named(attribute.Name(), "scheduleincrement") && options.PropertyScheduleIncrement()) {
         bool ok = false;
@@ -185,7 +186,8 @@ bool ScheduleFile::ImportXML(const CXMLParameters& options) {
       // Every setting is checked before any is applied: a bad one reads nothing at all.
       const SavedProperties saved = savedProperties(doc, options);
       if (saved.viewMode) q.setViewMode(*saved.viewMode);
-      if (saved.scheduleIncrement) q.setScheduleIncrement(static_cast<ScheduleIncrementConstants>(*saved.scheduleIncrement));
+      if (saved.scheduleIncrement)
+        q.setScheduleIncrement(static_cast<ScheduleIncrementConstants>(*saved.scheduleIncrement));
     }
     // Each reader adds to what its collection holds; a reader that fails (in the box) makes the
     // result False, and the others still read.

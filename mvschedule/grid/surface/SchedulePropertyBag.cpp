@@ -108,7 +108,8 @@ QFont fontFromBag(const QVariant& value, const QString& key) {
 QString startTimeText(double time) { return mv::OleDate::toTime(time).toString(QStringLiteral("HH:mm")); }
 
 double startTimeFromBag(const QVariant& value, const QString& key) {
-  if (value.typeId() != QMetaType::QString) return mv::OleDate::fromTime(mv::OleDate::toTime(fromBag<double>(value, key)));
+  if (value.typeId() != QMetaType::QString)
+    return mv::OleDate::fromTime(mv::OleDate::toTime(fromBag<double>(value, key)));
   const QString text = value.toString().trimmed();
   for (const QString& format : {QStringLiteral("HH:mm"), QStringLiteral("HH:mm:ss")}) {
     const QTime time = QTime::fromString(text, format);
@@ -154,8 +155,8 @@ BagRow stored(const char* key, T ScheduleSettings::*field, std::function<QVarian
 }
 
 template <class T, class D>
-  requires(!std::is_invocable_v<D, const ScheduleContext&>)
-BagRow stored(const char* key, T ScheduleSettings::*field, D fallback, const char* property = nullptr) {
+requires(!std::is_invocable_v<D, const ScheduleContext&>) BagRow
+    stored(const char* key, T ScheduleSettings::*field, D fallback, const char* property = nullptr) {
   return stored(key, field, constant(T(fallback)), property);
 }
 
@@ -494,7 +495,8 @@ void SchedulePropertyBag::read(const mv::PropertyBag& bag) {
           [&](qint64, const QString& name) { d.rooms->Add(name); });
     }
 
-    d.categories->setName(fromBag<QString>(bag.ReadProperty(QStringLiteral("CategoryName"), QString()), "CategoryName"));
+    d.categories->setName(
+        fromBag<QString>(bag.ReadProperty(QStringLiteral("CategoryName"), QString()), "CategoryName"));
     d.categories->Clear();
     IndexedReader(bag).read(
         countOf(bag, QStringLiteral("CategoryCount")), [](qint64 i) { return indexed("CategoryName", i); },

@@ -65,8 +65,8 @@ class ScheduleFileTest : public ScheduleFixture {
     s.setScheduleIncrement(sch15Minute);
     const qint32 intervals[] = {ricDaily, ricWeekly, ricMonthly};
     for (int i = 0; i < 3; ++i) {
-      auto item = s.ScheduleItems()->Add(QString(), day(2002, 3, 4 + i), s.Rooms()->Item(i + 1)->Name(),
-                                         (9 + i) / 24.0, 45, QStringLiteral("Series %1 · 日本語").arg(i));
+      auto item = s.ScheduleItems()->Add(QString(), day(2002, 3, 4 + i), s.Rooms()->Item(i + 1)->Name(), (9 + i) / 24.0,
+                                         45, QStringLiteral("Series %1 · 日本語").arg(i));
       item->setCategory("Sales");
       CRecurrence pattern;
       pattern.setRecurrenceInterval(intervals[i]);
@@ -115,8 +115,9 @@ TEST_F(ScheduleFileTest, SwitchesDecideWhatTheDocumentHolds) {
     QStringList attributes;
     int children;
   };
-  for (const Case& c : {Case{false, false, false, false, {}, 1}, Case{true, false, false, true, {"ViewMode", "ScheduleIncrement"}, 6},
-                        Case{false, false, true, false, {"ScheduleIncrement"}, 1}}) {
+  for (const Case& c :
+       {Case{false, false, false, false, {}, 1}, Case{true, false, false, true, {"ViewMode", "ScheduleIncrement"}, 6},
+        Case{false, false, true, false, {"ScheduleIncrement"}, 1}}) {
     CXMLParameters options;
     options.setPropertyAll(c.all);
     options.setPropertyViewMode(c.viewMode);
@@ -239,8 +240,8 @@ TEST_F(ScheduleFileTest, VerifyOnlyReadsNothingAndTellsASavedScheduleFromOthers)
     EXPECT_FALSE(fresh.ImportXML(everything(path)));
   }
   // A document that is none of ours ends without XMLImportDone.
-  EXPECT_EQ(log.events, QStringList({"ImportStart", "ImportDone", "ImportStart", "ImportStart", "ImportStart",
-                                     "ImportStart"}));
+  EXPECT_EQ(log.events,
+            QStringList({"ImportStart", "ImportDone", "ImportStart", "ImportStart", "ImportStart", "ImportStart"}));
   EXPECT_TRUE(fresh.AutoRedraw());
   EXPECT_EQ(boxes(), 0);
 }
@@ -250,7 +251,9 @@ TEST_F(ScheduleFileTest, RootInAnotherLetterCaseIsVerifiedButNotRead) {
   CXMLParameters out = everything();
   ASSERT_TRUE(control->ExportXML(out));
   const QString path = dir.filePath("lower.qsf");
-  writeAll(path, QString(out.XMLString()).replace("MvSchedule>", "mvschedule>").replace("<MvSchedule ", "<mvschedule ").toUtf8());
+  writeAll(
+      path,
+      QString(out.XMLString()).replace("MvSchedule>", "mvschedule>").replace("<MvSchedule ", "<mvschedule ").toUtf8());
   Schedule fresh{mv::PropertyBag()};
   XmlEventLog log(fresh);
   CXMLParameters verify = everything(path);
@@ -343,7 +346,6 @@ class DroppedScheduleFiles : public ScheduleFileTest {
     EXPECT_TRUE(source.ExportXML(out));
     return path;
   }
-
 };
 
 TEST_F(DroppedScheduleFiles, FirstFailingFileEndsTheDropAndLaterOnesAreNotRead) {

@@ -14,8 +14,9 @@ class SchedulePropertyBag : public ScheduleFixture {};
 
 // The properties a bag keeps: every stored property of the control but the run-time ones.
 bool persisted(const QMetaProperty& p) {
-  static const QStringList runTime = {"IsDirty", "SelectorStartDate", "SelectorStartRoom", "SelectorStartTime",
-                                      "SelectorCellLength", "EventHeaderHeight", "ImageList"};
+  static const QStringList runTime = {"IsDirty",           "SelectorStartDate",  "SelectorStartRoom",
+                                      "SelectorStartTime", "SelectorCellLength", "EventHeaderHeight",
+                                      "ImageList"};
   return p.isWritable() && !runTime.contains(QLatin1String(p.name())) &&
          !(p.metaType().flags() & QMetaType::PointerToQObject);
 }

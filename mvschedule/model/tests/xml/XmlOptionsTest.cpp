@@ -8,7 +8,9 @@
 namespace {
 
 template <class T>
-concept HasSaveDefaults = requires(T t) { t.SaveDefaults(); };
+concept HasSaveDefaults = requires(T t) {
+  t.SaveDefaults();
+};
 
 TEST(XmlOptions, NewRecordsHoldTheirDefaults) {
   const CXMLParameters schedule;

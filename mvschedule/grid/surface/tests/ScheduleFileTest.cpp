@@ -375,6 +375,14 @@ TEST_F(DroppedScheduleFiles, FirstFailingFileEndsTheDropAndLaterOnesAreNotRead) 
   EXPECT_TRUE(log.events.isEmpty());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_FALSE(context().state.flags.UserAction);
+  // A document type declaration is refused before anything of it is read.
+  const QString withDtd = dir.filePath("dtd.qsf");
+  writeAll(withDtd, QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE MvSchedule [<!ENTITY x \"y\">]>\n") +
+                        readAll(third).mid(readAll(third).indexOf("<MvSchedule")));
+  data.setUrls({QUrl::fromLocalFile(third)});
+  EXPECT_TRUE(file.IsScheduleFile(&data, false));
+  data.setUrls({QUrl::fromLocalFile(withDtd)});
+  EXPECT_FALSE(file.IsScheduleFile(&data, false));
   QMimeData text;
   text.setText("first.qsf");
   EXPECT_FALSE(file.IsScheduleFile(&text, false));

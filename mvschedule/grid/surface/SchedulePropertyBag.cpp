@@ -18,6 +18,7 @@
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/resources/CSchCategorySuperCol.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "platform/DrawingGlobals.h"
 #include "platform/ErrorBox.h"
 #include "platform/MvError.h"
 #include "platform/OleDate.h"
@@ -523,7 +524,7 @@ void SchedulePropertyBag::read(const mv::PropertyBag& bag) {
         });
 
     d.setupViewMode();
-    d.picScreen->setLayoutDirection(d.settings.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    Globals::ToggleRTLMode(d.picScreen, d.settings.RightToLeft);
   });
   // The closing steps run however the reading ended.
   mv::reportErrors("Schedule", "UserControl_ReadProperties", [&] {

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -201,7 +202,13 @@ TEST_F(ScheduleFileTest, StringImportReadsInMemoryAndRaisesDoneOnce) {
   fillSchedule(*control);
   CXMLParameters out = everything();
   ASSERT_TRUE(control->ExportXML(out));
-  const QStringList tempBefore = QDir::temp().entryList(QDir::Files);
+  // The system's temp folder is one of this test's own while the import runs.
+  ASSERT_TRUE(QDir(dir.path()).mkdir("temp"));
+  const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+  const QByteArray oldTemp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(dir.filePath("temp")));
+  const auto restoreTemp = qScopeGuard([&] { hadTemp ? qputenv("TMPDIR", oldTemp) : qunsetenv("TMPDIR"); });
+  ASSERT_EQ(QDir::tempPath(), QDir(dir.filePath("temp")).canonicalPath());
 
   Schedule fresh{mv::PropertyBag()};
   XmlEventLog log(fresh);
@@ -209,7 +216,7 @@ TEST_F(ScheduleFileTest, StringImportReadsInMemoryAndRaisesDoneOnce) {
   in.setXMLString(out.XMLString());
   ASSERT_TRUE(fresh.ImportXML(in));
   EXPECT_EQ(log.events, QStringList({"ImportDone"}));
-  EXPECT_EQ(QDir::temp().entryList(QDir::Files), tempBefore);
+  EXPECT_TRUE(QDir::temp().isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
   EXPECT_EQ(fresh.Rooms()->Item(3)->Name(), QString::fromUtf8("Größe Saal"));
   EXPECT_EQ(fresh.ScheduleItems()->Item(1)->DisplayText(), QString::fromUtf8("Series 0 · 日本語"));
   EXPECT_TRUE(in.FileName().isEmpty());

@@ -197,11 +197,11 @@ PropertyBag PropertyBag::fromText(const QByteArray& text) {
   for (int i = 1; i < lines.size(); ++i) {
     QByteArray line = lines[i];
     if (line.endsWith('\r')) line.chop(1);
-    if (line.isEmpty() || line.startsWith('#')) continue;
+    if (line.isEmpty()) continue;
     const QList<QByteArray> fields = line.split('\t');
     if (fields.size() != 3) throw damaged(i + 1, QStringLiteral("a line needs a name, a type and a value."));
     const std::optional<QString> name = unescaped(fields[0]);
-    if (!name || name->isEmpty()) throw damaged(i + 1, QStringLiteral("the name does not read."));
+    if (!name) throw damaged(i + 1, QStringLiteral("the name does not read."));
     const std::optional<QVariant> value = decoded(fields[1], fields[2]);
     if (!value)
       throw damaged(i + 1, QStringLiteral("the value does not read as %1.").arg(QString::fromUtf8(fields[1])));

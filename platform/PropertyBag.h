@@ -22,7 +22,7 @@ namespace mv {
 //   font    the font's description (QFont::toString)
 //   bytes   base64 (pictures are PNG bytes)
 // In names and strings a backslash escapes itself, a tab (\t), a line feed (\n) and a carriage
-// return (\r). Lines may end in LF or CR LF; empty lines and lines starting with '#' are skipped.
+// return (\r). Lines may end in LF or CR LF; empty lines are skipped.
 class PropertyBag {
  public:
   // The stored value, or defaultValue when the name was never written (or written as its default).

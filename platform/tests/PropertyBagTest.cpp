@@ -104,9 +104,8 @@ TEST(PropertyBagFile, FailedSaveLeavesTheOldFileAndFailedLoadTheOldBag) {
   EXPECT_EQ(missing, MvError::kFileNotFound);
 }
 
-TEST(PropertyBagFile, ReadsCrLfLinesCommentsAndBlankLines) {
-  const PropertyBag bag =
-      PropertyBag::fromText("MvPropertyBag 1\r\n# saved by hand\r\n\r\nViewMode\tint\t9\r\nName\tstring\ta\\tb\r\n");
+TEST(PropertyBagFile, ReadsCrLfLinesAndBlankLines) {
+  const PropertyBag bag = PropertyBag::fromText("MvPropertyBag 1\r\n\r\nViewMode\tint\t9\r\nName\tstring\ta\\tb\r\n");
   EXPECT_EQ(bag.ReadProperty("viewmode"), QVariant(9));
   EXPECT_EQ(bag.ReadProperty("Name"), QVariant(QStringLiteral("a\tb")));
   EXPECT_EQ(bag.names().size(), 2);

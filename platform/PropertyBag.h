@@ -10,6 +10,19 @@ namespace mv {
 // The property bag a host keeps for each of its controls: name -> value, names compared without
 // regard to case. A control writes its persisted properties into it and reads them back when the
 // host loads it again.
+//
+// A host keeps a bag between runs with SaveToFile and LoadFromFile. The file is UTF-8 text:
+//   MvPropertyBag 1
+//   <name> TAB <type> TAB <value>
+// with one line per stored value, in the order the names were first written. The types are
+//   bool    True or False
+//   int     a whole number, uint a non-negative one (decimal)
+//   double  the shortest decimal text that reads back the same value, with a point
+//   string  the text
+//   font    the font's description (QFont::toString)
+//   bytes   base64 (pictures are PNG bytes)
+// In names and strings a backslash escapes itself, a tab (\t), a line feed (\n) and a carriage
+// return (\r). Lines may end in LF or CR LF; empty lines are skipped.
 class PropertyBag {
  public:
   // The stored value, or defaultValue when the name was never written (or written as its default).
@@ -21,6 +34,17 @@ class PropertyBag {
   // Stored names as first written.
   QStringList names() const;
   bool isEmpty() const { return values_.isEmpty(); }
+
+  // Writes the bag to the file, replacing it atomically: on any failure the old file stays as it
+  // was. A value of a kind the format has no type for raises MvError and writes nothing.
+  void SaveToFile(const QString& fileName) const;
+  // Replaces the bag with the one saved in the file; on any failure (MvError: 53 for a missing
+  // file; a damaged line, a file larger than kMaxFileBytes) the bag stays as it was.
+  void LoadFromFile(const QString& fileName);
+  // The file's text, and the bag a text describes (throws MvError on a damaged text).
+  QByteArray toText() const;
+  static PropertyBag fromText(const QByteArray& text);
+  static constexpr qint64 kMaxFileBytes = qint64(64) * 1024 * 1024;
 
  private:
   struct Entry {

@@ -2,11 +2,11 @@
 
 #include <QDate>
 #include <chrono>
-#include <malloc.h>
 #include <memory>
 #include <pugixml.hpp>
 #include <random>
 
+#include "bench/BenchSupport.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
@@ -18,19 +18,6 @@
 namespace {
 
 const double kFirstDay = mv::OleDate::fromDate(QDate(2026, 1, 1));
-
-// Page faults are slow on the machines these run on, and glibc hands freed memory back to the
-// system by block size: left alone, a 100000-item run pays for fresh pages on every iteration while
-// a 10000-item run reuses its own, and the ratio of the two would measure the allocator. Freed
-// memory stays in the process while these benchmarks run.
-void keepFreedMemory() {
-  static const bool kept = [] {
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-    return true;
-  }();
-  (void)kept;
-}
 
 CXMLParameters options() {
   CXMLParameters p;

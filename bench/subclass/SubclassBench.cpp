@@ -6,19 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "mvsubclass/Subclass.h"
 
 namespace {
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "bench_subclass";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: Qt's own globals are gone by the time static objects die.
-  static auto* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // state.range(0) widgets, each hooked by a control that reports only the mouse wheel.
 struct HookedWidgets {
@@ -42,7 +33,7 @@ struct HookedWidgets {
 
 // Every event of every hooked widget passes the filter: its cost must not grow with the hook table.
 static void BM_Subclass_UnreportedMessage(benchmark::State& state) {
-  application();
+  benchApplication();
   HookedWidgets hooked(static_cast<int>(state.range(0)));
   QWidget* target = hooked.widgets.back().get();
   QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
@@ -54,7 +45,7 @@ BENCHMARK(BM_Subclass_UnreportedMessage)->Arg(10)->Arg(1000);
 
 // A reported message: filter, generic event, decoding and the typed event.
 static void BM_Subclass_ReportedMessage(benchmark::State& state) {
-  application();
+  benchApplication();
   HookedWidgets hooked(static_cast<int>(state.range(0)));
   mv::Subclass* control = hooked.controls.back().get();
   control->Messages()->Add(mv::WM_MOUSEMOVE);

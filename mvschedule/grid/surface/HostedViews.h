@@ -12,6 +12,8 @@ class CScheduleEl;
 class CRoomCol;
 class CScheduleAreaCol;
 class CDirtyCache;
+class DayPlannerEvents;
+class MonthViewEvents;
 
 // What the Schedule control needs of the views it hosts for view modes 8 (month) and 9 (day
 // planner). The control owns one of each as a hidden child and drives it through these members;
@@ -46,6 +48,8 @@ class HostedMonthView : public HostedView {
   // The stored back (1) or fore (2) colour of a day cell; empty when none is stored.
   virtual QVariant GetMonthAttribute(qint32 dayIndex, qint32 attribute) const = 0;
   virtual void SetMonthAttribute(qint32 dayIndex, qint32 attribute, const QVariant& value) = 0;
+  // The view's events, which the control relays as its own (owned by the view).
+  virtual MonthViewEvents* events() = 0;
 };
 
 // The day-planner view (view mode 9).
@@ -62,6 +66,8 @@ class HostedDayPlanner : public HostedView {
   virtual double GetTimeFromCor(qint32 y) = 0;
   // Scrolls so that the time shown first is this one (-2: leave it).
   virtual void setTopTime(double time) = 0;
+  // The planner's events, which the control relays as its own (owned by the planner).
+  virtual DayPlannerEvents* events() = 0;
 };
 
 // Makes the hosted views of each new control. Until the views of the library are installed, a

@@ -6,10 +6,12 @@
 #include <QScrollBar>
 
 #include "mvschedule/grid/interaction/CollectionRelays.h"
+#include "mvschedule/grid/surface/HostedViewRelay.h"
 #include "mvschedule/grid/surface/ImageList.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
+#include "mvschedule/grid/surface/SchedulePropertyBag.h"
 #include "mvschedule/grid/surface/print/CPrinterCol.h"
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
 #include "mvschedule/grid/surface/print/Printers.h"
@@ -52,7 +54,12 @@ QFont CloneFont(const QFont* templateFont, bool bold, qint32 size) {
   return font;
 }
 
-Schedule::Schedule(QWidget* parent) : QWidget(parent), d_(std::make_unique<ScheduleContext>(*this)) {
+Schedule::Schedule(QWidget* parent) : Schedule(parent, nullptr) {}
+
+Schedule::Schedule(const mv::PropertyBag& bag, QWidget* parent) : Schedule(parent, &bag) {}
+
+Schedule::Schedule(QWidget* parent, const mv::PropertyBag* bag)
+    : QWidget(parent), d_(std::make_unique<ScheduleContext>(*this)) {
   ScheduleContext& d = *d_;
   setObjectName(QStringLiteral("Schedule"));
   setFocusPolicy(Qt::StrongFocus);
@@ -138,6 +145,7 @@ Schedule::Schedule(QWidget* parent) : QWidget(parent), d_(std::make_unique<Sched
   });
   mv::ignoreErrors([&] { d.eventPass = std::make_unique<CEventPass>(); });
   mv::ignoreErrors([&] { CollectionRelays(d).connectAll(); });
+  mv::ignoreErrors([&] { HostedViewRelay(d).connectAll(); });
   mv::ignoreErrors([&] { Globals::CheckUnicode(); });
   d.cache.SetDirty();
   d.fonts[static_cast<int>(FontRole::Font)].baseSize = 8;
@@ -149,7 +157,10 @@ Schedule::Schedule(QWidget* parent) : QWidget(parent), d_(std::make_unique<Sched
   mv::ignoreErrors([&] { d.setupViewMode(); });
   mv::ignoreErrors([&] { Globals::ToggleRTLMode(d.picScreen, d.settings.RightToLeft); });
 
-  applyDesignDefaults();
+  if (bag)
+    SchedulePropertyBag(d).read(*bag);
+  else
+    applyDesignDefaults();
 }
 
 // The defaults of a control just placed on a form.
@@ -338,3 +349,5 @@ void Schedule::setImageList(QObject* value) {
 }
 
 void Schedule::Refresh() { d_->refresh(); }
+
+bool Schedule::WriteProperties(mv::PropertyBag& bag) const { return SchedulePropertyBag(*d_).write(bag); }

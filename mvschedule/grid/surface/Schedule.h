@@ -61,7 +61,16 @@ class Schedule : public QWidget, public RoomResolver {
 
  public:
   explicit Schedule(QWidget* parent = nullptr);
+  // A control a host loads again: created, then given the settings, rooms and categories the bag
+  // holds (keys missing from the bag take their defaults; no design-default rooms). Read failures
+  // are shown in the error box and the rest of the control is set up all the same.
+  explicit Schedule(const mv::PropertyBag& bag, QWidget* parent = nullptr);
   ~Schedule() override;
+  // Writes the persisted settings, the rooms, the categories and the category groups into the
+  // bag: what the getters answer, fonts at their unzoomed sizes, pictures as PNG bytes, values
+  // equal to their defaults left out. On a failure (shown in the error box) the bag is left as it
+  // was and the result is False.
+  bool WriteProperties(mv::PropertyBag& bag) const;
   // Ends the control before it is destroyed: stops its timers, drops the selection and empties its
   // collections without events. The destructor calls it; a second call does nothing.
   void Terminate();
@@ -1058,7 +1067,17 @@ class Schedule : public QWidget, public RoomResolver {
   bool GoPrint(const QVariant& vStartDateRoom, const QVariant& vEndDateRoom, const QVariant& vStartTimeRoom = {},
                const QVariant& vEndTimeRoom = {}, CPrinterParameter* oPrinterParamters = nullptr);
   bool ExportHTML(CHTMLParameters& oHTMLParameters);
-  bool ExportXML(const CXMLParameters& oXMLParameters);
+  // Saves the schedule as one XML document (root "MvSchedule") to FileName, or into XMLString
+  // when FileName is empty: the collections the options switch on, then the appointments, and a
+  // "Properties" element with ViewMode and ScheduleIncrement when asked. The file is replaced
+  // atomically, and only with Overwrite (else False, nothing written). XMLExportStart and
+  // XMLExportDone around it; other failures in the error box, result False.
+  bool ExportXML(CXMLParameters& oXMLParameters);
+  // Reads a saved schedule from FileName or XMLString (exactly one of them: else text 453 is
+  // raised; a missing file raises 53) and adds what it holds to the collections the options
+  // switch on. With VerifyOnly only tells whether it is a saved schedule. AutoRedraw is off while
+  // it reads and comes back however the import ends. XMLImportStart (files only) and
+  // XMLImportDone, except for a document that is none of ours; a bad "viewmode" reads nothing.
   bool ImportXML(const CXMLParameters& oXMLParameters);
 
  signals:
@@ -1267,6 +1286,7 @@ class Schedule : public QWidget, public RoomResolver {
 
  private:
   friend class ScheduleContext;
+  Schedule(QWidget* parent, const mv::PropertyBag* bag);
   void applyDesignDefaults();
   QObject* imageListObject() const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QSet>
@@ -92,5 +94,18 @@ struct ScheduleState {
     // The control itself removes an item as the last step of a move: the collection's delete
     // events are not passed on.
     bool InternalDelete = false;
+    // DeleteItem is asking; a second DeleteItem meanwhile does nothing.
+    bool DeleteInProgress = false;
   } itemOps;
+
+  // Written by the saved-file import: the dropped files already checked during the present drag,
+  // by path, with the modification time and size they had when checked.
+  struct DroppedFiles {
+    struct Check {
+      QDateTime modified;
+      qint64 size = -1;
+      bool isSchedule = false;
+    };
+    QHash<QString, Check> checked;
+  } droppedFiles;
 };

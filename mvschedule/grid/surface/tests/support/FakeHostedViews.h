@@ -6,12 +6,15 @@
 #include <QWidget>
 #include <memory>
 
+#include "mvschedule/grid/surface/DayPlannerEvents.h"
 #include "mvschedule/grid/surface/HostedViews.h"
+#include "mvschedule/grid/surface/MonthViewEvents.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/CDirtyCache.h"
 #include "platform/OleDate.h"
 
-// Hosted views that record what the control hands them.
+// Hosted views that record what the control hands them; a test raises a view's events through
+// its events object (emit view->raised.DayClick(...)).
 template <class Base>
 class FakeHostedView : public Base {
  public:
@@ -64,8 +67,10 @@ class FakeMonthView : public FakeHostedView<HostedMonthView> {
   void SetMonthAttribute(qint32 dayIndex, qint32 attribute, const QVariant& value) override {
     attributes.insert({dayIndex, attribute}, value);
   }
+  MonthViewEvents* events() override { return &raised; }
   qint32 year = 2002, month = 1, day = 1;
   QHash<QPair<qint32, qint32>, QVariant> attributes;
+  MonthViewEvents raised;
 };
 
 class FakeDayPlanner : public FakeHostedView<HostedDayPlanner> {
@@ -79,12 +84,14 @@ class FakeDayPlanner : public FakeHostedView<HostedDayPlanner> {
   qint32 GetVisibleRowCount() override { return visibleRows; }
   double GetTimeFromCor(qint32 y) override { return timeAt ? timeAt(y) : -2; }
   void setTopTime(double time) override { topTime = time; }
+  DayPlannerEvents* events() override { return &raised; }
   double displayDate = mv::OleDate::fromDate(QDate(2002, 1, 1));
   double selectorTime = -2;
   qint32 topRow = 1;
   qint32 visibleRows = 0;
   double topTime = -2;
   std::function<double(qint32)> timeAt;
+  DayPlannerEvents raised;
 };
 
 // Installs fake views for the controls made while it lives, and remembers the last ones made.

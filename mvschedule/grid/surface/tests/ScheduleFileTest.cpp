@@ -1,0 +1,424 @@
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "mvschedule/grid/surface/ScheduleFile.h"
+#include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/common/Globals.h"
+#include "mvschedule/model/recurrence/CRecurrence.h"
+#include "mvschedule/model/resources/CCategoryCol.h"
+#include "mvschedule/model/resources/CProviderCol.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/resources/CScheduleAreaCol.h"
+#include "mvschedule/model/xml/CXMLParameters.h"
+#include "mvschedule/model/xml/XmlDoc.h"
+#include "platform/PropertyBag.h"
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+// The control's XML events in the order raised.
+struct XmlEventLog {
+  explicit XmlEventLog(Schedule& s) {
+    QObject::connect(&s, &Schedule::XMLExportStart, [this] { events << "ExportStart"; });
+    QObject::connect(&s, &Schedule::XMLExportDone, [this] { events << "ExportDone"; });
+    QObject::connect(&s, &Schedule::XMLImportStart, [this] { events << "ImportStart"; });
+    QObject::connect(&s, &Schedule::XMLImportDone, [this] { events << "ImportDone"; });
+  }
+  QStringList events;
+};
+
+CXMLParameters everything(const QString& fileName = QString()) {
+  CXMLParameters options;
+  options.UseAllCollections(true);
+  options.setPropertyAll(true);
+  options.setFileName(fileName);
+  return options;
+}
+
+class ScheduleFileTest : public ScheduleFixture {
+ protected:
+  // Three rooms, two categories, a provider, an area of each kind and three series.
+  void fillSchedule(Schedule& s) {
+    s.Rooms()->Clear();
+    for (const char* room : {"Studio", "Hall", "Größe Saal"}) s.Rooms()->Add(QString::fromUtf8(room));
+    s.Categories()->Add("Sales", 0x0000FF);
+    s.Categories()->Add("Service", 0x00FF00);
+    s.Providers()->Add("Dr. Ærø", 0x123456);
+    s.NoDropAreas()->Add(day(2002, 5, 1), "Hall");
+    s.OutsideAreas()->Add(CScheduleAreaEl::kAnyDate, "Studio", 18 / 24.0, 120);
+    s.setViewMode(vmcNormalDayRoomTopTimeLeft);
+    s.setScheduleIncrement(sch15Minute);
+    const qint32 intervals[] = {ricDaily, ricWeekly, ricMonthly};
+    for (int i = 0; i < 3; ++i) {
+      auto item = s.ScheduleItems()->Add(QString(), day(2002, 3, 4 + i), s.Rooms()->Item(i + 1)->Name(), (9 + i) / 24.0,
+                                         45, QStringLiteral("Series %1 · 日本語").arg(i));
+      item->setCategory("Sales");
+      CRecurrence pattern;
+      pattern.setRecurrenceInterval(intervals[i]);
+      pattern.RecurrenceWeek()->setUseTue(true);
+      pattern.setStartDate(day(2002, 3, 4 + i));
+      pattern.setEndType(recEndByInterval);
+      pattern.setEndIterations(4);
+      ASSERT_TRUE(s.ScheduleItems()->AddRecurrence(item, &pattern));
+    }
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(ScheduleFileTest, ExportImportAndExportAgainGivesTheSameBytes) {
+  fillSchedule(*control);
+  const QString first = dir.filePath("first.qsf");
+  CXMLParameters out = everything(first);
+  ASSERT_TRUE(control->ExportXML(out));
+
+  Schedule fresh{mv::PropertyBag()};
+  XmlEventLog log(fresh);
+  ASSERT_TRUE(fresh.ImportXML(everything(first)));
+  EXPECT_EQ(log.events, QStringList({"ImportStart", "ImportDone"}));
+  EXPECT_EQ(fresh.ViewMode(), vmcNormalDayRoomTopTimeLeft);
+  EXPECT_EQ(fresh.ScheduleIncrement(), sch15Minute);
+  EXPECT_EQ(fresh.Rooms()->Count(), 3);
+  EXPECT_EQ(fresh.ScheduleItems()->Count(), control->ScheduleItems()->Count());
+  EXPECT_EQ(fresh.OutsideAreas()->Count(), 1);
+  EXPECT_TRUE(fresh.AutoRedraw());
+
+  const QString second = dir.filePath("second.qsf");
+  CXMLParameters again = everything(second);
+  ASSERT_TRUE(fresh.ExportXML(again));
+  const QByteArray bytes = readAll(first);
+  EXPECT_GT(bytes.size(), 1000);
+  EXPECT_EQ(readAll(second), bytes);
+  EXPECT_TRUE(bytes.contains("ScheduleRooms"));
+  EXPECT_EQ(boxes(), 0);
+}
+
+TEST_F(ScheduleFileTest, SwitchesDecideWhatTheDocumentHolds) {
+  fillSchedule(*control);
+  struct Case {
+    bool all, viewMode, increment, collections;
+    QStringList attributes;
+    int children;
+  };
+  for (const Case& c :
+       {Case{false, false, false, false, {}, 1}, Case{true, false, false, true, {"ViewMode", "ScheduleIncrement"}, 6},
+        Case{false, false, true, false, {"ScheduleIncrement"}, 1}}) {
+    CXMLParameters options;
+    options.setPropertyAll(c.all);
+    options.setPropertyViewMode(c.viewMode);
+    options.setPropertyScheduleIncrement(c.increment);
+    options.UseAllCollections(c.collections);
+    ASSERT_TRUE(control->ExportXML(options));
+    XmlDoc doc;
+    doc.Load(QString(), options.XMLString());
+    EXPECT_EQ(doc.RootElement().Name(), "MvSchedule");
+    EXPECT_EQ(doc.Comments()[0], " This is a MvSchedule saved schedule. ");
+    EXPECT_EQ(doc.RootElement().Attributes().Item("version").Text(), Globals::GetVersionNumber());
+    QStringList names;
+    for (const XmlElement& child : doc.RootElement().Children()) names << child.Name();
+    EXPECT_EQ(names.size(), c.children);
+    EXPECT_EQ(names.last(), "ScheduleItems");
+    QStringList attributes;
+    for (const XmlElement& element : doc.DocumentElements())
+      for (const XmlAttribute& a : element.Attributes()) attributes << a.Name();
+    EXPECT_EQ(attributes, c.attributes);
+  }
+  CXMLParameters options;
+  options.UseAllCollections(true);
+  ASSERT_TRUE(control->ExportXML(options));
+  XmlDoc doc;
+  doc.Load(QString(), options.XMLString());
+  QStringList names;
+  for (const XmlElement& child : doc.RootElement().Children()) names << child.Name();
+  EXPECT_EQ(names, QStringList({"ScheduleRooms", "ScheduleCategories", "ScheduleProviders", "NoDropAreas",
+                                "OutsideAreas", "ScheduleItems"}));
+}
+
+TEST_F(ScheduleFileTest, RoomsOfFilesWithTheOlderElementNameStillRead) {
+  fillSchedule(*control);
+  CXMLParameters out = everything();
+  ASSERT_TRUE(control->ExportXML(out));
+  ASSERT_TRUE(out.XMLString().contains("<ScheduleRooms>"));
+  Schedule fresh{mv::PropertyBag()};
+  CXMLParameters in = everything();
+  in.setXMLString(QString(out.XMLString()).replace("ScheduleRooms>", "DozevoviDooms>"));
+  ASSERT_TRUE(fresh.ImportXML(in));
+  ASSERT_EQ(fresh.Rooms()->Count(), 3);
+  EXPECT_EQ(fresh.Rooms()->Item(1)->Name(), "Studio");
+}
+
+TEST_F(ScheduleFileTest, ExistingFileIsReplacedOnlyWithOverwrite) {
+  const QString path = dir.filePath("kept.qsf");
+  writeAll(path, "the old contents");
+  XmlEventLog log(*control);
+  CXMLParameters options = everything(path);
+  EXPECT_FALSE(control->ExportXML(options));
+  EXPECT_EQ(readAll(path), "the old contents");
+  EXPECT_EQ(log.events, QStringList({"ExportStart", "ExportDone"}));
+  EXPECT_EQ(boxes(), 0);
+  options.setOverwrite(true);
+  EXPECT_TRUE(control->ExportXML(options));
+  EXPECT_TRUE(readAll(path).contains("<MvSchedule"));
+  // Nothing but the file itself is left in its folder.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"kept.qsf"}));
+}
+
+TEST_F(ScheduleFileTest, BusyPointerShowsForTheCallAndIsGoneAfterIt) {
+  Qt::CursorShape during = Qt::ArrowCursor;
+  QObject::connect(control.get(), &Schedule::XMLExportStart, [&] {
+    if (QGuiApplication::overrideCursor()) during = QGuiApplication::overrideCursor()->shape();
+  });
+  CXMLParameters options;
+  ASSERT_TRUE(control->ExportXML(options));
+  EXPECT_EQ(during, Qt::WaitCursor);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  CXMLParameters both = everything(dir.filePath("x.qsf"));
+  both.setXMLString(options.XMLString());
+  EXPECT_EQ(raisedNumber([&] { control->ImportXML(both); }), mv::MvError::kBase + 453);
+  EXPECT_EQ(raisedNumber([&] { control->ImportXML(CXMLParameters()); }), mv::MvError::kBase + 453);
+  EXPECT_EQ(raisedNumber([&] { control->ImportXML(everything(dir.filePath("missing.qsf"))); }),
+            mv::MvError::kFileNotFound);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(control->AutoRedraw());
+}
+
+TEST_F(ScheduleFileTest, StringImportReadsInMemoryAndRaisesDoneOnce) {
+  fillSchedule(*control);
+  CXMLParameters out = everything();
+  ASSERT_TRUE(control->ExportXML(out));
+  // The system's temp folder is one of this test's own while the import runs.
+  ASSERT_TRUE(QDir(dir.path()).mkdir("temp"));
+  const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+  const QByteArray oldTemp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(dir.filePath("temp")));
+  const auto restoreTemp = qScopeGuard([&] { hadTemp ? qputenv("TMPDIR", oldTemp) : qunsetenv("TMPDIR"); });
+  ASSERT_EQ(QDir::tempPath(), QDir(dir.filePath("temp")).canonicalPath());
+
+  Schedule fresh{mv::PropertyBag()};
+  XmlEventLog log(fresh);
+  CXMLParameters in = everything();
+  in.setXMLString(out.XMLString());
+  ASSERT_TRUE(fresh.ImportXML(in));
+  EXPECT_EQ(log.events, QStringList({"ImportDone"}));
+  EXPECT_TRUE(QDir::temp().isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+  EXPECT_EQ(fresh.Rooms()->Item(3)->Name(), QString::fromUtf8("Größe Saal"));
+  EXPECT_EQ(fresh.ScheduleItems()->Item(1)->DisplayText(), QString::fromUtf8("Series 0 · 日本語"));
+  EXPECT_TRUE(in.FileName().isEmpty());
+  EXPECT_FALSE(in.IsNested());
+}
+
+TEST_F(ScheduleFileTest, VerifyOnlyReadsNothingAndTellsASavedScheduleFromOthers) {
+  fillSchedule(*control);
+  const QString saved = dir.filePath("saved.qsf");
+  CXMLParameters out = everything(saved);
+  ASSERT_TRUE(control->ExportXML(out));
+  const QString other = dir.filePath("other.xml");
+  writeAll(other, "<?xml version=\"1.0\"?><MvTask><Task/></MvTask>");
+  const QString broken = dir.filePath("broken.qsf");
+  writeAll(broken, "<MvSchedule><ScheduleItems>");
+
+  Schedule fresh{mv::PropertyBag()};
+  XmlEventLog log(fresh);
+  CXMLParameters verify = everything(saved);
+  verify.setVerifyOnly(true);
+  EXPECT_TRUE(fresh.ImportXML(verify));
+  EXPECT_EQ(fresh.ScheduleItems()->Count(), 0);
+  EXPECT_EQ(fresh.Rooms()->Count(), 0);
+  EXPECT_EQ(fresh.ViewMode(), vmcNormalDayTopTimeLeft);
+  for (const QString& path : {other, broken}) {
+    verify.setFileName(path);
+    EXPECT_FALSE(fresh.ImportXML(verify));
+    EXPECT_FALSE(fresh.ImportXML(everything(path)));
+  }
+  // A document that is none of ours ends without XMLImportDone.
+  EXPECT_EQ(log.events,
+            QStringList({"ImportStart", "ImportDone", "ImportStart", "ImportStart", "ImportStart", "ImportStart"}));
+  EXPECT_TRUE(fresh.AutoRedraw());
+  EXPECT_EQ(boxes(), 0);
+}
+
+TEST_F(ScheduleFileTest, RootInAnotherLetterCaseIsVerifiedButNotRead) {
+  fillSchedule(*control);
+  CXMLParameters out = everything();
+  ASSERT_TRUE(control->ExportXML(out));
+  const QString path = dir.filePath("lower.qsf");
+  writeAll(
+      path,
+      QString(out.XMLString()).replace("MvSchedule>", "mvschedule>").replace("<MvSchedule ", "<mvschedule ").toUtf8());
+  Schedule fresh{mv::PropertyBag()};
+  XmlEventLog log(fresh);
+  CXMLParameters verify = everything(path);
+  verify.setVerifyOnly(true);
+  EXPECT_TRUE(fresh.ImportXML(verify));
+  EXPECT_FALSE(fresh.ImportXML(everything(path)));
+  EXPECT_EQ(fresh.ScheduleItems()->Count(), 0);
+  EXPECT_EQ(log.events.count("ImportDone"), 2);
+}
+
+TEST_F(ScheduleFileTest, ViewModeThatIsNoWholeNumberFromZeroToNineReadsNothing) {
+  fillSchedule(*control);
+  CXMLParameters out = everything();
+  ASSERT_TRUE(control->ExportXML(out));
+  for (const char* bad : {"True", "12", "-1", "2.5", ""}) {
+    Schedule fresh{mv::PropertyBag()};
+    XmlEventLog log(fresh);
+    const int before = boxes();
+    CXMLParameters in = everything();
+    in.setXMLString(QString(out.XMLString()).replace("ViewMode=\"2\"", QStringLiteral("ViewMode=\"%1\"").arg(bad)));
+    EXPECT_FALSE(fresh.ImportXML(in)) << bad;
+    EXPECT_EQ(boxes(), before + 1) << bad;
+    EXPECT_EQ(fresh.ScheduleItems()->Count(), 0) << bad;
+    EXPECT_EQ(fresh.Rooms()->Count(), 0) << bad;
+    EXPECT_EQ(fresh.ScheduleIncrement(), sch30Minute) << bad;
+    EXPECT_TRUE(fresh.AutoRedraw()) << bad;
+    EXPECT_EQ(log.events, QStringList({"ImportDone"})) << bad;
+  }
+  // The attribute counts only while its switch is on.
+  Schedule fresh{mv::PropertyBag()};
+  CXMLParameters in = everything();
+  in.setPropertyAll(false);
+  in.setXMLString(QString(out.XMLString()).replace("ViewMode=\"2\"", "ViewMode=\"9\""));
+  EXPECT_TRUE(fresh.ImportXML(in));
+  EXPECT_EQ(fresh.ViewMode(), vmcNormalDayTopTimeLeft);
+}
+
+TEST_F(ScheduleFileTest, AutoRedrawComesBackAsItWasHoweverTheImportEnds) {
+  control->ScheduleItems()->Add(QString(), day(2002, 4, 1), "Room1", 0.5, 30, "one");
+  CXMLParameters out;
+  ASSERT_TRUE(control->ExportXML(out));
+  bool redrawDuring = true;
+  QObject::connect(control.get(), &Schedule::AfterAdd, [&] { redrawDuring = control->AutoRedraw(); });
+  for (bool redraw : {true, false}) {
+    control->setAutoRedraw(redraw);
+    CXMLParameters in;
+    in.setXMLString(out.XMLString());
+    EXPECT_TRUE(control->ImportXML(in));
+    in.setXMLString("<MvSchedule");
+    EXPECT_FALSE(control->ImportXML(in));
+    EXPECT_EQ(control->AutoRedraw(), redraw);
+  }
+  EXPECT_FALSE(redrawDuring);
+}
+
+TEST_F(ScheduleFileTest, OutsideAreasComeBackOnlyWhenTheImportAsksForThem) {
+  fillSchedule(*control);
+  CXMLParameters out = everything();
+  ASSERT_TRUE(control->ExportXML(out));
+  for (bool wanted : {false, true}) {
+    Schedule fresh{mv::PropertyBag()};
+    CXMLParameters in = everything();
+    in.setUseOutsideAreas(wanted);
+    in.setXMLString(out.XMLString());
+    ASSERT_TRUE(fresh.ImportXML(in));
+    EXPECT_EQ(fresh.OutsideAreas()->Count(), wanted ? 1 : 0);
+    EXPECT_EQ(fresh.NoDropAreas()->Count(), 1);
+  }
+}
+
+TEST_F(ScheduleFileTest, FrozenEventsRaiseNoXmlEventAndChangeNoResult) {
+  control->setEventsFrozen(true);
+  XmlEventLog log(*control);
+  CXMLParameters out;
+  EXPECT_TRUE(control->ExportXML(out));
+  CXMLParameters in;
+  in.setXMLString(out.XMLString());
+  EXPECT_TRUE(control->ImportXML(in));
+  EXPECT_TRUE(log.events.isEmpty());
+}
+
+class DroppedScheduleFiles : public ScheduleFileTest {
+ protected:
+  // A saved schedule of one appointment with that text.
+  QString savedSchedule(const QString& name, const QString& text) {
+    Schedule source;
+    source.ScheduleItems()->Add(QString(), day(2002, 4, 1), "Room1", 0.5, 30, text);
+    const QString path = dir.filePath(name);
+    CXMLParameters out = everything(path);
+    EXPECT_TRUE(source.ExportXML(out));
+    return path;
+  }
+};
+
+TEST_F(DroppedScheduleFiles, FirstFailingFileEndsTheDropAndLaterOnesAreNotRead) {
+  const QString first = savedSchedule("first.qsf", "first");
+  const QString invalid = dir.filePath("second.qsf");
+  writeAll(invalid, "not xml at all");
+  const QString third = savedSchedule("third.qsf", "third");
+  QMimeData data;
+  QList<QUrl> urls{QUrl::fromLocalFile(first), QUrl::fromLocalFile(invalid), QUrl::fromLocalFile(third)};
+  data.setUrls(urls);
+  ScheduleFile file(context());
+  control->ScheduleItems()->Clear();
+
+  // Dropping is refused while AllowDragFromFile is off; checking is not.
+  EXPECT_FALSE(file.IsScheduleFile(&data, true));
+  EXPECT_EQ(control->ScheduleItems()->Count(), 0);
+  data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(third)});
+  EXPECT_TRUE(file.IsScheduleFile(&data, false));
+  EXPECT_EQ(control->ScheduleItems()->Count(), 0);
+
+  control->setAllowDragFromFile(true);
+  XmlEventLog log(*control);
+  data.setUrls(urls);
+  EXPECT_FALSE(file.IsScheduleFile(&data, true));
+  ASSERT_EQ(control->ScheduleItems()->Count(), 1);
+  EXPECT_EQ(control->ScheduleItems()->Item(1)->DisplayText(), "first");
+  EXPECT_TRUE(log.events.isEmpty());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(context().state.flags.UserAction);
+  // A document type declaration is refused before anything of it is read.
+  const QString withDtd = dir.filePath("dtd.qsf");
+  writeAll(withDtd, QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE MvSchedule [<!ENTITY x \"y\">]>\n") +
+                        readAll(third).mid(readAll(third).indexOf("<MvSchedule")));
+  data.setUrls({QUrl::fromLocalFile(third)});
+  EXPECT_TRUE(file.IsScheduleFile(&data, false));
+  data.setUrls({QUrl::fromLocalFile(withDtd)});
+  EXPECT_FALSE(file.IsScheduleFile(&data, false));
+  QMimeData text;
+  text.setText("first.qsf");
+  EXPECT_FALSE(file.IsScheduleFile(&text, false));
+  EXPECT_EQ(boxes(), 0);
+}
+
+TEST_F(DroppedScheduleFiles, CheckWhileDraggingParsesAFileOncePerModificationTime) {
+  const QString path = savedSchedule("drag.qsf", "dragged");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  ScheduleFile file(context());
+  EXPECT_TRUE(file.IsScheduleFile(&data, false));
+
+  // Same size and time, other bytes: the check of this drag stands.
+  const QDateTime modified = QFileInfo(path).lastModified();
+  QByteArray bytes = readAll(path);
+  bytes.replace("MvSchedule", "NotSchedu1");
+  writeAll(path, bytes);
+  QFile touched(path);
+  ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(touched.setFileTime(modified, QFileDevice::FileModificationTime));
+  touched.close();
+  EXPECT_TRUE(file.IsScheduleFile(&data, false));
+
+  // A newer file is checked again.
+  ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(touched.setFileTime(modified.addSecs(5), QFileDevice::FileModificationTime));
+  touched.close();
+  EXPECT_FALSE(file.IsScheduleFile(&data, false));
+}
+
+}  // namespace

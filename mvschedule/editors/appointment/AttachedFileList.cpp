@@ -15,6 +15,8 @@ AttachedFileList::AttachedFileList(QWidget* parent) : QListWidget(parent) {
   setGridSize(QSize(96, 72));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setAcceptDrops(true);
+  // An item view receives drags on its viewport.
+  viewport()->setAcceptDrops(true);
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::CopyAction);

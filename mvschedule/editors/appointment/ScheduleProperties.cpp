@@ -84,7 +84,8 @@ ScheduleProperties::ScheduleProperties(QWidget* parent) : QWidget(parent), ui_(s
   InitProperties();
 }
 
-ScheduleProperties::~ScheduleProperties() = default;
+// The focus signal must not reach a half-destroyed editor.
+ScheduleProperties::~ScheduleProperties() { disconnect(qApp, nullptr, this, nullptr); }
 
 // ---- Widgets ----
 

@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeDatabase>
@@ -27,6 +30,7 @@
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/transfer/CFileInfo.h"
+#include "mvschedule/model/transfer/EditorWindowRegistry.h"
 #include "mvschedule/model/transfer/FileOps.h"
 #include "platform/ClockTimer.h"
 #include "platform/DesktopHandler.h"
@@ -111,7 +115,7 @@ void frmApptProperties::buildUi() {
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("TabStrip1"));
-  appointmentPage_ = new QWidget;
+  appointmentPage_ = new QWidget(this);
   appointmentPage_->setObjectName(QStringLiteral("appointment"));
   editor_ = new ScheduleProperties(appointmentPage_);
   editor_->setObjectName(QStringLiteral("ScheduleProperties1"));
@@ -119,7 +123,9 @@ void frmApptProperties::buildUi() {
   editor_->setAllowWarning(false);
   editor_->move(0, 0);
 
-  notesPage_ = new QWidget;
+  // Pages start as hidden children, so a page no tab shows is still owned by the dialog.
+  notesPage_ = new QWidget(this);
+  notesPage_->hide();
   notesPage_->setObjectName(QStringLiteral("notes"));
   auto* notesFrame = new QWidget(notesPage_);
   notesFrame->setObjectName(QStringLiteral("fraNotes"));
@@ -128,7 +134,8 @@ void frmApptProperties::buildUi() {
   txtNotes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtNotes_->setTabChangesFocus(true);
 
-  filesPage_ = new QWidget;
+  filesPage_ = new QWidget(this);
+  filesPage_->hide();
   filesPage_->setObjectName(QStringLiteral("files"));
   auto* filesFrame = new QWidget(filesPage_);
   filesFrame->setObjectName(QStringLiteral("fraFiles"));
@@ -508,6 +515,17 @@ void frmApptProperties::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void frmApptProperties::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // A dialog of its own opens in the middle of the screen (one with a parent is placed over it).
+  if (!centred_ && !parentWidget()) {
+    centred_ = true;
+    if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos()) ? QGuiApplication::screenAt(QCursor::pos())
+                                                                     : QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
 void frmApptProperties::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1) {
     event->accept();
@@ -522,6 +540,8 @@ void frmApptProperties::finish() {
   if (finished_) return;
   finished_ = true;
   timer_->stop();
+  // Done means gone for the one-dialog-per-item rule, even before the window is deleted.
+  EditorWindowRegistry::instance().Unregister(this);
   emit unloaded();
   if (items_) disconnect(items_, nullptr, this, nullptr);
   QDialog::done(result_.outcome == DialogResult::Accepted ? QDialog::Accepted : QDialog::Rejected);

@@ -120,6 +120,7 @@ class frmApptProperties : public QDialog, public EditorWindow {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -177,4 +178,5 @@ class frmApptProperties : public QDialog, public EditorWindow {
   bool finished_ = false;
   bool deleteWhenDone_ = false;
   bool loadingNotes_ = false;
+  bool centred_ = false;
 };

@@ -20,7 +20,7 @@ ThreeDLine::ThreeDLine(QWidget* parent) : QWidget(parent), check_(new QCheckBox(
   font_ = containerFont();
   connect(check_, &QCheckBox::toggled, this, &ThreeDLine::onBoxToggled);
   resize(kDefaultLength, 2);
-  Refresh();
+  layoutLine();
 }
 
 ThreeDLine::~ThreeDLine() = default;

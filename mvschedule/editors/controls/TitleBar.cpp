@@ -71,7 +71,8 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent) {
   Refresh();
 }
 
-TitleBar::~TitleBar() = default;
+// The focus signal must not reach a half-destroyed bar.
+TitleBar::~TitleBar() { disconnect(qApp, nullptr, this, nullptr); }
 
 QFont TitleBar::defaultFont() const {
   const QFont container = parentWidget() ? parentWidget()->font() : QApplication::font(this);

@@ -37,7 +37,8 @@ QStringList AttachedFileList::localFiles(const QMimeData* data) {
 
 QStringList AttachedFileList::mimeTypes() const { return {QStringLiteral("text/uri-list")}; }
 
-void AttachedFileList::dragEnterEvent(QDragEnterEvent* event) {
+// A drag from elsewhere that carries at least one local file is taken as a copy.
+void AttachedFileList::acceptFiles(QDropEvent* event) const {
   if (event->source() != this && !localFiles(event->mimeData()).isEmpty()) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
@@ -46,14 +47,9 @@ void AttachedFileList::dragEnterEvent(QDragEnterEvent* event) {
   }
 }
 
-void AttachedFileList::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->source() != this && !localFiles(event->mimeData()).isEmpty()) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+void AttachedFileList::dragEnterEvent(QDragEnterEvent* event) { acceptFiles(event); }
+
+void AttachedFileList::dragMoveEvent(QDragMoveEvent* event) { acceptFiles(event); }
 
 void AttachedFileList::dropEvent(QDropEvent* event) {
   const QStringList files = localFiles(event->mimeData());

@@ -31,4 +31,5 @@ class AttachedFileList : public QListWidget {
 
  private:
   static QStringList localFiles(const QMimeData* data);
+  void acceptFiles(QDropEvent* event) const;
 };

@@ -265,6 +265,23 @@ void ScheduleProperties::set(const char* name, F&& body) {
   emit propertyChanged(QString::fromLatin1(name));
 }
 
+// The Allow switches of the field groups: store, then the layout step.
+void ScheduleProperties::setLayoutSwitch(const char* name, bool& field, bool value) {
+  set(name, [&] {
+    field = value;
+    layoutStep();
+  });
+}
+
+// The caption texts: store, captions only, then Refresh.
+void ScheduleProperties::setCaptionText(const char* name, QString& field, const QString& value) {
+  set(name, [&] {
+    field = value;
+    applyCaptions(true);
+    Refresh();
+  });
+}
+
 void ScheduleProperties::setSubjectCombo(const QString& value) {
   set("SubjectCombo", [&] {
     subjectCombo_ = value.trimmed();
@@ -378,44 +395,15 @@ void ScheduleProperties::setAllowActivities(bool value) {
   });
 }
 
-void ScheduleProperties::setSubjectText(const QString& value) {
-  set("SubjectText", [&] {
-    subjectText_ = value;
-    applyCaptions(true);
-    Refresh();
-  });
-}
+void ScheduleProperties::setSubjectText(const QString& value) { setCaptionText("SubjectText", subjectText_, value); }
 
-void ScheduleProperties::setAlarmText(const QString& value) {
-  set("AlarmText", [&] {
-    alarmText_ = value;
-    applyCaptions(true);
-    Refresh();
-  });
-}
+void ScheduleProperties::setAlarmText(const QString& value) { setCaptionText("AlarmText", alarmText_, value); }
 
-void ScheduleProperties::setAllDayText(const QString& value) {
-  set("AllDayText", [&] {
-    allDayText_ = value;
-    applyCaptions(true);
-    Refresh();
-  });
-}
+void ScheduleProperties::setAllDayText(const QString& value) { setCaptionText("AllDayText", allDayText_, value); }
 
-void ScheduleProperties::setPriorityText(const QString& value) {
-  set("PriorityText", [&] {
-    priorityText_ = value;
-    applyCaptions(true);
-    Refresh();
-  });
-}
+void ScheduleProperties::setPriorityText(const QString& value) { setCaptionText("PriorityText", priorityText_, value); }
 
-void ScheduleProperties::setAllowDate(bool value) {
-  set("AllowDate", [&] {
-    allowDate_ = value;
-    layoutStep();
-  });
-}
+void ScheduleProperties::setAllowDate(bool value) { setLayoutSwitch("AllowDate", allowDate_, value); }
 
 void ScheduleProperties::setViewMode(qint32 value) {
   set("ViewMode", [&] {
@@ -425,12 +413,7 @@ void ScheduleProperties::setViewMode(qint32 value) {
   });
 }
 
-void ScheduleProperties::setAllowCustomButton(bool value) {
-  set("AllowCustomButton", [&] {
-    allowCustomButton_ = value;
-    layoutStep();
-  });
-}
+void ScheduleProperties::setAllowCustomButton(bool value) { setLayoutSwitch("AllowCustomButton", allowCustomButton_, value); }
 
 QString ScheduleProperties::CustomButtonText() const { return ui_->cmdCustomButton->text(); }
 
@@ -464,66 +447,26 @@ void ScheduleProperties::setProviders(CProviderCol* value) {
   set("Providers", [&] { providers_ = value; });
 }
 
-void ScheduleProperties::setAllowProvider(bool value) {
-  set("AllowProvider", [&] {
-    allowProvider_ = value;
-    layoutStep();
-  });
-}
+void ScheduleProperties::setAllowProvider(bool value) { setLayoutSwitch("AllowProvider", allowProvider_, value); }
 
-void ScheduleProperties::setAllowPriority(bool value) {
-  set("AllowPriority", [&] {
-    allowPriority_ = value;
-    layoutStep();
-  });
-}
+void ScheduleProperties::setAllowPriority(bool value) { setLayoutSwitch("AllowPriority", allowPriority_, value); }
 
-void ScheduleProperties::setAllowAlarm(bool value) {
-  set("AllowAlarm", [&] {
-    allowAlarm_ = value;
-    layoutStep();
-  });
-}
+void ScheduleProperties::setAllowAlarm(bool value) { setLayoutSwitch("AllowAlarm", allowAlarm_, value); }
 
-void ScheduleProperties::setAllowSubject(bool value) {
-  set("AllowSubject", [&] {
-    allowSubject_ = value;
-    layoutStep();
-  });
-}
+void ScheduleProperties::setAllowSubject(bool value) { setLayoutSwitch("AllowSubject", allowSubject_, value); }
 
 bool ScheduleProperties::AllowRoom() const {
   if ((useRecurrentSeries_ && IsGroup()) || viewMode_ == 0 || viewMode_ == 3) return false;
   return allowRoom_;
 }
 
-void ScheduleProperties::setAllowRoom(bool value) {
-  set("AllowRoom", [&] {
-    allowRoom_ = value;
-    layoutStep();
-  });
-}
+void ScheduleProperties::setAllowRoom(bool value) { setLayoutSwitch("AllowRoom", allowRoom_, value); }
 
-void ScheduleProperties::setAllowTime(bool value) {
-  set("AllowTime", [&] {
-    allowTime_ = value;
-    layoutStep();
-  });
-}
+void ScheduleProperties::setAllowTime(bool value) { setLayoutSwitch("AllowTime", allowTime_, value); }
 
-void ScheduleProperties::setAllowDisplayText(bool value) {
-  set("AllowDisplayText", [&] {
-    allowDisplayText_ = value;
-    layoutStep();
-  });
-}
+void ScheduleProperties::setAllowDisplayText(bool value) { setLayoutSwitch("AllowDisplayText", allowDisplayText_, value); }
 
-void ScheduleProperties::setAllowCategory(bool value) {
-  set("AllowCategory", [&] {
-    allowCategory_ = value;
-    layoutStep();
-  });
-}
+void ScheduleProperties::setAllowCategory(bool value) { setLayoutSwitch("AllowCategory", allowCategory_, value); }
 
 void ScheduleProperties::setChanged(bool value) {
   if (value == changed_) return;
@@ -544,12 +487,7 @@ void ScheduleProperties::setWarningMessage(const QString& value) {
   set("WarningMessage", [&] { ui_->hdrWarning->setCaption(value); });
 }
 
-void ScheduleProperties::setAllowWarning(bool value) {
-  set("AllowWarning", [&] {
-    allowWarning_ = value;
-    layoutStep();
-  });
-}
+void ScheduleProperties::setAllowWarning(bool value) { setLayoutSwitch("AllowWarning", allowWarning_, value); }
 
 void ScheduleProperties::setAllowEventHeader(bool value) {
   set("AllowEventHeader", [&] {
@@ -751,7 +689,10 @@ void ScheduleProperties::setupRecurrences() {
 void ScheduleProperties::applyCaptions(bool textsOnly) {
   mv::reportErrors(kModule, "InitCtrl", [&] {
     Ui& u = *ui_;
-    for (QFrame* f : {u.fraMain, u.fraWarning}) f->setBackgroundRole(QPalette::Button);
+    for (QFrame* f : {u.fraMain, u.fraWarning}) {
+      f->setBackgroundRole(QPalette::Button);
+      f->setAutoFillBackground(true);
+    }
     u.cboSubject->setGeometry(u.txtSubject->geometry());
     const QString colon = QStringLiteral(": ");
     if (!textsOnly) {

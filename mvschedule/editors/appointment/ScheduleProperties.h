@@ -292,6 +292,8 @@ class ScheduleProperties : public QWidget {
 
   template <class F>
   void set(const char* name, F&& body);
+  void setLayoutSwitch(const char* name, bool& field, bool value);
+  void setCaptionText(const char* name, QString& field, const QString& value);
 
   std::unique_ptr<Ui> ui_;
 

@@ -60,6 +60,14 @@ void Header::set(const char* name, F&& body) {
   emit propertyChanged(QString::fromLatin1(name));
 }
 
+template <class T>
+void Header::assignAndRefresh(const char* name, T& field, const T& value) {
+  set(name, [&] {
+    field = value;
+    Refresh();
+  });
+}
+
 void Header::setToolTipText(const QString& value) {
   set("ToolTipText", [&] {
     toolTipText_ = value;
@@ -121,47 +129,17 @@ void Header::setFont(const QFont& value) {
   });
 }
 
-void Header::setHasSpacer(bool value) {
-  set("HasSpacer", [&] {
-    hasSpacer_ = value;
-    Refresh();
-  });
-}
+void Header::setHasSpacer(bool value) { assignAndRefresh("HasSpacer", hasSpacer_, value); }
 
-void Header::setCaption(const QString& value) {
-  set("Caption", [&] {
-    caption_ = value;
-    Refresh();
-  });
-}
+void Header::setCaption(const QString& value) { assignAndRefresh("Caption", caption_, value); }
 
-void Header::setBackColor(quint32 value) {
-  set("BackColor", [&] {
-    backColor_ = value;
-    Refresh();
-  });
-}
+void Header::setBackColor(quint32 value) { assignAndRefresh("BackColor", backColor_, value); }
 
-void Header::setHeaderBackColor(quint32 value) {
-  set("HeaderBackColor", [&] {
-    headerBackColor_ = value;
-    Refresh();
-  });
-}
+void Header::setHeaderBackColor(quint32 value) { assignAndRefresh("HeaderBackColor", headerBackColor_, value); }
 
-void Header::setHeaderForeColor(quint32 value) {
-  set("HeaderForeColor", [&] {
-    headerForeColor_ = value;
-    Refresh();
-  });
-}
+void Header::setHeaderForeColor(quint32 value) { assignAndRefresh("HeaderForeColor", headerForeColor_, value); }
 
-void Header::setIcon(const QPixmap& value) {
-  set("Icon", [&] {
-    icon_ = value;
-    Refresh();
-  });
-}
+void Header::setIcon(const QPixmap& value) { assignAndRefresh("Icon", icon_, value); }
 
 void Header::Refresh() {
   mv::reportErrors(kModule, "Refresh", [&] {

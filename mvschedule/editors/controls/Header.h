@@ -147,6 +147,8 @@ class Header : public QWidget {
   void defaults();
   template <class F>
   void set(const char* name, F&& body);
+  template <class T>
+  void assignAndRefresh(const char* name, T& field, const T& value);
 
   quint32 backColor_ = 0x8000000F;
   quint32 headerBackColor_ = 0x8000000C;

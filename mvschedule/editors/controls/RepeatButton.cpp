@@ -1,5 +1,6 @@
 #include "mvschedule/editors/controls/RepeatButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -30,6 +31,7 @@ qint32 clampDelay(qint32 value) { return std::clamp(value, 1, RepeatButton::kMax
 RepeatButton::RepeatButton(QWidget* parent) : QWidget(parent), timer_(new mv::ClockTimer(this)) {
   setObjectName(QStringLiteral("RepeatButton"));
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
   timer_->setObjectName(QStringLiteral("tmrRepeat"));
   connect(timer_, &mv::ClockTimer::timeout, this, &RepeatButton::onTick);
   Refresh();
@@ -145,6 +147,16 @@ void RepeatButton::mouseReleaseEvent(QMouseEvent* event) {
   emit MouseUp(mv::controls::buttonCode(event->button()), mv::controls::shiftCode(event->modifiers()),
                static_cast<float>(pos.x()), static_cast<float>(pos.y()));
   mouseDown_ = false;
+}
+
+// Space and Enter click once per key press; holding the key repeats as the keyboard does.
+void RepeatButton::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (enabled_ && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    if (allowRepeat_ || !event->isAutoRepeat()) emit Click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 // ---- Drawing ----

@@ -12,7 +12,8 @@ class PropertyBag;
 // A small push button that raises Click once when the left button goes down and then, while it is
 // held and the mouse stays on the control, again after InitPause and then every ClickRate (the
 // timer runs on the installed clock). Dragging off the control stops the repeats for the rest of
-// that press. Draws its picture in a two-pixel 3-D frame that looks raised or pressed.
+// that press. Space or Enter clicks from the keyboard. Draws its picture in a two-pixel 3-D frame
+// that looks raised or pressed.
 class RepeatButton : public QWidget {
   Q_OBJECT
   Q_PROPERTY(bool AllowRepeat READ AllowRepeat WRITE setAllowRepeat)
@@ -76,6 +77,7 @@ class RepeatButton : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void setLeftPressed(bool value, bool cursorInside);

@@ -35,6 +35,14 @@ void ThreeDLine::set(const char* name, F&& body) {
   emit propertyChanged(QString::fromLatin1(name));
 }
 
+template <class T>
+void ThreeDLine::assignAndRefresh(const char* name, T& field, const T& value) {
+  set(name, [&] {
+    field = value;
+    Refresh();
+  });
+}
+
 void ThreeDLine::setChecked(bool value) {
   set("Checked", [&] {
     checked_ = value;
@@ -53,26 +61,11 @@ void ThreeDLine::onBoxToggled(bool ticked) {
   handlingBox_ = false;
 }
 
-void ThreeDLine::setAllowChecked(bool value) {
-  set("AllowChecked", [&] {
-    allowChecked_ = value;
-    Refresh();
-  });
-}
+void ThreeDLine::setAllowChecked(bool value) { assignAndRefresh("AllowChecked", allowChecked_, value); }
 
-void ThreeDLine::setLineColor(quint32 value) {
-  set("LineColor", [&] {
-    lineColor_ = value;
-    Refresh();
-  });
-}
+void ThreeDLine::setLineColor(quint32 value) { assignAndRefresh("LineColor", lineColor_, value); }
 
-void ThreeDLine::setAppearance(qint32 value) {
-  set("Appearance", [&] {
-    appearance_ = value;
-    Refresh();
-  });
-}
+void ThreeDLine::setAppearance(qint32 value) { assignAndRefresh("Appearance", appearance_, value); }
 
 void ThreeDLine::setAlignment(qint32 value) {
   set("Alignment", [&] {
@@ -89,19 +82,9 @@ void ThreeDLine::setFont(const QFont& value) {
   });
 }
 
-void ThreeDLine::setForeColor(quint32 value) {
-  set("ForeColor", [&] {
-    foreColor_ = value;
-    Refresh();
-  });
-}
+void ThreeDLine::setForeColor(quint32 value) { assignAndRefresh("ForeColor", foreColor_, value); }
 
-void ThreeDLine::setBackColor(quint32 value) {
-  set("BackColor", [&] {
-    backColor_ = value;
-    Refresh();
-  });
-}
+void ThreeDLine::setBackColor(quint32 value) { assignAndRefresh("BackColor", backColor_, value); }
 
 void ThreeDLine::setCaption(const QString& value) {
   set("Caption", [&] {

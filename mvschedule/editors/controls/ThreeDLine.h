@@ -103,6 +103,8 @@ class ThreeDLine : public QWidget {
   void onBoxToggled(bool ticked);
   template <class F>
   void set(const char* name, F&& body);
+  template <class T>
+  void assignAndRefresh(const char* name, T& field, const T& value);
   QFont containerFont() const;
 
   QCheckBox* check_;

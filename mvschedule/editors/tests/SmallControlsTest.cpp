@@ -422,6 +422,15 @@ TEST_F(RepeatButtonTest, DisabledIgnoresTheMouseButManualPressStillClicks) {
   EXPECT_EQ(clicks.size(), 1);
 }
 
+TEST_F(RepeatButtonTest, SpaceClicksOncePerKeyPress) {
+  QTest::keyClick(&button, Qt::Key_Space);
+  QTest::keyClick(&button, Qt::Key_Return);
+  EXPECT_EQ(clicks.size(), 2);
+  button.setEnabled(false);
+  QTest::keyClick(&button, Qt::Key_Space);
+  EXPECT_EQ(clicks.size(), 2);
+}
+
 TEST_F(RepeatButtonTest, DelaysAcceptOneToAThousand) {
   struct Case {
     qint32 value;

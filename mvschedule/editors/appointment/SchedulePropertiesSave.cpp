@@ -144,7 +144,12 @@ ScheduleProperties::Values ScheduleProperties::readFields(const CScheduleEl& ite
     v.multiDay = allowActivities_ && minutesOf(v.startTime) + v.length > kMinutesPerDay;
   }
 
-  v.subject = subjectCombo_.isEmpty() ? u.txtSubject->text() : u.cboSubject->currentText();
+  if (subjectCombo_.isEmpty())
+    v.subject = u.txtSubject->text();
+  else if (u.cboSubject->currentData(kKeptValueRole).toBool())
+    v.subject = item.Subject();
+  else
+    v.subject = u.cboSubject->currentText();
   v.displayText = u.txtDisplayText->toPlainText();
   const QString priority = u.txtPriority->text().trimmed();
   if (priority.isEmpty()) {

@@ -395,7 +395,7 @@ void frmApptProperties::onSave() {
 void frmApptProperties::onDelete() {
   if (!item_ || !items_) return;
   const std::shared_ptr<CScheduleEl> item = item_;
-  if (!items_->Remove(ItemKey(item->UKey()), ResText(102), false)) return;
+  if (!items_->Remove(ItemKey(item), ResText(102), false)) return;
   result_ = DialogResult::deleted();
   finish();
 }
@@ -496,7 +496,7 @@ void frmApptProperties::CancelEdit() {
   mv::reportErrors(kModule, "CancelEdit", [&] {
     result_ = DialogResult::cancelled();
     const std::shared_ptr<CScheduleEl> item = item_;
-    if (newItem_ && item && items_ && item->Parent()) items_->Remove(ItemKey(item->UKey()), QString(), false);
+    if (newItem_ && item && items_ && item->Parent()) items_->Remove(ItemKey(item), QString(), false);
     if (item && eventPass_) emit eventPass_->PropertiesCancelClick(item->Index());
   });
 }

@@ -31,3 +31,19 @@ static void BM_XmlDoc_LoadText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_XmlDoc_LoadText)->Arg(1000)->Arg(10000);
+
+// A chain of nested elements, each holding a short value beside the next: a hostile or generated
+// file, which must still be written in time and space linear in its size.
+static void BM_XmlDoc_WriteDeep(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  XmlDoc doc;
+  XmlElement e = doc.RootElement();
+  e.setName(QStringLiteral("Level"));
+  for (int i = 1; i < depth; ++i) {
+    e.Children().Add(QStringLiteral("Value"), QString::number(i));
+    e = e.Children().Add(QStringLiteral("Level"));
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(doc.XML());
+  state.SetItemsProcessed(state.iterations() * depth);
+}
+BENCHMARK(BM_XmlDoc_WriteDeep)->Arg(1000)->Arg(10000);

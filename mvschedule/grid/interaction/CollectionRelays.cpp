@@ -141,6 +141,10 @@ void CollectionRelays::connectEventPass() {
   ScheduleContext& d = d_;
   CEventPass* pass = d.eventPass.get();
   QObject::connect(pass, qOverload<bool&>(&CEventPass::IsAlive), q, [](bool& alive) { alive = true; });
+  QObject::connect(pass, qOverload<double, qint32, double, qint32, bool, bool&>(&CEventPass::IsEnabledAreaByValues), q,
+                   [q](double date, qint32 room, double time, qint32 length, bool timeOnly, bool& enabled) {
+                     enabled = q->IsEnabledAreaByValues(date, room, time, length, timeOnly);
+                   });
   QObject::connect(pass, &CEventPass::AfterFind, q, [&d] { d.events.raise<&Schedule::AfterFind>(); });
   QObject::connect(pass, &CEventPass::PropertiesCancelClick, q,
                    [&d](qint32 index) { d.events.raise<&Schedule::DefaultDialogCancelClick>(index); });

@@ -11,6 +11,7 @@ class CScheduleCol;
 class CScheduleEl;
 class CRoomCol;
 class CScheduleAreaCol;
+class CDirtyCache;
 
 // What the Schedule control needs of the views it hosts for view modes 8 (month) and 9 (day
 // planner). The control owns one of each as a hidden child and drives it through these members;
@@ -29,6 +30,8 @@ class HostedView {
   virtual void setCollections(CScheduleCol* items, CRoomCol* rooms, CScheduleAreaCol* noDropAreas) = 0;
   virtual std::shared_ptr<CScheduleEl> SelectedItem() const = 0;
   virtual void setSelectedItem(const std::shared_ptr<CScheduleEl>& item) = 0;
+  // The view's own layout cache; the control marks it dirty when it shows the view.
+  virtual CDirtyCache& DirtyCache() = 0;
 };
 
 // The month view (view mode 8).
@@ -40,6 +43,9 @@ class HostedMonthView : public HostedView {
   virtual qint32 SelDay() const = 0;
   virtual void setSelDay(qint32 day) = 0;
   virtual void SetCurDate(qint32 month, qint32 year) = 0;
+  // The stored back (1) or fore (2) colour of a day cell; empty when none is stored.
+  virtual QVariant GetMonthAttribute(qint32 dayIndex, qint32 attribute) const = 0;
+  virtual void SetMonthAttribute(qint32 dayIndex, qint32 attribute, const QVariant& value) = 0;
 };
 
 // The day-planner view (view mode 9).
@@ -49,6 +55,13 @@ class HostedDayPlanner : public HostedView {
   virtual void setDisplayDate(double date) = 0;
   virtual double SelectorStartTime() const = 0;
   virtual void setSelectorStartTime(double time) = 0;
+  // The first visible row (from 1) and the number of rows in view.
+  virtual qint32 TopRow() const = 0;
+  virtual qint32 GetVisibleRowCount() = 0;
+  // The time of day under a y coordinate of the view, or -2 outside its grid day.
+  virtual double GetTimeFromCor(qint32 y) = 0;
+  // Scrolls so that the time shown first is this one (-2: leave it).
+  virtual void setTopTime(double time) = 0;
 };
 
 // Makes the hosted views of each new control. Until the views of the library are installed, a

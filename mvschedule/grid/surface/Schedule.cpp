@@ -27,6 +27,7 @@
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "mvschedule/model/transfer/DragData.h"
+#include "platform/DrawingGlobals.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ Schedule::Schedule(QWidget* parent) : QWidget(parent), d_(std::make_unique<Sched
     if (d.items) d.items->setConflictCheck(d.settings.ConflictCheck);
   });
   mv::ignoreErrors([&] { d.setupViewMode(); });
-  mv::ignoreErrors([&] { d.picScreen->setLayoutDirection(d.settings.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight); });
+  mv::ignoreErrors([&] { Globals::ToggleRTLMode(d.picScreen, d.settings.RightToLeft); });
 
   applyDesignDefaults();
 }
@@ -181,7 +182,7 @@ void Schedule::applyDesignDefaults() {
       d.fonts[role].baseSize = static_cast<qint32>(d.font(static_cast<FontRole>(role)).pointSize());
     setZoom(Zoom());
     d.setupViewMode();
-    d.picScreen->setLayoutDirection(d.settings.RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    Globals::ToggleRTLMode(d.picScreen, d.settings.RightToLeft);
     d.setupFont();
     d.refresh();
   });

@@ -978,24 +978,47 @@ class Schedule : public QWidget, public RoomResolver {
   void setImageList(QObject* value);
 
   // ---- Grid layout queries ----
+  // Pixels are those of the grid's drawing surface; dates are day counts, times day fractions.
 
+  // The week number of a date (week 1 holds 4 January); lFirstDayOfWeek 0 or 1 Sunday .. 7
+  // Saturday. Empty after an error.
   QVariant GetWeekNum(double dtDate, qint32 lFirstDayOfWeek = 0);
+  // The item painted at the point by the last paint, the earliest in ScheduleItems where items
+  // overlap; none where no item was painted (always none in views 8 and 9).
   std::shared_ptr<CScheduleEl> HitTest(qint32 X, qint32 Y);
+  // The month view's stored back (mscBackColor) or fore colour of a day cell; empty when none.
   QVariant GetMonthAttribute(qint32 lDayIndex, MonthStyleConstants lAttribute);
+  // Stores it in the month view; a Value whose text is no whole number raises "Invalid!".
   void SetMonthAttribute(qint32 lDayIndex, MonthStyleConstants lAttribute, const QVariant& Value);
+  // Whether the day, time of day, or room (a name, or a position as number or text) is in view;
+  // False where the view has no such axis, and for a room that does not exist.
   bool IsDayVisible(double pdtDate);
   bool IsTimeVisible(double pdtTime);
   bool IsRoomVisible(const QVariant& pvRoom);
+  // The first time in view of the current view (or of lViewMode with the present scroll values);
+  // -2 where the view has no time axis.
   double GetFirstVisibleTime(qint32 lViewMode = -1);
+  // The time of day under the point: -1 in the header or all-day band of views 0 to 2, -2 at or
+  // after the end of the grid day, where the view has no time, or (bInBounds) outside the grid.
   double GetTimeFromCor(qint32 X, qint32 Y, bool bInBounds = false);
+  // Cells in view, a partly shown last one included.
   qint32 GetVisibleRoomCount();
   qint32 GetVisibleRowCount();
+  // The first room in view (from 1); 0 without rooms and in views without a room axis.
   qint32 GetFirstVisibleRoom();
+  // The first day in view; 0 in views 1 and 4.
   double GetFirstVisibleDay(qint32 lViewMode = -1);
   qint32 GetVisibleDayCount();
   qint32 GetVisibleTimeCount();
+  // The room under the point (from 1); 0 for none. Not bounded above: a point right of (below)
+  // the last room gives a position beyond Rooms.Count unless bInBounds.
   qint32 GetRoomFromCor(qint32 X, qint32 Y, bool bInBounds = false);
+  // The day under the point; 0 after MaxDate or (bInBounds) outside the grid, -3 in views 1 and 4
+  // and left of (above) the grid in view 7 (6), MinDate in room views without rooms.
   double GetDayFromCor(qint32 X, qint32 Y, bool bInBounds = false);
+  // Whether no no-drop area covers any cell of the span: the date (-3 any), room (0 none) and
+  // time (-2 none, -1 the whole day) must fit the view's axes, and plLength is cut into cells of
+  // ScheduleIncrement. pbCheckTimeOnly changes nothing.
   bool IsEnabledAreaByValues(double dtDate = -3, qint32 lRoom = 0, double dtTime = -2, qint32 plLength = 30,
                              bool pbCheckTimeOnly = false);
   // The one redraw entry: repaints the visible grid (or the hosted view) and raises Repaint. Does

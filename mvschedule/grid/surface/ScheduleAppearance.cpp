@@ -1,18 +1,11 @@
 // Appearance properties with rules of their own: the five fonts and the getters that repair or
 // combine their stored values.
+#include "mvschedule/grid/layout/ViewSwitch.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/text/ResStrings.h"
 
 namespace {
-
-// The clone a hosted view gets of the control's font: same boldness and whole size, and the
-// font's own weight.
-QFont hostedFontOf(const QFont& font) {
-  QFont clone = CloneFont(&font, font.bold(), font.pointSize());
-  clone.setWeight(font.weight());
-  return clone;
-}
 
 // Every font setter: guard, store with the base size, measure again, repaint.
 void applyFont(ScheduleContext& d, FontRole role, const char* name, const QFont& value) {
@@ -20,8 +13,8 @@ void applyFont(ScheduleContext& d, FontRole role, const char* name, const QFont&
   d.report(name, "[Set]", [&] {
     d.setFont(role, value);
     if (role == FontRole::Font) {
-      if (d.viewMode() == vmcMonth && d.month) d.month->setSetting("Font", hostedFontOf(value));
-      if (d.viewMode() == vmcList && d.dayPlanner) d.dayPlanner->setSetting("Font", hostedFontOf(value));
+      if (d.viewMode() == vmcMonth && d.month) d.month->setSetting("Font", ViewSwitch::hostedFont(value));
+      if (d.viewMode() == vmcList && d.dayPlanner) d.dayPlanner->setSetting("Font", ViewSwitch::hostedFont(value));
     } else if (role == FontRole::DayRoomFont && d.viewMode() == vmcMonth && d.month) {
       d.month->setSetting("HeaderFont", value);
     }

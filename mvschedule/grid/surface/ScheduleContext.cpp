@@ -10,6 +10,9 @@
 #include <QStyleHints>
 #include <cmath>
 
+#include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/layout/PaintedItemIndex.h"
+#include "mvschedule/grid/layout/ViewSwitch.h"
 #include "mvschedule/grid/surface/ImageList.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/print/CPrinterCol.h"
@@ -25,7 +28,11 @@
 #include "platform/ColorRef.h"
 #include "platform/Numeric.h"
 
-ScheduleContext::ScheduleContext(Schedule& control) : q(control), events(control, settings.EventsFrozen) {}
+ScheduleContext::ScheduleContext(Schedule& control)
+    : q(control),
+      events(control, settings.EventsFrozen),
+      geometry_(std::make_unique<GridGeometry>(*this)),
+      paintedItems_(std::make_unique<PaintedItemIndex>()) {}
 
 ScheduleContext::~ScheduleContext() = default;
 
@@ -48,6 +55,11 @@ HostedView* ScheduleContext::currentHostedView() const {
 }
 
 void ScheduleContext::refresh() {
+  // Never paint from inside a paint: the picture is drawn again once the present one is done.
+  if (state.paint.Painting) {
+    requestRefresh();
+    return;
+  }
   if (state.flags.RefreshSuspended || !state.flags.PropertiesLoaded) return;
   if (!settings.AutoRedraw && !state.flags.UserAction) return;
   report("Refresh", "", [&] {
@@ -56,6 +68,7 @@ void ScheduleContext::refresh() {
       return;
     }
     if (!picScreen) return;
+    if (rooms) geometry_->calculateEventHeaderHeight(false);
     // Everything the layers leave unpainted keeps the margin colour.
     QPainter painter(&picScreen->buffer());
     painter.fillRect(QRect(0, 0, state.layout.ScreenWidth, state.layout.ScreenHeight),
@@ -97,7 +110,7 @@ void ScheduleContext::layoutChildren() {
   if (picScreen) picScreen->setGeometry(0, 0, state.layout.ScreenWidth, state.layout.ScreenHeight);
   if (txtBox) txtBox->hide();
   if ((viewMode() == vmcNormalDayTopTimeLeft || viewMode() == vmcNormalDayRoomTopTimeLeft) && q.AllowEventHeader())
-    cache.SetDirty();
+    geometry_->calculateEventHeaderHeight(true);
   if (HostedView* view = currentHostedView()) {
     view->widget()->setGeometry(0, 0, width, height);
     view->Refresh();
@@ -111,43 +124,10 @@ void ScheduleContext::layoutChildren() {
 }
 
 void ScheduleContext::setupFont() {
-  // The time margin and the smallest row height are measured from the fonts by the grid's
-  // geometry; until it next asks, every cached measure is stale.
-  cache.SetDirty();
+  report("SetupFont", "", [&] { geometry_->setupFont(); });
 }
 
-void ScheduleContext::setupViewMode() {
-  report("SetupViewMode", "", [&] {
-    const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    if (holdToDrag) holdToDrag->setInterval(doubleClick < 1 ? 250 : doubleClick + 50);
-    const bool isMonth = viewMode() == vmcMonth && month;
-    const bool isPlanner = viewMode() == vmcList && dayPlanner;
-    for (HostedView* view : {static_cast<HostedView*>(month.get()), static_cast<HostedView*>(dayPlanner.get())}) {
-      if (!view) continue;
-      view->setSetting("AutoRedraw", false);
-    }
-    if (month) {
-      month->setCollections(isMonth ? items.get() : nullptr, isMonth ? rooms.get() : nullptr,
-                            isMonth ? noDropAreas.get() : nullptr);
-      month->widget()->setVisible(isMonth);
-    }
-    if (dayPlanner) {
-      dayPlanner->setCollections(isPlanner ? items.get() : nullptr, isPlanner ? rooms.get() : nullptr, nullptr);
-      dayPlanner->widget()->setVisible(isPlanner);
-    }
-    const bool grid = viewMode() < vmcMonth;
-    if (picScreen) picScreen->setVisible(grid);
-    if (hScroll) hScroll->setVisible(grid && settings.AllowScrollBars);
-    if (vScroll) vScroll->setVisible(grid && settings.AllowScrollBars);
-    if (HostedView* view = currentHostedView()) {
-      view->SetMinMaxDate(settings.MinDate, settings.MaxDate);
-      view->widget()->setGeometry(0, 0, q.width(), q.height());
-      view->widget()->raise();
-      view->setSetting("AutoRedraw", settings.AutoRedraw);
-    }
-    cache.SetDirty();
-  });
-}
+void ScheduleContext::setupViewMode() { ViewSwitch(*this).run(); }
 
 QFont ScheduleContext::font(FontRole role) const {
   const FontSlot& slot = fonts[static_cast<int>(role)];
@@ -168,28 +148,6 @@ void ScheduleContext::setFont(FontRole role, const QFont& value) {
   slot.baseSize = static_cast<qint32>(mv::roundHalfEven(value.pointSizeF()));
 }
 
-qint32 ScheduleContext::minColumnWidth() {
-  if (!cache.IsDirtyMinColumnWidth) return minColumnWidth_;
-  return report("MinColumnWidth", "", qint32{2}, [&] {
-    qint32 width = static_cast<qint32>(mv::roundHalfEven(2 * font(FontRole::Font).pointSizeF()));
-    const qint32 mode = viewMode();
-    if (mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop) width /= 2;
-    minColumnWidth_ = std::max(width, 2);
-    cache.IsDirtyMinColumnWidth = false;
-    return minColumnWidth_;
-  });
-}
+qint32 ScheduleContext::minColumnWidth() { return geometry_->minColumnWidth(); }
 
-qint32 ScheduleContext::minRowHeight() {
-  if (!cache.IsDirtyMinRowHeight) return minRowHeight_;
-  return report("MinRowHeight", "", qint32{2}, [&] {
-    const qint32 mode = viewMode();
-    const FontRole role = mode <= vmcNormalDayRoomTopTimeLeft ? FontRole::TimeFont
-                          : mode <= vmcNormalDayTopRoomLeftNoTime ? FontRole::DayRoomFont
-                                                                  : FontRole::Font;
-    const qreal height = QFontMetricsF(font(role)).height();
-    minRowHeight_ = std::max(static_cast<qint32>(mv::roundHalfEven(height + 4)), 2);
-    cache.IsDirtyMinRowHeight = false;
-    return minRowHeight_;
-  });
-}
+qint32 ScheduleContext::minRowHeight() { return geometry_->minRowHeight(); }

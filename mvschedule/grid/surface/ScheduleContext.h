@@ -23,6 +23,8 @@ class CScheduleAreaCol;
 class CScheduleCol;
 class CScheduleLineCol;
 class CTempFile;
+class GridGeometry;
+class PaintedItemIndex;
 class QLabel;
 class QPlainTextEdit;
 class QScrollBar;
@@ -141,13 +143,14 @@ class ScheduleContext {
   bool printing() const { return state.flags.IsPrinting; }
   qint32 viewMode() const { return settings.ViewMode; }
   HostedView* currentHostedView() const;
-  // The one redraw entry (Schedule::Refresh).
+  // The one redraw entry (Schedule::Refresh). Called while a paint is in progress, it only queues
+  // one refresh for afterwards.
   void refresh();
   // One refresh after the present batch of changes (a load, a clear, an import) has run.
   void requestRefresh();
   // Sizes and places the drawing surface, the scroll bars and the hosted view (the resize step).
   void layoutChildren();
-  // Measures the time margin again.
+  // Measures the time margin again (the geometry's SetupFont).
   void setupFont();
   // Shows the grid or the hosted view of the current mode and hands it the settings.
   void setupViewMode();
@@ -156,14 +159,18 @@ class ScheduleContext {
   QFont font(FontRole role) const;
   // Stores a font with its base size.
   void setFont(FontRole role, const QFont& font);
-  // The smallest column width and row height of the current view (cached).
+  // The smallest column width and row height of the current view (cached by the geometry).
   qint32 minColumnWidth();
   qint32 minRowHeight();
+  // The grid's metrics, visible range and pixel mapping.
+  GridGeometry& geometry() { return *geometry_; }
+  // Where the last paint put the items, for hit testing; the item painters record into it.
+  PaintedItemIndex& paintedItems() { return *paintedItems_; }
 
  private:
   bool refreshQueued_ = false;
-  qint32 minColumnWidth_ = 0;
-  qint32 minRowHeight_ = 0;
+  std::unique_ptr<GridGeometry> geometry_;
+  std::unique_ptr<PaintedItemIndex> paintedItems_;
 };
 
 template <class R, class F>

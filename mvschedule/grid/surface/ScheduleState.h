@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -23,6 +24,8 @@ struct ScheduleState {
     bool HideHeader = false;
     bool HideLeftMargin = false;
     bool HideEventHeader = false;
+    // Keys reach the control before its children (the grid views; the hosted views take their own).
+    bool KeyPreview = false;
   } layout;
 
   // Written by the life cycle, the zoom and the print job.
@@ -40,10 +43,17 @@ struct ScheduleState {
   // Written by the painters.
   struct Paint {
     qint32 HilitedItemIndex = 0;  // position of the item drawn highlighted, 0 for none
-    double SelectorCellDate = -3;
+    // The selector's first cell as last drawn (what Enter adds at); 0 until a paint draws it.
+    double SelectorCellDate = 0;
     qint32 SelectorCellRoom = 0;
-    double SelectorCellTime = -2;
+    double SelectorCellTime = 0;
     QRect TabRects[2];  // the category and provider tab buttons
+    // Set while the back buffer is being drawn: a refresh asked for meanwhile (a setter called by
+    // a host from a header event) is queued instead of painting over the half-drawn picture.
+    bool Painting = false;
+    // Painters whose failure was shown already: a failing painter shows its box once, not at
+    // every repaint.
+    QSet<QString> ReportedFailures;
   } paint;
 
   // Written by the mouse, the keyboard and the selector properties.
@@ -56,6 +66,10 @@ struct ScheduleState {
 
   // Written by the scroll controller.
   struct Scroll {
+    // The first visible column and row as the scroll bars hold them; the grid's geometry reads
+    // them only through GridGeometry::scrollValues.
+    qint32 HValue = 0;
+    qint32 VValue = 0;
     qint32 LastHValue = 0;
     qint32 LastVValue = 0;
     bool Restoring = false;

@@ -5,6 +5,7 @@
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/common/Globals.h"
+#include "platform/DrawingGlobals.h"
 
 // A switch that depends on another reads False while that one is off; its stored value stays and
 // comes back when the other is switched on again.
@@ -73,7 +74,7 @@ void Schedule::setRightToLeft(bool value) {
   if (d.printing() || value == d.settings.RightToLeft) return;
   d.report("RightToLeft", "[Let]", [&] {
     d.settings.RightToLeft = value;
-    if (d.picScreen) d.picScreen->setLayoutDirection(value ? Qt::RightToLeft : Qt::LeftToRight);
+    Globals::ToggleRTLMode(d.picScreen, value);
     d.refresh();
     d.copyToHostedViews("RightToLeft", {"RightToLeft", "RightToLeft", false});
   });

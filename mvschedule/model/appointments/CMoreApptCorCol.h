@@ -9,6 +9,9 @@
 // "more appointments" markers. Positions from 1. Private to the library.
 class CMoreApptCorCol {
  public:
+  // Left and Top of the placeholder an item off screen keeps (its Right and Bottom are 0).
+  static constexpr qint32 kOffScreen = -9999999;
+
   // Appends a rectangle (its date reduced to the day) and returns it.
   std::shared_ptr<CMoreApptCorEl> Add(double dtStartDate, qint32 lLeft, qint32 lTop, qint32 lRight, qint32 lBottom);
   // The first / last rectangle, or none when the list is empty.

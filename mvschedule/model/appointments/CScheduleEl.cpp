@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 
 #include "mvschedule/model/appointments/CActivityCol.h"
 #include "mvschedule/model/resources/CFileCol.h"
@@ -388,6 +389,25 @@ void CScheduleEl::SetMinMaxLength(qint32 lMinLength, qint32 lMaxLength) {
   if (limitsChanged || oldLength != length_) markDirty();
 }
 
+// The length and its limits as an item was saved with them, whatever the order of the children:
+// applied through the setters one by one, a limit read before the length, or while the item is an
+// event (whose length reads 0), changes the length being read. The limits are stored as
+// SetMinMaxLength stores them and bound nothing here, since a host may set a length outside them.
+// A stored length of 0 is the default an item is made with: written out with SaveDefaults it
+// must read back as 0, not as the setter's 1.
+void CScheduleEl::restoreLength(std::optional<qint32> length, std::optional<qint32> minLength,
+                                std::optional<qint32> maxLength) {
+  const qint32 min = minLength.value_or(minLength_), max = maxLength.value_or(maxLength_);
+  if (min != -1 && max != -1 && max < min) throw ResError(418);
+  const bool limitsChanged = min != minLength_ || max != maxLength_;
+  minLength_ = min;
+  maxLength_ = max;
+  if (length && assign(length_, *length == 0 ? 0 : std::max(*length, 1)))
+    scheduleChanged(true);
+  else if (limitsChanged)
+    markDirty();
+}
+
 void CScheduleEl::setIsEvent(bool value) {
   if (!assign(isEvent_, value)) return;
   scheduleChanged(false);
@@ -530,7 +550,7 @@ CMoreApptCorCol& CScheduleEl::Coordinates() {
 }
 
 namespace {
-constexpr qint32 kOffScreenLeft = -9999999;
+constexpr qint32 kOffScreenLeft = CMoreApptCorCol::kOffScreen;
 }
 
 std::shared_ptr<CScheduleEl> CScheduleEl::NextVisible() const {

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "mvschedule/model/resources/ExtraFieldOwner.h"
 #include "mvschedule/model/appointments/KeyText.h"
@@ -232,8 +233,10 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   // temp file). A failure is shown in the box; the element keeps what was written.
   void SaveToFile(XmlElement element, const CXMLParameters& options, bool withUniqueKey) const;
   // Reads an "Appointment" element (child names in any case) through the setters. False when a
-  // value was refused: the box shows why, and the start date and time are not applied. Extra-field
-  // values go to the definition their "Name" gives, in the owning collection.
+  // value was refused: the box shows why, and the start date and time are not applied. The length
+  // and its limits are set together after the last child, as they were saved (a stored 0 stays 0),
+  // whatever the order of the children. Extra-field values go to the definition their "Name"
+  // gives, in the owning collection.
   bool LoadFromFile(const XmlElement& element, const CXMLParameters& options);
   // The item as the XML text of a document of its own (universal time, defaults, unique key);
   // the empty text after a failure (shown in the box).
@@ -249,6 +252,9 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   // LoadFromFile, with the definitions the extra-field values are matched against (those of the
   // collection that is about to take the item in; the owning collection's when null).
   bool readXml(const XmlElement& element, const CXMLParameters& options, const CScheduleExtraFieldDefCol* definitions);
+  // Sets what a read found of the length and its limits (absent ones are kept). Limits in
+  // conflict fail with text 418 and change nothing.
+  void restoreLength(std::optional<qint32> length, std::optional<qint32> minLength, std::optional<qint32> maxLength);
 
   template <class V>
   bool assign(V& field, const V& value) {

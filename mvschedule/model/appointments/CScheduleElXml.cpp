@@ -1,6 +1,7 @@
 // The "Appointment" element: CScheduleEl's XML writer and reader.
 #include <QHash>
 #include <cmath>
+#include <optional>
 #include <QTime>
 
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -193,6 +194,7 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
     const QHash<QString, Field>& fields = fieldsByName();
     double day = 0;
     qint64 minutes = 0;
+    std::optional<qint32> length, minLength, maxLength;
     for (const XmlElement& child : element.Children()) {
       const auto found = fields.constFind(child.Name().toLower());
       if (found == fields.constEnd()) continue;
@@ -207,9 +209,9 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
         case Field::ForeColor: setForeColor(static_cast<quint32>(readLong(child.Text()))); break;
         case Field::Id: setId(readLong(child.Text())); break;
         case Field::ItemData: setItemData(readLong(child.Text())); break;
-        case Field::Length: setLength(readLong(child.Text())); break;
-        case Field::MaxLength: setMaxLength(readLong(child.Text())); break;
-        case Field::MinLength: setMinLength(readLong(child.Text())); break;
+        case Field::Length: length = readLong(child.Text()); break;
+        case Field::MaxLength: maxLength = readLong(child.Text()); break;
+        case Field::MinLength: minLength = readLong(child.Text()); break;
         case Field::Priority: setPriority(readLong(child.Text())); break;
         case Field::UseFontDetails: setUseFontDetails(readWord(child.Text())); break;
         case Field::FontBold: setFontBold(readWord(child.Text())); break;
@@ -257,6 +259,7 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
       }
     }
 
+    restoreLength(length, minLength, maxLength);
     if (isEvent_) {
       minutes = 0;
     } else if (options.EmployGMT()) {

@@ -1,6 +1,7 @@
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
 
 #include <QDate>
+#include <QHash>
 
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/common/ModelSupport.h"
@@ -36,6 +37,39 @@ bool testsKind(qint32 viewMode, qint32 kind) {
   };
   if (viewMode < vmcNormalDayTopTimeLeft || viewMode > vmcList || kind < 1 || kind > 7) return false;
   return (kKindsByMode[viewMode] >> kind) & 1;
+}
+
+// The parts of the area test: each part the area names among those asked counts as named, and as
+// matched when it is the place's. A part that is named but not matched rules the area out, since
+// no later part can match without being named.
+void countDatePart(const CScheduleAreaEl& area, double date, const QDate& day, qint32& named, qint32& matched) {
+  if (same(date, CScheduleAreaEl::kAnyDate)) return;
+  if (!same(area.StartDate(), CScheduleAreaEl::kAnyDate)) ++named;
+  if (mv::OleDate::toDate(area.StartDate()) == day) ++matched;
+}
+
+template <class AreaRoom>
+void countRoomPart(const CScheduleAreaEl& area, qint32 roomPosition, AreaRoom&& areaRoomOf, qint32& named,
+                   qint32& matched) {
+  if (roomPosition == 0) return;
+  const qint32 areaRoom = areaRoomOf(area.Room());
+  if (areaRoom > 0) ++named;
+  if (areaRoom == roomPosition) ++matched;
+}
+
+// The time part: named when both give a time, matched when the spans overlap (touching is not).
+void countTimePart(const CScheduleAreaEl& area, double time, qint32 length, qint32& named, qint32& matched) {
+  if (same(time, CScheduleAreaEl::kNoTime) || same(area.StartTimeValue(), CScheduleAreaEl::kNoTime)) return;
+  ++named;
+  double s1 = time, e1 = time + length / 1440.0;
+  double s2 = area.StartTimeValue(), e2 = s2 + area.Length() / 1440.0;
+  snap(s1, e1);
+  snap(s1, s2);
+  snap(s1, e2);
+  snap(s2, e2);
+  snap(e1, s2);
+  snap(e1, e2);
+  if (s1 < e2 && e1 > s2) ++matched;
 }
 }  // namespace
 
@@ -131,34 +165,53 @@ bool CScheduleAreaCol::ExistsLookUp(const CScheduleAreaEl& area, double date, qi
                                     qint32 length) {
   qint32 named = 0, matched = 0;
   try {
-    if (!same(date, CScheduleAreaEl::kAnyDate)) {
-      if (!same(area.StartDate(), CScheduleAreaEl::kAnyDate)) ++named;
-      if (mv::OleDate::toDate(area.StartDate()) == mv::OleDate::toDate(date)) ++matched;
-    }
-    if (roomPosition != 0) {
-      const qint32 areaRoom = GetRoom(area.Room());
-      if (areaRoom > 0) ++named;
-      if (areaRoom == roomPosition) ++matched;
-    }
-    if (!same(time, CScheduleAreaEl::kNoTime) && !same(area.StartTimeValue(), CScheduleAreaEl::kNoTime)) {
-      ++named;
-      double s1 = time, e1 = time + length / 1440.0;
-      double s2 = area.StartTimeValue(), e2 = s2 + area.Length() / 1440.0;
-      snap(s1, e1);
-      snap(s1, s2);
-      snap(s1, e2);
-      snap(s2, e2);
-      snap(e1, s2);
-      snap(e1, e2);
-      // Spans that only touch do not overlap.
-      if (s1 < e2 && e1 > s2) ++matched;
-    }
+    countDatePart(area, date, mv::OleDate::toDate(date), named, matched);
+    countRoomPart(area, roomPosition, [this](const QString& name) { return GetRoom(name); }, named, matched);
+    countTimePart(area, time, length, named, matched);
   } catch (const std::exception& e) {
     // Reported; the answer is whether the parts counted so far matched.
     const auto [number, description] = mv::describeException(e);
     mv::showErrorBox(number, description, QString::fromLatin1(kModule), QStringLiteral("ExistsLookUp"));
   }
   return named == matched;
+}
+
+bool CScheduleAreaCol::ExistsInSlots(double date, const QString& room, double time, qint32 length, qint32 count) {
+  return mv::reportErrors(kModule, "ExistsInSlots", false, [&] {
+    if (list_.size() == 0 || count <= 0) return false;
+    const double day = same(date, CScheduleAreaEl::kAnyDate) ? CScheduleAreaEl::kAnyDate : Globals::GetDate(date);
+    const QDate calendarDay = mv::OleDate::toDate(day);
+    const auto* resolver = dynamic_cast<const RoomResolver*>(GetMainSchedule());
+    // Areas share a few room names: each is looked up once per question.
+    QHash<QString, qint32> roomPositions;
+    auto roomOf = [&](const QString& name) {
+      auto found = roomPositions.constFind(name);
+      if (found != roomPositions.constEnd()) return *found;
+      const qint32 position = resolver ? resolver->ResolveRoom(name) : 0;
+      roomPositions.insert(name, position);
+      return position;
+    };
+    const qint32 roomPosition = roomOf(room);
+    qint32 viewMode = vmcNormalDayTopTimeLeft;
+    emit GetViewMode(viewMode);
+    // Slots are times of day: slots that tile a whole day repeat from the next day on.
+    const qint32 distinct = length > 0 && 1440 % length == 0 ? std::min(count, 1440 / length) : count;
+    for (const ElementPtr& area : list_) {
+      if (!testsKind(viewMode, area->ObjectType())) continue;
+      // The date and the room are the same for every slot: an area that misses them misses all.
+      qint32 named = 0, matched = 0;
+      countDatePart(*area, day, calendarDay, named, matched);
+      if (named != matched) continue;
+      countRoomPart(*area, roomPosition, roomOf, named, matched);
+      if (named != matched) continue;
+      for (qint32 slot = 0; slot < distinct; ++slot) {
+        qint32 slotNamed = named, slotMatched = matched;
+        countTimePart(*area, Globals::GetTime(time + slot * length / 1440.0), length, slotNamed, slotMatched);
+        if (slotNamed == slotMatched) return true;
+      }
+    }
+    return false;
+  });
 }
 
 void CScheduleAreaCol::SaveToFile(XmlElement element, const QString& elementName) const {

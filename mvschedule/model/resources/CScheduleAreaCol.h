@@ -49,6 +49,10 @@ class CScheduleAreaCol : public QObject {
   // The no-drop test: whether an area whose kind the current view mode tests covers the place.
   // The room is a name or a position as text. Invokable: item collections ask it by name.
   Q_INVOKABLE bool Exists(double date, const QString& room, double time, qint32 length);
+  // Whether an area covers one of count consecutive slots of length minutes from time, each slot
+  // tested as Exists tests it: one answer for a span of cells, with the control and the rooms
+  // asked once rather than once per slot and area.
+  bool ExistsInSlots(double date, const QString& room, double time, qint32 length, qint32 count);
   // Whether one area covers the place: every part the area names among those asked matches.
   bool ExistsLookUp(const CScheduleAreaEl& area, double date, qint32 roomPosition, double time, qint32 length);
   // Names the element (the control's "NoDropAreas" or "OutsideAreas") with one "Area" per area.

@@ -1,10 +1,12 @@
 #include "mvschedule/model/xml/XmlDoc.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,16 +25,121 @@ mv::MvError unreadable(const QString& why) {
 
 mv::MvError tooLarge() { return unreadable(QStringLiteral("it is larger than %1 bytes.").arg(XmlDoc::kMaxInputBytes)); }
 
-std::unique_ptr<pugi::xml_document> parse(const char* data, size_t size, pugi::xml_encoding encoding) {
+bool isUtf8(const char* text) {
+  // Nearly every text is ASCII: only a text past its ASCII start needs the full check.
+  while (*text && static_cast<unsigned char>(*text) < 0x80) ++text;
+  return !*text || QByteArrayView(text, qsizetype(std::strlen(text))).isValidUtf8();
+}
+
+// The element a node belongs to, for messages; empty at the top level.
+QString ownerName(pugi::xml_node n) {
+  if (n.type() != pugi::node_element) n = n.parent();
+  return n.type() == pugi::node_element ? QString::fromUtf8(n.name()) : QString();
+}
+
+// Offsets are given for the input itself, not for the text of a document-level element.
+mv::MvError notUtf8(pugi::xml_node n, bool withOffset) {
+  const QString owner = ownerName(n);
+  QString where = owner.isEmpty() ? QStringLiteral("outside the elements") : QStringLiteral("in element \"%1\"").arg(owner);
+  if (withOffset && n.offset_debug() >= 0) where += QStringLiteral(" near offset %1").arg(n.offset_debug());
+  return unreadable(
+      QStringLiteral("it holds malformed UTF-8, or a reference to no Unicode character, %1.").arg(where));
+}
+
+// pugixml keeps the bytes it is given, writes out any numbered character reference and lets an
+// element name an attribute twice. None of these could be written back as it was read, so they
+// are refused here, in pugixml's own walk over the tree (no recursion: loaded trees may nest
+// deeply). The walk stops at the first fault, and the fault is thrown after it.
+class TreeCheck : public pugi::xml_tree_walker {
+ public:
+  explicit TreeCheck(bool withOffsets) : withOffsets_(withOffsets) {}
+
+  bool for_each(pugi::xml_node& n) override {
+    const pugi::xml_node_type type = n.type();
+    if (type == pugi::node_doctype)
+      return fail(unreadable(QStringLiteral("document type declarations are not accepted.")));
+    // An element has a name alone, a text or comment a value alone; an instruction has both.
+    const bool named = type == pugi::node_element || type == pugi::node_pi;
+    if ((named && !isUtf8(n.name())) || (type != pugi::node_element && !isUtf8(n.value())))
+      return fail(notUtf8(n, withOffsets_));
+    const pugi::xml_attribute first = n.first_attribute();
+    if (!first) return true;
+    names_.clear();
+    for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
+      if (!isUtf8(a.name()) || !isUtf8(a.value())) return fail(notUtf8(n, withOffsets_));
+      names_.emplace_back(a.name());
+    }
+    std::sort(names_.begin(), names_.end());
+    const auto twice = std::adjacent_find(names_.begin(), names_.end());
+    if (twice == names_.end()) return true;
+    return fail(unreadable(QStringLiteral("element \"%1\" holds two attributes named \"%2\".")
+                               .arg(QString::fromUtf8(n.name()), QString::fromUtf8(twice->data()))));
+  }
+
+  std::optional<mv::MvError> fault;
+
+ private:
+  bool fail(mv::MvError error) {
+    fault = std::move(error);
+    return false;
+  }
+
+  bool withOffsets_;
+  std::vector<std::string_view> names_;
+};
+
+void checkTree(pugi::xml_document& doc, bool withOffsets) {
+  TreeCheck check(withOffsets);
+  doc.traverse(check);
+  if (check.fault) throw *check.fault;
+}
+
+std::unique_ptr<pugi::xml_document> parse(const char* data, size_t size, pugi::xml_encoding encoding,
+                                          bool documentElement = false) {
   auto doc = std::make_unique<pugi::xml_document>();
   const pugi::xml_parse_result result = doc->load_buffer(data, size, kParseFlags, encoding);
   if (!result)
     throw unreadable(
         QStringLiteral("%1 at offset %2.").arg(QString::fromUtf8(result.description())).arg(result.offset));
-  for (pugi::xml_node n = doc->first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_doctype)
-      throw unreadable(QStringLiteral("document type declarations are not accepted."));
+  checkTree(*doc, !documentElement);
   return doc;
+}
+
+// The payload of an escaped document-level element: '&' and '>' are written as "&amp;" and
+// "&gt;", so it cannot hold the "?>" that ends the instruction.
+QByteArray escapePayload(const QByteArray& payload) {
+  QByteArray out;
+  out.reserve(payload.size() + payload.size() / 8);
+  for (const char c : payload) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
+  }
+  return out;
+}
+
+mv::MvError damagedDocumentElement() { return unreadable(QStringLiteral("a document-level element is damaged.")); }
+
+QByteArray unescapePayload(std::string_view payload) {
+  QByteArray out;
+  out.reserve(qsizetype(payload.size()));
+  for (size_t i = 0; i < payload.size(); ++i) {
+    if (payload[i] != '&') {
+      out += payload[i];
+    } else if (payload.substr(i, 5) == "&amp;") {
+      out += '&';
+      i += 4;
+    } else if (payload.substr(i, 4) == "&gt;") {
+      out += '>';
+      i += 3;
+    } else {
+      throw damagedDocumentElement();
+    }
+  }
+  return out;
 }
 
 // Turns the processing instructions that carry document-level elements back into elements, drops
@@ -50,12 +157,15 @@ pugi::xml_node settleTopLevel(pugi::xml_document& doc) {
         root = n;
         rootHasChildren = hasChildren;
       }
-    } else if (n.type() == pugi::node_pi && std::strcmp(n.name(), XmlDoc::kDocumentElementTarget) == 0) {
-      const char* payload = n.value();
-      const auto inner = parse(payload, std::strlen(payload), pugi::encoding_utf8);
+    } else if (n.type() == pugi::node_pi && (std::strcmp(n.name(), XmlDoc::kDocumentElementTarget) == 0 ||
+                                             std::strcmp(n.name(), XmlDoc::kEscapedDocumentElementTarget) == 0)) {
+      const QByteArray payload = std::strcmp(n.name(), XmlDoc::kDocumentElementTarget) == 0
+                                     ? QByteArray(n.value())
+                                     : unescapePayload(n.value());
+      const auto inner = parse(payload.constData(), size_t(payload.size()), pugi::encoding_utf8, true);
       int elements = 0;
       for (pugi::xml_node c = inner->first_child(); c; c = c.next_sibling()) elements += c.type() == pugi::node_element;
-      if (elements != 1) throw unreadable(QStringLiteral("a document-level element is damaged."));
+      if (elements != 1) throw damagedDocumentElement();
       const pugi::xml_node element = inner->document_element();
       doc.insert_copy_before(element, n);
       doc.remove_child(n);
@@ -153,7 +263,8 @@ bool holdsText(pugi::xml_node element) {
 void appendTree(QByteArray& out, pugi::xml_node top, bool indent) {
   int rawFrom = indent ? INT_MAX : -1;  // content deeper than this depth is written without layout
   int depth = 0;
-  const auto pad = [&](int d) { out.append(2 * d, ' '); };
+  // Capped, or a chain of nested elements would cost the square of its length.
+  const auto pad = [&](int d) { out.append(2 * std::min(d, XmlDoc::kMaxIndentDepth), ' '); };
   pugi::xml_node n = top;
   for (;;) {
     const bool laidOut = depth <= rawFrom;
@@ -234,11 +345,14 @@ QByteArray XmlDoc::serialize() const {
     } else if (n.type() == pugi::node_element && n == root_) {
       appendTree(out, n, true);
     } else if (n.type() == pugi::node_element) {
-      // Names are checked and '>' is always escaped, so the payload cannot hold "?>".
+      // Names are checked and '>' is escaped in texts, so only a comment can put "?>" in here.
+      QByteArray payload;
+      appendTree(payload, n, false);
+      const bool escaped = payload.contains("?>");
       out += "<?";
-      out += kDocumentElementTarget;
+      out += escaped ? kEscapedDocumentElementTarget : kDocumentElementTarget;
       out += ' ';
-      appendTree(out, n, false);
+      out += escaped ? escapePayload(payload) : payload;
       out += "?>\n";
     }
   }

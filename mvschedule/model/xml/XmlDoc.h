@@ -21,17 +21,25 @@
 // Text layout: a UTF-8 declaration; then, in the order added, the comments and the
 // document-level elements, each of the latter as a processing instruction
 // <?mv-document-element <Properties ViewMode="9"/>?> (XML allows one top-level element only);
-// then the root element, indented. Load gives back the same tree, and also reads a second plain
-// element beside the root (older files put "Properties" there): the first element is the root,
-// every other top-level element goes to DocumentElements.
+// then the root element, indented by two blanks a level down to kMaxIndentDepth levels (deeper
+// lines keep that indent, so the text stays linear in the size of the tree). Load gives back the
+// same tree, and also reads a second plain element beside the root (older files put
+// "Properties" there): the first element is the root, every other top-level element goes to
+// DocumentElements. A document-level element whose text would hold "?>" (a comment read from
+// such an older file can) is written with '&' and '>' escaped, under kEscapedDocumentElementTarget.
 //
-// Load refuses a document type declaration at once (no DTD processing, no entity expansion) and
-// input larger than kMaxInputBytes. Failures throw mv::MvError.
+// Load refuses, with an mv::MvError that says why: a document type declaration (no DTD
+// processing, no entity expansion), input larger than kMaxInputBytes, malformed UTF-8 (also
+// from a character reference to no Unicode character) and an element holding two attributes of
+// one name, so that whatever loads can be written and read back unchanged.
 class XmlDoc {
  public:
   static constexpr qint64 kMaxInputBytes = qint64(256) * 1024 * 1024;
-  // Target of the processing instruction that carries a document-level element.
+  // Deepest level whose lines get their own indent.
+  static constexpr int kMaxIndentDepth = 32;
+  // Targets of the processing instructions that carry a document-level element.
   static constexpr const char* kDocumentElementTarget = "mv-document-element";
+  static constexpr const char* kEscapedDocumentElementTarget = "mv-escaped-document-element";
 
   // A new document: an unnamed root element, nothing else.
   XmlDoc();
@@ -59,7 +67,7 @@ class XmlDoc {
   void Save(const QString& fileName) const;
   // Replaces the whole tree with the document read from the file, or from xmlText when fileName
   // is empty. Throws mv::MvError when the file cannot be opened (number 53) or the input is no
-  // readable XML, holds a document type declaration or is larger than kMaxInputBytes.
+  // readable XML or is refused (see above).
   void Load(const QString& fileName, const QString& xmlText = QString());
 
  private:

@@ -279,12 +279,14 @@ TEST_F(ScheduleProperties, HostedViewsGetTheSettingsTheyUse) {
   EXPECT_FALSE(views.dayPlanner->settings.contains("AllowDragToFile"));
 
   control->setViewMode(vmcMonth);
+  // The switch hands the month view what it shows with, this setting among them.
+  EXPECT_EQ(views.month->settings.value("HeaderBackColor"), 0x654321u);
   control->setAllowDragFromFile(true);
   EXPECT_EQ(views.month->settings.value("AllowDragFromFile"), true);
   EXPECT_FALSE(views.dayPlanner->settings.contains("AllowDragFromFile"));
   // Combined switches arrive combined.
+  EXPECT_EQ(views.month->settings.value("AllowCopy"), true);
   control->setAllowMove(false);
-  EXPECT_EQ(views.month->settings.value("AllowCopy"), QVariant());
   control->setAllowCopy(false);
   control->setAllowCopy(true);
   EXPECT_EQ(views.month->settings.value("AllowCopy"), false);

@@ -170,6 +170,60 @@ TEST_F(ScheduleXml, AnEventWritesMinus1440AndReadsBackAtMidnight) {
   EXPECT_EQ(back->StartDate(), day(2024, 3, 1));
 }
 
+TEST_F(ScheduleXml, AnItemReadWithoutLengthKeepsLengthZeroThroughSaves) {
+  auto item = readItem("<Appointment><StartDate>45352</StartDate><StartTime>570</StartTime></Appointment>");
+  EXPECT_EQ(item->GetLength(), 0);
+  EXPECT_EQ(item->Length(), 1);
+  const double endTime = item->EndTime();
+  EXPECT_EQ(endTime, at(9, 30));
+  // With defaults the stored 0 is written, and must read back as 0 rather than the setter's 1.
+  for (const bool saveDefaults : {true, false}) {
+    auto back = readItem(itemXml(*item, params(saveDefaults)));
+    EXPECT_EQ(back->GetLength(), 0) << saveDefaults;
+    EXPECT_EQ(back->EndTime(), endTime) << saveDefaults;
+  }
+  // Any other length below one minute is still read through the setter.
+  EXPECT_EQ(readItem("<Appointment><Length>-5</Length></Appointment>")->GetLength(), 1);
+}
+
+TEST_F(ScheduleXml, LengthAndLimitsReadBackAsSavedWhateverTheOrderOfTheChildren) {
+  // States a host can reach: limits set on a timed item that then became an event, a length set
+  // past its limits, and limits stored below -1.
+  auto event = add(day(2024, 3, 1), at(9), 120);
+  event->setMinLength(90);
+  event->setMaxLength(150);
+  event->setIsEvent(true);
+  auto outside = add(day(2024, 3, 1), at(10), 60);
+  outside->setMaxLength(30);
+  outside->setLength(60);
+  auto unbound = add(day(2024, 3, 1), at(11), 45);
+  unbound->SetMinMaxLength(-7, -7);
+
+  for (const auto& item : {event, outside, unbound}) {
+    const QString text = itemXml(*item, params(true), true);
+    XmlDoc doc;
+    const XmlElement saved = rootOf(doc, text);
+    QStringList children;
+    for (const XmlElement& child : saved.Children())
+      children << QStringLiteral("<%1>%2</%1>").arg(child.Name(), child.Text().toHtmlEscaped());
+    QList<QStringList> orders{children, QStringList(children.rbegin(), children.rend())};
+    for (int start : {5, 15, 17}) orders << children.mid(start) + children.mid(0, start);
+    for (const QStringList& order : orders) {
+      SCOPED_TRACE(order.join(QString()).toStdString());
+      bool ok = false;
+      auto back = readItem("<Appointment>" + order.join(QString()) + "</Appointment>", params(), &ok);
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(back->GetLength(), item->GetLength());
+      EXPECT_EQ(back->MinLength(), item->MinLength());
+      EXPECT_EQ(back->MaxLength(), item->MaxLength());
+      EXPECT_EQ(back->IsEvent(), item->IsEvent());
+      EXPECT_EQ(itemXml(*back, params(true), true), text);
+    }
+  }
+  EXPECT_EQ(event->GetLength(), 120);
+  EXPECT_EQ(outside->GetLength(), 60);
+}
+
 TEST_F(ScheduleXml, ElementNamesAndAliasesAreReadWithoutRegardToCase) {
   for (const char* name : {"startdate", "StartDate", "STARTDATE", "ItemDate"}) {
     const QString xml = QStringLiteral("<Appointment><%1>45352</%1><Unknown>x</Unknown></Appointment>").arg(name);
@@ -211,7 +265,10 @@ TEST_F(ScheduleXml, ARefusedValueStopsTheItemsReadBeforeItsStartIsApplied) {
                {"<FontBold>maybe</FontBold>", 13, false},
                {"<GroupId> </GroupId>", 380, false},
                {"<GUID>42</GUID>", qint32(0x80040000), false},
-               {"<StartDate>200000</StartDate>", qint32(0x80040000 + 420), true}};
+               {"<StartDate>200000</StartDate>", qint32(0x80040000 + 420), true},
+               // The length and its limits are checked together after the last child.
+               {"<MinLength>20</MinLength><MaxLength>10</MaxLength>", qint32(0x80040000 + 418), true},
+               {"<MaxLength>10</MaxLength><MinLength>20</MinLength>", qint32(0x80040000 + 418), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.element);
     const int before = boxes();

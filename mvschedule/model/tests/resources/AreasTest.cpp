@@ -113,6 +113,34 @@ TEST_F(Areas, ExistsMatchesDayRoomAndStrictOverlap) {
   for (const Case& c : cases) EXPECT_EQ(areas.Exists(c.date, c.room, c.time, c.length), c.covered);
 }
 
+// A span of slots asks the areas once; the answer is that of asking for each slot alone.
+TEST_F(Areas, SlotsOfASpanAnswerAsEachSlotAlone) {
+  areas.Add(D, "", at(9, 0), 60);
+  areas.Add(D + 1, "B", -2, 0);
+  areas.Add(-3, "C", at(22, 30), 30);
+  areas.Add(D + 2, "A", at(1, 0), 15);
+  struct Span {
+    double date;
+    const char* room;
+    double time;
+    qint32 count;
+  };
+  const Span spans[] = {{D, "", at(7, 0), 4},   {D, "", at(7, 0), 5},  {D, "A", at(10, 0), 30},
+                        {D + 1, "B", -2, 1},      {D + 1, "A", -2, 1},   {-3, "C", at(21, 0), 3},
+                        {-3, "C", at(21, 0), 4},  {D + 2, "A", 0, 2},    {D + 2, "A", 0, 3},
+                        {D + 3, "C", at(0, 0), 48}, {D + 3, "C", at(23, 0), 48}};
+  for (qint32 mode = 0; mode <= 9; ++mode) {
+    schedule.viewMode = mode;
+    for (const Span& s : spans) {
+      bool each = false;
+      for (qint32 k = 0; k < s.count; ++k) each = areas.Exists(s.date, s.room, s.time + k * 30 / 1440.0, 30) || each;
+      EXPECT_EQ(areas.ExistsInSlots(s.date, s.room, s.time, 30, s.count), each)
+          << "view " << mode << " date " << s.date << " room " << s.room << " slots " << s.count;
+    }
+  }
+  EXPECT_FALSE(areas.ExistsInSlots(D, "", at(9, 0), 30, 0));
+}
+
 TEST_F(Areas, TimeAreaBlocksEveryDateAndRoom) {
   areas.Add(-3, "", at(12, 0), 60);
   for (double day : {D, D + 40, -3.0}) {

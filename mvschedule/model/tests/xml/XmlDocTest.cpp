@@ -19,6 +19,17 @@ void writeAll(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
+// Runs a call that must throw mv::MvError and keeps its description.
+template <typename F>
+void raisedDescription(F&& call, QString* description) {
+  try {
+    call();
+    ADD_FAILURE() << "nothing was raised";
+  } catch (const mv::MvError& e) {
+    *description = e.Description();
+  }
+}
+
 // Texts a schedule's notes and names really hold.
 const QString kAwkwardTexts[] = {
     QStringLiteral("  leading and trailing  "),
@@ -264,6 +275,120 @@ TEST(XmlDoc, RefusesToWriteWhatIsNotWellFormed) {
   }
   XmlDoc doc;
   EXPECT_THROW(doc.Comments().Add(QStringLiteral("a -- b"), true), mv::MvError);
+}
+
+// A chain of nested elements, each the only child of the one above.
+QString nestedText(int depth) {
+  return QStringLiteral("<e>").repeated(depth) + QStringLiteral("</e>").repeated(depth);
+}
+
+int depthOf(const XmlDoc& doc) {
+  int depth = 0;
+  for (XmlElement e = doc.RootElement(); !e.isNull(); e = e.Children()[0]) ++depth;
+  return depth;
+}
+
+TEST(XmlDoc, DeepNestingIsWrittenInTextLinearInItsDepth) {
+  // Indenting every line by its depth asked for some 20 GB here.
+  constexpr int kDepth = 100000;
+  XmlDoc doc;
+  doc.Load(QString(), nestedText(kDepth));
+  const QString text = doc.XML();
+  const int widestLine = 2 * XmlDoc::kMaxIndentDepth + int(qstrlen("</e>"));
+  EXPECT_LE(text.size(), 100 + 2 * kDepth * (widestLine + 1));
+
+  // Shallow lines keep their indent; deeper ones stay at the deepest.
+  const QStringList lines = text.split(u'\n');
+  for (int level : {0, 1, XmlDoc::kMaxIndentDepth - 1, XmlDoc::kMaxIndentDepth, XmlDoc::kMaxIndentDepth + 1, 5000}) {
+    const QString& line = lines[level + 1];  // after the declaration
+    EXPECT_EQ(line, QString(2 * std::min(level, XmlDoc::kMaxIndentDepth), u' ') + QStringLiteral("<e>")) << level;
+  }
+
+  XmlDoc again;
+  again.Load(QString(), text);
+  EXPECT_EQ(depthOf(again), kDepth);
+  EXPECT_EQ(again.XML(), text);
+}
+
+TEST(XmlDoc, CommentHoldingInstructionEndInADocumentElementSavesAndLoadsAgain) {
+  // An older file: "Properties" as a plain element beside the root, holding such a comment.
+  const QString old = QStringLiteral(
+      "<Properties ViewMode=\"9\">x ?&gt; y<!-- a ?> b &amp; c > d --></Properties>"
+      "<MvSchedule><ScheduleItems/></MvSchedule>");
+  XmlDoc doc;
+  doc.Load(QString(), old);
+  const QString text = doc.XML();
+  EXPECT_TRUE(text.contains(XmlDoc::kEscapedDocumentElementTarget)) << qPrintable(text);
+  EXPECT_EQ(text.count(QStringLiteral("?>")), 2) << qPrintable(text);  // the declaration's and its own
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("saved.xml"));
+  doc.Save(path);
+  XmlDoc again;
+  again.Load(path);
+  EXPECT_EQ(again.XML(), text);
+  EXPECT_EQ(again.RootElement().Name(), QStringLiteral("MvSchedule"));
+  ASSERT_EQ(again.DocumentElements().Count(), 1);
+  const XmlElement props = again.DocumentElements()[0];
+  EXPECT_EQ(props.Attributes().Item(QStringLiteral("ViewMode")).Text(), QStringLiteral("9"));
+  EXPECT_EQ(props.Text(), QStringLiteral("x ?> y"));
+
+  // Without such a comment the instruction stays as it always was.
+  XmlDoc plain;
+  plain.Load(QString(), QStringLiteral("<P a=\"?>\">?&gt;<!-- fine --></P><r><c/></r>"));
+  EXPECT_TRUE(plain.XML().contains(QStringLiteral("<?mv-document-element <P a=\"?&gt;\">?&gt;<!-- fine --></P>?>")))
+      << qPrintable(plain.XML());
+}
+
+TEST(XmlDoc, RefusesMalformedUtf8AndKeepsOldTree) {
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"stray byte in a text", QByteArray("<r><Notes>caf\xE9</Notes></r>")},
+      {"cut sequence in an attribute", QByteArray("<r a=\"\xE2\x82\"/>")},
+      {"two attribute names that both read as U+FFFD", QByteArray("<r n\xFE=\"1\" n\xFF=\"2\"/>")},
+      {"overlong slash in an element name", QByteArray("<r\xC0\xAF/>")},
+      {"encoded surrogate in a comment", QByteArray("<!-- \xED\xA0\x80 --><r/>")},
+      {"reference to a surrogate", QByteArray("<r>&#xD800;</r>")},
+      {"reference beyond Unicode", QByteArray("<r a=\"&#x110000;\"/>")},
+      {"stray byte inside a document-level element",
+       QByteArray("<?mv-document-element <P a=\"\xFF\"/>?><r/>")},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("bad.xml"));
+  for (const auto& c : cases) {
+    writeAll(path, c.bytes);
+    XmlDoc doc;
+    doc.RootElement().setName(QStringLiteral("Kept"));
+    QString why;
+    try {
+      doc.Load(path);
+      ADD_FAILURE() << c.what << " was accepted";
+    } catch (const mv::MvError& e) {
+      why = e.Description();
+    }
+    EXPECT_TRUE(why.contains(QStringLiteral("malformed UTF-8"))) << c.what << ": " << qPrintable(why);
+    EXPECT_EQ(doc.RootElement().Name(), QStringLiteral("Kept")) << c.what;
+  }
+  // The place is named.
+  writeAll(path, "<r><Notes>caf\xE9</Notes></r>");
+  XmlDoc doc;
+  QString why;
+  raisedDescription([&] { doc.Load(path); }, &why);
+  EXPECT_TRUE(why.contains(QStringLiteral("in element \"Notes\" near offset 10"))) << qPrintable(why);
+
+  // Other encodings a file declares are still read.
+  writeAll(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xE9</r>");
+  doc.Load(path);
+  EXPECT_EQ(doc.RootElement().Text(), QStringLiteral("café"));
+}
+
+TEST(XmlDoc, RefusesAnElementNamingAnAttributeTwice) {
+  XmlDoc doc;
+  QString why;
+  raisedDescription([&] { doc.Load(QString(), QStringLiteral("<r><c a=\"1\" b=\"2\" a=\"3\"/></r>")); }, &why);
+  EXPECT_TRUE(why.contains(QStringLiteral("element \"c\" holds two attributes named \"a\""))) << qPrintable(why);
 }
 
 TEST(XmlDoc, FailedSaveLeavesOldFile) {

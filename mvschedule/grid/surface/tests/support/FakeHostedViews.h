@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QPair>
+#include <functional>
 #include <QWidget>
 #include <memory>
 
 #include "mvschedule/grid/surface/HostedViews.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/common/CDirtyCache.h"
 #include "platform/OleDate.h"
 
 // Hosted views that record what the control hands them.
@@ -21,16 +24,24 @@ class FakeHostedView : public Base {
     this->maxDate = maxDate;
   }
   void Refresh() override { ++refreshes; }
-  void setCollections(CScheduleCol* items, CRoomCol*, CScheduleAreaCol*) override { this->items = items; }
+  void setCollections(CScheduleCol* items, CRoomCol* rooms, CScheduleAreaCol* noDropAreas) override {
+    this->items = items;
+    this->rooms = rooms;
+    this->noDropAreas = noDropAreas;
+  }
   std::shared_ptr<CScheduleEl> SelectedItem() const override { return selected; }
   void setSelectedItem(const std::shared_ptr<CScheduleEl>& item) override { selected = item; }
+  CDirtyCache& DirtyCache() override { return cache; }
 
   QHash<QByteArray, QVariant> settings;
   double minDate = 0;
   double maxDate = 0;
   int refreshes = 0;
   CScheduleCol* items = nullptr;
+  CRoomCol* rooms = nullptr;
+  CScheduleAreaCol* noDropAreas = nullptr;
   std::shared_ptr<CScheduleEl> selected;
+  CDirtyCache cache;
 
  private:
   QWidget* widget_;
@@ -47,7 +58,14 @@ class FakeMonthView : public FakeHostedView<HostedMonthView> {
     month = m;
     year = y;
   }
+  QVariant GetMonthAttribute(qint32 dayIndex, qint32 attribute) const override {
+    return attributes.value({dayIndex, attribute});
+  }
+  void SetMonthAttribute(qint32 dayIndex, qint32 attribute, const QVariant& value) override {
+    attributes.insert({dayIndex, attribute}, value);
+  }
   qint32 year = 2002, month = 1, day = 1;
+  QHash<QPair<qint32, qint32>, QVariant> attributes;
 };
 
 class FakeDayPlanner : public FakeHostedView<HostedDayPlanner> {
@@ -57,8 +75,16 @@ class FakeDayPlanner : public FakeHostedView<HostedDayPlanner> {
   void setDisplayDate(double date) override { displayDate = date; }
   double SelectorStartTime() const override { return selectorTime; }
   void setSelectorStartTime(double time) override { selectorTime = time; }
+  qint32 TopRow() const override { return topRow; }
+  qint32 GetVisibleRowCount() override { return visibleRows; }
+  double GetTimeFromCor(qint32 y) override { return timeAt ? timeAt(y) : -2; }
+  void setTopTime(double time) override { topTime = time; }
   double displayDate = mv::OleDate::fromDate(QDate(2002, 1, 1));
   double selectorTime = -2;
+  qint32 topRow = 1;
+  qint32 visibleRows = 0;
+  double topTime = -2;
+  std::function<double(qint32)> timeAt;
 };
 
 // Installs fake views for the controls made while it lives, and remembers the last ones made.

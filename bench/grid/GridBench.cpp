@@ -1,0 +1,124 @@
+// The grid's hot paths: what lies under the mouse (cell and item), and whether a whole day of a
+// room is free of no-drop areas.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <map>
+#include <memory>
+
+#include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/layout/tests/support/PaintedItems.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/resources/CScheduleAreaCol.h"
+#include "platform/OleDate.h"
+
+namespace {
+
+QApplication& application() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "bench_grid";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+const double kFirstDay = mv::OleDate::fromDate(QDate(2002, 1, 1));
+constexpr int kRooms = 10;
+
+// A control of 1920 x 1080 pixels in view 2 over the year 2002 with ten rooms, columns as wide as
+// seven days of ten rooms need, scrolled to the middle of the year.
+std::unique_ptr<Schedule> makeControl() {
+  application();
+  auto control = std::make_unique<Schedule>();
+  ScheduleContext& d = ScheduleContext::of(*control);
+  control->setAllowScrollBars(false);
+  control->resize(1920, 1080);
+  d.layoutChildren();
+  control->setViewMode(vmcNormalDayRoomTopTimeLeft);
+  control->Rooms()->Clear();
+  for (int i = 1; i <= kRooms; ++i) control->Rooms()->Add(QStringLiteral("Room%1").arg(i));
+  d.cache.SetDirty();
+  const qint32 client = d.geometry().clientWidth();
+  control->setColumnWidth((client + 7 * kRooms - 1) / (7 * kRooms));
+  d.state.scroll.HValue = 180 * kRooms;
+  d.cache.SetDirty();
+  return control;
+}
+
+struct HitWorld {
+  std::unique_ptr<Schedule> control;
+  std::vector<QPoint> points;
+  int inView = 0;
+};
+
+HitWorld& hitWorld(int items) {
+  static std::map<int, HitWorld> worlds;
+  HitWorld& world = worlds[items];
+  if (world.control) return world;
+  world.control = makeControl();
+  ScheduleContext& d = ScheduleContext::of(*world.control);
+  QRandomGenerator random(items);
+  CScheduleCol& collection = *world.control->ScheduleItems();
+  for (int i = 0; i < items; ++i) {
+    const double date = kFirstDay + random.bounded(365);
+    const QString room = QStringLiteral("Room%1").arg(1 + random.bounded(kRooms));
+    const double start = random.bounded(46) * 30 / 1440.0;
+    collection.Add(QString(), date, room, start, 30 * (1 + random.bounded(4)), QString());
+  }
+  world.inView = paintItemBoxes(d);
+  GridGeometry& g = d.geometry();
+  const int left = g.leftMarginCor();
+  const int top = g.headerSize() + world.control->EventHeaderHeight();
+  for (int i = 0; i < 4096; ++i)
+    world.points.emplace_back(left + random.bounded(1920 - left), top + random.bounded(1080 - top));
+  return world;
+}
+
+// One hit test: the day, room and time under a point and the item painted there.
+void BM_Grid_HitTest(benchmark::State& state) {
+  HitWorld& world = hitWorld(static_cast<int>(state.range(0)));
+  Schedule& control = *world.control;
+  std::size_t i = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    const QPoint& p = world.points[i++ & 4095];
+    benchmark::DoNotOptimize(control.GetDayFromCor(p.x(), p.y()));
+    benchmark::DoNotOptimize(control.GetRoomFromCor(p.x(), p.y()));
+    benchmark::DoNotOptimize(control.GetTimeFromCor(p.x(), p.y()));
+    hits += control.HitTest(p.x(), p.y()) != nullptr;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["items_in_view"] = world.inView;
+  state.counters["hit_share"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_Grid_HitTest)->Arg(10000)->Arg(100000);
+
+// One question: is a whole day of room 1 free, at five-minute cells (288 of them), with the
+// no-drop areas all in the other rooms.
+void BM_Grid_EnabledArea(benchmark::State& state) {
+  static std::map<int, std::unique_ptr<Schedule>> controls;
+  const int count = static_cast<int>(state.range(0));
+  std::unique_ptr<Schedule>& control = controls[count];
+  if (!control) {
+    control = makeControl();
+    control->setScheduleIncrement(sch05Minute);
+    QRandomGenerator random(count);
+    for (int i = 0; i < count; ++i) {
+      const QString room = QStringLiteral("Room%1").arg(2 + random.bounded(kRooms - 1));
+      control->NoDropAreas()->Add(kFirstDay + random.bounded(365), room, random.bounded(1380) / 1440.0, 60);
+    }
+  }
+  const double date = kFirstDay + 180;
+  bool enabled = true;
+  for (auto _ : state) enabled = control->IsEnabledAreaByValues(date, 1, -1, 0) && enabled;
+  if (!enabled) state.SkipWithError("room 1 has no areas");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Grid_EnabledArea)->Arg(100)->Arg(1000);
+
+}  // namespace

@@ -26,6 +26,7 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/CAppointmentDetailCol.h"
 #include "mvschedule/model/common/Globals.h"
+#include "platform/WidgetGlobals.h"
 #include "mvschedule/model/recurrence/CRecurrence.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CProviderCol.h"
@@ -300,15 +301,7 @@ void ScheduleProperties::setSubjectCombo(const QString& value) {
     u.cboSubject->addItems(inner.split(u';'));
     u.txtSubject->hide();
     u.cboSubject->show();
-    if (item_) {
-      const int index = u.cboSubject->findText(item_->Subject(), Qt::MatchFixedString);
-      u.cboSubject->setCurrentIndex(index);
-      if (index < 0 && !item_->Subject().isEmpty()) {
-        u.cboSubject->addItem(item_->Subject(), QVariant());
-        u.cboSubject->setItemData(u.cboSubject->count() - 1, true, kKeptValueRole);
-        u.cboSubject->setCurrentIndex(u.cboSubject->count() - 1);
-      }
-    }
+    if (item_) chooseSubject();
   });
 }
 
@@ -944,19 +937,19 @@ void ScheduleProperties::fillFields() {
   if (allowEventHeader_) u.chkAllDay->setChecked(item_->IsEvent());
   u.txtDisplayText->setPlainText(item_->DisplayText());
   u.txtSubject->setText(item_->Subject());
-  if (!subjectCombo_.isEmpty()) {
-    QComboBox* list = u.cboSubject;
-    dropKept(list);
-    const int index = list->findText(item_->Subject(), Qt::MatchFixedString);
-    if (index >= 0)
-      list->setCurrentIndex(index);
-    else if (item_->Subject().isEmpty())
-      list->setCurrentIndex(-1);
-    else
-      chooseKept(list, item_->Subject());
-  }
+  if (!subjectCombo_.isEmpty()) chooseSubject();
 
   if (useRecurrentSeries_ && IsGroup()) u.hdrRecurrenceMsg->setCaption(ResText(382));
+}
+
+// The subject list shows the item's subject: its entry (without regard to case), or the subject
+// itself kept as an extra entry.
+void ScheduleProperties::chooseSubject() {
+  QComboBox* list = ui_->cboSubject;
+  const QSignalBlocker block(list);
+  dropKept(list);
+  Globals::SetCombo(list, item_->Subject(), true);
+  if (list->currentIndex() < 0 && !item_->Subject().isEmpty()) chooseKept(list, item_->Subject());
 }
 
 void ScheduleProperties::focusStep() {

@@ -267,6 +267,7 @@ class ScheduleProperties : public QWidget {
   void loadCategories();
   void clearFields();
   void fillFields();
+  void chooseSubject();
   void focusStep();
   void afterPropertiesLoaded();
   QString timeFormatString() const;

@@ -13,12 +13,10 @@
 #include "mvschedule/editors/appointment/ScheduleProperties.h"
 #include "mvschedule/editors/appointment/SchedulePropertiesUi.h"
 #include "mvschedule/grid/surface/Schedule.h"
-#include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CConflictCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/CAppointmentDetailCol.h"
-#include "mvschedule/model/common/CEventPass.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/recurrence/CRecurrence.h"
 #include "mvschedule/model/resources/CRoomCol.h"
@@ -169,17 +167,16 @@ ScheduleProperties::Values ScheduleProperties::readFields(const CScheduleEl& ite
 bool ScheduleProperties::IsInNoDrop(const CScheduleEl& item, double date, qint32 room, double start, qint32 length) {
   return mv::reportErrors(kModule, "IsInNoDrop", false, [&] {
     Schedule* schedule = owner();
-    if (!item.Parent() || !schedule) return false;
-    // The owner answers through its dialog relay with its own IsEnabledAreaByValues.
-    CEventPass* relay = ScheduleContext::of(*schedule).eventPass.get();
-    if (!relay || relay->IsEnabledAreaByValues(date, room, start, length, false)) return false;
+    if (!item.Parent() || !schedule || schedule->IsEnabledAreaByValues(date, room, start, length, false)) return false;
     warn(ResText(451), ResText(310));
     return true;
   });
 }
 
 bool ScheduleProperties::checkItem(const std::shared_ptr<CScheduleEl>& item, const Values& v) {
-  if (IsInNoDrop(*item, v.date, v.roomIndex, v.start, v.length)) return false;
+  // A room the schedule does not have (kept as the item had it) has no cells and so no areas.
+  const bool roomlessInRoomView = viewIn(viewMode_, {1, 2, 4, 5, 6, 7}) && v.roomIndex == 0;
+  if (!roomlessInRoomView && IsInNoDrop(*item, v.date, v.roomIndex, v.start, v.length)) return false;
   if (!v.priority) {
     // The priority is stored as a whole number; anything else is refused here, not half written.
     warn(ui_->lblPriorityHeader->text().trimmed(), ResText(310));

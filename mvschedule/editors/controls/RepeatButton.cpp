@@ -9,6 +9,7 @@
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
 #include "platform/ClockTimer.h"
 #include "platform/ErrorBox.h"
+#include "platform/Gdi.h"
 #include "platform/MvError.h"
 #include "platform/PropertyBag.h"
 
@@ -176,19 +177,21 @@ void RepeatButton::paintEvent(QPaintEvent*) {
   const QColor dark = mv::ColorRef::systemColor(21, pal);
   const QColor light = mv::ColorRef::systemColor(20, pal);
   const QColor face = mv::ColorRef::systemColor(15, pal);
-  // Lines up to but not including their end points, as rectangles one pixel thick.
-  auto vertical = [&](int x, int y0, int y1, const QColor& c) { painter.fillRect(x, y0, 1, y1 - y0, c); };
-  auto horizontal = [&](int y, int x0, int x1, const QColor& c) { painter.fillRect(x0, y, x1 - x0, 1, c); };
   const QColor outer = leftPressed_ ? light : dark;
   const QColor inner = leftPressed_ ? dark : light;
-  vertical(0, 0, h, workspace);
-  horizontal(0, 0, w, workspace);
-  vertical(w - 1, 0, h, outer);
-  horizontal(h - 1, 0, w, outer);
-  vertical(1, 1, h - 1, inner);
-  horizontal(1, 1, w - 1, inner);
-  vertical(w - 2, 1, h - 1, face);
-  horizontal(h - 2, 1, w - 2, face);
+  // Each line leaves out its end point.
+  auto line = [&](QPoint from, QPoint to, const QColor& colour) {
+    painter.setPen(QPen(colour, 0));
+    mv::gdi::line(painter, from, to);
+  };
+  line({0, 0}, {0, h}, workspace);
+  line({0, 0}, {w, 0}, workspace);
+  line({w - 1, 0}, {w - 1, h}, outer);
+  line({0, h - 1}, {w, h - 1}, outer);
+  line({1, 1}, {1, h - 1}, inner);
+  line({1, 1}, {w - 1, 1}, inner);
+  line({w - 2, 1}, {w - 2, h - 1}, face);
+  line({1, h - 2}, {w - 2, h - 2}, face);
   if (!icon_.isNull()) {
     const int offset = leftPressed_ ? 2 : 1;
     const QSizeF logical = icon_.deviceIndependentSize();

@@ -7,6 +7,7 @@
 
 #include "mvschedule/editors/controls/ControlSupport.h"
 #include "platform/ErrorBox.h"
+#include "platform/Gdi.h"
 #include "platform/PropertyBag.h"
 
 namespace {
@@ -45,18 +46,6 @@ qint16 keyCode(const QKeyEvent& event) {
     case Qt::Key_Delete: return 46;
     default: return 0;
   }
-}
-
-// A raised (or sunken) single edge: light on the top and left, dark on the bottom and right.
-void drawEdge(QPainter& painter, const QRect& r, bool sunken, const QPalette& palette) {
-  const QColor light = palette.color(QPalette::Light);
-  const QColor dark = palette.color(QPalette::Dark);
-  const QColor topLeft = sunken ? dark : light;
-  const QColor bottomRight = sunken ? light : dark;
-  painter.fillRect(r.left(), r.top(), r.width(), 1, topLeft);
-  painter.fillRect(r.left(), r.top(), 1, r.height(), topLeft);
-  painter.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
-  painter.fillRect(r.right(), r.top(), 1, r.height(), bottomRight);
 }
 
 }  // namespace
@@ -212,9 +201,9 @@ void TitleBar::drawStyle(QPainter& painter) {
     if (iconBox_.isValid()) painter.drawPixmap(QRect(iconBox_.topLeft(), QSize(16, 16)), icon_);
     return;
   }
-  const QRect header(0, 0, w, H);
+  const QRect header = mv::gdi::rect(0, 0, w, H);
   if (appearance_ == 1) {
-    drawEdge(painter, header, false, palette());
+    mv::gdi::drawEdge(painter, header, mv::gdi::RaisedInner, mv::gdi::SideRect, palette());
   } else {
     painter.setPen(QPen(border, 0));
     painter.drawRect(header.adjusted(0, 0, -1, -1));
@@ -235,7 +224,11 @@ void TitleBar::drawStyle(QPainter& painter) {
   painter.drawLine(QPoint(right - s, bottom - s), QPoint(right, bottom));
   painter.drawLine(QPoint(right - s, bottom), QPoint(right, bottom - s));
   painter.setRenderHint(QPainter::Antialiasing, false);
-  if (hover_) drawEdge(painter, hitBox_, pressed_, palette());
+  if (hover_) {
+    const QRect box = mv::gdi::rect(hitBox_.left(), hitBox_.top(), hitBox_.right(), hitBox_.bottom());
+    mv::gdi::drawEdge(painter, box, pressed_ ? mv::gdi::SunkenOuter : mv::gdi::RaisedInner, mv::gdi::SideRect,
+                      palette());
+  }
 }
 
 void TitleBar::resizeEvent(QResizeEvent* event) {

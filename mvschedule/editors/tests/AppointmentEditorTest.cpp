@@ -14,6 +14,7 @@
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/resources/CScheduleAreaCol.h"
 #include "platform/PropertyBag.h"
 
 namespace {
@@ -151,9 +152,6 @@ TEST_F(AppointmentEditor, SavesTheFieldsAndAnnouncesOneEdit) {
   EXPECT_EQ(validated[0].room, 2);
   EXPECT_EQ(validated[0].length, 60);
   EXPECT_EQ(validated[0].priority, -7);
-  // The owner was asked whether the span lies in an allowed area.
-  ASSERT_EQ(areaAsked.size(), 1);
-  EXPECT_EQ(areaAsked[0], (QList<double>{day(2002, 3, 4), 2, timeOf(10, 0), 60}));
 }
 
 TEST_F(AppointmentEditor, ViewModeDecidesWhichOfDateAndRoomAreWritten) {
@@ -170,6 +168,7 @@ TEST_F(AppointmentEditor, ViewModeDecidesWhichOfDateAndRoomAreWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.view);
+    control->setViewMode(static_cast<ViewModeConstants>(c.view));
     auto shown = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30);
     ScheduleProperties e;
     bind(e, shown, c.view);
@@ -191,6 +190,7 @@ TEST_F(AppointmentEditor, ViewModeDecidesWhichOfDateAndRoomAreWritten) {
 }
 
 TEST_F(AppointmentEditor, MonthViewWritesTheDateAsAValueWhateverItsCentury) {
+  control->setViewMode(vmcMonth);
   auto shown = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30);
   ScheduleProperties e;
   bind(e, shown, vmcMonth);
@@ -249,12 +249,20 @@ TEST_F(AppointmentEditor, AnAllDayItemConflictsWithNothing) {
   EXPECT_EQ(validated[0].length, 0);
 }
 
-TEST_F(AppointmentEditor, ADisabledAreaShowsText451AndSavesNothing) {
-  areaEnabled = false;
-  field<QLineEdit>("txtSubject")->setText(QStringLiteral("Moved"));
+TEST_F(AppointmentEditor, ANoDropAreaShowsText451AndSavesNothing) {
+  // Blocks 10:30 to 11:00 in the second room only.
+  control->NoDropAreas()->Add(day(2002, 3, 4), QStringLiteral("Room2"), timeOf(10, 30), 30);
+  field<QComboBox>("cboRoom")->setCurrentIndex(1);
+  field<QTimeEdit>("dtpEndTime")->setTime(QTime(11, 0));
   EXPECT_FALSE(editor.Save());
   EXPECT_EQ(prompt_.lastMessage().text, ResText(451));
-  EXPECT_EQ(item->Subject(), "Review");
+  EXPECT_EQ(prompt_.lastMessage().title, ResText(310));
+  EXPECT_EQ(item->Room(), "Room1");
+  EXPECT_EQ(item->Length(), 30);
+  // The same span in the first room is free.
+  field<QComboBox>("cboRoom")->setCurrentIndex(0);
+  EXPECT_TRUE(editor.Save());
+  EXPECT_EQ(item->Length(), 60);
 }
 
 TEST_F(AppointmentEditor, AHostCancelInValidateAppointmentSavesNothing) {

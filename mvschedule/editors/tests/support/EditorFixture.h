@@ -28,20 +28,14 @@
 inline double day(int y, int m, int d) { return mv::OleDate::fromDate(QDate(y, m, d)); }
 inline double timeOf(int h, int m) { return mv::OleDate::fromTime(QTime(h, m)); }
 
-// A schedule control with its two design rooms, prompts answered from a script, files opened by a
-// recording handler, and the control's area question answered by the test (areaEnabled).
+// A schedule control with its two design rooms, prompts answered from a script and files opened by
+// a recording handler.
 class EditorFixture : public ::testing::Test {
  protected:
   EditorFixture() {
     SetResLanguage(QStringLiteral("en"));
     control = std::make_unique<Schedule>();
     control->resize(800, 600);
-    QObject::connect(context().eventPass.get(),
-                     qOverload<double, qint32, double, qint32, bool, bool&>(&CEventPass::IsEnabledAreaByValues),
-                     control.get(), [this](double date, qint32 room, double time, qint32 length, bool, bool& enabled) {
-                       areaAsked.append({date, static_cast<double>(room), time, static_cast<double>(length)});
-                       enabled = areaEnabled;
-                     });
   }
   ~EditorFixture() override { SetResLanguage(QString()); }
 
@@ -68,8 +62,6 @@ class EditorFixture : public ::testing::Test {
   mv::ScopedDesktopHandler desktopScope_{&desktop_};
   ScopedFakeViews views;
   std::unique_ptr<Schedule> control;
-  bool areaEnabled = true;
-  QList<QList<double>> areaAsked;
 };
 
 // Runs an action on the appointment dialog once a modal one is up, inside its own event loop. If

@@ -15,27 +15,20 @@ Result compute(const Switches& s) {
 
   qint32 y = 0;
   bool groupA = false, groupB = false, groupC = false, groupD = false;
-  r.subject.visible = s.allowSubject;
-  if (s.allowSubject) {
-    r.subject.top = 0;
-    y = kSubjectHeight;
-    groupA = true;
-  }
-  r.room.visible = s.allowRoom;
-  if (s.allowRoom) {
-    r.room.top = y;
-    y += kRoomHeight;
-    groupA = true;
-  }
+  // A frame that shows goes at the current top and marks its group as shown.
+  auto stack = [&y](Frame& frame, bool shown, qint32 height, bool& group) {
+    frame.visible = shown;
+    if (!shown) return;
+    frame.top = y;
+    y += height;
+    group = true;
+  };
+  stack(r.subject, s.allowSubject, kSubjectHeight, groupA);
+  stack(r.room, s.allowRoom, kRoomHeight, groupA);
   const qint32 topA = y;
   y += kGap;
 
-  r.time.visible = s.allowTime || s.allowDate;
-  if (r.time.visible) {
-    r.time.top = y;
-    y += s.timeHeight;
-    groupB = true;
-  }
+  stack(r.time, s.allowTime || s.allowDate, s.timeHeight, groupB);
   const qint32 topB = y;
   r.startTimeVisible = s.allowTime && !s.isEvent && !s.isGroup;
   r.endTimeVisible = s.allowTime && !s.isEvent;
@@ -50,37 +43,17 @@ Result compute(const Switches& s) {
   r.startLabelVisible = r.startDateVisible || r.endDateVisible || r.startTimeVisible || r.endTimeVisible;
 
   y += kGap;
-  r.priority.visible = s.allowPriority || s.allowAlarm;
-  if (r.priority.visible) {
-    r.priority.top = y;
-    y += kPriorityHeight;
-    groupC = true;
-  }
+  stack(r.priority, s.allowPriority || s.allowAlarm, kPriorityHeight, groupC);
   r.priorityVisible = s.allowPriority;
   r.alarmVisible = s.allowAlarm;
   const qint32 topC = y;
   y += kGap;
 
-  r.displayText.visible = s.allowDisplayText;
-  if (s.allowDisplayText) {
-    r.displayText.top = y;
-    y += kDisplayTextHeight;
-    groupD = true;
-  }
-  r.provider.visible = s.allowProvider;
-  if (s.allowProvider) {
-    r.provider.top = y;
-    y += kProviderHeight;
-    groupD = true;
-  }
-  r.category.visible = s.allowCategory || s.allowCustomButton;
-  if (r.category.visible) {
-    r.category.top = y;
-    y += kCategoryHeight;
-    groupD = true;
-    r.categoryListVisible = s.allowCategory;
-    r.customButtonVisible = s.allowCustomButton;
-  }
+  stack(r.displayText, s.allowDisplayText, kDisplayTextHeight, groupD);
+  stack(r.provider, s.allowProvider, kProviderHeight, groupD);
+  stack(r.category, s.allowCategory || s.allowCustomButton, kCategoryHeight, groupD);
+  r.categoryListVisible = r.category.visible && s.allowCategory;
+  r.customButtonVisible = r.category.visible && s.allowCustomButton;
 
   if (groupA && (groupB || groupC || groupD)) {
     r.line1Placed = true;

@@ -6,11 +6,9 @@
 
 #include "mvschedule/editors/appointment/ScheduleProperties.h"
 #include "mvschedule/grid/surface/Schedule.h"
-#include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/CAppointmentDetailCol.h"
-#include "mvschedule/model/common/CEventPass.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "mvschedule/model/resources/CRoomCol.h"
@@ -31,16 +29,12 @@ QApplication& application() {
 double date(int d) { return mv::OleDate::fromDate(QDate(2002, 3, 1).addDays(d)); }
 double time(int h) { return mv::OleDate::fromTime(QTime(h, 0)); }
 
-// A schedule control whose area question is answered yes, as an open grid answers it for free
-// space, and an editor bound to its lists.
+// A schedule control with listSize rooms, categories and providers, and an editor bound to them.
 struct EditedSchedule {
   explicit EditedSchedule(int listSize) {
     control = std::make_unique<Schedule>();
     control->setViewMode(vmcNormalDayRoomTopTimeLeft);
     control->setAutoRedraw(false);
-    QObject::connect(ScheduleContext::of(*control).eventPass.get(),
-                     qOverload<double, qint32, double, qint32, bool, bool&>(&CEventPass::IsEnabledAreaByValues),
-                     control.get(), [](double, qint32, double, qint32, bool, bool& enabled) { enabled = true; });
     for (int i = control->Rooms()->Count() + 1; i <= listSize; ++i) control->Rooms()->Add(QStringLiteral("Room %1").arg(i));
     for (int i = 1; i <= listSize; ++i) {
       control->Categories()->Add(QStringLiteral("Category %1").arg(i), 0xFF);

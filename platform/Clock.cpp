@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include "platform/ClockTimer.h"
+
 namespace mv {
 namespace {
 
@@ -14,6 +16,24 @@ class SystemClock : public Clock {
  private:
   QElapsedTimer timer_;
 };
+
+}  // namespace
+
+FakeClock::FakeClock(QDateTime start) : now_(std::move(start)), timers_(std::make_shared<ManualTimers>()) {}
+
+FakeClock::~FakeClock() = default;
+
+void FakeClock::advanceMs(qint64 ms) {
+  const qint64 target = ticks_ + ms;
+  timers_->runUntil(target, [this](qint64 tick) {
+    now_ = now_.addMSecs(tick - ticks_);
+    ticks_ = tick;
+  });
+  now_ = now_.addMSecs(target - ticks_);
+  ticks_ = target;
+}
+
+namespace {
 
 const Clock*& installed() {
   static const Clock* clock = nullptr;

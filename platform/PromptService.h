@@ -4,7 +4,7 @@
 #include <QtGlobal>
 #include <optional>
 
-// Every message box, input box and colour dialog goes through the one installed prompt service,
+// Every message box, input box, colour dialog and file-open dialog goes through the one installed prompt service,
 // so tests can answer them from a script and no test ever waits on a modal window.
 namespace mv {
 
@@ -60,6 +60,9 @@ class PromptService {
                                           const QString& defaultText) = 0;
   // A modal colour dialog; the chosen 0x00BBGGRR colour, nullopt when cancelled.
   virtual std::optional<quint32> chooseColor(quint32 initial, const QString& title) = 0;
+  // A modal dialog to pick one existing file; its full path, nullopt when cancelled. The filter is
+  // in Qt's form ("All Files (*)").
+  virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) = 0;
 
   // The installed service; the Qt dialogs when nobody installed one.
   static PromptService& current();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -73,6 +74,13 @@ std::optional<quint32> QtPromptService::chooseColor(quint32 initial, const QStri
   QColor chosen = QColorDialog::getColor(ColorRef::toQColor(initial), QApplication::activeWindow(), title);
   if (!chosen.isValid()) return std::nullopt;
   return ColorRef::fromQColor(chosen);
+}
+
+std::optional<QString> QtPromptService::chooseOpenFile(const QString& title, const QString& filter) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
+  const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
 }
 
 }  // namespace mv

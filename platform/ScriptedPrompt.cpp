@@ -19,6 +19,7 @@ void ScriptedPrompt::clear() {
   messageAnswers_.clear();
   inputAnswers_.clear();
   colorAnswers_.clear();
+  fileAnswers_.clear();
 }
 
 PromptResult ScriptedPrompt::messageBox(const PromptRequest& request) {
@@ -43,6 +44,14 @@ std::optional<quint32> ScriptedPrompt::chooseColor(quint32 initial, const QStrin
   if (colorAnswers_.empty()) return std::nullopt;
   std::optional<quint32> r = colorAnswers_.front();
   colorAnswers_.pop_front();
+  return r;
+}
+
+std::optional<QString> ScriptedPrompt::chooseOpenFile(const QString& title, const QString& filter) {
+  asked_.append({Asked::OpenFile, PromptRequest{filter, title, 0}, {}});
+  if (fileAnswers_.empty()) return std::nullopt;
+  std::optional<QString> r = fileAnswers_.front();
+  fileAnswers_.pop_front();
   return r;
 }
 

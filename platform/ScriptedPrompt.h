@@ -10,18 +10,19 @@ namespace mv {
 
 // A prompt service for tests: answers from a script, records every question, opens no window.
 // With the script used up it answers as Enter would: the default button, the default text, cancel
-// for colours. Install it with ScopedPromptService.
+// for colours and files. Install it with ScopedPromptService.
 class ScriptedPrompt : public PromptService {
  public:
   struct Asked {
-    enum Kind { Message, Input, Color } kind = Message;
-    PromptRequest request;  // for Input: text = prompt, title = title
+    enum Kind { Message, Input, Color, OpenFile } kind = Message;
+    PromptRequest request;  // for Input: text = prompt, title = title; for OpenFile: text = filter
     QString defaultText;
   };
 
   void answer(PromptResult result) { messageAnswers_.push_back(result); }
   void answerInput(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
   void answerColor(std::optional<quint32> color) { colorAnswers_.push_back(color); }
+  void answerOpenFile(std::optional<QString> path) { fileAnswers_.push_back(std::move(path)); }
 
   const QList<Asked>& asked() const { return asked_; }
   int messageCount() const;
@@ -33,11 +34,13 @@ class ScriptedPrompt : public PromptService {
   std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                   const QString& defaultText) override;
   std::optional<quint32> chooseColor(quint32 initial, const QString& title) override;
+  std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) override;
 
  private:
   std::deque<PromptResult> messageAnswers_;
   std::deque<std::optional<QString>> inputAnswers_;
   std::deque<std::optional<quint32>> colorAnswers_;
+  std::deque<std::optional<QString>> fileAnswers_;
   QList<Asked> asked_;
 };
 

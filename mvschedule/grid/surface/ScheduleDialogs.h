@@ -1,16 +1,43 @@
 #pragma once
 
-class QWidget;
+#include <memory>
 
-// The library's dialogs as the Schedule control opens them. The dialogs install themselves when
-// their part of the library is built; until then (and in tests with a double of their own) a
-// control opens none.
+#include "mvschedule/editors/DialogResult.h"
+
+class CAppointmentDetailCol;
+class CScheduleEl;
+class QWidget;
+class Schedule;
+
+// What opening the appointment dialog came to: a modal dialog's result once it closed, or a
+// modeless dialog left open beside the control (its result then reaches nobody).
+struct AppointmentDialogOutcome {
+  bool opened = false;         // a dialog was shown
+  bool shownModeless = false;  // it stays open beside the control
+  DialogResult result;         // of a modal dialog
+};
+
+// The library's dialogs as the Schedule control opens them. The editors part of the library
+// installs its dialogs when the library loads; tests may install doubles. A dialog not built yet
+// shows nothing.
 class ScheduleDialogs {
  public:
   virtual ~ScheduleDialogs() = default;
 
   // The About box, modal over the parent.
-  virtual void AboutBox(QWidget* parent) = 0;
+  virtual void AboutBox(QWidget* parent) {}
+  // The appointment dialog for one item of the control (the last steps of EditItem): the dialog
+  // gets the control's dialog settings, the key sets of the appointments it edits (one set, or the
+  // occurrences picked for a series edit) and whether it edits the series, and is filled from the
+  // item; a new item (IsNew) starts as changed, so it can be saved at once. Shown modal while the
+  // control's DefaultDialogModal is True, or when a modal window would block a modeless one: the
+  // call returns once it closed, with its result. Otherwise shown modeless (floating above the
+  // control's window with DefaultDialogFloater) and the call returns at once. Either way the item's
+  // IsNew is False afterwards; the dialog keeps its own mark, so cancelling still removes a new item.
+  virtual AppointmentDialogOutcome EditAppointment(Schedule& control, const std::shared_ptr<CScheduleEl>& item,
+                                                   const CAppointmentDetailCol& keys, bool useSeries) {
+    return {};
+  }
 
   static ScheduleDialogs* current();
   // Installs the dialogs (not owned); nullptr goes back to none. Returns the previous ones.

@@ -1,0 +1,487 @@
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTimeEdit>
+
+#include "mvschedule/editors/LibraryDialogs.h"
+#include "mvschedule/editors/appointment/ScheduleProperties.h"
+#include "mvschedule/editors/tests/support/EditorFixture.h"
+#include "mvschedule/model/resources/CCategoryCol.h"
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
+#include "mvschedule/model/resources/CFileCol.h"
+#include "mvschedule/model/resources/CFileEl.h"
+#include "mvschedule/model/resources/CProviderCol.h"
+#include "platform/Clock.h"
+
+namespace {
+
+class AppointmentDialog : public EditorFixture {
+ protected:
+  AppointmentDialog() {
+    control->setViewMode(vmcNormalDayRoomTopTimeLeft);
+  }
+
+  // Opens the dialog for an item as EditItem does, modeless so the test can work it.
+  frmApptProperties* openModeless(const std::shared_ptr<CScheduleEl>& item, bool series = false) {
+    control->setDefaultDialogModal(false);
+    const AppointmentDialogOutcome outcome =
+        ScheduleDialogs::current()->EditAppointment(*control, item, keysOf(*item), series);
+    EXPECT_TRUE(outcome.shownModeless);
+    return openDialog(item);
+  }
+  static frmApptProperties* openDialog(const std::shared_ptr<CScheduleEl>& item) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<frmApptProperties*>(w); dialog && dialog->isVisible() && dialog->SelectedItem() == item)
+        return dialog;
+    return nullptr;
+  }
+  ~AppointmentDialog() override {
+    // Whatever a test left open goes before the next test starts.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<frmApptProperties*>(w); dialog && dialog->isVisible()) dialog->Unload();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  template <class W>
+  static W* field(frmApptProperties& dialog, const char* name) {
+    return dialog.findChild<W*>(QString::fromLatin1(name));
+  }
+  // The next check of the editor is refused by the host.
+  static void cancelNextValidation(frmApptProperties& dialog) {
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(dialog.editor(), &ScheduleProperties::ValidateAppointment,
+                             [once](double, qint32, double, qint32, const QString&, const QString&, qint32, bool,
+                                    const QString&, const QString&, const QString&, qint32, bool& cancel) {
+                               cancel = true;
+                               QObject::disconnect(*once);
+                             });
+  }
+};
+
+TEST_F(AppointmentDialog, SnapshotOfAFilledItem) {
+  control->Categories()->Add(QStringLiteral("Customer visit"), 0x00C0FF);
+  control->Providers()->Add(QStringLiteral("Ann Berg"));
+  control->setAllowFiles(true);
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room2"), timeOf(10, 0), 90, QStringLiteral("Quarterly review"));
+  item->setDisplayText(QStringLiteral("Bring the sales figures.\nRoom booked for the whole team."));
+  item->setPriority(2);
+  item->setAlarm(true);
+  item->setCategory(QStringLiteral("Customer visit"));
+  item->setProvider(QStringLiteral("Ann Berg"));
+  frmApptProperties* dialog = openModeless(item);
+  ASSERT_NE(dialog, nullptr);
+  writeSnapshot(*dialog, QStringLiteral("appointment-dialog"));
+  EXPECT_EQ(field<QLineEdit>(*dialog, "txtSubject")->text(), "Quarterly review");
+  dialog->reject();
+}
+
+
+TEST_F(AppointmentDialog, TheLibraryInstallsItsDialogsWhenItLoads) {
+  EXPECT_EQ(ScheduleDialogs::current(), &LibraryDialogs::instance());
+}
+
+// The dialog side of a double-click on an empty 10:00 cell of room 2 in view 2: the new item the
+// grid makes there, opened as a new item in the (default) modal dialog.
+class NewItemAtTen : public AppointmentDialog {
+ protected:
+  NewItemAtTen() {
+    item = addItem(day(2002, 3, 4), QStringLiteral("Room2"), timeOf(10, 0), 30);
+    item->setIsNew(true);
+  }
+  AppointmentDialogOutcome edit() { return ScheduleDialogs::current()->EditAppointment(*control, item, keysOf(*item), false); }
+  std::shared_ptr<CScheduleEl> item;
+};
+
+TEST_F(NewItemAtTen, SavingWithAnEndAtElevenStoresSixtyMinutes) {
+  QSignalSpy afterEdit(control.get(), &Schedule::AfterEdit);
+  QSignalSpy repaint(control.get(), &Schedule::Repaint);
+  ModalDriver driver([&](frmApptProperties& dialog) {
+    EXPECT_EQ(field<QDateEdit>(dialog, "dtpStartDate")->date(), QDate(2002, 3, 4));
+    EXPECT_EQ(field<QComboBox>(dialog, "cboRoom")->currentText(), "Room2");
+    EXPECT_EQ(field<QTimeEdit>(dialog, "dtpStartTime")->time(), QTime(10, 0));
+    EXPECT_EQ(field<QTimeEdit>(dialog, "dtpEndTime")->time(), QTime(10, 30));
+    EXPECT_TRUE(dialog.action("save")->isEnabled());
+    EXPECT_FALSE(dialog.action("recur")->isEnabled());
+    field<QLineEdit>(dialog, "txtSubject")->setText(QStringLiteral("Demo for Nordvik"));
+    field<QTimeEdit>(dialog, "dtpEndTime")->setTime(QTime(11, 0));
+    dialog.action("save")->trigger();
+  });
+  const AppointmentDialogOutcome outcome = edit();
+  EXPECT_TRUE(outcome.opened);
+  EXPECT_FALSE(outcome.shownModeless);
+  EXPECT_TRUE(outcome.result.isAccepted());
+  EXPECT_EQ(item->Subject(), "Demo for Nordvik");
+  EXPECT_EQ(item->Length(), 60);
+  EXPECT_EQ(item->Room(), "Room2");
+  EXPECT_FALSE(item->IsNew());
+  EXPECT_EQ(items().Count(), 1);
+  EXPECT_EQ(afterEdit.count(), 1);
+  QApplication::processEvents();
+  EXPECT_GE(repaint.count(), 1);
+}
+
+TEST_F(NewItemAtTen, EscRemovesTheNewItemAndReportsIndexZero) {
+  QSignalSpy cancelled(control.get(), &Schedule::DefaultDialogCancelClick);
+  int beforeDelete = 0;
+  QObject::connect(control.get(), &Schedule::BeforeDelete, [&](qint32, QString&, bool&) { ++beforeDelete; });
+  ModalDriver driver([&](frmApptProperties& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+  const AppointmentDialogOutcome outcome = edit();
+  EXPECT_EQ(outcome.result.outcome, DialogResult::Cancelled);
+  EXPECT_EQ(items().Count(), 0);
+  EXPECT_EQ(beforeDelete, 1);
+  ASSERT_EQ(cancelled.count(), 1);
+  EXPECT_EQ(cancelled.first().at(0).toInt(), 0);
+  EXPECT_EQ(prompt_.messageCount(), 0);
+}
+
+TEST_F(NewItemAtTen, HostKeepingTheNewItemOnCancelGetsItsIndex) {
+  QSignalSpy cancelled(control.get(), &Schedule::DefaultDialogCancelClick);
+  QObject::connect(control.get(), &Schedule::BeforeDelete, [](qint32, QString&, bool& cancel) { cancel = true; });
+  ModalDriver driver([&](frmApptProperties& dialog) { dialog.close(); });
+  edit();
+  EXPECT_EQ(items().Count(), 1);
+  ASSERT_EQ(cancelled.count(), 1);
+  EXPECT_EQ(cancelled.first().at(0).toInt(), 1);
+}
+
+TEST_F(NewItemAtTen, FailedSaveKeepsTheDialogOpenWithTheEdits) {
+  bool stillOpen = false;
+  QString typed;
+  ModalDriver driver([&](frmApptProperties& dialog) {
+    field<QLineEdit>(dialog, "txtSubject")->setText(QStringLiteral("Typed"));
+    {
+      const QSignalBlocker block(field<QTimeEdit>(dialog, "dtpEndTime"));
+      field<QTimeEdit>(dialog, "dtpEndTime")->setTime(QTime(10, 0));
+    }
+    dialog.action("save")->trigger();
+    stillOpen = dialog.isVisible();
+    typed = field<QLineEdit>(dialog, "txtSubject")->text();
+    // The new-item mark outlives the failed save: Esc still takes the item away.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  const AppointmentDialogOutcome outcome = edit();
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(typed, "Typed");
+  EXPECT_EQ(prompt_.asked().first().request.text, ResText(103));
+  EXPECT_EQ(outcome.result.outcome, DialogResult::Cancelled);
+  EXPECT_EQ(items().Count(), 0);
+}
+
+TEST_F(AppointmentDialog, OverlapAnsweredNoChangesNothingAndStaysOpen) {
+  addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(10, 30), 60);
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30, QStringLiteral("Early"));
+  frmApptProperties* dialog = openModeless(item);
+  ASSERT_NE(dialog, nullptr);
+  field<QTimeEdit>(*dialog, "dtpEndTime")->setTime(QTime(11, 0));
+  prompt_.answer(mv::prNo);
+  dialog->action("save")->trigger();
+  EXPECT_EQ(prompt_.lastMessage().title, ResText(300));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(item->Length(), 30);
+  dialog->reject();
+}
+
+TEST_F(AppointmentDialog, DeleteAnsweredNoStaysOpenAndYesRemoves) {
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30, QStringLiteral("Early"));
+  QPointer<frmApptProperties> dialog = openModeless(item);
+  ASSERT_TRUE(dialog);
+  field<QLineEdit>(*dialog, "txtSubject")->setText(QStringLiteral("Typed"));
+  prompt_.answer(mv::prNo);
+  dialog->action("delete")->trigger();
+  EXPECT_EQ(prompt_.lastMessage().text, ResText(102));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->Result().outcome, DialogResult::Cancelled);
+  EXPECT_EQ(field<QLineEdit>(*dialog, "txtSubject")->text(), "Typed");
+  prompt_.answer(mv::prYes);
+  dialog->action("delete")->trigger();
+  EXPECT_EQ(items().Count(), 0);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(dialog);
+}
+
+TEST_F(AppointmentDialog, ModalDeleteReportsDeleted) {
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30);
+  prompt_.answer(mv::prYes);
+  ModalDriver driver([](frmApptProperties& dialog) { dialog.action("delete")->trigger(); });
+  const AppointmentDialogOutcome outcome =
+      ScheduleDialogs::current()->EditAppointment(*control, item, keysOf(*item), false);
+  EXPECT_EQ(outcome.result.outcome, DialogResult::Deleted);
+  EXPECT_EQ(items().Count(), 0);
+}
+
+TEST_F(AppointmentDialog, OneDialogPerItem) {
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30);
+  frmApptProperties* first = openModeless(item);
+  ASSERT_NE(first, nullptr);
+  const AppointmentDialogOutcome again =
+      ScheduleDialogs::current()->EditAppointment(*control, item, keysOf(*item), false);
+  EXPECT_FALSE(again.opened);
+  int open = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<frmApptProperties*>(w) && w->isVisible()) ++open;
+  EXPECT_EQ(open, 1);
+  first->reject();
+}
+
+TEST_F(AppointmentDialog, ClosesItselfWithinASecondWhenItsControlGoesAway) {
+  mv::FakeClock clock;
+  mv::ScopedClock clockScope(&clock);
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30, QStringLiteral("Kept"));
+  QPointer<frmApptProperties> dialog = openModeless(item);
+  ASSERT_TRUE(dialog);
+  field<QLineEdit>(*dialog, "txtSubject")->setText(QStringLiteral("Never saved"));
+  clock.advanceMs(1000);
+  EXPECT_TRUE(dialog->isVisible());
+  control.reset();
+  clock.advanceMs(1000);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(dialog);
+  EXPECT_EQ(item->Subject(), "Kept");
+}
+
+TEST_F(AppointmentDialog, FilesTabFollowsAllowFiles) {
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30);
+  frmApptProperties* dialog = openModeless(item);
+  auto* tabs = dialog->findChild<QTabWidget*>("TabStrip1");
+  QStringList keys;
+  for (int i = 0; i < tabs->count(); ++i) keys.append(tabs->widget(i)->objectName());
+  EXPECT_EQ(keys, (QStringList{"appointment", "notes"}));
+  EXPECT_FALSE(dialog->action("clip")->isVisible());
+  dialog->reject();
+  control->setAllowFiles(true);
+  control->setDefaultDialogAllowNotes(false);
+  dialog = openModeless(item);
+  ASSERT_NE(dialog, nullptr);
+  tabs = dialog->findChild<QTabWidget*>("TabStrip1");
+  keys.clear();
+  for (int i = 0; i < tabs->count(); ++i) keys.append(tabs->widget(i)->objectName());
+  EXPECT_EQ(keys, (QStringList{"appointment", "files"}));
+  EXPECT_EQ(tabs->tabText(1), ResText(766));
+  EXPECT_TRUE(dialog->action("clip")->isVisible());
+  dialog->reject();
+}
+
+class FilesTab : public AppointmentDialog {
+ protected:
+  FilesTab() {
+    control->setAllowFiles(true);
+    folder.setAutoRemove(true);
+    item = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30);
+  }
+  QString makeFile(const QString& name, bool executable = false) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+    file.close();
+    if (executable) file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return path;
+  }
+  static bool drop(frmApptProperties& dialog, const QStringList& paths) {
+    // Files are dropped on the list the user sees.
+    dialog.findChild<QTabWidget*>("TabStrip1")->setCurrentWidget(dialog.findChild<QWidget*>("files"));
+    QWidget* list = dialog.findChild<QListWidget*>("lstFiles")->viewport();
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls.append(QUrl::fromLocalFile(p));
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(list, &enter);
+    if (!enter.isAccepted()) {
+      ADD_FAILURE() << "drag enter refused";
+      return false;
+    }
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(list, &dropped);
+    return dropped.isAccepted();
+  }
+  QTemporaryDir folder;
+  std::shared_ptr<CScheduleEl> item;
+};
+
+TEST_F(FilesTab, DroppedFilesAreStoredOnSave) {
+  frmApptProperties* dialog = openModeless(item);
+  const QString a = makeFile(QStringLiteral("offer.txt"));
+  const QString b = makeFile(QStringLiteral("map.png"));
+  ASSERT_TRUE(drop(*dialog, {a, b}));
+  EXPECT_EQ(dialog->WorkingFiles(), (QStringList{a, b}));
+  auto* list = dialog->findChild<QListWidget*>("lstFiles");
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(0)->text(), "offer.txt");
+  EXPECT_EQ(list->item(0)->toolTip(), a);
+  dialog->action("save")->trigger();
+  ASSERT_EQ(item->Files()->Count(), 2);
+  EXPECT_EQ(item->Files()->Item(2)->FileName(), b);
+}
+
+TEST_F(FilesTab, PickedFileIsAddedAndDeleteKeyRemovesIt) {
+  frmApptProperties* dialog = openModeless(item);
+  const QString a = makeFile(QStringLiteral("notes.txt"));
+  prompt_.answerOpenFile(a);
+  dialog->action("clip")->trigger();
+  EXPECT_EQ(dialog->WorkingFiles(), QStringList{a});
+  EXPECT_TRUE(dialog->editor()->IsChanged());
+  auto* list = dialog->findChild<QListWidget*>("lstFiles");
+  list->setCurrentRow(0);
+  QTest::keyClick(list, Qt::Key_Delete);
+  EXPECT_TRUE(dialog->WorkingFiles().isEmpty());
+  EXPECT_EQ(list->count(), 0);
+  dialog->reject();
+}
+
+TEST_F(FilesTab, AttachedFilesOpenOnlyWhenTheyAreThereAndProgramsAfterAYes) {
+  struct Case {
+    const char* name;
+    bool create, executable;
+    std::optional<mv::PromptResult> answer;
+    bool opened;
+  } cases[] = {
+      {"document", true, false, std::nullopt, true},
+      {"missing", false, false, std::nullopt, false},
+      {"program, No", true, true, mv::prNo, false},
+      {"program, Yes", true, true, mv::prYes, true},
+  };
+  frmApptProperties* dialog = openModeless(item);
+  auto* list = dialog->findChild<QListWidget*>("lstFiles");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString name = QStringLiteral("file%1.dat").arg(++n);
+    const QString path = c.create ? makeFile(name, c.executable) : folder.filePath(name);
+    ASSERT_TRUE(drop(*dialog, {path}));
+    desktop_.setOpenResult(true);
+    const qsizetype before = desktop_.opened().size();
+    const int asked = prompt_.messageCount();
+    if (c.answer) prompt_.answer(*c.answer);
+    list->setCurrentRow(list->count() - 1);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(desktop_.opened().size() - before, c.opened ? 1 : 0);
+    EXPECT_EQ(prompt_.messageCount() - asked, c.opened && !c.answer ? 0 : 1);
+  }
+  dialog->reject();
+}
+
+TEST_F(AppointmentDialog, FlagAndNotesReachTheItemOnlyWhenSaved) {
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30);
+  frmApptProperties* dialog = openModeless(item);
+  dialog->action("flag")->trigger();
+  EXPECT_TRUE(dialog->action("flag")->isChecked());
+  field<QPlainTextEdit>(*dialog, "txtNotes")->setPlainText(QStringLiteral("Call back"));
+  EXPECT_FALSE(item->IsFlagged());
+  EXPECT_TRUE(item->Notes().isEmpty());
+  dialog->action("save")->trigger();
+  EXPECT_TRUE(item->IsFlagged());
+  EXPECT_EQ(item->Notes(), "Call back");
+}
+
+class Browsing : public AppointmentDialog {
+ protected:
+  Browsing() {
+    first = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30, QStringLiteral("First"));
+    second = addItem(day(2002, 3, 4), QStringLiteral("Room2"), timeOf(11, 0), 30, QStringLiteral("Second"));
+    // Both were drawn in the last paint.
+    first->Coordinates().Add(first->StartDate(), 0, 0, 10, 10);
+    second->Coordinates().Add(second->StartDate(), 20, 0, 30, 10);
+  }
+  std::shared_ptr<CScheduleEl> first, second;
+};
+
+TEST_F(Browsing, NextSavesTheEditsAndShowsTheNextItem) {
+  frmApptProperties* dialog = openModeless(first);
+  EXPECT_FALSE(dialog->action("up")->isEnabled());
+  ASSERT_TRUE(dialog->action("down")->isEnabled());
+  field<QLineEdit>(*dialog, "txtSubject")->setText(QStringLiteral("First, edited"));
+  dialog->action("down")->trigger();
+  EXPECT_EQ(first->Subject(), "First, edited");
+  EXPECT_EQ(dialog->SelectedItem(), second);
+  EXPECT_EQ(field<QLineEdit>(*dialog, "txtSubject")->text(), "Second");
+  EXPECT_TRUE(dialog->action("up")->isEnabled());
+  EXPECT_FALSE(dialog->editor()->IsChanged());
+  dialog->reject();
+}
+
+TEST_F(Browsing, TypedNotesAreSavedWhenBrowsing) {
+  frmApptProperties* dialog = openModeless(first);
+  field<QPlainTextEdit>(*dialog, "txtNotes")->setPlainText(QStringLiteral("Remember the slides"));
+  dialog->action("down")->trigger();
+  EXPECT_EQ(first->Notes(), "Remember the slides");
+  EXPECT_TRUE(field<QPlainTextEdit>(*dialog, "txtNotes")->toPlainText().isEmpty());
+  dialog->reject();
+}
+
+TEST_F(Browsing, BrowsingStopsOnAFailedSave) {
+  frmApptProperties* dialog = openModeless(first);
+  field<QLineEdit>(*dialog, "txtSubject")->setText(QStringLiteral("Typed"));
+  cancelNextValidation(*dialog);
+  dialog->action("down")->trigger();
+  EXPECT_EQ(dialog->SelectedItem(), first);
+  EXPECT_EQ(field<QLineEdit>(*dialog, "txtSubject")->text(), "Typed");
+  EXPECT_EQ(first->Subject(), "First");
+  EXPECT_TRUE(dialog->isEnabled());
+  dialog->reject();
+}
+
+TEST_F(Browsing, AChangeElsewhereDoesNotOverwriteWhatWasTyped) {
+  frmApptProperties* dialog = openModeless(first);
+  first->setSubject(QStringLiteral("Renamed by the host"));
+  EXPECT_EQ(field<QLineEdit>(*dialog, "txtSubject")->text(), "Renamed by the host");
+  field<QLineEdit>(*dialog, "txtSubject")->setText(QStringLiteral("Typed"));
+  first->setBackColor(0xFF);
+  EXPECT_EQ(field<QLineEdit>(*dialog, "txtSubject")->text(), "Typed");
+  dialog->reject();
+}
+
+TEST_F(AppointmentDialog, ButtonRulesForNewItemsSeriesAndReadOnly) {
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30);
+  frmApptProperties dialog;
+  dialog.setAllowBrowse(true);
+  dialog.setEventPass(context().eventPass.get());
+  item->setIsNew(true);
+  dialog.RefreshForm(1, true, false, item, control->Categories(), control->Providers(), control->Rooms(), false, false);
+  // A new item reached without an edit cannot be saved as it is.
+  EXPECT_FALSE(dialog.action("save")->isEnabled());
+  field<QLineEdit>(dialog, "txtSubject")->setText(QStringLiteral("x"));
+  EXPECT_TRUE(dialog.action("save")->isEnabled());
+
+  auto keys = std::make_shared<CAppointmentDetailCol>(keysOf(*item));
+  keys->Add(2, item->GroupId(), item->ClusterId(), 12345);
+  dialog.setGroupApptKeys(keys);
+  dialog.RefreshForm(1, true, false, item, control->Categories(), control->Providers(), control->Rooms(), true, false);
+  EXPECT_FALSE(dialog.action("delete")->isEnabled());
+  EXPECT_FALSE(dialog.action("down")->isEnabled());
+
+  dialog.RefreshForm(1, true, true, item, control->Categories(), control->Providers(), control->Rooms(), false, false);
+  EXPECT_FALSE(dialog.action("save")->isEnabled());
+  EXPECT_FALSE(dialog.action("flag")->isEnabled());
+  EXPECT_TRUE(field<QPlainTextEdit>(dialog, "txtNotes")->isReadOnly());
+}
+
+TEST_F(AppointmentDialog, CustomButtonReachesTheHostWithTheKeys) {
+  control->setDefaultDialogAllowCustomButton(true);
+  control->setDefaultDialogCustomButtonText(QStringLiteral("Invoice"));
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30);
+  frmApptProperties* dialog = openModeless(item);
+  QList<qint32> keys;
+  QObject::connect(control.get(), &Schedule::PropertiesCustomButtonClick,
+                   [&](const CAppointmentDetailCol& set) { keys.append(set.Item(1)->UniqueKey()); });
+  auto* button = dialog->findChild<QPushButton*>("cmdCustomButton");
+  ASSERT_TRUE(button->isVisibleTo(dialog));
+  EXPECT_EQ(button->text(), "Invoice");
+  button->click();
+  EXPECT_EQ(keys, QList<qint32>{item->UniqueKey()});
+  dialog->reject();
+}
+}  // namespace

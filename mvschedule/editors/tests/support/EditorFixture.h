@@ -1,0 +1,105 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "mvschedule/editors/appointment/frmApptProperties.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/grid/surface/tests/support/FakeHostedViews.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/common/CAppointmentDetailCol.h"
+#include "mvschedule/model/common/CEventPass.h"
+#include "mvschedule/model/text/ResStrings.h"
+#include "platform/DesktopHandler.h"
+#include "platform/MvError.h"
+#include "platform/OleDate.h"
+#include "platform/ScriptedPrompt.h"
+
+// Day counts and times of day.
+inline double day(int y, int m, int d) { return mv::OleDate::fromDate(QDate(y, m, d)); }
+inline double timeOf(int h, int m) { return mv::OleDate::fromTime(QTime(h, m)); }
+
+// A schedule control with its two design rooms, prompts answered from a script and files opened by
+// a recording handler.
+class EditorFixture : public ::testing::Test {
+ protected:
+  EditorFixture() {
+    SetResLanguage(QStringLiteral("en"));
+    control = std::make_unique<Schedule>();
+    control->resize(800, 600);
+  }
+  ~EditorFixture() override { SetResLanguage(QString()); }
+
+  ScheduleContext& context() { return ScheduleContext::of(*control); }
+  CScheduleCol& items() { return *control->ScheduleItems(); }
+
+  std::shared_ptr<CScheduleEl> addItem(double date, const QString& room, double time, qint32 length,
+                                       const QString& subject = QString()) {
+    auto item = items().Add(QString(), date, room, time, length, QString());
+    if (!subject.isEmpty()) item->setSubject(subject);
+    return item;
+  }
+
+  // The key set of one appointment, as EditItem hands it over.
+  static CAppointmentDetailCol keysOf(const CScheduleEl& item) {
+    CAppointmentDetailCol keys;
+    keys.Add(item.Index(), item.GroupId(), item.ClusterId(), item.UniqueKey());
+    return keys;
+  }
+
+  mv::ScriptedPrompt prompt_;
+  mv::ScopedPromptService scope_{&prompt_};
+  mv::RecordingDesktopHandler desktop_;
+  mv::ScopedDesktopHandler desktopScope_{&desktop_};
+  ScopedFakeViews views;
+  std::unique_ptr<Schedule> control;
+};
+
+// Runs an action on the appointment dialog once a modal one is up, inside its own event loop. If
+// the dialog is still up a few seconds later, it is closed and the test fails, so a broken test
+// cannot hang the run.
+class ModalDriver {
+ public:
+  explicit ModalDriver(std::function<void(frmApptProperties&)> action) {
+    act_.setSingleShot(true);
+    QObject::connect(&act_, &QTimer::timeout, [action = std::move(action)] {
+      auto* dialog = qobject_cast<frmApptProperties*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      action(*dialog);
+    });
+    act_.start(0);
+    rescue_.setSingleShot(true);
+    QObject::connect(&rescue_, &QTimer::timeout, [] {
+      while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        ADD_FAILURE() << "a modal dialog was left open";
+        dialog->done(QDialog::Rejected);
+        dialog->hide();
+      }
+    });
+    rescue_.start(5000);
+  }
+
+ private:
+  QTimer act_;
+  QTimer rescue_;
+};
+
+// Writes a picture of the widget into the folder named by MV_SNAPSHOTS, for people to look at;
+// nothing when the variable is not set.
+inline void writeSnapshot(QWidget& widget, const QString& name) {
+  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  // Lets pending layout requests run, so the picture shows the window as it will be on screen.
+  QApplication::processEvents();
+  widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}

@@ -15,6 +15,14 @@ namespace {
 constexpr qint64 kSliceBudgetMs = 20;
 // Items tested between two looks at the slice's time.
 constexpr std::size_t kItemsPerTimeCheck = 256;
+// Items lie apart on the heap: loading the one this far ahead while testing the current one keeps
+// a large collection from waiting on memory at every item.
+constexpr std::size_t kPrefetchAhead = 6;
+
+void prefetchItem(const CScheduleEl* item) {
+  const char* bytes = reinterpret_cast<const char*>(item);
+  for (std::size_t offset = 0; offset < sizeof(CScheduleEl); offset += 64) __builtin_prefetch(bytes + offset);
+}
 
 }  // namespace
 
@@ -45,6 +53,7 @@ std::size_t FindRun::search(const std::vector<std::shared_ptr<CScheduleEl>>& ite
   std::size_t at = first;
   for (; at < last; ++at) {
     if (stop && *stop) break;
+    if (at + kPrefetchAhead < last) prefetchItem(items[at + kPrefetchAhead].get());
     const CScheduleEl& item = *items[at];
     if (owner && item.Parent() != owner) continue;
     if (query.matches(item, today)) rows.push_back(makeRow(item));

@@ -96,10 +96,7 @@ void DozevoviDecurrence::buildTop() {
   auto* row = new QHBoxLayout(fraTop);
   row->setContentsMargins(kIndent, 0, 0, 0);
   for (QLabel* header : {lblStartTimeHeader_, lblEndTimeHeader_, lblDurationHeader_}) row->addWidget(header, 1);
-  auto* layout = static_cast<QVBoxLayout*>(this->layout());
-  layout->addWidget(tdlTop_);
-  layout->addWidget(fraTop);
-  layout->addSpacing(16);
+  addGroup(tdlTop_, fraTop, true);
 }
 
 void DozevoviDecurrence::buildMiddle() {
@@ -196,10 +193,7 @@ void DozevoviDecurrence::buildMiddle() {
   row->addLayout(options);
   row->addWidget(divider);
   row->addLayout(frames, 1);
-  auto* layout = static_cast<QVBoxLayout*>(this->layout());
-  layout->addWidget(tdlMiddle_);
-  layout->addWidget(fraMiddle);
-  layout->addSpacing(16);
+  addGroup(tdlMiddle_, fraMiddle, true);
 }
 
 void DozevoviDecurrence::buildBottom() {
@@ -234,9 +228,14 @@ void DozevoviDecurrence::buildBottom() {
   grid->addWidget(ends[2], 2, 3);
   grid->addWidget(dtpRangeEnd_, 2, 4, Qt::AlignLeft);
   grid->setColumnStretch(5, 1);
+  addGroup(tdlBottom_, fraBottom, false);
+}
+
+void DozevoviDecurrence::addGroup(QWidget* line, QWidget* frame, bool spaceAfter) {
   auto* layout = static_cast<QVBoxLayout*>(this->layout());
-  layout->addWidget(tdlBottom_);
-  layout->addWidget(fraBottom);
+  layout->addWidget(line);
+  layout->addWidget(frame);
+  if (spaceAfter) layout->addSpacing(16);
 }
 
 void DozevoviDecurrence::setCaptions() {

@@ -96,6 +96,8 @@ class DozevoviDecurrence : public QWidget {
   void buildTop();
   void buildMiddle();
   void buildBottom();
+  // Stacks a section line and the frame of its group under the groups so far.
+  void addGroup(QWidget* line, QWidget* frame, bool spaceAfter);
   void connectFields();
   void setCaptions();
   void setAllowed(int kind, bool value, const char* name);

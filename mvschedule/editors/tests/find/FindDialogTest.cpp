@@ -40,7 +40,8 @@ class FindDialogTest : public dialogtest::DialogFixture {
                     QStringLiteral("Lunch with Bob"));
   }
 
-  std::unique_ptr<frmFind> open(ViewModeConstants viewMode = vmcNormalDayTopTimeLeft) {
+  // Pages: 0 words, 1 More Choices, 2 Advanced.
+  std::unique_ptr<frmFind> open(ViewModeConstants viewMode = vmcNormalDayTopTimeLeft, int page = 0) {
     auto dialog = std::make_unique<frmFind>();
     dialog->setEventPass(context().eventPass.get());
     dialog->setTextDisplay(ttdcSubject);
@@ -55,6 +56,7 @@ class FindDialogTest : public dialogtest::DialogFixture {
       deleted.append(index);
       return items().Remove(index);
     });
+    dialog->findChild<QTabWidget*>(QStringLiteral("tabFind"))->setCurrentIndex(page);
     dialog->show();
     dialog->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
@@ -192,8 +194,7 @@ TEST_F(FindDialogTest, StopEndsARunningSearchAndFindCanRunAgain) {
 }
 
 TEST_F(FindDialogTest, TheSearchReadsTodayFromTheClock) {
-  auto dialog = open();
-  dialog->findChild<QTabWidget*>(QStringLiteral("tabFind"))->setCurrentIndex(2);
+  auto dialog = open(vmcNormalDayTopTimeLeft, 2);
   auto* field = dialog->findChild<QComboBox*>(QStringLiteral("cboField"));
   auto* condition = dialog->findChild<QComboBox*>(QStringLiteral("cboCondition"));
   field->setCurrentIndex(field->findData(qint32{FindConditions::fldDate}));
@@ -207,8 +208,7 @@ TEST_F(FindDialogTest, TheSearchReadsTodayFromTheClock) {
 }
 
 TEST_F(FindDialogTest, CriteriaAreAddedEditedAndRemoved) {
-  auto dialog = open();
-  dialog->findChild<QTabWidget*>(QStringLiteral("tabFind"))->setCurrentIndex(2);
+  auto dialog = open(vmcNormalDayTopTimeLeft, 2);
   auto* field = dialog->findChild<QComboBox*>(QStringLiteral("cboField"));
   auto* condition = dialog->findChild<QComboBox*>(QStringLiteral("cboCondition"));
   auto* value = dialog->findChild<QLineEdit*>(QStringLiteral("txtValue"));
@@ -256,8 +256,7 @@ TEST_F(FindDialogTest, CriteriaAreAddedEditedAndRemoved) {
 }
 
 TEST_F(FindDialogTest, MoreChoicesBoundsApplyOnlyWhenSpecified) {
-  auto dialog = open();
-  dialog->findChild<QTabWidget*>(QStringLiteral("tabFind"))->setCurrentIndex(1);
+  auto dialog = open(vmcNormalDayTopTimeLeft, 1);
   auto* specified = dialog->findChild<QAbstractButton*>(QStringLiteral("optSpecified"));
   auto* list = dialog->findChild<QComboBox*>(QStringLiteral("cboDateStart"));
   auto* picker = dialog->findChild<QDateTimeEdit*>(QStringLiteral("dtpDateStart"));

@@ -80,8 +80,9 @@ class DozevoviDecurrence : public QWidget {
   // The day weekday box i (0 to 6) stands for when weeks start on firstDayOfWeek.
   static Qt::DayOfWeek weekdayOfBox(int box, Qt::DayOfWeek firstDayOfWeek);
 
-  // The design defaults and the container's property bag (AllowDaily, AllowWeekly, AllowMonthly,
-  // TimeFormat; the pattern and the item are not kept).
+  // The design defaults (a newly placed control, which also gets a new pattern object) and the
+  // container's property bag (AllowDaily, AllowWeekly, AllowMonthly, TimeFormat; the pattern and the
+  // item are not kept; a bag that allows no kind reads as all allowed).
   void InitProperties();
   void ReadProperties(const mv::PropertyBag& bag);
   void WriteProperties(mv::PropertyBag& bag) const;

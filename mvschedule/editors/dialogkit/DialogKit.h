@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class CRoomCol;
+class QAction;
+class QWidget;
+
+// What the recurrence, occurrence-picker, more-appointments and find dialogs share.
+namespace mv::dialogs {
+
+// Swallows F1 while the window is active: a do-nothing action on the help key, so a host's help
+// shortcut does not fire from inside the dialog.
+QAction* swallowHelpKey(QWidget* window);
+
+// A caption followed by an etched line across the rest of the width (the dialogs' section
+// separators); an empty caption gives the line alone. Named `name`, its label `name` + "Caption".
+QWidget* sectionLine(const QString& caption, const QString& name, QWidget* parent);
+
+// Sets the text of a section line made by sectionLine.
+void setSectionCaption(QWidget* line, const QString& caption);
+
+// The name of the room an item's Room names (by name or position) in rooms; empty when rooms has
+// no such room or no rooms are given.
+QString roomName(const CRoomCol* rooms, const QString& room);
+
+// An item text as one line: the part before the first line break, trimmed, with "..." after it
+// when a break was cut off.
+QString firstLine(const QString& text);
+
+}  // namespace mv::dialogs

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/grid/surface/tests/support/FakeHostedViews.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/text/ResStrings.h"
+#include "platform/Clock.h"
+#include "platform/OleDate.h"
+#include "platform/ScriptedPrompt.h"
+
+namespace dialogtest {
+
+// Day counts and times of day.
+inline double day(int y, int m, int d) { return mv::OleDate::fromDate(QDate(y, m, d)); }
+inline double timeOf(int h, int m) { return mv::OleDate::fromTime(QTime(h, m)); }
+
+// Lets the event loop run until the condition holds (true) or five seconds passed (false).
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// A schedule control with its two design rooms, English texts, message boxes answered from a
+// script and a clock standing on Wednesday 13 March 2024, 10:00.
+class DialogFixture : public ::testing::Test {
+ protected:
+  DialogFixture() {
+    SetResLanguage(QStringLiteral("en"));
+    control = std::make_unique<Schedule>();
+    control->resize(800, 600);
+  }
+  ~DialogFixture() override {
+    control.reset();
+    SetResLanguage(QString());
+  }
+
+  CScheduleCol& items() { return *control->ScheduleItems(); }
+  ScheduleContext& context() { return ScheduleContext::of(*control); }
+
+  std::shared_ptr<CScheduleEl> addItem(double date, const QString& room, double time, qint32 length,
+                                       const QString& subject = QString(), const QString& text = QString()) {
+    auto item = items().Add(QString(), date, room, time, length, text);
+    if (!subject.isEmpty()) item->setSubject(subject);
+    return item;
+  }
+
+  mv::FakeClock clock_{QDateTime(QDate(2024, 3, 13), QTime(10, 0))};
+  mv::ScopedClock clockScope_{&clock_};
+  mv::ScriptedPrompt prompt_;
+  mv::ScopedPromptService promptScope_{&prompt_};
+  ScopedFakeViews views;
+  std::unique_ptr<Schedule> control;
+};
+
+// Runs an action on the modal dialog of type D once it is up, inside its own event loop. A dialog
+// still up a few seconds later is closed and the test fails, so a broken test cannot hang the run.
+template <class D>
+class WhenModal {
+ public:
+  explicit WhenModal(std::function<void(D&)> action) {
+    act_.setSingleShot(true);
+    QObject::connect(&act_, &QTimer::timeout, [action = std::move(action)] {
+      auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr) << "no modal dialog of the expected kind";
+      action(*dialog);
+    });
+    act_.start(0);
+    rescue_.setSingleShot(true);
+    QObject::connect(&rescue_, &QTimer::timeout, [] {
+      while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        ADD_FAILURE() << "a modal dialog was left open";
+        dialog->done(QDialog::Rejected);
+        dialog->hide();
+      }
+    });
+    rescue_.start(5000);
+  }
+
+ private:
+  QTimer act_;
+  QTimer rescue_;
+};
+
+}  // namespace dialogtest

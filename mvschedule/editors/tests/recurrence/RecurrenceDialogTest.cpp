@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "mvschedule/editors/recurrence/DozevoviDecurrence.h"
+#include "mvschedule/editors/recurrence/frmRecurrence.h"
+#include "mvschedule/editors/tests/dialogkit/DialogFixture.h"
+#include "mvschedule/model/recurrence/CRecurrence.h"
+
+namespace {
+
+using dialogtest::day;
+using dialogtest::timeOf;
+using dialogtest::WhenModal;
+
+// Ticks the weekday box that carries the day's name.
+void tickDay(const QWidget& dialog, Qt::DayOfWeek day) {
+  for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+    if (box->objectName().startsWith(QStringLiteral("chkWeekday")) && box->text() == QLocale::system().dayName(day)) {
+      box->click();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no box for day " << day;
+}
+
+class RecurrenceDialogTest : public dialogtest::DialogFixture {
+ protected:
+  RecurrenceDialogTest() {
+    item = addItem(day(2024, 3, 11), QStringLiteral("Room1"), timeOf(9, 0), 30, QStringLiteral("Planning"));
+  }
+
+  template <class W>
+  static W* child(const QWidget& dialog, const char* name) {
+    auto* w = dialog.findChild<W*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+
+  std::unique_ptr<CRecurrence> edit(const CRecurrence* current, std::function<void(frmRecurrence&)> action) {
+    WhenModal<frmRecurrence> driver(std::move(action));
+    return frmRecurrence::EditRecurrence(control.get(), Hour24, item, day(2024, 3, 11), timeOf(9, 0), 30, current,
+                                         false);
+  }
+
+  std::shared_ptr<CScheduleEl> item;
+};
+
+TEST_F(RecurrenceDialogTest, AnInvalidPatternKeepsTheDialogOpenWithText742) {
+  bool stayedOpen = false;
+  auto pattern = edit(nullptr, [&](frmRecurrence& dialog) {
+    child<QRadioButton>(dialog, "optMasterInterval1")->click();
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdButton0"), Qt::LeftButton);
+    stayedOpen = dialog.isVisible() && !dialog.Result().isAccepted();
+    EXPECT_EQ(prompt_.lastMessage().text, QStringLiteral("This is not a valid recurrence pattern!"));
+    EXPECT_EQ(prompt_.lastMessage().title, QStringLiteral("Error!"));
+    EXPECT_EQ(prompt_.lastMessage().icon(), mv::piExclamation);
+    // With a day it is valid and OK closes the dialog.
+    tickDay(dialog, Qt::Tuesday);
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdButton0"), Qt::LeftButton);
+  });
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(prompt_.messageCount(), 1);
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(pattern->RecurrenceInterval(), ricWeekly);
+  EXPECT_TRUE(pattern->RecurrenceWeek()->IsValid());
+}
+
+TEST_F(RecurrenceDialogTest, TheDialogShowsTheEditorsTimesAndStartsThePatternOnItsDate) {
+  std::unique_ptr<CRecurrence> pattern;
+  {
+    WhenModal<frmRecurrence> driver([&](frmRecurrence& dialog) {
+      EXPECT_EQ(child<QLabel>(dialog, "lblStartTimeHeader")->text(), QStringLiteral("Start: 14:15"));
+      EXPECT_EQ(child<QLabel>(dialog, "lblDurationHeader")->text(), QStringLiteral("Length: 45 minute(s)"));
+      EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Recurrent Pattern"));
+      QTest::mouseClick(child<QPushButton>(dialog, "cmdButton0"), Qt::LeftButton);
+    });
+    pattern = frmRecurrence::EditRecurrence(control.get(), Hour24, item, day(2024, 4, 2), timeOf(14, 15), 45, nullptr,
+                                            false);
+  }
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(pattern->StartDate(), day(2024, 4, 2));
+  // The appointment itself is not touched.
+  EXPECT_EQ(item->StartDate(), day(2024, 3, 11));
+  EXPECT_EQ(item->Length(), 30);
+}
+
+// Cancelling used to keep the edits made in the dialog in the appointment's pattern.
+TEST_F(RecurrenceDialogTest, CancellingLeavesTheCurrentPatternAsItWas) {
+  CRecurrence current;
+  current.setRecurrenceInterval(ricDaily);
+  current.RecurrenceDay()->setDayInterval(2);
+  const QString before = current.ExportXML();
+  for (const char* how : {"cancel", "esc", "close"}) {
+    SCOPED_TRACE(how);
+    auto pattern = edit(&current, [&](frmRecurrence& dialog) {
+      EXPECT_EQ(child<QLineEdit>(dialog, "txtDayInterval")->text(), QStringLiteral("2"));
+      child<QRadioButton>(dialog, "optMasterInterval2")->click();
+      if (QByteArray(how) == "cancel") {
+        QTest::mouseClick(child<QPushButton>(dialog, "cmdButton1"), Qt::LeftButton);
+      } else if (QByteArray(how) == "esc") {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+      } else {
+        dialog.close();
+      }
+    });
+    EXPECT_EQ(pattern, nullptr);
+    EXPECT_EQ(current.ExportXML(), before);
+  }
+}
+
+TEST_F(RecurrenceDialogTest, AcceptingGivesANewPatternAndLeavesTheCurrentOneAlone) {
+  CRecurrence current;
+  current.RecurrenceDay()->setDayInterval(2);
+  auto pattern = edit(&current, [&](frmRecurrence& dialog) {
+    child<QRadioButton>(dialog, "optMasterInterval2")->click();
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdButton0"), Qt::LeftButton);
+  });
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_NE(pattern.get(), &current);
+  EXPECT_EQ(pattern->RecurrenceInterval(), ricMonthly);
+  EXPECT_EQ(pattern->RecurrenceDay()->DayInterval(), 2);
+  EXPECT_EQ(current.RecurrenceInterval(), ricDaily);
+}
+
+TEST_F(RecurrenceDialogTest, AWeeklyMondayAndWednesdayPatternLaysOutItsSeriesOnThoseDays) {
+  auto pattern = edit(nullptr, [&](frmRecurrence& dialog) {
+    child<QRadioButton>(dialog, "optMasterInterval1")->click();
+    tickDay(dialog, Qt::Monday);
+    tickDay(dialog, Qt::Wednesday);
+    QLineEdit* occurrences = child<QLineEdit>(dialog, "txtRangeOccurences");
+    occurrences->setFocus();
+    occurrences->selectAll();
+    QTest::keyClicks(occurrences, QStringLiteral("4"));
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdButton0"), Qt::LeftButton);
+  });
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(pattern->EndType(), recEndByInterval);
+  EXPECT_EQ(pattern->EndIterations(), 4);
+  control->setMaxDate(day(2024, 12, 31));
+  ASSERT_TRUE(items().AddRecurrence(item, pattern.get()));
+  // The model counts the occurrences it adds to the item: four more.
+  ASSERT_EQ(items().Count(), 5);
+  QList<QDate> dates;
+  for (const auto& occurrence : items()) {
+    EXPECT_EQ(occurrence->GroupId(), item->GroupId());
+    dates.append(mv::OleDate::toDate(occurrence->StartDate()));
+  }
+  std::sort(dates.begin(), dates.end());
+  EXPECT_EQ(dates, (QList<QDate>{QDate(2024, 3, 11), QDate(2024, 3, 13), QDate(2024, 3, 18), QDate(2024, 3, 20),
+                           QDate(2024, 3, 25)}));
+}
+
+}  // namespace

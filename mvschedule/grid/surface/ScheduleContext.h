@@ -24,6 +24,7 @@ class CScheduleCol;
 class CScheduleLineCol;
 class CTempFile;
 class GridGeometry;
+class GridRenderer;
 class PaintedItemIndex;
 class QLabel;
 class QPlainTextEdit;
@@ -143,7 +144,8 @@ class ScheduleContext {
   bool printing() const { return state.flags.IsPrinting; }
   qint32 viewMode() const { return settings.ViewMode; }
   HostedView* currentHostedView() const;
-  // The one redraw entry (Schedule::Refresh).
+  // The one redraw entry (Schedule::Refresh): the renderer's. Called while a paint is under way,
+  // it only queues one refresh for afterwards.
   void refresh();
   // One refresh after the present batch of changes (a load, a clear, an import) has run.
   void requestRefresh();
@@ -165,11 +167,14 @@ class ScheduleContext {
   GridGeometry& geometry() { return *geometry_; }
   // Where the last paint put the items, for hit testing; the item painters record into it.
   PaintedItemIndex& paintedItems() { return *paintedItems_; }
+  // The painters of the grid and the single-item repaints.
+  GridRenderer& renderer() { return *renderer_; }
 
  private:
   bool refreshQueued_ = false;
   std::unique_ptr<GridGeometry> geometry_;
   std::unique_ptr<PaintedItemIndex> paintedItems_;
+  std::unique_ptr<GridRenderer> renderer_;
 };
 
 template <class R, class F>

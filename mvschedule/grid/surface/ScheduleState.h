@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -46,6 +47,12 @@ struct ScheduleState {
     qint32 SelectorCellRoom = 0;
     double SelectorCellTime = -2;
     QRect TabRects[2];  // the category and provider tab buttons
+    // Set while the back buffer is being drawn: a refresh asked for meanwhile (a setter a host
+    // calls from a header event) is queued instead of painting over the half-drawn picture.
+    bool Painting = false;
+    // Painters whose failure was shown already: a failing painter shows its box once, not at
+    // every repaint.
+    QSet<QString> ReportedFailures;
   } paint;
 
   // Written by the mouse, the keyboard and the selector properties.

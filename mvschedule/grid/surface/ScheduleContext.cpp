@@ -64,6 +64,8 @@ void ScheduleContext::requestRefresh() {
   QMetaObject::invokeMethod(
       &q,
       [this] {
+        // A refresh that painted meanwhile has shown the batch already.
+        if (!refreshQueued_) return;
         refreshQueued_ = false;
         refresh();
       },

@@ -147,8 +147,11 @@ class ScheduleContext {
   // The one redraw entry (Schedule::Refresh): the renderer's. Called while a paint is under way,
   // it only queues one refresh for afterwards.
   void refresh();
-  // One refresh after the present batch of changes (a load, a clear, an import) has run.
+  // One refresh after the present batch of changes (a load, a clear, an import) has run, unless
+  // a refresh paints before it is due.
   void requestRefresh();
+  // A refresh is painting the present state: the one queued is not needed.
+  void dropQueuedRefresh() { refreshQueued_ = false; }
   // Sizes and places the drawing surface, the scroll bars and the hosted view (the resize step).
   void layoutChildren();
   // Measures the time margin again (the geometry's SetupFont).

@@ -58,6 +58,7 @@ void GridRenderer::refresh() {
     d_.requestRefresh();
     return;
   }
+  d_.dropQueuedRefresh();
   {
     FlagScope painting(d_.state.paint.Painting, true);
     failures_.run("Refresh", [&] {

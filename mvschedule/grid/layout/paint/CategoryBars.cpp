@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/layout/paint/ItemLayoutSupport.h"
 #include "mvschedule/grid/layout/paint/PaintFailures.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
@@ -20,10 +21,6 @@
 #include "platform/Gdi.h"
 #include "platform/GdiText.h"
 #include "platform/Numeric.h"
-
-namespace {
-qint32 minutesOf(double time) { return static_cast<qint32>(std::llround(time * 1440)); }
-}  // namespace
 
 struct CategoryBars::Section {
   qint32 header = 0;  // H

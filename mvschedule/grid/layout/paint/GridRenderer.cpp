@@ -1,6 +1,7 @@
 #include "mvschedule/grid/layout/paint/GridRenderer.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/layout/paint/CategoryBars.h"
@@ -20,23 +21,6 @@
 #include "mvschedule/grid/layout/paint/MarginPainter.h"
 #define MV_GRID_MARGIN_LAYERS 1
 #endif
-
-namespace {
-
-// Sets a flag for a scope and puts it back, also on an exception.
-class FlagScope {
- public:
-  FlagScope(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
-  ~FlagScope() { flag_ = old_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool old_;
-};
-
-}  // namespace
 
 GridRenderer::GridRenderer(ScheduleContext& context)
     : d_(context),
@@ -60,7 +44,7 @@ void GridRenderer::refresh() {
   }
   d_.dropQueuedRefresh();
   {
-    FlagScope painting(d_.state.paint.Painting, true);
+    QScopedValueRollback painting(d_.state.paint.Painting, true);
     failures_.run("Refresh", [&] {
       if (HostedView* view = d_.currentHostedView()) {
         view->Refresh();
@@ -77,7 +61,7 @@ void GridRenderer::fitCells() {
   GridGeometry& g = d_.geometry();
   Schedule& q = d_.q;
   const qint32 zoom = d_.settings.Zoom;
-  FlagScope suspended(d_.state.flags.RefreshSuspended, true);
+  QScopedValueRollback suspended(d_.state.flags.RefreshSuspended, true);
   if (d_.settings.AutoColumnFit && g.totalColumnCount() != 0) {
     const qint32 width = std::max(mv::roundToInt(double(g.clientWidth() / g.totalColumnCount()) * 100 / zoom),
                                   d_.minColumnWidth());
@@ -136,7 +120,7 @@ void GridRenderer::repaintItem(qint32 index, bool highlight) {
   if (index <= 0 || !mayPaint() || d_.state.paint.Painting || !d_.picScreen || d_.currentHostedView()) return;
   if (d_.viewMode() > vmcNormalDayTopRoomLeftNoTime) return;
   {
-    FlagScope painting(d_.state.paint.Painting, true);
+    QScopedValueRollback painting(d_.state.paint.Painting, true);
     QPainter painter(&d_.picScreen->buffer());
     painter.setFont(d_.font(FontRole::Font));
     items_->DrawAppts(painter, index, highlight);

@@ -11,6 +11,7 @@
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/resources/CRoomCol.h"
 #include "platform/Numeric.h"
 
 std::unique_ptr<ItemLayout> ItemLayout::forView(ScheduleContext& context, qint32 viewMode) {
@@ -30,10 +31,6 @@ std::unique_ptr<ItemLayout> ItemLayout::forView(ScheduleContext& context, qint32
       return nullptr;
   }
 }
-
-namespace {
-qint32 minutesOf(double time) { return static_cast<qint32>(std::llround(time * 1440)); }
-}  // namespace
 
 TimeAxis TimeAxis::read(ScheduleContext& context) {
   GridGeometry& g = context.geometry();
@@ -69,7 +66,19 @@ std::vector<std::shared_ptr<CScheduleEl>> itemsOverDays(ScheduleContext& context
   return context.items->ItemsOverDays(first, last);
 }
 
-std::vector<std::shared_ptr<CScheduleEl>> allItems(ScheduleContext& context) {
+std::vector<std::shared_ptr<CScheduleEl>> itemsOverCells(ScheduleContext& context, CellAxis axis, qint32 first,
+                                                         qint32 last) {
   if (!context.items) return {};
-  return {context.items->begin(), context.items->end()};
+  const double minDate = std::floor(context.settings.MinDate);
+  switch (axis) {
+    case CellAxis::Rooms:
+      return {context.items->begin(), context.items->end()};
+    case CellAxis::Days:
+      return itemsOverDays(context, minDate + first, minDate + last);
+    case CellAxis::DaysAndRooms: {
+      const qint32 rooms = std::max(context.rooms ? context.rooms->Count() : 0, 1);
+      return itemsOverDays(context, minDate + first / rooms, minDate + last / rooms);
+    }
+  }
+  return {};
 }

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QtGlobal>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 class CScheduleEl;
 class ScheduleContext;
 
-// What the item layouts share: the time axis of a pass and the items a pass looks at.
+// What the item layouts and bars share: the time axis of a pass and the items a pass looks at.
+
+// Whole days from one day count to another.
+inline qint64 daysBetween(double from, double to) { return qint64(std::floor(to)) - qint64(std::floor(from)); }
+// Whole minutes of a time of day (a day fraction).
+inline qint32 minutesOf(double time) { return static_cast<qint32>(std::llround(time * 1440)); }
 
 // The visible slots of the grid day and where an item lies on them, in whole minutes from the
 // start of the grid day (StartTime) and slots of ScheduleIncrement minutes.
@@ -35,5 +41,9 @@ struct TimeAxis {
 // The items that start on the days first to last (day counts) and the multi-day items reaching
 // into them.
 std::vector<std::shared_ptr<CScheduleEl>> itemsOverDays(ScheduleContext& context, double first, double last);
-// Every item (the room views show every date).
-std::vector<std::shared_ptr<CScheduleEl>> allItems(ScheduleContext& context);
+// The items that can lie in the cells first to last (from 0) of the axis that holds the days and
+// rooms of a time view: days (views 0, 3), rooms (1, 4: every item, as these show every date) or
+// each day's rooms (2, 5).
+enum class CellAxis { Days, Rooms, DaysAndRooms };
+std::vector<std::shared_ptr<CScheduleEl>> itemsOverCells(ScheduleContext& context, CellAxis axis, qint32 first,
+                                                         qint32 last);

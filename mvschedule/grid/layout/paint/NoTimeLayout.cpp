@@ -10,10 +10,6 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 
-namespace {
-qint64 days(double from, double to) { return qint64(std::floor(to)) - qint64(std::floor(from)); }
-}  // namespace
-
 NoTimeLayout::NoTimeLayout(ScheduleContext& context)
     : d_(context), daysDown_(context.viewMode() == vmcNormalDayLeftRoomTopNoTime) {}
 
@@ -22,7 +18,7 @@ const char* NoTimeLayout::name() const { return daysDown_ ? "DrawApptsNoTimeDays
 bool NoTimeLayout::begin() {
   GridGeometry& g = d_.geometry();
   Schedule& q = d_.q;
-  d0_ = static_cast<qint32>(1 + days(d_.settings.MinDate, g.firstVisibleDay()));
+  d0_ = static_cast<qint32>(1 + daysBetween(d_.settings.MinDate, g.firstVisibleDay()));
   d1_ = std::min(d0_ + g.visibleDayCount() - 1, g.totalDayCount());
   if (d1_ < d0_) return false;
   p0_ = g.firstVisibleRoom();
@@ -48,7 +44,7 @@ std::vector<std::shared_ptr<CScheduleEl>> NoTimeLayout::candidates() {
 
 std::optional<PlacedItem> NoTimeLayout::place(CScheduleEl& item, bool) {
   if (item.IsEvent() || item.IsActivity()) return std::nullopt;
-  const qint32 day = static_cast<qint32>(1 + days(d_.settings.MinDate, item.StartDate()));
+  const qint32 day = static_cast<qint32>(1 + daysBetween(d_.settings.MinDate, item.StartDate()));
   if (day < d0_ || day > d1_) return std::nullopt;
   // View 6 places the room as the grid maps it; view 7 only by an existing room's position.
   const qint32 room = daysDown_ ? d_.geometry().apptPos(item, true) : d_.q.ResolveRoom(item.Room());

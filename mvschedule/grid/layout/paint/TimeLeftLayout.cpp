@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/layout/paint/ItemLayoutSupport.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CActivityCol.h"
@@ -11,10 +12,6 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "platform/Numeric.h"
-
-namespace {
-qint64 days(double from, double to) { return qint64(std::floor(to)) - qint64(std::floor(from)); }
-}  // namespace
 
 bool TimeLeftLayout::begin() {
   GridGeometry& g = d_.geometry();
@@ -27,11 +24,11 @@ bool TimeLeftLayout::begin() {
       c1_ = std::min(c0_ + g.visibleRoomCount() - 1, g.totalRoomCount() - 1);
       break;
     case vmcNormalDayTopTimeLeft:
-      c0_ = static_cast<qint32>(days(d_.settings.MinDate, g.firstVisibleDay()));
+      c0_ = static_cast<qint32>(daysBetween(d_.settings.MinDate, g.firstVisibleDay()));
       c1_ = std::min(c0_ + g.visibleDayCount() - 1, g.totalDayCount() - 1);
       break;
     default:
-      c0_ = static_cast<qint32>(rooms * days(d_.settings.MinDate, g.firstVisibleDay()) + g.firstVisibleRoom() - 1);
+      c0_ = static_cast<qint32>(rooms * daysBetween(d_.settings.MinDate, g.firstVisibleDay()) + g.firstVisibleRoom() - 1);
       c1_ = std::min(c0_ + g.visibleColumnCount() - 1, g.totalColumnCount() - 1);
       break;
   }
@@ -59,17 +56,8 @@ bool TimeLeftLayout::begin() {
 }
 
 std::vector<std::shared_ptr<CScheduleEl>> TimeLeftLayout::candidates() {
-  const double minDate = std::floor(d_.settings.MinDate);
-  switch (mode_) {
-    case vmcNormalRoomTopTimeLeft:
-      return allItems(d_);
-    case vmcNormalDayTopTimeLeft:
-      return itemsOverDays(d_, minDate + c0_, minDate + c1_);
-    default: {
-      const qint32 rooms = std::max(d_.rooms ? d_.rooms->Count() : 0, 1);
-      return itemsOverDays(d_, minDate + c0_ / rooms, minDate + c1_ / rooms);
-    }
-  }
+  const CellAxis axis = mode_ == vmcNormalRoomTopTimeLeft ? CellAxis::Rooms : mode_ == vmcNormalDayTopTimeLeft ? CellAxis::Days : CellAxis::DaysAndRooms;
+  return itemsOverCells(d_, axis, c0_, c1_);
 }
 
 std::optional<PlacedItem> TimeLeftLayout::place(CScheduleEl& item, bool fullPass) {
@@ -105,7 +93,7 @@ std::optional<PlacedItem> TimeLeftLayout::place(CScheduleEl& item, bool fullPass
     const qint32 hidden = start < c0_ ? c0_ - start : 0;
     if (item.IsActivity()) {
       const double lastOfItem = std::min(std::floor(item.EndDate()), std::floor(d_.settings.MaxDate));
-      p.width = static_cast<qint32>((1 + days(item.StartDate(), lastOfItem) - hidden) * colW_ - 2 * inset_);
+      p.width = static_cast<qint32>((1 + daysBetween(item.StartDate(), lastOfItem) - hidden) * colW_ - 2 * inset_);
     } else {
       p.width = colW_ - 2 * inset_;
     }

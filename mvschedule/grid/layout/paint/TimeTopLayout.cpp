@@ -4,15 +4,12 @@
 #include <cmath>
 
 #include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/layout/paint/ItemLayoutSupport.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "platform/Numeric.h"
-
-namespace {
-qint64 days(double from, double to) { return qint64(std::floor(to)) - qint64(std::floor(from)); }
-}  // namespace
 
 bool TimeTopLayout::begin() {
   GridGeometry& g = d_.geometry();
@@ -24,11 +21,11 @@ bool TimeTopLayout::begin() {
       r1_ = std::min(r0_ + g.visibleRoomCount() - 1, g.totalRoomCount() - 1);
       break;
     case vmcNormalDayLeftTimeTop:
-      r0_ = static_cast<qint32>(days(d_.settings.MinDate, g.firstVisibleDay()));
+      r0_ = static_cast<qint32>(daysBetween(d_.settings.MinDate, g.firstVisibleDay()));
       r1_ = std::min(r0_ + g.visibleDayCount() - 1, g.totalDayCount() - 1);
       break;
     default:
-      r0_ = static_cast<qint32>(rooms * days(d_.settings.MinDate, g.firstVisibleDay()) + g.firstVisibleRoom() - 1);
+      r0_ = static_cast<qint32>(rooms * daysBetween(d_.settings.MinDate, g.firstVisibleDay()) + g.firstVisibleRoom() - 1);
       r1_ = std::min(r0_ + g.visibleRowCount() - 1, g.totalRowCount() - 1);
       break;
   }
@@ -43,17 +40,8 @@ bool TimeTopLayout::begin() {
 }
 
 std::vector<std::shared_ptr<CScheduleEl>> TimeTopLayout::candidates() {
-  const double minDate = std::floor(d_.settings.MinDate);
-  switch (mode_) {
-    case vmcNormalRoomLeftTimeTop:
-      return allItems(d_);
-    case vmcNormalDayLeftTimeTop:
-      return itemsOverDays(d_, minDate + r0_, minDate + r1_);
-    default: {
-      const qint32 rooms = std::max(d_.rooms ? d_.rooms->Count() : 0, 1);
-      return itemsOverDays(d_, minDate + r0_ / rooms, minDate + r1_ / rooms);
-    }
-  }
+  const CellAxis axis = mode_ == vmcNormalRoomLeftTimeTop ? CellAxis::Rooms : mode_ == vmcNormalDayLeftTimeTop ? CellAxis::Days : CellAxis::DaysAndRooms;
+  return itemsOverCells(d_, axis, r0_, r1_);
 }
 
 std::optional<PlacedItem> TimeTopLayout::place(CScheduleEl& item, bool) {

@@ -136,6 +136,8 @@ void ItemPainter::run(QPainter& painter, ItemLayout& layout, qint32 index, bool 
   if (index > d_.items->Count()) return;
   const std::shared_ptr<CScheduleEl> item = d_.items->Item(ItemKey(index));
   if (!item) return;
+  // Taking the highlight off an item out of view still leaves no item drawn highlighted.
+  if (!highlight && index == hilited) hilited = 0;
   if (!layout.begin()) {
     setOffScreen(*item);
     return;

@@ -87,6 +87,17 @@ TEST_F(ItemIconsTest, SwitchesTurnTheirIconsOff) {
   EXPECT_EQ(canvas.pixelColor(18, 13), QColor(Qt::white));
 }
 
+// AllowFlagIcon used to be read by nobody: a flagged item showed its flag whatever it said.
+TEST_F(ItemIconsTest, FlagIconFollowsAllowFlagIcon) {
+  auto el = item(false, false, true, 1);
+  EXPECT_EQ(left(*el, {10, 5, 200, 300}), 28);
+  EXPECT_TRUE(shows(canvas, 10, 5, QStringLiteral("flag")));
+  canvas.fill(Qt::white);
+  control->setAllowFlagIcon(false);
+  EXPECT_EQ(left(*el, {10, 5, 200, 300}), 10);
+  EXPECT_EQ(canvas.pixelColor(18, 13), QColor(Qt::white));
+}
+
 TEST_F(ItemIconsTest, AcrossTheTopTheTextMovesDown) {
   auto el = item(false, true, true, 1);
   EXPECT_EQ(top(*el, {10, 5, 200, 100}), 23);

@@ -289,4 +289,33 @@ TEST_F(ItemPaint, ItemsOfAYearHeldPaintOnlyTheVisibleWeek) {
   EXPECT_GT(painted, 0);
 }
 
+// A repaint of one item (selection, hover) rewrites that item's marks only.
+TEST_F(ItemPaint, SingleItemRepaintKeepsTheOtherItemsCutMarks) {
+  bareGrid();
+  auto early = add(kFirstDay, 8 * 60 + 30, 60);
+  auto other = add(kFirstDay + 1, 9 * 60, 60);
+  scroll(0, 2);
+  paint();
+  ASSERT_TRUE(early->IsCutTop());
+  QPainter painter(&buffer());
+  context().renderer().items().DrawAppts(painter, other->Index(), true);
+  painter.end();
+  EXPECT_TRUE(early->IsCutTop());
+  EXPECT_FALSE(offScreen(*early));
+}
+
+// Left out of its first paint, a new item leaves no fold of its corner on the picture either.
+TEST_F(ItemPaint, NewItemWithEffectsLeavesNoFoldBehind) {
+  bareGrid();
+  control->setAllowEffects(true);
+  control->setAppointmentShape(asFolded);
+  control->setMarginColor(0x00FF00);
+  auto item = add(kFirstDay, 9 * 60, 60);
+  item->setIsNew(true);
+  paint();
+  const QRect r = box(*item);
+  EXPECT_EQ(pixel(r.right() - 1, r.bottom() - 1), QColor(Qt::green));
+  EXPECT_EQ(pixel(r.right(), r.bottom()), QColor(Qt::green));
+}
+
 }  // namespace

@@ -108,9 +108,9 @@ void ItemPainter::DrawAppts(QPainter& painter, qint32 index, bool highlight) {
 }
 
 void ItemPainter::forgetPainted() {
+  // Items that left the collection too: one taken in again later must not bring an old box along.
   for (const auto& weak : painted_) {
-    const std::shared_ptr<CScheduleEl> item = weak.lock();
-    if (item && item->Parent() == d_.items.get()) setOffScreen(*item);
+    if (const std::shared_ptr<CScheduleEl> item = weak.lock()) setOffScreen(*item);
   }
   painted_.clear();
 }

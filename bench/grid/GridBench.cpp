@@ -1,8 +1,10 @@
-// The grid's hot paths: what lies under the mouse (cell and item), and whether a whole day of a
-// room is free of no-drop areas.
+// The grid's hot paths: what lies under the mouse (cell and item), whether a whole day of a room
+// is free of no-drop areas, and a whole repaint of a busy week.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <map>
 #include <memory>
@@ -11,6 +13,8 @@
 #include "mvschedule/grid/layout/tests/support/PaintedItems.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
@@ -120,5 +124,63 @@ void BM_Grid_EnabledArea(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Grid_EnabledArea)->Arg(100)->Arg(1000);
+
+// A week of ten rooms in view (days 180 to 186) with about 2000 items, and the rest of the items
+// held spread over the other days of the year: a repaint should cost what is in view.
+struct RepaintWorld {
+  std::unique_ptr<Schedule> control;
+  std::vector<QRect> boxes;  // the painted items' boxes after one repaint
+};
+
+RepaintWorld& repaintWorld(int items) {
+  static std::map<int, RepaintWorld> worlds;
+  RepaintWorld& world = worlds[items];
+  if (world.control) return world;
+  world.control = makeControl();
+  QRandomGenerator random(items);
+  CScheduleCol& collection = *world.control->ScheduleItems();
+  constexpr int kInView = 2000;
+  for (int i = 0; i < items; ++i) {
+    const int day = i < kInView ? 180 + random.bounded(7) : [&] {
+      const int other = random.bounded(358);
+      return other < 180 ? other : other + 7;
+    }();
+    const QString room = QStringLiteral("Room%1").arg(1 + random.bounded(kRooms));
+    const double start = random.bounded(44) * 30 / 1440.0;
+    collection.Add(QString(), kFirstDay + day, room, start, 30 * (1 + random.bounded(4)),
+                   QStringLiteral("Customer %1\nFollow-up").arg(i));
+  }
+  world.control->Refresh();
+  for (const auto& item : collection) {
+    auto box = item->Coordinates().FirstObject();
+    if (box && box->Left() != CMoreApptCorCol::kOffScreen)
+      world.boxes.emplace_back(QPoint(box->Left(), box->Top()), QPoint(box->Right() - 1, box->Bottom() - 1));
+  }
+  return world;
+}
+
+// One whole repaint of the week: grid, bars, every item in view with its text; one item per
+// repaint.
+void BM_Grid_Repaint_Week(benchmark::State& state) {
+  RepaintWorld& world = repaintWorld(static_cast<int>(state.range(0)));
+  for (auto _ : state) world.control->Refresh();
+  state.SetItemsProcessed(state.iterations());
+  state.counters["items_in_view"] = double(world.boxes.size());
+}
+BENCHMARK(BM_Grid_Repaint_Week)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The floor under a repaint: the same item boxes filled with QPainter::fillRect alone, on an image
+// of the surface's size.
+void BM_Grid_FillBaseline(benchmark::State& state) {
+  RepaintWorld& world = repaintWorld(static_cast<int>(state.range(0)));
+  QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    for (const QRect& box : world.boxes) painter.fillRect(box, Qt::white);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["items_in_view"] = double(world.boxes.size());
+}
+BENCHMARK(BM_Grid_FillBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -390,11 +390,11 @@ TEST_F(AppointmentDialog, FlagAndNotesReachTheItemOnlyWhenSaved) {
 class Browsing : public AppointmentDialog {
  protected:
   Browsing() {
-    first = addItem(day(2002, 3, 4), QStringLiteral("Room1"), timeOf(9, 0), 30, QStringLiteral("First"));
-    second = addItem(day(2002, 3, 4), QStringLiteral("Room2"), timeOf(11, 0), 30, QStringLiteral("Second"));
-    // Both were drawn in the last paint.
-    first->Coordinates().Add(first->StartDate(), 0, 0, 10, 10);
-    second->Coordinates().Add(second->StartDate(), 20, 0, 30, 10);
+    // Both lie on the first visible day, in the first hours shown, so the grid draws them.
+    control->setStartTime(QStringLiteral("08:00"));
+    first = addItem(day(2002, 1, 1), QStringLiteral("Room1"), timeOf(9, 0), 30, QStringLiteral("First"));
+    second = addItem(day(2002, 1, 1), QStringLiteral("Room2"), timeOf(11, 0), 30, QStringLiteral("Second"));
+    control->Refresh();
   }
   std::shared_ptr<CScheduleEl> first, second;
 };

@@ -115,7 +115,8 @@ class Schedule : public QWidget, public RoomResolver {
   // ---- Selection ----
 
   // The selected item (none by default). In views 8 and 9 the hosted view's. Setting raises
-  // SelectedItemChange, also for the item already selected (in the grid views).
+  // SelectedItemChange, also for the item already selected (in the grid views); in the grid views
+  // only the item losing its highlight and the one getting it are painted again.
   std::shared_ptr<CScheduleEl> SelectedItem() const;
   void setSelectedItem(const std::shared_ptr<CScheduleEl>& item);
   // The date, room and time of the selector's first cell: -3, 0 and -2 where the view has no such
@@ -1030,9 +1031,10 @@ class Schedule : public QWidget, public RoomResolver {
   // ScheduleIncrement. pbCheckTimeOnly changes nothing.
   bool IsEnabledAreaByValues(double dtDate = -3, qint32 lRoom = 0, double dtTime = -2, qint32 plLength = 30,
                              bool pbCheckTimeOnly = false);
-  // The one redraw entry: repaints the visible grid (or the hosted view) and raises Repaint. Does
-  // nothing until the control is loaded, while AutoRedraw is False (unless the control acts for the
-  // user) and inside the control's own batches.
+  // The one redraw entry: repaints the visible grid (or the hosted view) and raises Repaint, also
+  // while EventsFrozen. Does nothing until the control is loaded, while AutoRedraw is False (unless
+  // the control acts for the user) and inside the control's own batches; called while the grid is
+  // being painted (from a header event) it paints once more afterwards.
   void Refresh();
 
   // ---- Item operations ----

@@ -28,4 +28,10 @@ void ScheduleCanvas::paintEvent(QPaintEvent* event) {
     return;
   }
   painter.drawImage(QPointF(0, 0), buffer_);
+  if (overlay_) overlay_(painter);
+}
+
+void ScheduleCanvas::setOverlay(Overlay overlay) {
+  overlay_ = std::move(overlay);
+  update();
 }

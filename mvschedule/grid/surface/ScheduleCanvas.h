@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 // The drawing surface of the grid: the control paints into its back buffer, and the window shows
 // the last finished picture, so a half-painted grid never reaches the screen.
@@ -17,9 +18,17 @@ class ScheduleCanvas : public QWidget {
   // Shows the buffer's present picture.
   void present() { update(); }
 
+  // Draws over the picture in every paint of the window, never into the buffer: the transient
+  // outlines of a drag, a resize or a drag-to-add, in logical pixels. One at a time; an empty
+  // function removes it. The window is repainted either way.
+  using Overlay = std::function<void(QPainter&)>;
+  void setOverlay(Overlay overlay);
+  bool hasOverlay() const { return static_cast<bool>(overlay_); }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QImage buffer_;
+  Overlay overlay_;
 };

@@ -13,6 +13,7 @@
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/layout/PaintedItemIndex.h"
 #include "mvschedule/grid/layout/ViewSwitch.h"
+#include "mvschedule/grid/layout/paint/GridRenderer.h"
 #include "mvschedule/grid/surface/ImageList.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/print/CPrinterCol.h"
@@ -32,7 +33,8 @@ ScheduleContext::ScheduleContext(Schedule& control)
     : q(control),
       events(control, settings.EventsFrozen),
       geometry_(std::make_unique<GridGeometry>(*this)),
-      paintedItems_(std::make_unique<PaintedItemIndex>()) {}
+      paintedItems_(std::make_unique<PaintedItemIndex>()),
+      renderer_(std::make_unique<GridRenderer>(*this)) {}
 
 ScheduleContext::~ScheduleContext() = default;
 
@@ -54,29 +56,7 @@ HostedView* ScheduleContext::currentHostedView() const {
   return nullptr;
 }
 
-void ScheduleContext::refresh() {
-  // Never paint from inside a paint: the picture is drawn again once the present one is done.
-  if (state.paint.Painting) {
-    requestRefresh();
-    return;
-  }
-  if (state.flags.RefreshSuspended || !state.flags.PropertiesLoaded) return;
-  if (!settings.AutoRedraw && !state.flags.UserAction) return;
-  report("Refresh", "", [&] {
-    if (viewMode() == vmcMonth || viewMode() == vmcList) {
-      if (HostedView* view = currentHostedView(); view && state.flags.FontsReady) view->Refresh();
-      return;
-    }
-    if (!picScreen) return;
-    if (rooms) geometry_->calculateEventHeaderHeight(false);
-    // Everything the layers leave unpainted keeps the margin colour.
-    QPainter painter(&picScreen->buffer());
-    painter.fillRect(QRect(0, 0, state.layout.ScreenWidth, state.layout.ScreenHeight),
-                     mv::ColorRef::toQColor(settings.MarginColor, q.palette()));
-  });
-  if (picScreen) picScreen->present();
-  events.raise<&Schedule::Repaint>();
-}
+void ScheduleContext::refresh() { renderer_->refresh(); }
 
 void ScheduleContext::requestRefresh() {
   if (refreshQueued_) return;
@@ -84,6 +64,8 @@ void ScheduleContext::requestRefresh() {
   QMetaObject::invokeMethod(
       &q,
       [this] {
+        // A refresh that painted meanwhile has shown the batch already.
+        if (!refreshQueued_) return;
         refreshQueued_ = false;
         refresh();
       },

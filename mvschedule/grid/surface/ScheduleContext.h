@@ -24,6 +24,7 @@ class CScheduleCol;
 class CScheduleLineCol;
 class CTempFile;
 class GridGeometry;
+class GridRenderer;
 class PaintedItemIndex;
 class QLabel;
 class QPlainTextEdit;
@@ -143,11 +144,14 @@ class ScheduleContext {
   bool printing() const { return state.flags.IsPrinting; }
   qint32 viewMode() const { return settings.ViewMode; }
   HostedView* currentHostedView() const;
-  // The one redraw entry (Schedule::Refresh). Called while a paint is in progress, it only queues
-  // one refresh for afterwards.
+  // The one redraw entry (Schedule::Refresh): the renderer's. Called while a paint is under way,
+  // it only queues one refresh for afterwards.
   void refresh();
-  // One refresh after the present batch of changes (a load, a clear, an import) has run.
+  // One refresh after the present batch of changes (a load, a clear, an import) has run, unless
+  // a refresh paints before it is due.
   void requestRefresh();
+  // A refresh is painting the present state: the one queued is not needed.
+  void dropQueuedRefresh() { refreshQueued_ = false; }
   // Sizes and places the drawing surface, the scroll bars and the hosted view (the resize step).
   void layoutChildren();
   // Measures the time margin again (the geometry's SetupFont).
@@ -166,11 +170,14 @@ class ScheduleContext {
   GridGeometry& geometry() { return *geometry_; }
   // Where the last paint put the items, for hit testing; the item painters record into it.
   PaintedItemIndex& paintedItems() { return *paintedItems_; }
+  // The painters of the grid and the single-item repaints.
+  GridRenderer& renderer() { return *renderer_; }
 
  private:
   bool refreshQueued_ = false;
   std::unique_ptr<GridGeometry> geometry_;
   std::unique_ptr<PaintedItemIndex> paintedItems_;
+  std::unique_ptr<GridRenderer> renderer_;
 };
 
 template <class R, class F>

@@ -1,6 +1,7 @@
 // The selector (the highlighted cell range the keyboard moves) and the selected item.
 #include <cmath>
 
+#include "mvschedule/grid/layout/paint/GridRenderer.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -179,6 +180,7 @@ void Schedule::setSelectorCellLength(qint32 value) {
   if (d.printing() || !d.settings.AllowSelector) return;
   d.report("SelectorCellLength", "[Let]", [&] {
     d.state.selection.SelectedRowColCount = std::max(value, 0);
+    d.renderer().CorrectSelector();
     d.refresh();
   });
 }
@@ -209,7 +211,14 @@ void Schedule::setSelectedItem(const std::shared_ptr<CScheduleEl>& item) {
     d.state.selection.SelectedItem = item;
     qint32& hilited = d.state.paint.HilitedItemIndex;
     if (item && d.items && hilited > d.items->Count()) hilited = 0;
-    d.refresh();
+    // Only the two items concerned are painted again: the one drawn highlighted loses its marks,
+    // the new one gets them (or the old one loses them when the selection is cleared).
+    GridRenderer& renderer = d.renderer();
+    const qint32 now = item ? item->Index() : 0;
+    const qint32 before = hilited;
+    if (before > 0 && before != now) renderer.repaintItem(before, false);
+    if (now > 0) renderer.repaintItem(now, true);
+    else if (old && old->Index() > 0 && old->Index() != before) renderer.repaintItem(old->Index(), false);
   });
   if (changed) d.events.raise<&Schedule::SelectedItemChange>(SelectedItem());
 }

@@ -50,8 +50,8 @@ struct ScheduleState {
     qint32 SelectorCellRoom = 0;
     double SelectorCellTime = 0;
     QRect TabRects[2];  // the category and provider tab buttons
-    // Set while the back buffer is being drawn: a refresh asked for meanwhile (a setter called by
-    // a host from a header event) is queued instead of painting over the half-drawn picture.
+    // Set while the back buffer is being drawn: a refresh asked for meanwhile (a setter a host
+    // calls from a header event) is queued instead of painting over the half-drawn picture.
     bool Painting = false;
     // Painters whose failure was shown already: a failing painter shows its box once, not at
     // every repaint.

@@ -179,7 +179,9 @@ struct CScheduleCol::Indexes {
   Index<qint32> uniqueKeys;
   Index<qint32> numbers;      // Id and ItemData, told apart by slot
   qint32 textKeys = 0;        // internal keys and GUIDs in the text table (rare)
-  QHash<qint64, qint32> itemsPerDay;
+  // The items starting on each day; an item remembers its place in its day's list (daySlot_), so
+  // leaving costs O(1).
+  QHash<qint64, std::vector<CScheduleEl*>> itemsByDay;
   Live live;
 
   void addKey(Index<FoldedKey>& t, Index<QUuid>& u, const KeyText& key, Ref r) {
@@ -222,7 +224,7 @@ struct CScheduleCol::Indexes {
     uniqueKeys.map.clear();
     numbers.map.clear();
     textKeys = 0;
-    itemsPerDay.clear();
+    itemsByDay.clear();
   }
 };
 
@@ -442,28 +444,43 @@ void CScheduleCol::unindexAll(CScheduleEl& item) {
   if (!idx_->live.lazy) {
     for (KeyKind k : kAllKeys) updateKey(item, k, false);
   }
-  startDayChanged(item.startDate_, std::nan(""));
+  startDayChanged(item, item.startDate_, std::nan(""));
   if (item.isDirty_) --dirtyItems_;
   if (!item.freshKeys_) --setKeyItems_;
 }
 
 void CScheduleCol::rebuildIndexes() {
   idx_->live.lazy = false;
-  const QHash<qint64, qint32> days = idx_->itemsPerDay;
+  auto days = std::move(idx_->itemsByDay);
   idx_->clear();
-  idx_->itemsPerDay = days;
+  idx_->itemsByDay = std::move(days);
   for (const auto& item : items_) {
     for (KeyKind k : kAllKeys) updateKey(*item, k, true);
   }
   leftDuringClear_.clear();
 }
 
-void CScheduleCol::startDayChanged(double oldDay, double newDay) {
+void CScheduleCol::startDayChanged(CScheduleEl& item, double oldDay, double newDay) {
   if (!std::isnan(oldDay)) {
-    auto it = idx_->itemsPerDay.find(dayKey(oldDay));
-    if (it != idx_->itemsPerDay.end() && --*it <= 0) idx_->itemsPerDay.erase(it);
+    auto it = idx_->itemsByDay.find(dayKey(oldDay));
+    if (it != idx_->itemsByDay.end()) {
+      std::vector<CScheduleEl*>& list = *it;
+      const auto slot = static_cast<std::size_t>(item.daySlot_);
+      if (slot < list.size() && list[slot] == &item) {
+        // The last item of the day fills the hole.
+        list[slot] = list.back();
+        list[slot]->daySlot_ = static_cast<qint32>(slot);
+        list.pop_back();
+      }
+      if (list.empty()) idx_->itemsByDay.erase(it);
+    }
+    item.daySlot_ = -1;
   }
-  if (!std::isnan(newDay)) ++idx_->itemsPerDay[dayKey(newDay)];
+  if (!std::isnan(newDay)) {
+    std::vector<CScheduleEl*>& list = idx_->itemsByDay[dayKey(newDay)];
+    item.daySlot_ = static_cast<qint32>(list.size());
+    list.push_back(&item);
+  }
 }
 
 void CScheduleCol::indexNewItem(CScheduleEl& item) {
@@ -480,7 +497,7 @@ void CScheduleCol::indexNewItem(CScheduleEl& item) {
     if (k != KeyKind::UniqueKey) updateKey(item, k, true);
   }
   if (!item.freshKeys_) ++setKeyItems_;
-  ++idx_->itemsPerDay[dayKey(item.startDate_)];
+  startDayChanged(item, std::nan(""), item.startDate_);
   if (item.isDirty_) ++dirtyItems_;
 }
 
@@ -567,7 +584,36 @@ qint32 CScheduleCol::EventCount() const {
 bool CScheduleCol::AppointmentsExist(double date) const {
   const double day = std::round(date);
   if (!mv::OleDate::equal(day, date)) return false;
-  return idx_->itemsPerDay.value(dayKey(day), 0) > 0;
+  return idx_->itemsByDay.contains(dayKey(day));
+}
+
+std::vector<std::shared_ptr<CScheduleEl>> CScheduleCol::ItemsOverDays(double firstDay, double lastDay) const {
+  std::vector<std::shared_ptr<CScheduleEl>> found;
+  const qint64 first = dayKey(std::floor(firstDay));
+  const qint64 last = dayKey(std::floor(lastDay));
+  if (last < first) return found;
+  auto take = [&](const std::vector<CScheduleEl*>& list) {
+    for (CScheduleEl* el : list) found.push_back(el->shared_from_this());
+  };
+  if (last - first < idx_->itemsByDay.size()) {
+    for (qint64 day = first; day <= last; ++day) {
+      auto it = idx_->itemsByDay.constFind(day);
+      if (it != idx_->itemsByDay.constEnd()) take(*it);
+    }
+  } else {
+    for (auto it = idx_->itemsByDay.cbegin(); it != idx_->itemsByDay.cend(); ++it)
+      if (it.key() >= first && it.key() <= last) take(*it);
+  }
+  // Multi-day items that began before the first day and reach into the range.
+  for (const auto& entry : *activities_) {
+    const QString& key = entry->UniqueKey();
+    CScheduleEl* el = nullptr;
+    if (const auto guid = KeyText::guidOf(key)) el = idx_->uuids.first(*guid, Indexes::kUKey, items_, idx_->live);
+    if (!el) el = idx_->text.first(FoldedKey(key), Indexes::kUKey, items_, idx_->live);
+    if (el && dayKey(el->StartDate()) < first && dayKey(std::floor(el->EndDate())) >= first)
+      found.push_back(el->shared_from_this());
+  }
+  return found;
 }
 
 // --- Adding and moving ---

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/appointments/ItemKey.h"
@@ -152,6 +153,10 @@ class CScheduleCol : public QObject {
   const CActivityCol& Activities() const { return *activities_; }
   // True when some item starts on that day (within 1e-11).
   bool AppointmentsExist(double date) const;
+  // The items that start on a day from firstDay to lastDay (whole days, both included) and the
+  // multi-day items that start before firstDay and end on it or later, in no particular order.
+  // Costs the days asked for, the items found and the multi-day items, not a walk over all items.
+  std::vector<std::shared_ptr<CScheduleEl>> ItemsOverDays(double firstDay, double lastDay) const;
   // Raises AfterEdit and, with a pattern, AfterRecurrenceEdit.
   void GoAfterEdit(qint32 position, CRecurrence* pattern = nullptr);
   // A copy of the item in no collection, under the given name, with new keys; SuppressEvents is
@@ -271,7 +276,8 @@ class CScheduleCol : public QObject {
   void rebuildIndexes();
   void dirtyItemChanged(bool dirty) { dirtyItems_ += dirty ? 1 : -1; }
   void keysSet() { ++setKeyItems_; }
-  void startDayChanged(double oldDay, double newDay);
+  // Moves the item between the per-day lists (NaN: none).
+  void startDayChanged(CScheduleEl& item, double oldDay, double newDay);
   qint32 roomIndexOf(const QString& room) const;
   // The owning control's property, read by name; an invalid QVariant without an owner.
   QVariant ownerProperty(const char* name);

@@ -341,7 +341,7 @@ void CScheduleEl::setStartDate(double value) {
   if (day == startDate_) return;
   const double old = startDate_;
   startDate_ = day;
-  if (parent_) parent_->startDayChanged(old, day);
+  if (parent_) parent_->startDayChanged(*this, old, day);
   scheduleChanged(true);
 }
 

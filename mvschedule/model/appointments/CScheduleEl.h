@@ -283,6 +283,7 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   std::ptrdiff_t listPos_ = -1;
   static constexpr int kIndexCount = 7;
   qint32 indexSlots_[kIndexCount] = {};
+  qint32 daySlot_ = -1;  // place in the collection's list of the items of its start day
 
   QString name_;
   QString room_;

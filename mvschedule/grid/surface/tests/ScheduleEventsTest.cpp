@@ -56,13 +56,9 @@ TEST_F(ScheduleEvents, FrozenEventsHoldBackAddsButNotRepaintsOrHeaderDraws) {
   control->ScheduleItems()->Add(QString(), day(2002, 3, 4), "Room1", 0.375, 30, "a");
   QCoreApplication::processEvents();
   EXPECT_EQ(log, QStringList{"Repaint"});
-
-  // The painters raise the header events through the same gate.
-  QString caption = "Monday";
-  quint32 back = 0, fore = 0;
-  EXPECT_TRUE(context().events.raise<&Schedule::BeforeDateHeaderDraw>(day(2002, 3, 4), caption, back, fore));
+  // The repaint drew the date headers, each with its event.
+  EXPECT_GT(headers, 0);
   EXPECT_FALSE(context().events.raise<&Schedule::AfterEdit>(1));
-  EXPECT_EQ(headers, 1);
 
   control->setEventsFrozen(false);
   control->ScheduleItems()->Add(QString(), day(2002, 3, 5), "Room1", 0.375, 30, "b");

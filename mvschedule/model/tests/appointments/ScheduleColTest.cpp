@@ -534,6 +534,34 @@ TEST_F(ScheduleColTest, KeyedQueries) {
   EXPECT_TRUE(col.AppointmentsExist(D + 1));
 }
 
+// The items over a range of days follow moves, removals and Clear, and take in the multi-day
+// items that began earlier.
+TEST_F(ScheduleColTest, ItemsOverDaysFollowEditsAndTakeInEarlierMultiDayItems) {
+  auto over = [&](double first, double last) {
+    QStringList out;
+    for (const auto& el : col.ItemsOverDays(first, last)) out << el->Name();
+    out.sort();
+    return seq(out);
+  };
+  auto a = add("A", D);
+  auto b = add("B", D + 1);
+  add("C", D + 3);
+  auto longOne = add("L", D - 2, 22.0 / 24, 3 * 1440);  // runs to the evening of D + 1
+  ASSERT_TRUE(longOne->IsActivity());
+  EXPECT_EQ(over(D, D + 1), "A | B | L");
+  EXPECT_EQ(over(D + 2, D + 3), "C");
+  EXPECT_EQ(over(D - 2, D - 2), "L");
+  EXPECT_EQ(over(D + 1, D), "");
+  b->setStartDate(D + 3);
+  EXPECT_EQ(over(D + 3, D + 3), "B | C");
+  col.Remove(a);
+  EXPECT_EQ(over(D, D), "L");
+  col.Clear();
+  EXPECT_EQ(over(D - 10, D + 10), "");
+  add("N", D + 2);
+  EXPECT_EQ(over(D - 1000000, D + 1000000), "N");  // a range wider than the days held
+}
+
 // Positions and name lookups stay right through a random run of inserts, moves, renames and
 // removals, checked against a plain list.
 TEST_F(ScheduleColTest, PositionsStayRightUnderRandomEdits) {

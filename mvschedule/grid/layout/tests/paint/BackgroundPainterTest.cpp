@@ -264,6 +264,10 @@ TEST_F(GridLinesPaint, WithoutGridLinesOnlyTheBackgroundAndAreasAreDrawn) {
   control->setGridLines(false);
   control->OutsideAreas()->Add(kMinDate + 1)->setColor(kGreen);
   context().state.selection.SelectedRowColCount = 1;
+  // What an earlier paint recorded is cleared, so only this paint can set the selector cell.
+  context().state.paint.SelectorCellDate = 0;
+  context().state.paint.SelectorCellRoom = 0;
+  context().state.paint.SelectorCellTime = 0;
   paintGrid();
   EXPECT_EQ(at(left() + 59, cell(0, 1).y()), back());  // no white column separator
   EXPECT_EQ(atCell(0, 0), back());                     // no selector

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+class CScheduleEl;
+class ItemLayout;
+class PaintFailures;
+class QPainter;
+class ScheduleContext;
+struct PlacedItem;
+
+// Paints the items of the grid views 0 to 7 onto the control's back buffer (DrawAppts) and leaves
+// in each item it covers where it was drawn: one rectangle in Coordinates (the painted box, or the
+// off-screen placeholder), IsCutTop / IsCutBottom, DrawOrigin and, in the event band,
+// EventRowIndex. Painted items are entered in the control's PaintedItemIndex for hit testing.
+//
+// A full pass costs what is visible: it looks only at the items that can lie in the visible days
+// (every item in the room-only views 1 and 4, which show all dates) and resets the items the last
+// passes painted. An item no pass has painted since it joined the collection has no rectangle at
+// all, which every reader takes as off screen, like the placeholder.
+class ItemPainter {
+ public:
+  ItemPainter(ScheduleContext& context, PaintFailures& failures);
+  ~ItemPainter();
+
+  // Index 0 paints every item, not highlighted; an index above 0 paints only the item at that
+  // position, highlighted or not, and nothing when it is asked highlighted and is already drawn so
+  // (HilitedItemIndex). Views 8 and 9 paint nothing here.
+  void DrawAppts(QPainter& painter, qint32 index, bool highlight);
+
+ private:
+  struct Pass;
+  void run(QPainter& painter, ItemLayout& layout, qint32 index, bool highlight);
+  void paintItem(Pass& pass, ItemLayout& layout, const std::shared_ptr<CScheduleEl>& item, qint32 position,
+                 bool fullPass, bool highlight);
+  void drawBox(Pass& pass, CScheduleEl& item, const PlacedItem& placed, bool highlight);
+  void drawFold(Pass& pass, const PlacedItem& placed);
+  // Gives every item the last passes painted its placeholder back.
+  void forgetPainted();
+
+  ScheduleContext& d_;
+  PaintFailures& failures_;
+  std::vector<std::weak_ptr<CScheduleEl>> painted_;
+};

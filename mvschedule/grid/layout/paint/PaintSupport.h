@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mvschedule/grid/layout/paint/PaintFailures.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QString>
@@ -51,15 +53,7 @@ class PaintingScope {
 // "Schedule", the painter's name) only the first time that painter fails on this control.
 template <typename F>
 void run(ScheduleContext& d, const char* procedure, F&& body) {
-  try {
-    std::forward<F>(body)();
-  } catch (const std::exception& e) {
-    const QString name = QString::fromLatin1(procedure);
-    if (d.state.paint.ReportedFailures.contains(name)) return;
-    d.state.paint.ReportedFailures.insert(name);
-    auto [number, description] = mv::describeException(e);
-    mv::showErrorBox(number, description, QStringLiteral("Schedule"), name);
-  }
+  PaintFailures(d.state.paint.ReportedFailures).run(procedure, std::forward<F>(body));
 }
 
 // Whole minutes of a time of day, and a floor division: slots before the first visible one are

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "mvschedule/grid/layout/paint/PaintFailures.h"
-
 #include <QColor>
 #include <QPainter>
 #include <QString>
@@ -9,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "mvschedule/grid/layout/paint/PaintFailures.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "platform/ErrorBox.h"
 

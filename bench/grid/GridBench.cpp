@@ -49,8 +49,10 @@ std::unique_ptr<Schedule> makeControl() {
   d.cache.SetDirty();
   const qint32 client = d.geometry().clientWidth();
   control->setColumnWidth((client + 7 * kRooms - 1) / (7 * kRooms));
-  d.state.scroll.HValue = 180 * kRooms;
   d.cache.SetDirty();
+  // The bars take their ranges from a refresh; then the middle of the year comes into view.
+  control->Refresh();
+  control->ShowDay(kFirstDay + 180);
   return control;
 }
 

@@ -38,6 +38,7 @@ void CollectionRelays::connectItems() {
                               [&] { d.events.raise<&Schedule::BeforeAdd>(date, room, time, length, cancel); });
                    });
   QObject::connect(items, &CScheduleCol::ValidateAdd, q, [&d](qint32 index) {
+    if (d.state.itemOps.InternalAdd) return;
     d.report("ScheduleItems_ValidateAdd", "", [&] { d.events.raise<&Schedule::ValidateAdd>(index); });
   });
   QObject::connect(items, &CScheduleCol::AfterAdd, q, [&d](qint32 index, bool quiet) {
@@ -74,6 +75,12 @@ void CollectionRelays::connectItems() {
       d.cache.IsDirtyEventHeaderHeight = true;
       d.events.raise<&Schedule::AfterEdit>(index);
     });
+  });
+  QObject::connect(items, &CScheduleCol::GoEdit, q, [&d](qint32 index, bool& developerCancelled, bool& cancel) {
+    d.report("ScheduleItems_GoEdit", "", [&] {
+      if (index >= 1 && index <= d.items->Count()) cancel = !d.q.EditItem(index);
+    });
+    developerCancelled = d.state.itemOps.EditCancelledByHost;
   });
   QObject::connect(items, &CScheduleCol::AfterRecurrenceEdit, q, [&d](qint32 index, CRecurrence*& pattern) {
     d.report("ScheduleItems_AfterRecurrenceEdit", "",

@@ -1,6 +1,7 @@
 #include "mvschedule/grid/layout/GridGeometry.h"
 
 #include <QFontMetricsF>
+#include <QScrollBar>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,9 @@ QStringList linesOf(const QString& text) {
 GridGeometry::GridGeometry(ScheduleContext& context) : d_(context) {}
 
 GridGeometry::ScrollValues GridGeometry::scrollValues() const {
-  return {d_.state.scroll.HValue, d_.state.scroll.VValue};
+  // The thumb's position: while it is dragged the grid (and the scroll tip) follow it, and it is
+  // the value at every other time.
+  return {d_.hScroll ? d_.hScroll->sliderPosition() : 0, d_.vScroll ? d_.vScroll->sliderPosition() : 0};
 }
 
 qint32 GridGeometry::mode() const { return d_.settings.ViewMode; }

@@ -29,8 +29,8 @@ class GridGeometry {
 
   // ---- Scroll values ----
 
-  // The first visible column and row as the scroll bars hold them (their meaning depends on the
-  // view). The one place the geometry reads them.
+  // The first visible column and row as the scroll bars' thumbs hold them (their meaning depends
+  // on the view); 0 without bars. The one place the geometry reads them.
   struct ScrollValues {
     qint32 h = 0;
     qint32 v = 0;

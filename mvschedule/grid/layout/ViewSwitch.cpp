@@ -16,6 +16,7 @@
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/CDirtyCache.h"
+#include "platform/ClockTimer.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 

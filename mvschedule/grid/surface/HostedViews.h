@@ -34,6 +34,9 @@ class HostedView {
   virtual void setSelectedItem(const std::shared_ptr<CScheduleEl>& item) = 0;
   // The view's own layout cache; the control marks it dirty when it shows the view.
   virtual CDirtyCache& DirtyCache() = 0;
+  // One notch of the mouse wheel over the control.
+  virtual void ScrollDown() = 0;
+  virtual void ScrollUp() = 0;
 };
 
 // The month view (view mode 8).

@@ -6,6 +6,9 @@
 #include <QScrollBar>
 
 #include "mvschedule/grid/interaction/CollectionRelays.h"
+#include "mvschedule/grid/interaction/MouseController.h"
+#include "mvschedule/grid/interaction/ScrollController.h"
+#include "mvschedule/grid/interaction/TipController.h"
 #include "mvschedule/grid/surface/HostedViewRelay.h"
 #include "mvschedule/grid/surface/ImageList.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
@@ -29,6 +32,7 @@
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "mvschedule/model/transfer/DragData.h"
+#include "platform/ClockTimer.h"
 #include "platform/DrawingGlobals.h"
 
 namespace {
@@ -36,8 +40,8 @@ namespace {
 // The container's ambient font: the one the control's window would use.
 QFont ambientFont(const QWidget& widget) { return widget.font(); }
 
-QTimer* makeTimer(QObject* owner, const char* name, int interval) {
-  auto* timer = new QTimer(owner);
+mv::ClockTimer* makeTimer(QObject* owner, const char* name, int interval) {
+  auto* timer = new mv::ClockTimer(owner);
   timer->setObjectName(QString::fromLatin1(name));
   timer->setInterval(interval);
   return timer;
@@ -146,6 +150,8 @@ Schedule::Schedule(QWidget* parent, const mv::PropertyBag* bag)
   mv::ignoreErrors([&] { d.eventPass = std::make_unique<CEventPass>(); });
   mv::ignoreErrors([&] { CollectionRelays(d).connectAll(); });
   mv::ignoreErrors([&] { HostedViewRelay(d).connectAll(); });
+  mv::ignoreErrors([&] { d.scrolling().attach(); });
+  mv::ignoreErrors([&] { d.mouse().attach(); });
   mv::ignoreErrors([&] { Globals::CheckUnicode(); });
   d.cache.SetDirty();
   d.fonts[static_cast<int>(FontRole::Font)].baseSize = 8;
@@ -206,12 +212,13 @@ void Schedule::Terminate() {
   if (d.state.flags.Terminating || d.state.flags.Terminated) return;
   d.state.flags.Terminating = true;
   for (int i = 0; i < ScheduleContext::kTimerCount; ++i)
-    if (QTimer* timer = d.timers()[i]) timer->stop();
+    if (mv::ClockTimer* timer = d.timers()[i]) timer->stop();
   mv::ignoreErrors([&] {
     for (FontSlot& slot : d.fonts) slot.font.reset();
   });
   d.state.flags.RefreshSuspended = true;
   mv::ignoreErrors([&] { d.imageList.clear(); });
+  mv::ignoreErrors([&] { d.tips().detach(); });
   mv::ignoreErrors([&] { setSelectedItem(nullptr); });
   mv::ignoreErrors([&] {
     if (!d.categories) return;

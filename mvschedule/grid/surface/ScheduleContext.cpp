@@ -10,6 +10,10 @@
 #include <QStyleHints>
 #include <cmath>
 
+#include "mvschedule/grid/interaction/ItemOperations.h"
+#include "mvschedule/grid/interaction/MouseController.h"
+#include "mvschedule/grid/interaction/ScrollController.h"
+#include "mvschedule/grid/interaction/TipController.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/layout/PaintedItemIndex.h"
 #include "mvschedule/grid/layout/ViewSwitch.h"
@@ -34,7 +38,11 @@ ScheduleContext::ScheduleContext(Schedule& control)
       events(control, settings.EventsFrozen),
       geometry_(std::make_unique<GridGeometry>(*this)),
       paintedItems_(std::make_unique<PaintedItemIndex>()),
-      renderer_(std::make_unique<GridRenderer>(*this)) {}
+      renderer_(std::make_unique<GridRenderer>(*this)),
+      scrolling_(std::make_unique<ScrollController>(*this)),
+      tips_(std::make_unique<TipController>(*this)),
+      itemOps_(std::make_unique<ItemOperations>(*this)),
+      mouse_(std::make_unique<MouseController>(*this)) {}
 
 ScheduleContext::~ScheduleContext() = default;
 

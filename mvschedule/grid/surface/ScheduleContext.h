@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QVariant>
 #include <memory>
 
@@ -25,14 +24,19 @@ class CScheduleLineCol;
 class CTempFile;
 class GridGeometry;
 class GridRenderer;
+class ItemOperations;
+class MouseController;
 class PaintedItemIndex;
 class QLabel;
 class QPlainTextEdit;
 class QScrollBar;
 class ScheduleCanvas;
+class ScrollController;
+class TipController;
 namespace mv {
+class ClockTimer;
 class ImageList;
-}
+}  // namespace mv
 
 // Every font the control makes for itself or hands to a hosted view is a clone of a template with
 // the face "Arial", so that zooming can rescale it: the template's style, the size (10 when below
@@ -110,16 +114,17 @@ class ScheduleContext {
   std::unique_ptr<HostedMonthView> month;
   std::unique_ptr<HostedDayPlanner> dayPlanner;
 
-  // The control's timers, by their roles.
-  QTimer* holdToDrag = nullptr;      // start of a drag after the hold delay
-  QTimer* dragOutline = nullptr;     // refresh of the drag-over outline
-  QTimer* scrollTip = nullptr;       // hides the scroll tip
-  QTimer* inPlaceEdit = nullptr;     // opens the in-place editor
-  QTimer* armAddDrag = nullptr;      // arms drag-to-add
-  QTimer* dialogsOnTop = nullptr;    // brings property windows to the top
-  QTimer* resizeScroll = nullptr;    // auto-scrolls while resizing near an edge
-  QTimer* itemStart = nullptr;       // start and reminder events of items
-  QTimer* const* timers() const { return &holdToDrag; }
+  // The control's timers, by their roles. They run on the installed clock (platform/Clock.h), so a
+  // test that installs a fake clock before it starts one fires it by advancing that clock.
+  mv::ClockTimer* holdToDrag = nullptr;      // start of a drag after the hold delay
+  mv::ClockTimer* dragOutline = nullptr;     // refresh of the drag-over outline
+  mv::ClockTimer* scrollTip = nullptr;       // hides the scroll tip
+  mv::ClockTimer* inPlaceEdit = nullptr;     // opens the in-place editor
+  mv::ClockTimer* armAddDrag = nullptr;      // arms drag-to-add
+  mv::ClockTimer* dialogsOnTop = nullptr;    // brings property windows to the top
+  mv::ClockTimer* resizeScroll = nullptr;    // auto-scrolls while resizing near an edge
+  mv::ClockTimer* itemStart = nullptr;       // start and reminder events of items
+  mv::ClockTimer* const* timers() const { return &holdToDrag; }
   static constexpr int kTimerCount = 8;
 
   // ---- The setter pattern ----
@@ -172,12 +177,24 @@ class ScheduleContext {
   PaintedItemIndex& paintedItems() { return *paintedItems_; }
   // The painters of the grid and the single-item repaints.
   GridRenderer& renderer() { return *renderer_; }
+  // The scroll bars, the show operations and the wheel.
+  ScrollController& scrolling() { return *scrolling_; }
+  // The mouse on the drawing surface: clicks, resizing, drag-to-add, splitters, hover.
+  MouseController& mouse() { return *mouse_; }
+  // The item, header, bar and tab tips.
+  TipController& tips() { return *tips_; }
+  // Adding at a cell, editing, deleting, copying and moving items.
+  ItemOperations& itemOps() { return *itemOps_; }
 
  private:
   bool refreshQueued_ = false;
   std::unique_ptr<GridGeometry> geometry_;
   std::unique_ptr<PaintedItemIndex> paintedItems_;
   std::unique_ptr<GridRenderer> renderer_;
+  std::unique_ptr<ScrollController> scrolling_;
+  std::unique_ptr<TipController> tips_;
+  std::unique_ptr<ItemOperations> itemOps_;
+  std::unique_ptr<MouseController> mouse_;
 };
 
 template <class R, class F>

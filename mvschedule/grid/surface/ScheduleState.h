@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QDateTime>
 #include <QHash>
 #include <QPoint>
@@ -66,36 +67,79 @@ struct ScheduleState {
     std::weak_ptr<CScheduleEl> SelectedItem;
   } selection;
 
-  // Written by the scroll controller.
+  // Written by the scroll controller. The scroll values themselves are the bars' (read through
+  // GridGeometry::scrollValues).
   struct Scroll {
-    // The first visible column and row as the scroll bars hold them; the grid's geometry reads
-    // them only through GridGeometry::scrollValues.
-    qint32 HValue = 0;
-    qint32 VValue = 0;
-    qint32 LastHValue = 0;
+    qint32 LastHValue = 0;  // the bar's value after the last accepted change
     qint32 LastVValue = 0;
-    bool Restoring = false;
+    bool HRestoring = false;  // a cancelled change is being undone: that change is swallowed
+    bool VRestoring = false;
+    bool ShowInProgress = false;  // ShowDay, ShowRoom, ShowTime or ShowItem moves a bar
+    double TipShownAt = 0;        // when the scroll or size tip was last shown (OLE date)
+    qint32 WheelRemainder = 0;    // wheel angle not yet worth a whole notch (1/8 degree)
   } scroll;
 
   // Written by the mouse state machine.
   struct Mouse {
-    bool Pressed = false;
+    bool Pressed = false;  // a press on the surface is in progress (MouseIsDown)
     QPoint PressPoint;
-    qint32 Button = 0;
+    qint32 Button = 0;  // button and modifiers of the last release
     qint32 Shift = 0;
     qint32 LastItemIndex = 0;
     qint32 ClickArea = 0;  // 0 none, 1 tab, 2 day header, 3 room header, 4 time header, 5 category bar,
                            // 6 category header, 7 item, 8 background
-    bool PendingDrag = false;
+    bool ItemDoubleClicked = false;
+    qint32 PendingDragOperation = 0;  // 2 move, 3 copy (Ctrl at the press)
+    qint32 ScreenMousePointer = 0;    // 0 arrow, 7 up-down, 9 left-right, 99 splitter
+    bool AfterDoubleClick = false;    // the release that ends a double-click is no click
+    QChar SplitterTag;                // 'C' or 'R' while a splitter bar is dragged
   } mouse;
+
+  // Written by the resize gesture of the mouse (and Esc).
+  struct Resize {
+    bool IsResizing = false;
+    bool StartEdge = false;  // the edge the last hover found: the start (else the end)
+    double SavedStartDate = 0;
+    double SavedStartTime = 0;
+    qint32 SavedLength = 0;
+    bool SavedIsEvent = false;
+    double PendingStartDate = 0;
+    double PendingStartTime = 0;
+    qint32 PendingLength = 0;
+    bool TipShown = false;    // a step was accepted: the release applies the pending values
+    bool BandChanged = false;  // an all-day or multi-day item was changed by a step
+    QRect Rect;               // the outline of the new span (right and bottom exclusive)
+    bool OutlineShown = false;
+    qint32 AutoScrollDirection = 0;  // 0 none, 1 left, 2 up, 3 right, 4 down
+  } resize;
+
+  // Written by the drag-to-add gesture of the mouse.
+  struct AddDrag {
+    bool Armed = false;
+    bool Cancelled = false;
+    QPoint Anchor;
+    QPoint End{-1, -1};
+    qint32 LastEnabled = 0;
+    qint32 Limit = -1;
+  } addDrag;
+
+  // Written by the tip controller.
+  struct Tips {
+    QString LastTipText;
+    QString SurfaceTipText;  // the surface's own tip while bubble tips are off
+  } tips;
 
   // Written by the item operations.
   struct ItemOps {
     // The control itself removes an item as the last step of a move: the collection's delete
     // events are not passed on.
     bool InternalDelete = false;
+    // The control itself adds a copy (CloneItem): the collection's add events are not passed on.
+    bool InternalAdd = false;
     // DeleteItem is asking; a second DeleteItem meanwhile does nothing.
     bool DeleteInProgress = false;
+    // BeforeEdit is being raised, and stays set when the host cancelled it (what GoEdit reports).
+    bool EditCancelledByHost = false;
   } itemOps;
 
   // Written by the saved-file import: the dropped files already checked during the present drag,

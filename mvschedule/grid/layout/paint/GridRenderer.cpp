@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 
+#include "mvschedule/grid/interaction/ScrollController.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/layout/paint/CategoryBars.h"
 #include "mvschedule/grid/layout/paint/ItemPainter.h"
@@ -88,7 +89,7 @@ void GridRenderer::paintGrid() {
   const qint32 mode = d_.viewMode();
   // Views that need rooms are not painted without them.
   if (mode == vmcNormalDayTopTimeLeft || mode == vmcNormalDayLeftTimeTop || d_.rooms->Count() != 0) {
-    // SetupScroll: the scroll bars set their ranges and visibility here.
+    d_.scrolling().SetupScroll();
     BackgroundPainter(d_).DrawGridLines(painter);
     margins.DrawHeaders(painter);
     margins.DrawEventHeader(painter);

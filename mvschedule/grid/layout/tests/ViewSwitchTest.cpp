@@ -1,7 +1,6 @@
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QStyleHints>
-#include <QTimer>
 
 #include "mvschedule/grid/layout/ViewSwitch.h"
 #include "mvschedule/grid/layout/tests/support/GridFixture.h"
@@ -9,12 +8,17 @@
 #include "mvschedule/model/appointments/CActivityCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "platform/ClockTimer.h"
 
 namespace {
 
 class ViewSwitchTest : public GridFixture {
  protected:
-  ViewSwitchTest() { control->setAllowScrollBars(true); }
+  ViewSwitchTest() {
+    control->setAllowScrollBars(true);
+    control->setNoHorzScroll(false);
+    control->setNoVertScroll(false);
+  }
 
   // Which of the three surfaces are showing: the grid (with its scroll bars), the month view, the
   // day planner.

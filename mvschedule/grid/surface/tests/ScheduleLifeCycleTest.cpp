@@ -2,7 +2,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
 #include "mvschedule/grid/surface/ImageList.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
@@ -14,6 +13,7 @@
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
+#include "platform/ClockTimer.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_F(ScheduleLifeCycle, ChildWidgetsAndTimersCarryTheirNames) {
   for (const Timer& t : {Timer{"tmrDrag", 200, false}, Timer{"Timer3", 1000, false}, Timer{"Timer4", 300, false},
                          Timer{"Timer5", 300, false}, Timer{"Timer6", 250, false}, Timer{"tmrResize", 200, false},
                          Timer{"tmrItemStart", 60000, true}}) {
-    auto* timer = control->findChild<QTimer*>(QString::fromLatin1(t.name));
+    auto* timer = control->findChild<mv::ClockTimer*>(QString::fromLatin1(t.name));
     ASSERT_NE(timer, nullptr) << t.name;
     EXPECT_EQ(timer->interval(), t.interval) << t.name;
     EXPECT_EQ(timer->isActive(), t.active) << t.name;
@@ -64,10 +64,10 @@ TEST_F(ScheduleLifeCycle, ChildWidgetsAndTimersCarryTheirNames) {
 }
 
 TEST_F(ScheduleLifeCycle, TeardownTwiceIsSafeAndStopsEveryTimer) {
-  for (QTimer* timer : control->findChildren<QTimer*>()) timer->start();
+  for (mv::ClockTimer* timer : control->findChildren<mv::ClockTimer*>()) timer->start();
   control->ScheduleItems()->Add(QString(), day(2002, 3, 4), "Room1", 0.375, 30, "a");
   control->Terminate();
-  for (QTimer* timer : control->findChildren<QTimer*>())
+  for (mv::ClockTimer* timer : control->findChildren<mv::ClockTimer*>())
     EXPECT_FALSE(timer->isActive()) << timer->objectName().toStdString();
   EXPECT_EQ(control->ScheduleItems()->Count(), 0);
   EXPECT_EQ(control->Rooms()->Count(), 0);
@@ -80,7 +80,10 @@ TEST_F(ScheduleLifeCycle, DestroyingAControlWithRunningTimersLeavesNothingBehind
   const int live = mv::LiveCount::live();
   {
     Schedule other;
-    for (QTimer* timer : other.findChildren<QTimer*>()) timer->start(1);
+    for (mv::ClockTimer* timer : other.findChildren<mv::ClockTimer*>()) {
+      timer->setInterval(1);
+      timer->start();
+    }
     other.ScheduleItems()->Add(QString(), day(2002, 3, 4), "Room1", 0.375, 30, "a");
     other.Categories()->Add("Red", 0xFF);
     QTest::qWait(5);

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <utility>
+
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 
 // A control without scroll bars, so the drawing surface is the control's size, with helpers to
-// set the scroll values and the rooms. Nothing is shown.
+// set the scroll values and the rooms. Nothing is shown. The bars are switched off, so a refresh
+// leaves the values a test gives them.
 class GridFixture : public ScheduleFixture {
  protected:
   GridFixture() {
     control->setAllowScrollBars(false);
+    control->setNoHorzScroll(true);
+    control->setNoVertScroll(true);
     surface(800, 600);
   }
 
@@ -20,9 +27,13 @@ class GridFixture : public ScheduleFixture {
     control->resize(width, height);
     context().layoutChildren();
   }
+  // Puts the scroll bars at these values without their change handling (no events, no repaint).
   void scroll(qint32 h, qint32 v) {
-    context().state.scroll.HValue = h;
-    context().state.scroll.VValue = v;
+    for (auto [bar, value] : {std::pair{context().hScroll, h}, std::pair{context().vScroll, v}}) {
+      const QSignalBlocker quiet(bar);
+      bar->setMaximum(std::max(bar->maximum(), value));
+      bar->setValue(value);
+    }
   }
   void roomCount(int n) {
     control->Rooms()->Clear();

@@ -35,11 +35,15 @@ class FakeHostedView : public Base {
   std::shared_ptr<CScheduleEl> SelectedItem() const override { return selected; }
   void setSelectedItem(const std::shared_ptr<CScheduleEl>& item) override { selected = item; }
   CDirtyCache& DirtyCache() override { return cache; }
+  void ScrollDown() override { ++scrolledDown; }
+  void ScrollUp() override { ++scrolledUp; }
 
   QHash<QByteArray, QVariant> settings;
   double minDate = 0;
   double maxDate = 0;
   int refreshes = 0;
+  int scrolledDown = 0;
+  int scrolledUp = 0;
   CScheduleCol* items = nullptr;
   CRoomCol* rooms = nullptr;
   CScheduleAreaCol* noDropAreas = nullptr;

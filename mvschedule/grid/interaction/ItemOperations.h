@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <optional>
+
+class CAppointmentDetailCol;
+class CScheduleEl;
+class ScheduleContext;
+
+// What the control does to single items and series for its gestures and its host: a new item at
+// a grid position, the appointment editor (one occurrence or the series), deleting after the
+// question that lists the item's place and time, copying, moving a whole series, listing a series
+// or a cluster, and closing the control's appointment dialogs. The collection performs the adds
+// and removes with their events; the dialogs are reached through ScheduleDialogs.
+class ItemOperations {
+ public:
+  explicit ItemOperations(ScheduleContext& context);
+
+  // A new item at a pixel of the grid (or, with useSelectorCell, at the selector's first cell)
+  // over length minutes (0 or less: one increment), through the collection's Add with its events,
+  // marked IsNew (and IsEvent in the all-day band); then the appointment editor for it when
+  // AllowAddDialog and AllowEdit are True. Returns the item while it is still in the collection
+  // afterwards (a cancelled editor removes it); none when a check failed (the point outside the
+  // grid, a disabled cell, a date outside MinDate..MaxDate, a time outside the grid day, no room).
+  std::shared_ptr<CScheduleEl> MakeDefaultAppt(qint32 x, qint32 y, qint32 length, bool useSelectorCell);
+
+  // Schedule's members of the same names.
+  bool EditItem(qint32 index);
+  bool DeleteItem(qint32 index);
+  std::shared_ptr<CScheduleEl> CloneItem(const std::shared_ptr<CScheduleEl>& oldItem, const QString& newName,
+                                         double newDate, const QString& newRoom, double newStartTime);
+  bool MoveSeries(const QString& groupId, qint32 days, qint32 rooms, qint32 minutes, bool checkNoDrops);
+  CAppointmentDetailCol GetGrouped(const QString& groupId);
+  CAppointmentDetailCol GetClustered(const QString& clusterId);
+  void CloseAllPropertyWindows();
+
+ private:
+  // The editor itself, from the series question on (EditItem once its early checks passed).
+  // None when the host removed the item while BeforeEdit was raised.
+  std::optional<bool> editChecked(qint32 index);
+  CAppointmentDetailCol matching(const QString& id, bool cluster);
+
+  ScheduleContext& d_;
+};

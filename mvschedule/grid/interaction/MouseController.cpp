@@ -1,0 +1,523 @@
+#include "mvschedule/grid/interaction/MouseController.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QToolTip>
+
+#include "mvschedule/grid/interaction/ItemOperations.h"
+#include "mvschedule/grid/interaction/TipController.h"
+#include "mvschedule/grid/layout/EnabledAreas.h"
+#include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/layout/paint/GridRenderer.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/common/DateFormat.h"
+#include "mvschedule/model/resources/CCategoryCol.h"
+#include "mvschedule/model/resources/CProviderCol.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "platform/ClockTimer.h"
+
+namespace {
+
+constexpr qint32 kLeft = 1;
+constexpr qint32 kItemArea = 7;
+constexpr qint32 kEdgeZone = 5;  // pixels inside an item's box that resize it
+
+bool timeLeft(qint32 mode) { return mode >= vmcNormalDayTopTimeLeft && mode <= vmcNormalDayRoomTopTimeLeft; }
+bool timeTop(qint32 mode) { return mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop; }
+
+qint32 buttonCode(Qt::MouseButtons buttons) {
+  qint32 code = 0;
+  if (buttons & Qt::LeftButton) code |= 1;
+  if (buttons & Qt::RightButton) code |= 2;
+  if (buttons & Qt::MiddleButton) code |= 4;
+  return code;
+}
+
+qint32 shiftCode(Qt::KeyboardModifiers modifiers) {
+  qint32 code = 0;
+  if (modifiers & Qt::ShiftModifier) code |= 1;
+  if (modifiers & Qt::ControlModifier) code |= 2;
+  if (modifiers & Qt::AltModifier) code |= 4;
+  return code;
+}
+
+// The error box of the press, with the step that failed.
+void reportPressFailure(const std::exception& e, int step) {
+  auto [number, description] = mv::describeException(e);
+  mv::showErrorBox(number, description + QStringLiteral("\r\nDebugInt:") + QString::number(step),
+                   QStringLiteral("Schedule"), QStringLiteral("picScreen_MouseDown"));
+}
+
+}  // namespace
+
+MouseController::MouseController(ScheduleContext& context)
+    : d_(context), resizer_(context), addDrag_(context), splitters_(context), areas_(context) {}
+
+void MouseController::attach() {
+  Schedule* q = &d_.q;
+  if (d_.picScreen) d_.picScreen->installEventFilter(this);
+  if (d_.holdToDrag) QObject::connect(d_.holdToDrag, &mv::ClockTimer::timeout, q, [this] { onHoldToDrag(); });
+  if (d_.armAddDrag) QObject::connect(d_.armAddDrag, &mv::ClockTimer::timeout, q, [this] { onArmTick(); });
+  if (d_.resizeScroll)
+    QObject::connect(d_.resizeScroll, &mv::ClockTimer::timeout, q, [this] { resizer_.autoScrollTick(); });
+}
+
+bool MouseController::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != d_.picScreen) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      d_.state.mouse.AfterDoubleClick = false;
+      press(buttonCode(e->button()), shiftCode(e->modifiers()), e->position().toPoint().x(),
+            e->position().toPoint().y());
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      move(buttonCode(e->buttons()), shiftCode(e->modifiers()), e->position().toPoint().x(),
+           e->position().toPoint().y());
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      const QPoint point = e->position().toPoint();
+      const bool pressed = pressSeen_;
+      const bool endsDoubleClick = d_.state.mouse.AfterDoubleClick;
+      d_.state.mouse.AfterDoubleClick = false;
+      release(buttonCode(e->button()), shiftCode(e->modifiers()), point.x(), point.y());
+      // A click is a press and a release on the surface.
+      if (pressed && !endsDoubleClick && d_.picScreen && d_.picScreen->rect().contains(point)) click();
+      return true;
+    }
+    case QEvent::MouseButtonDblClick:
+      d_.state.mouse.AfterDoubleClick = true;
+      doubleClick();
+      return true;
+    case QEvent::KeyPress:
+      // Esc also reaches the keys of the control; nothing else of it is taken here.
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) escape();
+      return false;
+    case QEvent::ToolTip: {
+      // The surface's own tip (bubble tips off), shown as plain text.
+      const QString& text = d_.state.tips.SurfaceTipText;
+      if (!d_.settings.AllowBubbleTips && !text.isEmpty())
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), Qt::convertFromPlainText(text), d_.picScreen);
+      else
+        QToolTip::hideText();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// ---- Pointer and selector ----
+
+void MouseController::setPointer(qint32 code, Qt::CursorShape shape) {
+  d_.state.mouse.ScreenMousePointer = code;
+  mv::ignoreErrors([&] {
+    if (!d_.picScreen) return;
+    switch (code) {
+      case kUpDownPointer: shape = Qt::SizeVerCursor; break;
+      case kLeftRightPointer: shape = Qt::SizeHorCursor; break;
+      case kSplitterPointer: break;
+      default: shape = Qt::ArrowCursor; break;
+    }
+    if (d_.picScreen->cursor().shape() != shape) d_.picScreen->setCursor(shape);
+  });
+}
+
+qint32 MouseController::pointer() const { return d_.state.mouse.ScreenMousePointer; }
+
+void MouseController::setSelectedRow(qint32 value) {
+  ScheduleState::Selection& sel = d_.state.selection;
+  if (value == -1 || value == sel.SelectedRow) return;
+  sel.SelectedRow = value;
+  d_.renderer().CorrectSelector();
+  d_.refresh();
+}
+
+void MouseController::setSelectedCol(qint32 value) {
+  ScheduleState::Selection& sel = d_.state.selection;
+  if (value == -1 || value == sel.SelectedCol) return;
+  sel.SelectedCol = value;
+  d_.renderer().CorrectSelector();
+  d_.refresh();
+}
+
+void MouseController::setSelectedRowColCount(qint32 value) {
+  ScheduleState::Selection& sel = d_.state.selection;
+  if (value == sel.SelectedRowColCount) return;
+  sel.SelectedRowColCount = value;
+  d_.renderer().CorrectSelector();
+  d_.refresh();
+}
+
+qint32 MouseController::selectedRowColCount() const { return std::max(d_.state.selection.SelectedRowColCount, 1); }
+
+void MouseController::selectCell(qint32 x, qint32 y) {
+  GridGeometry& g = d_.geometry();
+  {
+    QScopedValueRollback suspended(d_.state.flags.RefreshSuspended, true);
+    setSelectedRow(g.rowFromCor(x, y));
+    setSelectedCol(g.colFromCor(x, y));
+    setSelectedRowColCount(1);
+  }
+  d_.refresh();
+}
+
+// ---- Press ----
+
+void MouseController::press(qint32 button, qint32 shift, qint32 x, qint32 y) {
+  int step = 1;
+  try {
+    Schedule& q = d_.q;
+    ScheduleState::Mouse& m = d_.state.mouse;
+    step = 2;
+    m.Pressed = true;
+    pressSeen_ = true;
+    d_.state.resize.TipShown = false;
+    m.PressPoint = QPoint(x, y);
+    addDrag_.disarm();
+    step = 3;
+    const std::shared_ptr<CScheduleEl> item = q.HitTest(x, y);
+    if (!item) {
+      step = 4;
+      if (!d_.holdToDrag->isActive()) q.setSelectedItem(nullptr);
+      bool trySplitters = true;
+      if (button == kLeft) {
+        const bool margin = areas_.overTimeHeader(x, y, x, y, button, shift, false);
+        const bool background = !margin && areas_.overBackground(x, y, button, shift, false);
+        if (margin || background) selectCell(x, y);
+        if (background) {
+          d_.state.addDrag.Cancelled = false;
+          if (q.AllowAddDrag()) {
+            if (EnabledAreas(d_).cellByCor(x, y))
+              addDrag_.begin(x, y);
+            else
+              trySplitters = false;
+          }
+        }
+      }
+      if (trySplitters) {
+        if (q.AllowColumnResizing()) splitters_.SplitterColDown(x, y);
+        if (q.AllowRowResizing() && m.SplitterTag.isNull()) splitters_.SplitterRowDown(x, y);
+      }
+    } else {
+      step = 5;
+      m.ClickArea = kItemArea;
+      if (button == kLeft && !item->BlackOut()) {
+        q.setSelectedItem(item);
+        if (m.ScreenMousePointer == kUpDownPointer || m.ScreenMousePointer == kLeftRightPointer) {
+          bool cancel = false;
+          d_.events.raise<&Schedule::BeforeItemResize>(item->Index(), cancel);
+          if (cancel)
+            setPointer(kDefaultPointer);
+          else
+            resizer_.start(*item);
+        } else if ((q.AllowMove() || q.AllowCopy()) && !item->ReadOnly()) {
+          m.PendingDragOperation = (shift & 2) ? dragCopy : dragMove;
+          d_.holdToDrag->start();
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    reportPressFailure(e, step);
+  }
+  d_.events.raise<&Schedule::MouseDown>(qint16(button), qint16(shift), x, y);
+}
+
+// ---- Move ----
+
+void MouseController::raiseMove(qint32 buttons, qint32 shift, qint32 x, qint32 y) {
+  d_.events.raise<&Schedule::MouseMove>(qint16(buttons), qint16(shift), x, y);
+}
+
+void MouseController::move(qint32 buttons, qint32 shift, qint32 x, qint32 y) {
+  if (d_.txtBox && d_.txtBox->isVisible()) return;
+  const bool ended = mv::reportErrors("Schedule", "picScreen_MouseMove", false, [&] {
+    Schedule& q = d_.q;
+    ScheduleState::Mouse& m = d_.state.mouse;
+    ScheduleState::AddDrag& add = d_.state.addDrag;
+    if (add.Armed && q.AllowAddDrag()) {
+      if (add.Cancelled) {
+        addDrag_.disarm();
+        d_.refresh();
+        return true;
+      }
+      add.End = QPoint(x, y);
+      addDrag_.AppointmentSpaceMove(false);
+    }
+    if (m.Pressed) {
+      if (buttons != 0) {
+        if ((buttons & kLeft) && splitters_.dragging()) splitters_.dragTo(x, y);
+      } else {
+        // The release went elsewhere.
+        m.Pressed = false;
+        d_.refresh();
+      }
+    }
+    if (d_.state.resize.IsResizing && d_.state.selection.SelectedItem.lock()) {
+      resizer_.step(x, y);
+      return true;
+    }
+    if (buttons & kLeft) {
+      // The selector grows forward along the time axis from the selected cell.
+      GridGeometry& g = d_.geometry();
+      const ScheduleState::Selection& sel = d_.state.selection;
+      const qint32 mode = d_.viewMode();
+      qint32 length = 0;
+      if (timeLeft(mode)) {
+        const qint32 row = g.rowFromCor(x, y);
+        if (row >= sel.SelectedRow) length = row - sel.SelectedRow + 1;
+      } else if (timeTop(mode)) {
+        const qint32 col = g.colFromCor(x, y);
+        if (col >= sel.SelectedCol) length = col - sel.SelectedCol + 1;
+      }
+      if (length > 0 && length != q.SelectorCellLength()) q.setSelectorCellLength(length);
+    }
+    if (m.Pressed) return false;
+    hover(buttons, shift, x, y);
+    return true;
+  });
+  if (ended) raiseMove(buttons, shift, x, y);
+}
+
+void MouseController::hover(qint32 buttons, qint32 shift, qint32 x, qint32 y) {
+  (void)buttons;
+  (void)shift;
+  Schedule& q = d_.q;
+  TipController& tips = d_.tips();
+  if (tips.SetCategoryToolTip(x, y) || tips.SetProviderToolTip(x, y)) return;
+  if (const std::shared_ptr<CScheduleEl> item = q.HitTest(x, y)) {
+    if (item->BlackOut()) {
+      tips.HideToolTip();
+      setPointer(kDefaultPointer);
+      return;
+    }
+    tips.showItemTip(*item);
+    if (item != d_.state.selection.SelectedItem.lock() && d_.settings.AutoHilite) {
+      if (d_.settings.AutoFocus && d_.picScreen) mv::ignoreErrors([&] { d_.picScreen->setFocus(); });
+      q.setSelectedItem(item);
+    }
+    hoverEdges(*item, x, y);
+    return;
+  }
+  if (d_.settings.AutoHilite) {
+    const qint32 hilited = d_.state.paint.HilitedItemIndex;
+    if (d_.state.selection.SelectedItem.lock())
+      q.setSelectedItem(nullptr);
+    else if (hilited > 0 && d_.items && hilited <= d_.items->Count())
+      d_.renderer().repaintItem(hilited, false);
+  }
+  GridGeometry& g = d_.geometry();
+  if (areas_.overDayHeader(x, y, x, y, 0, 0)) {
+    const double day = g.dayFromCor(x, y);
+    if (q.AllowRowColTips() && day != 0) tips.showPointTip(mv::model::formatDate(day, QStringLiteral("dddddd")), x, y);
+  } else if (areas_.overRoomHeader(x, y, x, y, 0, 0)) {
+    const qint32 room = g.roomFromCor(x, y);
+    if (room > 0) {
+      if (q.AllowRowColTips()) tips.showPointTip(d_.rooms->Item(room)->Name(), x, y);
+    } else {
+      tips.HideToolTip();
+      setPointer(kDefaultPointer);
+    }
+  } else {
+    tips.HideToolTip();
+  }
+  if (areas_.overTab(x, y, x, y, 0, 0)) return;
+  if (areas_.overBackground(x, y, 0, 0, false)) {
+    setPointer(kDefaultPointer);
+    return;
+  }
+  bool claimed = false;
+  if (q.AllowColumnResizing()) claimed = splitters_.SplitterColMove(x, y);
+  if (!claimed && q.AllowRowResizing()) claimed = splitters_.SplitterRowMove(x, y);
+  if (!claimed && areas_.overTimeHeader(x, y, x, y, 0, 0, false)) setPointer(kDefaultPointer);
+}
+
+void MouseController::hoverEdges(CScheduleEl& item, qint32 x, qint32 y) {
+  const auto box = item.Coordinates().FirstObject();
+  if (!box || box->Left() == CMoreApptCorCol::kOffScreen) return;
+  const qint32 mode = d_.viewMode();
+  const qint32 edges = d_.q.AllowItemResizing();
+  ScheduleState::Resize& r = d_.state.resize;
+  auto across = [&] {
+    if (edges == ircNone) {
+      setPointer(kDefaultPointer);
+    } else if (x >= box->Right() - kEdgeZone && (edges & ircBottomRight)) {
+      setPointer(kLeftRightPointer);
+      r.StartEdge = false;
+    } else if (x <= box->Left() + kEdgeZone && (edges & ircTopLeft)) {
+      setPointer(kLeftRightPointer);
+      r.StartEdge = true;
+    } else {
+      setPointer(kDefaultPointer);
+    }
+  };
+  if (item.ReadOnly()) return;
+  if (timeTop(mode)) {
+    across();
+  } else if (mode == vmcNormalDayTopTimeLeft && d_.settings.AllowActivities && (item.IsEvent() || item.IsActivity())) {
+    across();
+  } else if (timeLeft(mode) && !item.IsEvent() && !item.IsActivity()) {
+    if (y >= box->Bottom() - kEdgeZone && (edges & ircBottomRight)) {
+      setPointer(kUpDownPointer);
+      r.StartEdge = false;
+      return;
+    }
+    if (y <= box->Top() + kEdgeZone && (edges & ircTopLeft)) {
+      setPointer(kUpDownPointer);
+      r.StartEdge = true;
+      return;
+    }
+    // The item's own bar at its left names its provider or category.
+    const bool providers = d_.q.SelTab() == 2;
+    const qint32 strip = providers ? d_.settings.ProviderBarWidth : d_.settings.CategoryBarWidth;
+    if (x >= box->Left() && x < box->Left() + strip) {
+      QString name;
+      if (providers && d_.providers && d_.providers->Exists(item.Provider()))
+        name = d_.providers->Item(item.Provider())->Name();
+      else if (!providers && d_.categories && d_.categories->Exists(item.Category()))
+        name = d_.categories->Item(item.Category())->Name();
+      if (!name.isEmpty())
+        d_.tips().SetToolTip(name, QRect(box->Left(), box->Top(), strip, box->Height()), d_.picScreen);
+    }
+    setPointer(kDefaultPointer);
+  }
+}
+
+// ---- Release, click and double-click ----
+
+void MouseController::release(qint32 button, qint32 shift, qint32 x, qint32 y) {
+  ScheduleState::Mouse& m = d_.state.mouse;
+  if (d_.holdToDrag) d_.holdToDrag->stop();
+  m.ClickArea = 0;
+  m.Button = button;
+  m.Shift = shift;
+  const bool pressed = pressSeen_;
+  pressSeen_ = false;
+  mv::reportErrors("Schedule", "picScreen_MouseUp", [&] {
+    Schedule& q = d_.q;
+    if (d_.state.resize.IsResizing) {
+      resizer_.finish();
+      return;
+    }
+    if (d_.armAddDrag) d_.armAddDrag->stop();
+    if (d_.state.addDrag.Armed && q.AllowAddDrag()) {
+      d_.state.addDrag.End = QPoint(x, y);
+      addDrag_.AppointmentSpaceMove(false);
+      const qint32 length = addDrag_.spanLength();
+      addDrag_.disarm();
+      d_.itemOps().MakeDefaultAppt(m.PressPoint.x(), m.PressPoint.y(), length, false);
+      return;
+    }
+    addDrag_.disarm();
+    if (splitters_.dragging()) {
+      splitters_.apply();
+      return;
+    }
+    const qint32 px = m.PressPoint.x();
+    const qint32 py = m.PressPoint.y();
+    if (areas_.overTab(px, py, x, y, button, shift) || areas_.overDayHeader(px, py, x, y, button, shift) ||
+        areas_.overRoomHeader(px, py, x, y, button, shift) ||
+        areas_.overTimeHeader(px, py, x, y, button, shift, true) || areas_.overCategory(px, py, x, y) ||
+        areas_.overProvider(px, py, x, y, button, shift))
+      return;
+    if (const std::shared_ptr<CScheduleEl> item = q.HitTest(x, y); item && item == q.HitTest(px, py)) {
+      // The in-place editor opens here on a left click (with the keyboard).
+      m.LastItemIndex = item->Index();
+      m.ClickArea = kItemArea;
+      return;
+    }
+    if (areas_.overEventHeader(px, py, x, y, button, shift)) return;
+    if (areas_.overBackground(x, y, button, shift, false) && areas_.overBackground(px, py, button, shift, false))
+      areas_.overBackground(x, y, button, shift, true);
+  });
+  // Every press on the surface ends with its MouseUp, also one a splitter test let go of.
+  m.Pressed = false;
+  if (!pressed) return;
+  d_.events.raise<&Schedule::MouseUp>(qint16(button), qint16(shift), x, y);
+}
+
+void MouseController::click() {
+  ScheduleState::Mouse& m = d_.state.mouse;
+  if (m.ClickArea != kItemArea) return;
+  m.ItemDoubleClicked = false;
+  d_.events.raise<&Schedule::ScheduleItemClick>(m.LastItemIndex, qint16(m.Button), qint16(m.Shift));
+}
+
+void MouseController::doubleClick() {
+  mv::reportErrors("Schedule", "picScreen_DblClick", [&] {
+    Schedule& q = d_.q;
+    ScheduleState::Mouse& m = d_.state.mouse;
+    CScheduleCol* items = d_.items.get();
+    // Opens the editor of the item at index unless the host removed or replaced it meanwhile.
+    auto edit = [&](qint32 index, const QString& key) {
+      const std::shared_ptr<CScheduleEl> now =
+          index >= 1 && index <= items->Count() ? items->Item(ItemKey(index)) : nullptr;
+      if (!now || now->UKey() != key) return false;
+      if (m.Button == kLeft && !now->BlackOut()) {
+        QScopedValueRollback user(d_.state.flags.UserAction, true);
+        q.EditItem(index);
+      }
+      return true;
+    };
+    if (m.ClickArea == kItemArea) {
+      const qint32 index = m.LastItemIndex;
+      if (index < 1 || index > items->Count()) return;
+      const QString key = items->Item(ItemKey(index))->UKey();
+      m.ItemDoubleClicked = true;
+      d_.events.raise<&Schedule::ScheduleItemDblClick>(index, qint16(m.Button), qint16(m.Shift));
+      edit(index, key);
+      return;
+    }
+    const std::shared_ptr<CScheduleEl> selected = d_.state.selection.SelectedItem.lock();
+    qint32 index = selected ? selected->Index() : 0;
+    if (index < 1 || index > items->Count()) {
+      index = 0;
+      if (q.AllowAdd() && q.AllowDblClickAdd()) {
+        const std::shared_ptr<CScheduleEl> added =
+            d_.itemOps().MakeDefaultAppt(m.PressPoint.x(), m.PressPoint.y(), -1, false);
+        if (added) index = added->Index();
+      }
+    } else if (m.Button == kLeft && !selected->BlackOut()) {
+      const QString key = selected->UKey();
+      d_.events.raise<&Schedule::ScheduleItemDblClick>(index, qint16(m.Button), qint16(m.Shift));
+      if (!edit(index, key)) return;
+    }
+    d_.events.raise<&Schedule::DblClick>(index);
+  });
+}
+
+void MouseController::escape() {
+  d_.state.addDrag.Cancelled = true;
+  if (d_.state.resize.IsResizing) mv::reportErrors("Schedule", "UserControl_KeyDown", [&] { resizer_.cancel(); });
+}
+
+// ---- Timers ----
+
+void MouseController::onHoldToDrag() {
+  mv::reportErrors("Schedule", "Timer1_Timer", [&] {
+    d_.holdToDrag->stop();
+    const std::shared_ptr<CScheduleEl> item = d_.state.selection.SelectedItem.lock();
+    if (!item) return;
+    const qint32 operation = d_.state.mouse.PendingDragOperation;
+    bool cancel = false;
+    d_.events.raise<&Schedule::BeforeDrag>(item->Index(), DragOperationConstants(operation), cancel);
+    if (!cancel && startDrag) startDrag(operation);
+  });
+}
+
+void MouseController::onArmTick() {
+  if (d_.armAddDrag) d_.armAddDrag->stop();
+  addDrag_.arm();
+}

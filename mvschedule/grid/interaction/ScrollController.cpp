@@ -59,8 +59,10 @@ void ScrollController::attach() {
     QObject::connect(bar, &QAbstractSlider::valueChanged, q, [this, horizontal] { onChange(horizontal); });
     QObject::connect(bar, &QAbstractSlider::sliderMoved, q, [this, horizontal] { onThumbMoved(horizontal); });
   }
-  if (d_.vScroll) d_.vScroll->installEventFilter(this);
-  q->installEventFilter(this);
+  // The surface takes the wheel itself (a wheel event made in code does not travel up to the
+  // control); the vertical bar would otherwise move by its own steps.
+  for (QObject* watched : std::initializer_list<QObject*>{d_.picScreen, d_.vScroll, q})
+    if (watched) watched->installEventFilter(this);
   if (d_.scrollTip) QObject::connect(d_.scrollTip, &mv::ClockTimer::timeout, q, [this] { onTipTimer(); });
 }
 
@@ -480,7 +482,7 @@ void ScrollController::wheelNotch(bool down) {
   });
 }
 
-bool ScrollController::eventFilter(QObject* watched, QEvent* event) {
+bool ScrollController::eventFilter(QObject*, QEvent* event) {
   if (event->type() != QEvent::Wheel) return false;
   const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
   if (delta == 0) return false;

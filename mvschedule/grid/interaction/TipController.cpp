@@ -32,10 +32,10 @@ TipController::TipController(ScheduleContext& context) : d_(context) {}
 
 QLabel* TipController::tipWindow() { return g_tipWindow.data(); }
 
-bool TipController::hasFocus(QWidget* window) const {
-  QWidget* expected = window;
-  if (HostedView* view = d_.currentHostedView()) expected = view->widget();
-  else expected = d_.picScreen;
+bool TipController::hasFocus() const {
+  // The view that shows the tips: the hosted view in views 8 and 9, else the grid's surface.
+  HostedView* view = d_.currentHostedView();
+  const QWidget* expected = view ? view->widget() : d_.picScreen;
   const QWidget* focus = QApplication::focusWidget();
   return expected && focus && (focus == expected || expected->isAncestorOf(focus));
 }
@@ -48,7 +48,7 @@ void TipController::SetToolTip(const QString& text, const QRect& tool, QWidget* 
     }
     if (window != g_lastTipWindow || !g_tipWindow || hide || text != g_lastTipText) {
       HideToolTip();
-      if (text.isEmpty() || !window || !hasFocus(window)) return;
+      if (text.isEmpty() || !window || !hasFocus()) return;
       // Owned by the asking window, so it goes when that window goes.
       auto* tip = new QLabel(window, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
       tip->setObjectName(QStringLiteral("ToolTipWindow"));
@@ -60,7 +60,7 @@ void TipController::SetToolTip(const QString& text, const QRect& tool, QWidget* 
       tip->setAttribute(Qt::WA_ShowWithoutActivating);
       g_tipWindow = tip;
       g_lastTipWindow = window;
-    } else if (!d_.currentHostedView() || !hasFocus(window)) {
+    } else if (!d_.currentHostedView() || !hasFocus()) {
       return;
     }
     QLabel* tip = g_tipWindow;

@@ -40,7 +40,7 @@ class TipController {
   static QLabel* tipWindow();
 
  private:
-  bool hasFocus(QWidget* window) const;
+  bool hasFocus() const;
 
   ScheduleContext& d_;
 };

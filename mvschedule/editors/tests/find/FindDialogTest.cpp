@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -272,6 +273,10 @@ TEST_F(FindDialogTest, MoreChoicesBoundsApplyOnlyWhenSpecified) {
 }
 
 TEST_F(FindDialogTest, EnterOnAResultOpensItThroughTheCollection) {
+  // The control answers GoEdit with its editor: the base dialogs show none.
+  ScheduleDialogs noEditor;
+  ScheduleDialogs* const previous = ScheduleDialogs::install(&noEditor);
+  const auto restore = qScopeGuard([previous] { ScheduleDialogs::install(previous); });
   QList<qint32> opened;
   QObject::connect(&items(), &CScheduleCol::GoEdit, [&](qint32 index, bool&, bool&) { opened.append(index); });
   auto dialog = open();

@@ -1,0 +1,262 @@
+#include "mvschedule/grid/interaction/MouseController.h"
+#include "mvschedule/grid/interaction/tests/support/InteractionFixture.h"
+#include "mvschedule/model/resources/CScheduleAreaCol.h"
+#include "platform/Clock.h"
+
+namespace {
+
+class MouseGesture : public InteractionFixture {
+ protected:
+  MouseGesture() { record(); }
+  static constexpr double kFirstDay = 37257;  // 1 January 2002, the first day in view
+};
+
+// A click on an item in each grid view: press, release and click in that order; no drag starts.
+TEST_F(MouseGesture, ClickOnAnItemRaisesDownUpAndItemClickInEveryGridView) {
+  for (ViewModeConstants view : {vmcNormalDayTopTimeLeft, vmcNormalRoomTopTimeLeft, vmcNormalDayRoomTopTimeLeft,
+                                 vmcNormalDayLeftTimeTop, vmcNormalRoomLeftTimeTop, vmcNormalDayRoomLeftTimeTop,
+                                 vmcNormalDayLeftRoomTopNoTime, vmcNormalDayTopRoomLeftNoTime}) {
+    SCOPED_TRACE(testing::Message() << "view " << view);
+    control->setViewMode(view);
+    items().Clear();
+    auto item = add(kFirstDay, 2, 0, 120);
+    const QRect r = box(*item);
+    ASSERT_FALSE(r.isEmpty());
+    take();
+    click(r.center());
+    EXPECT_EQ(take(), (QStringList{"MouseDown 1", "MouseUp 1", "ScheduleItemClick 1"}));
+    EXPECT_EQ(control->SelectedItem(), item);
+  }
+}
+
+TEST_F(MouseGesture, HoldingAnItemAsksToDragItAndCtrlMakesItACopy) {
+  mv::FakeClock clock;
+  mv::ScopedClock useClock(&clock);
+  auto item = add(kFirstDay, 2, 0, 120);
+  int started = 0;
+  context().mouse().startDrag = [&started](qint32 operation) { started = operation; };
+  press(box(*item).center(), Qt::ControlModifier);
+  take();
+  clock.advanceMs(1000);
+  EXPECT_EQ(take(), QStringList{"BeforeDrag 1 3"});
+  EXPECT_EQ(started, dragCopy);
+  release(box(*item).center());
+}
+
+TEST_F(MouseGesture, BlackoutItemIsNeitherSelectedNorDragged) {
+  mv::FakeClock clock;
+  mv::ScopedClock useClock(&clock);
+  control->setAutoHilite(false);
+  auto item = add(kFirstDay, 2, 0, 120);
+  item->setBlackOut(true);
+  settle();
+  take();
+  press(box(*item).center());
+  clock.advanceMs(1000);
+  EXPECT_EQ(take(), QStringList{"MouseDown 1"});
+  EXPECT_EQ(control->SelectedItem(), nullptr);
+  release(box(*item).center());
+}
+
+TEST_F(MouseGesture, ReadOnlyItemIsSelectedButNeverDragged) {
+  mv::FakeClock clock;
+  mv::ScopedClock useClock(&clock);
+  auto item = add(kFirstDay, 2, 0, 120);
+  item->setReadOnly(true);
+  press(box(*item).center());
+  clock.advanceMs(1000);
+  EXPECT_EQ(control->SelectedItem(), item);
+  EXPECT_FALSE(take().contains("BeforeDrag 1 2"));
+  release(box(*item).center());
+}
+
+struct DoubleClickCase {
+  ViewModeConstants view;
+  double date;       // of the new item; 1 January 1980 in the room views
+  QString room;
+};
+
+class DoubleClickAdd : public MouseGesture, public testing::WithParamInterface<DoubleClickCase> {};
+
+// An empty cell double-clicked: the add events, an item of one increment at the cell, its editor,
+// and DblClick with the new item's index.
+TEST_P(DoubleClickAdd, AddsAnItemOfOneIncrementAtTheCell) {
+  const DoubleClickCase& c = GetParam();
+  control->setViewMode(c.view);
+  add(kFirstDay, 20, 0, 30);  // an item elsewhere: the new one is number 2
+  take();
+  const QPoint p = cell(1, 10);  // 05:00, the second column
+  doubleClick(p);
+  ASSERT_EQ(items().Count(), 2);
+  auto added = items().Item(ItemKey(2));
+  EXPECT_EQ(take(), (QStringList{"MouseDown 1", "BackgroundClick", "MouseUp 1", "BeforeAdd 30", "ValidateAdd 2",
+                                 "AfterAdd 2", "BeforeEdit 2", "DblClick 2"}));
+  EXPECT_EQ(added->Length(), 30);
+  EXPECT_EQ(added->StartDate(), c.date);
+  EXPECT_EQ(added->Room(), c.room);
+  EXPECT_EQ(qRound(added->StartTimeValue() * 1440), 5 * 60);
+  ASSERT_EQ(dialogs.edits.size(), 1u);
+  EXPECT_EQ(dialogs.edits[0].item, added);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, DoubleClickAdd,
+                         testing::Values(DoubleClickCase{vmcNormalDayTopTimeLeft, 37258, QString()},
+                                         DoubleClickCase{vmcNormalRoomTopTimeLeft, 29221, QStringLiteral("Room2")}));
+
+TEST_F(MouseGesture, DoubleClickWithoutAddingRaisesOnlyDblClickWithNoItem) {
+  control->setAllowDblClickAdd(false);
+  doubleClick(cell(1, 10));
+  EXPECT_EQ(items().Count(), 0);
+  EXPECT_EQ(take().filter("Click"), (QStringList{"BackgroundClick", "DblClick 0", "BackgroundClick"}));
+}
+
+// Without the editor the item stays and the double-click still names it.
+TEST_F(MouseGesture, DoubleClickAddReportsTheNewItemAlsoWithoutTheEditor) {
+  control->setAllowAddDialog(false);
+  doubleClick(cell(1, 10));
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_TRUE(take().contains("DblClick 1"));
+  EXPECT_TRUE(dialogs.edits.empty());
+  EXPECT_TRUE(items().Item(ItemKey(1))->IsNew());
+}
+
+TEST_F(MouseGesture, DoubleClickOnAnItemOpensItsEditorAndRaisesNoDblClick) {
+  auto item = add(kFirstDay, 2, 0, 120);
+  take();
+  doubleClick(box(*item).center());
+  EXPECT_EQ(take(), (QStringList{"MouseDown 1", "MouseUp 1", "ScheduleItemClick 1", "ScheduleItemDblClick 1",
+                                 "BeforeEdit 1"}));
+  ASSERT_EQ(dialogs.edits.size(), 1u);
+  EXPECT_EQ(dialogs.edits[0].item, item);
+}
+
+TEST_F(MouseGesture, ItemRemovedByTheDblClickHandlerOpensNoEditor) {
+  auto item = add(kFirstDay, 2, 0, 120);
+  QObject::connect(control.get(), &Schedule::ScheduleItemDblClick, control.get(),
+                   [this](qint32 index, qint16, qint16) { items().Remove(ItemKey(index)); });
+  doubleClick(box(*item).center());
+  EXPECT_TRUE(dialogs.edits.empty());
+}
+
+TEST_F(MouseGesture, DoubleClickInTheAllDayBandAddsAnAllDayEvent) {
+  const QPoint p(cell(2, 0).x(), geometry().headerSize() + control->EventHeaderHeight() / 2);
+  ASSERT_GT(control->EventHeaderHeight(), 0);
+  dialogs.outcome = {true, true, DialogResult::cancelled()};  // a modeless editor stays open
+  doubleClick(p);
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_TRUE(items().Item(ItemKey(1))->IsEvent());
+  EXPECT_EQ(items().Item(ItemKey(1))->StartDate(), kFirstDay + 2);
+}
+
+TEST_F(MouseGesture, DoubleClickInANoDropAreaOnlyRepaints) {
+  control->NoDropAreas()->Add(kFirstDay + 1, QString(), 5 / 24.0, 60);
+  doubleClick(cell(1, 10));
+  EXPECT_EQ(items().Count(), 0);
+  EXPECT_TRUE(take().contains("DblClick 0"));
+}
+
+// Day headers: the same header under press and release is a click; two different ones are none.
+TEST_F(MouseGesture, DayHeaderClickNeedsTheSameHeaderUnderPressAndRelease) {
+  const int y = geometry().headerSize() / 2;
+  press(QPoint(cell(1, 0).x(), y));
+  release(QPoint(cell(2, 0).x(), y));
+  QStringList log = take();
+  EXPECT_EQ(log.filter("DayHeaderClick"), QStringList());
+  EXPECT_EQ(log.last(), "MouseUp 1");
+  click(QPoint(cell(2, 0).x(), y));
+  EXPECT_EQ(take(), (QStringList{"MouseDown 1", "DayHeaderClick 2002-01-03", "MouseUp 1"}));
+}
+
+TEST_F(MouseGesture, ReleaseOnAnotherCellRaisesBackgroundClickForTheReleaseCell) {
+  double date = 0;
+  double time = 0;
+  QObject::connect(control.get(), &Schedule::BackgroundClick, control.get(),
+                   [&](qint16, qint16, double d, qint32, double t) {
+                     date = d;
+                     time = t;
+                   });
+  press(cell(1, 4));
+  release(cell(3, 6));
+  EXPECT_EQ(date, kFirstDay + 3);
+  EXPECT_EQ(qRound(time * 1440), 3 * 60);
+}
+
+TEST_F(MouseGesture, RightPressOnAnEmptyCellSelectsNothing) {
+  context().state.selection.SelectedRow = 0;
+  press(cell(1, 10), Qt::NoModifier, Qt::RightButton);
+  release(cell(1, 10), Qt::RightButton);
+  EXPECT_EQ(context().state.selection.SelectedRow, 0);
+  EXPECT_EQ(take(), (QStringList{"MouseDown 2", "BackgroundClick", "MouseUp 2"}));
+}
+
+TEST_F(MouseGesture, LeftPressOnAnEmptyCellSelectsIt) {
+  press(cell(3, 10));
+  release(cell(3, 10));
+  EXPECT_EQ(context().state.selection.SelectedRow, 10);
+  EXPECT_EQ(context().state.selection.SelectedCol, 3);
+  EXPECT_EQ(control->SelectorCellLength(), 1);
+}
+
+TEST_F(MouseGesture, MovesDuringAPressRaiseNoMouseMove) {
+  QStringList moves;
+  QObject::connect(control.get(), &Schedule::MouseMove, control.get(),
+                   [&moves](qint16 b, qint16, qint32, qint32) { moves << QString::number(b); });
+  hover(cell(2, 10));
+  press(cell(2, 10));
+  drag(cell(2, 12));
+  release(cell(2, 12));
+  hover(cell(2, 14));
+  EXPECT_EQ(moves, (QStringList{"0", "0"}));
+}
+
+TEST_F(MouseGesture, AutoHiliteSelectsTheItemUnderThePointerAndClearsOverEmptySpace) {
+  auto first = add(kFirstDay, 2, 0, 60);
+  auto second = add(kFirstDay + 1, 4, 0, 60);
+  hover(box(*first).center());
+  EXPECT_EQ(control->SelectedItem(), first);
+  hover(box(*second).center());
+  EXPECT_EQ(control->SelectedItem(), second);
+  EXPECT_EQ(context().state.paint.HilitedItemIndex, 2);
+  hover(cell(4, 30));
+  EXPECT_EQ(control->SelectedItem(), nullptr);
+  EXPECT_EQ(context().state.paint.HilitedItemIndex, 0);
+}
+
+struct EdgeCase {
+  ItemResizingConstants edges;
+  bool atEnd;  // hovering at the end edge, else at the start edge
+  qint32 pointer;
+};
+
+class EdgePointer : public MouseGesture, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgePointer, ShowsTheSizingPointerOnlyAtAnAllowedEdge) {
+  const EdgeCase& c = GetParam();
+  control->setAllowItemResizing(c.edges);
+  auto item = add(kFirstDay, 4, 0, 120);
+  const QRect r = box(*item);
+  hover(QPoint(r.center().x(), c.atEnd ? r.bottom() - 1 : r.top() + 1));
+  EXPECT_EQ(context().mouse().pointer(), c.pointer);
+  EXPECT_EQ(context().state.resize.StartEdge, !c.atEnd && c.pointer != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, EdgePointer,
+                         testing::Values(EdgeCase{ircBottomRight, true, 7}, EdgeCase{ircBottomRight, false, 0},
+                                         EdgeCase{ircTopLeft, true, 0}, EdgeCase{ircTopLeft, false, 7},
+                                         EdgeCase{ircNone, true, 0}, EdgeCase{ircAll, false, 7}));
+
+TEST_F(MouseGesture, ReleaseWithoutAPressOnTheSurfaceRaisesNoMouseUp) {
+  release(cell(2, 10));
+  EXPECT_EQ(take(), QStringList());
+}
+
+// A press on a header band that holds no splitter used to let go of the press, and its release
+// then raised no MouseUp.
+TEST_F(MouseGesture, EveryPressOnTheSurfaceEndsWithItsMouseUp) {
+  const int y = geometry().headerSize() / 2;
+  press(QPoint(cell(1, 0).x(), y));
+  release(QPoint(cell(1, 0).x() + 5, y));
+  EXPECT_EQ(take().last(), "MouseUp 1");
+}
+
+}  // namespace

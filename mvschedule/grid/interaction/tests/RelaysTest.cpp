@@ -1,0 +1,29 @@
+#include "mvschedule/grid/interaction/tests/support/InteractionFixture.h"
+
+namespace {
+
+class Relays : public InteractionFixture {};
+
+// Each add used to repaint the whole grid: a load of many items painted as often.
+TEST_F(Relays, LoadingManyItemsWithAutoRedrawRepaintsOncePerBatch) {
+  int repaints = 0;
+  QObject::connect(control.get(), &Schedule::Repaint, control.get(), [&repaints] { ++repaints; });
+  ASSERT_TRUE(control->AutoRedraw());
+  for (int i = 0; i < 200; ++i)
+    items().Add(QString(), 37257 + i % 7, QStringLiteral("Room1"), (i % 40) / 48.0, 30, QString());
+  EXPECT_EQ(repaints, 0);
+  settle();
+  EXPECT_EQ(repaints, 1);
+}
+
+TEST_F(Relays, DeletingTheSelectedItemClearsTheSelection) {
+  auto kept = items().Add(QString(), 37257, QStringLiteral("Room1"), 0.4, 30, QString());
+  auto gone = items().Add(QString(), 37257, QStringLiteral("Room1"), 0.5, 30, QString());
+  control->setSelectedItem(kept);
+  items().Remove(ItemKey(gone));
+  EXPECT_EQ(control->SelectedItem(), kept);
+  items().Remove(ItemKey(kept));
+  EXPECT_EQ(control->SelectedItem(), nullptr);
+}
+
+}  // namespace

@@ -1,9 +1,11 @@
 // The grid's hot paths: what lies under the mouse (cell and item), whether a whole day of a room
-// is free of no-drop areas, and a whole repaint of a busy week.
+// is free of no-drop areas, a whole repaint of a busy week, adding items to a shown grid and
+// moving the pointer over it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <map>
@@ -186,3 +188,89 @@ void BM_Grid_FillBaseline(benchmark::State& state) {
 BENCHMARK(BM_Grid_FillBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// ---- Interaction ----
+
+// Items added one by one to a shown control that repaints for them (AutoRedraw on): the relays
+// queue one repaint for the whole batch, so the cost per item stays flat as the count grows. The
+// batch ends with that repaint; emptying the control between runs is not measured.
+void BM_Grid_AddWithRedraw(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::unique_ptr<Schedule> control = makeControl();
+  control->show();
+  QCoreApplication::processEvents();
+  CScheduleCol& collection = *control->ScheduleItems();
+  QRandomGenerator random(count);
+  for (auto _ : state) {
+    for (int i = 0; i < count; ++i) {
+      const double date = kFirstDay + random.bounded(365);
+      const QString room = QStringLiteral("Room%1").arg(1 + random.bounded(kRooms));
+      collection.Add(QString(), date, room, random.bounded(46) * 30 / 1440.0, 30 * (1 + random.bounded(4)),
+                     QStringLiteral("Customer %1").arg(i));
+    }
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    collection.setSuppressEvents(true);
+    collection.Clear();
+    collection.setSuppressEvents(false);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_Grid_AddWithRedraw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A shown control with AutoHilite and bubble tips on and the keyboard focus on its grid: a week of
+// ten rooms in view holding about 2000 items, the others spread over the rest of the year.
+struct HoverWorld {
+  std::unique_ptr<Schedule> control;
+  std::vector<QPoint> points;
+};
+
+HoverWorld& hoverWorld(int items) {
+  static std::map<int, HoverWorld> worlds;
+  HoverWorld& world = worlds[items];
+  if (world.control) return world;
+  world.control = makeControl();
+  Schedule& control = *world.control;
+  control.setAutoHilite(true);
+  control.setAllowBubbleTips(true);
+  control.show();
+  QApplication::setActiveWindow(&control);
+  ScheduleContext& d = ScheduleContext::of(control);
+  d.picScreen->setFocus();
+  QRandomGenerator random(items);
+  CScheduleCol& collection = *control.ScheduleItems();
+  constexpr int kInView = 2000;
+  for (int i = 0; i < items; ++i) {
+    const int day = i < kInView ? 180 + random.bounded(7) : [&] {
+      const int other = random.bounded(358);
+      return other < 180 ? other : other + 7;
+    }();
+    const QString room = QStringLiteral("Room%1").arg(1 + random.bounded(kRooms));
+    collection.Add(QString(), kFirstDay + day, room, random.bounded(44) * 30 / 1440.0, 30 * (1 + random.bounded(4)),
+                   QStringLiteral("Customer %1").arg(i));
+  }
+  QCoreApplication::processEvents();
+  GridGeometry& g = d.geometry();
+  const int left = g.leftMarginCor();
+  const int top = g.headerSize() + control.EventHeaderHeight();
+  const QSize surface = d.picScreen->size();
+  for (int i = 0; i < 4096; ++i)
+    world.points.emplace_back(left + random.bounded(surface.width() - left), top + random.bounded(surface.height() - top));
+  return world;
+}
+
+// One pointer move over the grid: the item under it, its tip, the highlight moving to it (or off
+// the last one), the sizing pointer at its edges.
+void BM_Grid_HoverMove(benchmark::State& state) {
+  HoverWorld& world = hoverWorld(static_cast<int>(state.range(0)));
+  QWidget* surface = ScheduleContext::of(*world.control).picScreen;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const QPoint& p = world.points[i++ & 4095];
+    QMouseEvent move(QEvent::MouseMove, p, surface->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &move);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Grid_HoverMove)->Arg(10000)->Arg(100000);

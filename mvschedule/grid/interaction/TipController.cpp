@@ -84,11 +84,9 @@ void TipController::SetToolTip(const QString& text, const QRect& tool, QWidget* 
 
 void TipController::HideToolTip() {
   if (d_.lblToolTip) d_.lblToolTip->hide();
-  if (QLabel* tip = g_tipWindow) {
-    g_tipWindow = nullptr;
-    tip->hide();
-    tip->deleteLater();
-  }
+  // A plain label without handlers of its own: it can go at once.
+  delete g_tipWindow.data();
+  g_tipWindow = nullptr;
 }
 
 void TipController::detach() {

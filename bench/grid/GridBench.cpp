@@ -129,20 +129,10 @@ void BM_Grid_EnabledArea(benchmark::State& state) {
 }
 BENCHMARK(BM_Grid_EnabledArea)->Arg(100)->Arg(1000);
 
-// A week of ten rooms in view (days 180 to 186) with about 2000 items, and the rest of the items
-// held spread over the other days of the year: a repaint should cost what is in view.
-struct RepaintWorld {
-  std::unique_ptr<Schedule> control;
-  std::vector<QRect> boxes;  // the painted items' boxes after one repaint
-};
-
-RepaintWorld& repaintWorld(int items) {
-  static std::map<int, RepaintWorld> worlds;
-  RepaintWorld& world = worlds[items];
-  if (world.control) return world;
-  world.control = makeControl();
+// About 2000 items in the week of ten rooms in view (days 180 to 186) and the rest spread over the
+// other days of the year.
+void addWeekInView(CScheduleCol& collection, int items) {
   QRandomGenerator random(items);
-  CScheduleCol& collection = *world.control->ScheduleItems();
   constexpr int kInView = 2000;
   for (int i = 0; i < items; ++i) {
     const int day = i < kInView ? 180 + random.bounded(7) : [&] {
@@ -154,6 +144,21 @@ RepaintWorld& repaintWorld(int items) {
     collection.Add(QString(), kFirstDay + day, room, start, 30 * (1 + random.bounded(4)),
                    QStringLiteral("Customer %1\nFollow-up").arg(i));
   }
+}
+
+// A week of ten rooms in view holding the items of addWeekInView: a repaint should cost what is in
+// view.
+struct RepaintWorld {
+  std::unique_ptr<Schedule> control;
+  std::vector<QRect> boxes;  // the painted items' boxes after one repaint
+};
+
+RepaintWorld& repaintWorld(int items) {
+  static std::map<int, RepaintWorld> worlds;
+  RepaintWorld& world = worlds[items];
+  if (world.control) return world;
+  world.control = makeControl();
+  addWeekInView(*world.control->ScheduleItems(), items);
   world.control->Refresh();
   for (const auto& item : collection) {
     auto box = item->Coordinates().FirstObject();
@@ -219,8 +224,8 @@ void BM_Grid_AddWithRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_Grid_AddWithRedraw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// A shown control with AutoHilite and bubble tips on and the keyboard focus on its grid: a week of
-// ten rooms in view holding about 2000 items, the others spread over the rest of the year.
+// A shown control with AutoHilite and bubble tips on and the keyboard focus on its grid, holding
+// the items of addWeekInView.
 struct HoverWorld {
   std::unique_ptr<Schedule> control;
   std::vector<QPoint> points;
@@ -238,19 +243,9 @@ HoverWorld& hoverWorld(int items) {
   QApplication::setActiveWindow(&control);
   ScheduleContext& d = ScheduleContext::of(control);
   d.picScreen->setFocus();
-  QRandomGenerator random(items);
-  CScheduleCol& collection = *control.ScheduleItems();
-  constexpr int kInView = 2000;
-  for (int i = 0; i < items; ++i) {
-    const int day = i < kInView ? 180 + random.bounded(7) : [&] {
-      const int other = random.bounded(358);
-      return other < 180 ? other : other + 7;
-    }();
-    const QString room = QStringLiteral("Room%1").arg(1 + random.bounded(kRooms));
-    collection.Add(QString(), kFirstDay + day, room, random.bounded(44) * 30 / 1440.0, 30 * (1 + random.bounded(4)),
-                   QStringLiteral("Customer %1").arg(i));
-  }
+  addWeekInView(*control.ScheduleItems(), items);
   QCoreApplication::processEvents();
+  QRandomGenerator random(items);
   GridGeometry& g = d.geometry();
   const int left = g.leftMarginCor();
   const int top = g.headerSize() + control.EventHeaderHeight();

@@ -15,6 +15,7 @@
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CActivityCol.h"
 #include "mvschedule/model/appointments/CMoreApptCorCol.h"
+#include "mvschedule/model/appointments/CMoreApptCorEl.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/text/ResStrings.h"
@@ -73,29 +74,50 @@ void ItemResizer::step(qint32 x, qint32 y) {
     const bool startEdge = d_.state.resize.StartEdge;
     const qint32 mode = d_.viewMode();
     if (mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop) {
-      stepTimeTop(*item, x, startEdge);
+      stepAlongTime(*item, x, startEdge, true);
     } else if (mode <= vmcNormalDayRoomTopTimeLeft) {
       if (item->IsEvent() || item->IsActivity())
         stepBand(*item, x, startEdge);
       else
-        stepTimeLeft(*item, y, startEdge);
+        stepAlongTime(*item, y, startEdge, false);
     }
   });
   SetupResizeScroll(x, y);
 }
 
-void ItemResizer::stepTimeTop(CScheduleEl& item, qint32 x, bool startEdge) {
+// The time axis of a view: across (x, views 3 to 5) or down (y, views 0 to 2).
+struct ItemResizer::TimeAxis {
+  bool across;
+  qint32 cell;        // zoomed
+  qint32 oneCell;     // ColumnWidth or RowHeight, the distance kept from the other edge
+  qint32 firstPixel;  // where the cells begin
+
+  qint32 start(const CMoreApptCorEl& box) const { return across ? box.Left() : box.Top(); }
+  qint32 end(const CMoreApptCorEl& box) const { return across ? box.Right() : box.Bottom(); }
+  // The box from one position along the axis to another.
+  QRect span(const CMoreApptCorEl& box, qint32 from, qint32 to) const {
+    return across ? mv::gdi::rect(from, box.Top(), to, box.Bottom()) : mv::gdi::rect(box.Left(), from, box.Right(), to);
+  }
+  // A pixel just inside the cell that begins at a position along the axis.
+  QPoint probe(const CMoreApptCorEl& box, qint32 at) const {
+    return across ? QPoint(at + 1, box.Top() + 1) : QPoint(box.Left() + 1, at + 1);
+  }
+};
+
+void ItemResizer::stepAlongTime(CScheduleEl& item, qint32 pointer, bool startEdge, bool across) {
   GridGeometry& g = d_.geometry();
   Schedule& q = d_.q;
-  const qint32 cell = g.columnWidth();
+  const TimeAxis axis{across, across ? g.columnWidth() : g.rowHeight(), across ? q.ColumnWidth() : q.RowHeight(),
+                      across ? g.leftMarginCor() : g.headerSize() + q.EventHeaderHeight()};
   const qint32 increment = q.ScheduleIncrement();
   const auto first = item.Coordinates().FirstObject();
   const auto last = item.Coordinates().LastObject();
   const qint32 start = minutesOf(item.GetStartTime());
+  EnabledAreas areas(d_);
   if (startEdge) {
-    x = std::max(std::min(x, last->Right() - q.ColumnWidth()), g.leftMarginCor());
+    pointer = std::max(std::min(pointer, axis.end(*first) - axis.oneCell), axis.firstPixel);
     const qint32 oldLength = item.Length();
-    qint32 length = oldLength + snapCells(last->Left() - x, cell) * increment;
+    qint32 length = oldLength + snapCells(axis.start(*first) - pointer, axis.cell) * increment;
     if (length < 1) length = increment;
     // An item at the grid day's first slot cannot grow earlier.
     if (start == g.startMinutes() && length > oldLength) length = oldLength > 0 ? oldLength : increment;
@@ -109,17 +131,18 @@ void ItemResizer::stepTimeTop(CScheduleEl& item, qint32 x, bool startEdge) {
       d_.refresh();
       return;
     }
-    const qint32 left = first->Left() - cell * ((start - newStart) / increment);
-    if (!EnabledAreas(d_).areaByCor(left + 1, first->Top() + 1, cellsOf(length, increment))) return;
+    const qint32 from = axis.start(*first) - axis.cell * ((start - newStart) / increment);
+    const QPoint probe = axis.probe(*first, from);
+    if (!areas.areaByCor(probe.x(), probe.y(), cellsOf(length, increment))) return;
     accept(item, newStart / double(kMinutesPerDay), length,
-           mv::gdi::rect(left, first->Top(), left + (length / increment) * cell, first->Bottom()));
+           axis.span(*first, from, from + (length / increment) * axis.cell));
     return;
   }
-  x = std::max(x, last->Left() + q.ColumnWidth());
+  pointer = std::max(pointer, axis.start(*last) + axis.oneCell);
   // Where the item truly starts when it begins before the first visible slot.
-  const qint32 before = (start - minutesOf(g.firstVisibleTime())) / increment * cell;
+  const qint32 before = (start - minutesOf(g.firstVisibleTime())) / increment * axis.cell;
   const qint32 offset = before < 1 ? before : 0;
-  qint32 cells = snapCells(x - (offset + last->Left()), cell);
+  qint32 cells = snapCells(pointer - (offset + axis.start(*last)), axis.cell);
   const qint32 intoDay = start - g.startMinutes();
   const qint32 dayMinutes = q.DayLength() * 60;
   if (intoDay + cells * increment > dayMinutes) cells = (dayMinutes - intoDay) / increment;
@@ -133,61 +156,12 @@ void ItemResizer::stepTimeTop(CScheduleEl& item, qint32 x, bool startEdge) {
     d_.refresh();
     return;
   }
-  if (!EnabledAreas(d_).areaByCor(last->Left() + 1, last->Top() + 1, cells)) return;
-  qint32 right = last->Left() + cells * cell;
-  if (item.DrawOrigin() != last->Left()) right += item.DrawOrigin() - last->Left();
-  accept(item, item.GetStartTime(), cells * increment, mv::gdi::rect(last->Left(), last->Top(), right, last->Bottom()));
-}
-
-void ItemResizer::stepTimeLeft(CScheduleEl& item, qint32 y, bool startEdge) {
-  GridGeometry& g = d_.geometry();
-  Schedule& q = d_.q;
-  const qint32 cell = g.rowHeight();
-  const qint32 increment = q.ScheduleIncrement();
-  const auto first = item.Coordinates().FirstObject();
-  const auto last = item.Coordinates().LastObject();
-  const qint32 start = minutesOf(item.GetStartTime());
-  if (startEdge) {
-    y = std::max(std::min(y, first->Bottom() - q.RowHeight()), g.headerSize() + q.EventHeaderHeight());
-    const qint32 oldLength = item.Length();
-    qint32 length = oldLength + snapCells(first->Top() - y, cell) * increment;
-    if (length < 1) length = increment;
-    if (start == g.startMinutes() && length > oldLength) length = oldLength > 0 ? oldLength : increment;
-    length = bounded(item, length);
-    const qint32 newStart = start + oldLength - length;
-    if (newStart < g.startMinutes()) return;
-    bool cancel = false;
-    d_.events.raise<&Schedule::WhileItemResize>(item.Index(), newStart / double(kMinutesPerDay), length, cancel);
-    if (cancel) {
-      d_.refresh();
-      return;
-    }
-    const qint32 top = first->Top() - cell * ((start - newStart) / increment);
-    if (!EnabledAreas(d_).areaByCor(first->Left() + 1, top + 1, cellsOf(length, increment))) return;
-    accept(item, newStart / double(kMinutesPerDay), length,
-           mv::gdi::rect(first->Left(), top, first->Right(), top + (length / increment) * cell));
-    return;
-  }
-  y = std::max(y, last->Top() + q.RowHeight());
-  const qint32 before = (start - minutesOf(g.firstVisibleTime())) / increment * cell;
-  const qint32 offset = before < 1 ? before : 0;
-  qint32 cells = snapCells(y - (offset + last->Top()), cell);
-  const qint32 intoDay = start - g.startMinutes();
-  const qint32 dayMinutes = q.DayLength() * 60;
-  if (intoDay + cells * increment > dayMinutes) cells = (dayMinutes - intoDay) / increment;
-  if (item.MaxLength() != -1 && cells * increment > item.MaxLength()) cells = item.MaxLength() / increment;
-  if (item.MinLength() != -1 && cells * increment < item.MinLength()) cells = cellsOf(item.MinLength(), increment);
-  if (cells < 1) cells = 1;
-  bool cancel = false;
-  d_.events.raise<&Schedule::WhileItemResize>(item.Index(), item.GetStartTime(), cells * increment, cancel);
-  if (cancel) {
-    d_.refresh();
-    return;
-  }
-  if (!EnabledAreas(d_).areaByCor(last->Left() + 1, last->Top() + 1, cells)) return;
-  qint32 bottom = last->Top() + cells * cell;
-  if (item.DrawOrigin() != last->Top()) bottom += item.DrawOrigin() - last->Top();
-  accept(item, item.GetStartTime(), cells * increment, mv::gdi::rect(last->Left(), last->Top(), last->Right(), bottom));
+  const QPoint probe = axis.probe(*last, axis.start(*last));
+  if (!areas.areaByCor(probe.x(), probe.y(), cells)) return;
+  qint32 to = axis.start(*last) + cells * axis.cell;
+  // A box cut at the visible edge ends where the whole item would.
+  if (item.DrawOrigin() != axis.start(*last)) to += item.DrawOrigin() - axis.start(*last);
+  accept(item, item.GetStartTime(), cells * increment, axis.span(*last, axis.start(*last), to));
 }
 
 void ItemResizer::stepBand(CScheduleEl& item, qint32 x, bool startEdge) {

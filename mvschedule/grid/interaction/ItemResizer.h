@@ -33,8 +33,9 @@ class ItemResizer {
   qint32 NeedToScroll(qint32 x, qint32 y);
 
  private:
-  void stepTimeTop(CScheduleEl& item, qint32 x, bool startEdge);
-  void stepTimeLeft(CScheduleEl& item, qint32 y, bool startEdge);
+  struct TimeAxis;
+  // A timed item: the pointer's position along the time axis (x across, y down).
+  void stepAlongTime(CScheduleEl& item, qint32 pointer, bool startEdge, bool across);
   void stepBand(CScheduleEl& item, qint32 x, bool startEdge);
   // The new start, length and outline of an accepted step.
   void accept(CScheduleEl& item, double startTime, qint32 length, const QRect& outline);

@@ -7,6 +7,7 @@
 #include <QScopedValueRollback>
 #include <QToolTip>
 
+#include "mvschedule/editors/controls/ControlSupport.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
 #include "mvschedule/grid/interaction/TipController.h"
 #include "mvschedule/grid/layout/EnabledAreas.h"
@@ -32,22 +33,6 @@ constexpr qint32 kEdgeZone = 5;  // pixels inside an item's box that resize it
 
 bool timeLeft(qint32 mode) { return mode >= vmcNormalDayTopTimeLeft && mode <= vmcNormalDayRoomTopTimeLeft; }
 bool timeTop(qint32 mode) { return mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop; }
-
-qint32 buttonCode(Qt::MouseButtons buttons) {
-  qint32 code = 0;
-  if (buttons & Qt::LeftButton) code |= 1;
-  if (buttons & Qt::RightButton) code |= 2;
-  if (buttons & Qt::MiddleButton) code |= 4;
-  return code;
-}
-
-qint32 shiftCode(Qt::KeyboardModifiers modifiers) {
-  qint32 code = 0;
-  if (modifiers & Qt::ShiftModifier) code |= 1;
-  if (modifiers & Qt::ControlModifier) code |= 2;
-  if (modifiers & Qt::AltModifier) code |= 4;
-  return code;
-}
 
 // The error box of the press, with the step that failed.
 void reportPressFailure(const std::exception& e, int step) {
@@ -76,13 +61,13 @@ bool MouseController::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
       auto* e = static_cast<QMouseEvent*>(event);
       d_.state.mouse.AfterDoubleClick = false;
-      press(buttonCode(e->button()), shiftCode(e->modifiers()), e->position().toPoint().x(),
+      press(mv::controls::buttonCode(e->button()), mv::controls::shiftCode(e->modifiers()), e->position().toPoint().x(),
             e->position().toPoint().y());
       return true;
     }
     case QEvent::MouseMove: {
       auto* e = static_cast<QMouseEvent*>(event);
-      move(buttonCode(e->buttons()), shiftCode(e->modifiers()), e->position().toPoint().x(),
+      move(mv::controls::buttonCode(e->buttons()), mv::controls::shiftCode(e->modifiers()), e->position().toPoint().x(),
            e->position().toPoint().y());
       return true;
     }
@@ -92,7 +77,7 @@ bool MouseController::eventFilter(QObject* watched, QEvent* event) {
       const bool pressed = pressSeen_;
       const bool endsDoubleClick = d_.state.mouse.AfterDoubleClick;
       d_.state.mouse.AfterDoubleClick = false;
-      release(buttonCode(e->button()), shiftCode(e->modifiers()), point.x(), point.y());
+      release(mv::controls::buttonCode(e->button()), mv::controls::shiftCode(e->modifiers()), point.x(), point.y());
       // A click is a press and a release on the surface.
       if (pressed && !endsDoubleClick && d_.picScreen && d_.picScreen->rect().contains(point)) click();
       return true;
@@ -137,21 +122,16 @@ void MouseController::setPointer(qint32 code, Qt::CursorShape shape) {
 
 qint32 MouseController::pointer() const { return d_.state.mouse.ScreenMousePointer; }
 
-void MouseController::setSelectedRow(qint32 value) {
-  ScheduleState::Selection& sel = d_.state.selection;
-  if (value == -1 || value == sel.SelectedRow) return;
-  sel.SelectedRow = value;
+void MouseController::setSelectorStart(qint32& field, qint32 value) {
+  if (value == -1 || value == field) return;
+  field = value;
   d_.renderer().CorrectSelector();
   d_.refresh();
 }
 
-void MouseController::setSelectedCol(qint32 value) {
-  ScheduleState::Selection& sel = d_.state.selection;
-  if (value == -1 || value == sel.SelectedCol) return;
-  sel.SelectedCol = value;
-  d_.renderer().CorrectSelector();
-  d_.refresh();
-}
+void MouseController::setSelectedRow(qint32 value) { setSelectorStart(d_.state.selection.SelectedRow, value); }
+
+void MouseController::setSelectedCol(qint32 value) { setSelectorStart(d_.state.selection.SelectedCol, value); }
 
 void MouseController::setSelectedRowColCount(qint32 value) {
   ScheduleState::Selection& sel = d_.state.selection;

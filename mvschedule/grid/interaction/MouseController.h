@@ -74,6 +74,7 @@ class MouseController : public QObject {
   // The edge zones of the item under the pointer: the sizing pointer and the edge it names.
   void hoverEdges(CScheduleEl& item, qint32 x, qint32 y);
   void selectCell(qint32 x, qint32 y);
+  void setSelectorStart(qint32& field, qint32 value);
   void onHoldToDrag();
   void onArmTick();
   void raiseMove(qint32 buttons, qint32 shift, qint32 x, qint32 y);

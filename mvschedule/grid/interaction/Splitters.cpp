@@ -99,11 +99,12 @@ bool Splitters::onRowZone(qint32 x, qint32 y) {
   return timeLeft(mode) && offset == row * rowH && absolute != 0;
 }
 
-bool Splitters::SplitterColMove(qint32 x, qint32 y) {
-  return mv::reportErrors("Schedule", procedure("ColMove"), false, [&] {
+bool Splitters::hover(bool column, qint32 x, qint32 y) {
+  return mv::reportErrors("Schedule", procedure(column ? "ColMove" : "RowMove"), false, [&] {
     if (d_.viewMode() > vmcNormalDayTopRoomLeftNoTime) return false;
-    if (!d_.state.mouse.Pressed && inColumnRegion(x, y) && onColumnZone(x, y)) {
-      d_.mouse().setPointer(MouseController::kSplitterPointer, Qt::SplitHCursor);
+    const bool onZone = column ? inColumnRegion(x, y) && onColumnZone(x, y) : inRowRegion(x, y) && onRowZone(x, y);
+    if (!d_.state.mouse.Pressed && onZone) {
+      d_.mouse().setPointer(MouseController::kSplitterPointer, column ? Qt::SplitHCursor : Qt::SplitVCursor);
       return true;
     }
     d_.mouse().setPointer(MouseController::kDefaultPointer);
@@ -111,69 +112,51 @@ bool Splitters::SplitterColMove(qint32 x, qint32 y) {
   });
 }
 
-bool Splitters::SplitterRowMove(qint32 x, qint32 y) {
-  return mv::reportErrors("Schedule", procedure("RowMove"), false, [&] {
-    if (d_.viewMode() > vmcNormalDayTopRoomLeftNoTime) return false;
-    if (!d_.state.mouse.Pressed && inRowRegion(x, y) && onRowZone(x, y)) {
-      d_.mouse().setPointer(MouseController::kSplitterPointer, Qt::SplitVCursor);
-      return true;
-    }
-    d_.mouse().setPointer(MouseController::kDefaultPointer);
-    return false;
-  });
-}
+bool Splitters::SplitterColMove(qint32 x, qint32 y) { return hover(true, x, y); }
+
+bool Splitters::SplitterRowMove(qint32 x, qint32 y) { return hover(false, x, y); }
 
 void Splitters::hideBar() {
   d_.state.mouse.SplitterTag = QChar();
   if (d_.picScroll) d_.picScroll->hide();
 }
 
-void Splitters::SplitterColDown(qint32 x, qint32 y) {
-  mv::reportErrors("Schedule", procedure("ColDown"), [&] {
-    if (d_.viewMode() > vmcNormalDayTopRoomLeftNoTime) return;
-    hideBar();
-    if (!inColumnRegion(x, y)) return;
-    if (!onColumnZone(x, y)) {
-      d_.state.mouse.Pressed = false;
-      return;
-    }
-    bool cancel = false;
-    d_.events.raise<&Schedule::BeforeColumnResize>(cancel);
-    if (cancel) return;
-    d_.state.mouse.Pressed = true;
-    if (!d_.picScroll || !d_.picScreen) return;
-    d_.picScroll->setGeometry(x, 0, kBarThickness, d_.picScreen->height());
-    d_.picScroll->setCursor(Qt::SplitHCursor);
-    d_.picScroll->show();
-    d_.picScroll->raise();
-    d_.state.mouse.SplitterTag = QLatin1Char('C');
-  });
-}
-
-void Splitters::SplitterRowDown(qint32 x, qint32 y) {
-  mv::reportErrors("Schedule", procedure("RowDown"), [&] {
+void Splitters::press(bool column, qint32 x, qint32 y) {
+  mv::reportErrors("Schedule", procedure(column ? "ColDown" : "RowDown"), [&] {
     const qint32 mode = d_.viewMode();
     if (mode > vmcNormalDayTopRoomLeftNoTime) return;
     hideBar();
     GridGeometry& g = d_.geometry();
-    const bool belowBands = timeTop(mode) || y > g.headerSize() + d_.q.EventHeaderHeight();
-    if (!inRowRegion(x, y) || !belowBands) return;
-    if (!onRowZone(x, y)) {
+    // Rows are taken below the bands only.
+    const bool inRegion = column ? inColumnRegion(x, y)
+                                 : inRowRegion(x, y) && (timeTop(mode) || y > g.headerSize() + d_.q.EventHeaderHeight());
+    if (!inRegion) return;
+    if (!(column ? onColumnZone(x, y) : onRowZone(x, y))) {
       d_.state.mouse.Pressed = false;
       return;
     }
     bool cancel = false;
-    d_.events.raise<&Schedule::BeforeRowResize>(cancel);
+    if (column)
+      d_.events.raise<&Schedule::BeforeColumnResize>(cancel);
+    else
+      d_.events.raise<&Schedule::BeforeRowResize>(cancel);
     if (cancel) return;
     d_.state.mouse.Pressed = true;
     if (!d_.picScroll || !d_.picScreen) return;
-    d_.picScroll->setGeometry(0, y, d_.picScreen->width(), kBarThickness);
-    d_.picScroll->setCursor(Qt::SplitVCursor);
+    if (column)
+      d_.picScroll->setGeometry(x, 0, kBarThickness, d_.picScreen->height());
+    else
+      d_.picScroll->setGeometry(0, y, d_.picScreen->width(), kBarThickness);
+    d_.picScroll->setCursor(column ? Qt::SplitHCursor : Qt::SplitVCursor);
     d_.picScroll->show();
     d_.picScroll->raise();
-    d_.state.mouse.SplitterTag = QLatin1Char('R');
+    d_.state.mouse.SplitterTag = QLatin1Char(column ? 'C' : 'R');
   });
 }
+
+void Splitters::SplitterColDown(qint32 x, qint32 y) { press(true, x, y); }
+
+void Splitters::SplitterRowDown(qint32 x, qint32 y) { press(false, x, y); }
 
 bool Splitters::dragging() const { return d_.picScroll && !d_.picScroll->isHidden(); }
 

@@ -35,6 +35,8 @@ class Splitters {
   bool onColumnZone(qint32 x, qint32 y);
   bool onRowZone(qint32 x, qint32 y);
   void hideBar();
+  bool hover(bool column, qint32 x, qint32 y);
+  void press(bool column, qint32 x, qint32 y);
 
   ScheduleContext& d_;
 };

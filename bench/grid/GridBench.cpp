@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/BenchSupport.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/layout/tests/support/PaintedItems.h"
 #include "mvschedule/grid/surface/Schedule.h"
@@ -24,22 +25,13 @@
 
 namespace {
 
-QApplication& application() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "bench_grid";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 const double kFirstDay = mv::OleDate::fromDate(QDate(2002, 1, 1));
 constexpr int kRooms = 10;
 
 // A control of 1920 x 1080 pixels in view 2 over the year 2002 with ten rooms, columns as wide as
 // seven days of ten rooms need, scrolled to the middle of the year.
 std::unique_ptr<Schedule> makeControl() {
-  application();
+  benchApplication();
   auto control = std::make_unique<Schedule>();
   ScheduleContext& d = ScheduleContext::of(*control);
   control->setAllowScrollBars(false);
@@ -160,7 +152,7 @@ RepaintWorld& repaintWorld(int items) {
   world.control = makeControl();
   addWeekInView(*world.control->ScheduleItems(), items);
   world.control->Refresh();
-  for (const auto& item : collection) {
+  for (const auto& item : *world.control->ScheduleItems()) {
     auto box = item->Coordinates().FirstObject();
     if (box && box->Left() != CMoreApptCorCol::kOffScreen)
       world.boxes.emplace_back(QPoint(box->Left(), box->Top()), QPoint(box->Right() - 1, box->Bottom() - 1));
@@ -232,8 +224,9 @@ struct HoverWorld {
 };
 
 HoverWorld& hoverWorld(int items) {
-  static std::map<int, HoverWorld> worlds;
-  HoverWorld& world = worlds[items];
+  // Never destroyed, like the application: a shown window cannot be closed once Qt is ending.
+  static auto* worlds = new std::map<int, HoverWorld>;
+  HoverWorld& world = (*worlds)[items];
   if (world.control) return world;
   world.control = makeControl();
   Schedule& control = *world.control;

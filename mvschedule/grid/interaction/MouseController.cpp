@@ -90,6 +90,10 @@ bool MouseController::eventFilter(QObject* watched, QEvent* event) {
       // Esc also reaches the keys of the control; nothing else of it is taken here.
       if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) escape();
       return false;
+    case QEvent::Leave:
+      // The pointer left every tip area.
+      if (!d_.state.mouse.Pressed) d_.tips().HideToolTip();
+      return false;
     case QEvent::ToolTip: {
       // The surface's own tip (bubble tips off), shown as plain text.
       const QString& text = d_.state.tips.SurfaceTipText;

@@ -50,7 +50,9 @@ void TipController::SetToolTip(const QString& text, const QRect& tool, QWidget* 
       HideToolTip();
       if (text.isEmpty() || !window || !hasFocus()) return;
       // Owned by the asking window, so it goes when that window goes.
-      auto* tip = new QLabel(window, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+      // The pointer passes through it, so it never takes the pointer off the surface.
+      auto* tip = new QLabel(window, Qt::ToolTip | Qt::BypassGraphicsProxyWidget | Qt::WindowTransparentForInput);
+      tip->setAttribute(Qt::WA_TransparentForMouseEvents);
       tip->setObjectName(QStringLiteral("ToolTipWindow"));
       tip->setTextFormat(Qt::PlainText);
       tip->setWordWrap(true);

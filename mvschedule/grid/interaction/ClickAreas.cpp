@@ -142,7 +142,7 @@ bool ClickAreas::overTimeHeader(qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint
   });
 }
 
-bool ClickAreas::overCategory(qint32 x1, qint32 y1, qint32 x2, qint32 y2) {
+bool ClickAreas::overCategory([[maybe_unused]] qint32 x1, qint32 y1, qint32 x2, qint32 y2) {
   return mv::reportErrors("Schedule", "OverCategoryEvent", false, [&] {
     if (d_.q.SelTab() != 1 || !timeLeft(d_.viewMode())) return false;
     GridGeometry& g = d_.geometry();
@@ -153,7 +153,6 @@ bool ClickAreas::overCategory(qint32 x1, qint32 y1, qint32 x2, qint32 y2) {
       d_.state.mouse.ClickArea = kCategoryHeader;
       return true;
     }
-    (void)x1;
     const auto category = g.categoryFromCor(x2);
     if (!category) return false;
     if (mouse.Button != 0)

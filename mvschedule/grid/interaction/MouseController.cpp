@@ -227,7 +227,8 @@ void MouseController::raiseMove(qint32 buttons, qint32 shift, qint32 x, qint32 y
 
 void MouseController::move(qint32 buttons, qint32 shift, qint32 x, qint32 y) {
   if (d_.txtBox && d_.txtBox->isVisible()) return;
-  const bool ended = mv::reportErrors("Schedule", "picScreen_MouseMove", false, [&] {
+  // A failing move still ends with its event.
+  const bool ended = mv::reportErrors("Schedule", "picScreen_MouseMove", true, [&] {
     Schedule& q = d_.q;
     ScheduleState::Mouse& m = d_.state.mouse;
     ScheduleState::AddDrag& add = d_.state.addDrag;
@@ -269,15 +270,13 @@ void MouseController::move(qint32 buttons, qint32 shift, qint32 x, qint32 y) {
       if (length > 0 && length != q.SelectorCellLength()) q.setSelectorCellLength(length);
     }
     if (m.Pressed) return false;
-    hover(buttons, shift, x, y);
+    hover(x, y);
     return true;
   });
   if (ended) raiseMove(buttons, shift, x, y);
 }
 
-void MouseController::hover(qint32 buttons, qint32 shift, qint32 x, qint32 y) {
-  (void)buttons;
-  (void)shift;
+void MouseController::hover(qint32 x, qint32 y) {
   Schedule& q = d_.q;
   TipController& tips = d_.tips();
   if (tips.SetCategoryToolTip(x, y) || tips.SetProviderToolTip(x, y)) return;

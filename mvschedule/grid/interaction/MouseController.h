@@ -70,7 +70,7 @@ class MouseController : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void hover(qint32 buttons, qint32 shift, qint32 x, qint32 y);
+  void hover(qint32 x, qint32 y);
   // The edge zones of the item under the pointer: the sizing pointer and the edge it names.
   void hoverEdges(CScheduleEl& item, qint32 x, qint32 y);
   void selectCell(qint32 x, qint32 y);

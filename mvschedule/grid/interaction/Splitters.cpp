@@ -39,14 +39,12 @@ bool Splitters::inColumnRegion(qint32 x, qint32 y) {
   return !timeTop(d_.viewMode()) || x >= g.dayHeaderSize() + g.roomHeaderSize();
 }
 
-bool Splitters::inRowRegion(qint32 x, qint32 y) {
-  (void)y;
+bool Splitters::inRowRegion(qint32 x) {
   const qint32 right = timeLeft(d_.viewMode()) ? d_.state.layout.TimeMarginWidth : d_.geometry().leftMarginCor();
   return x >= 0 && x <= right;
 }
 
-bool Splitters::onColumnZone(qint32 x, qint32 y) {
-  (void)y;
+bool Splitters::onColumnZone(qint32 x) {
   GridGeometry& g = d_.geometry();
   const qint32 mode = d_.viewMode();
   const qint32 gridLeft = timeTop(mode) ? g.dayHeaderSize() + g.roomHeaderSize() : g.leftMarginCor();
@@ -80,8 +78,7 @@ bool Splitters::onColumnZone(qint32 x, qint32 y) {
   }
 }
 
-bool Splitters::onRowZone(qint32 x, qint32 y) {
-  (void)x;
+bool Splitters::onRowZone(qint32 y) {
   GridGeometry& g = d_.geometry();
   const qint32 mode = d_.viewMode();
   const qint32 top = timeLeft(mode) ? g.headerSize() + d_.q.EventHeaderHeight() : g.headerSize();
@@ -102,7 +99,7 @@ bool Splitters::onRowZone(qint32 x, qint32 y) {
 bool Splitters::hover(bool column, qint32 x, qint32 y) {
   return mv::reportErrors("Schedule", procedure(column ? "ColMove" : "RowMove"), false, [&] {
     if (d_.viewMode() > vmcNormalDayTopRoomLeftNoTime) return false;
-    const bool onZone = column ? inColumnRegion(x, y) && onColumnZone(x, y) : inRowRegion(x, y) && onRowZone(x, y);
+    const bool onZone = column ? inColumnRegion(x, y) && onColumnZone(x) : inRowRegion(x) && onRowZone(y);
     if (!d_.state.mouse.Pressed && onZone) {
       d_.mouse().setPointer(MouseController::kSplitterPointer, column ? Qt::SplitHCursor : Qt::SplitVCursor);
       return true;
@@ -129,9 +126,9 @@ void Splitters::press(bool column, qint32 x, qint32 y) {
     GridGeometry& g = d_.geometry();
     // Rows are taken below the bands only.
     const bool inRegion = column ? inColumnRegion(x, y)
-                                 : inRowRegion(x, y) && (timeTop(mode) || y > g.headerSize() + d_.q.EventHeaderHeight());
+                                 : inRowRegion(x) && (timeTop(mode) || y > g.headerSize() + d_.q.EventHeaderHeight());
     if (!inRegion) return;
-    if (!(column ? onColumnZone(x, y) : onRowZone(x, y))) {
+    if (!(column ? onColumnZone(x) : onRowZone(y))) {
       d_.state.mouse.Pressed = false;
       return;
     }

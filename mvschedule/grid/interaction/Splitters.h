@@ -31,9 +31,9 @@ class Splitters {
  private:
   const char* procedure(const char* kind) const;
   bool inColumnRegion(qint32 x, qint32 y);
-  bool inRowRegion(qint32 x, qint32 y);
-  bool onColumnZone(qint32 x, qint32 y);
-  bool onRowZone(qint32 x, qint32 y);
+  bool inRowRegion(qint32 x);
+  bool onColumnZone(qint32 x);
+  bool onRowZone(qint32 y);
   void hideBar();
   bool hover(bool column, qint32 x, qint32 y);
   void press(bool column, qint32 x, qint32 y);

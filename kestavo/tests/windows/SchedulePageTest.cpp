@@ -240,6 +240,22 @@ TEST_F(SchedulePage, LoadingDeletesWithoutAskingAndKeepsTheRows) {
   EXPECT_EQ(subjects(), QStringList{"one"});
 }
 
+TEST_F(SchedulePage, ARestoreShowsTheRestoredAppointmentsWithoutWritingWhatWasOnScreen) {
+  addItem(kToday, QTime(9, 0), "Room1")->setSubject("on screen");
+  window->ShowRestore();
+  frminport* restore = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!restore) restore = qobject_cast<frminport*>(w);
+  }
+  ASSERT_NE(restore, nullptr);
+  storeAppointment(kToday, QTime(11, 0), "Room2", "restored");
+  emit restore->Restored();
+  EXPECT_EQ(subjects(), QStringList{"restored"});
+  EXPECT_EQ(storedCount(), 1);
+  EXPECT_FALSE(schedule().EventsFrozen());
+  EXPECT_EQ(prompt.messageCount(), 0);
+}
+
 TEST_F(SchedulePage, TheCalendarBoldsTheDaysThatHoldItems) {
   addItem(kToday.addDays(2), QTime(9, 0), "Room1");
   EXPECT_EQ(window->MonthView1()->dateTextFormat(kToday.addDays(2)).fontWeight(), QFont::Bold);
@@ -325,6 +341,7 @@ TEST_F(SchedulePage, SaveSettingsStoresAndAppliesTheDay) {
   panel->combo(1)->setCurrentText("PM");
   panel->combo(2)->setCurrentText("15");
   panel->check(SettingsPanel::ShowSubject)->setChecked(true);
+  snapshot("kestavo-settings");
   click(3);
   EXPECT_EQ(prompt.messageCount(), 0);
   const SettingsRow row = ScheduleDb(folders.programFolder).readSettings();

@@ -61,6 +61,20 @@ void plainText(QWidget* w) {
   w->setPalette(p);
 }
 
+// The text boxes bound to text columns of `proposal`: `txtcust(index)` and the column.
+struct TextBinding {
+  int index;
+  QString ProposalRow::*column;
+};
+constexpr TextBinding kTextBindings[] = {
+    {0, &ProposalRow::name},      {1, &ProposalRow::address1}, {2, &ProposalRow::address2},
+    {3, &ProposalRow::city},      {4, &ProposalRow::state},    {5, &ProposalRow::zip},
+    {6, &ProposalRow::hphone},    {7, &ProposalRow::wphone},   {8, &ProposalRow::email},
+    {24, &ProposalRow::insnotes}, {9, &ProposalRow::typother}, {11, &ProposalRow::otheq1},
+    {13, &ProposalRow::otheq2},   {12, &ProposalRow::ques4},   {14, &ProposalRow::ques5},
+    {15, &ProposalRow::ques6},
+};
+
 QWidget* makePage(const char* name) {
   auto* page = new QWidget;
   page->setObjectName(QLatin1String(name));
@@ -268,26 +282,11 @@ QString CustomerForm::displayText() const {
 ProposalRow CustomerForm::row() const {
   ProposalRow r;
   r.date = fpddate_->date();
-  r.name = text(0);
-  r.address1 = text(1);
-  r.address2 = text(2);
-  r.city = text(3);
-  r.state = text(4);
-  r.zip = text(5);
-  r.hphone = text(6);
-  r.wphone = text(7);
-  r.email = text(8);
+  for (const TextBinding& b : kTextBindings) r.*b.column = text(b.index);
   r.saleseng = cmbconsult_[0]->currentText();
-  r.insnotes = text(24);
   const int checked = jobTypes_->checkedId();
   r.typjob = checked > 0 ? checked : 0;
-  r.typother = text(9);
   for (int i = 0; i < 8; ++i) r.equipment[i] = chkinfo_[i]->isChecked() ? 1 : 0;
-  r.otheq1 = text(11);
-  r.otheq2 = text(13);
-  r.ques4 = text(12);
-  r.ques5 = text(14);
-  r.ques6 = text(15);
   r.ques7 = cmbconsult_[1]->currentText();
   if (const auto when = fpdtime2_->value()) r.appoint = *when;
   return r;
@@ -303,18 +302,10 @@ void CustomerForm::setJobType(int typjob) {
 void CustomerForm::fill(const ProposalRow& r) {
   setKey(r.key);
   fpddate_->setDate(r.date);
-  const QString texts[] = {r.name, r.address1, r.address2, r.city, r.state, r.zip, r.hphone, r.wphone, r.email};
-  for (int i = 0; i < 9; ++i) setText(i, texts[i]);
+  for (const TextBinding& b : kTextBindings) setText(b.index, r.*b.column);
   cmbconsult_[0]->setCurrentText(r.saleseng);
-  setText(24, r.insnotes);
   setJobType(r.typjob);
-  setText(9, r.typother);
   for (int i = 0; i < 8; ++i) chkinfo_[i]->setChecked(r.equipment[i] != 0);
-  setText(11, r.otheq1);
-  setText(13, r.otheq2);
-  setText(12, r.ques4);
-  setText(14, r.ques5);
-  setText(15, r.ques6);
   cmbconsult_[1]->setCurrentText(r.ques7);
   fpdtime2_->setValue(r.appoint);
 }

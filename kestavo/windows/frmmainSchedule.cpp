@@ -23,36 +23,26 @@ namespace {
 constexpr quint32 kLightYellow = 0x00C0FFFF;
 constexpr quint32 kWhite = 0x00FFFFFF;
 
-// Drawing off for a scope, back to what it was however the scope ends.
-class RedrawOff {
+// A switch of the schedule held at a value for a scope, and put back however the scope ends.
+template <bool (Schedule::*Read)() const, void (Schedule::*Write)(bool), bool kHeld>
+class HeldSwitch {
  public:
-  explicit RedrawOff(Schedule& schedule) : schedule_(schedule), was_(schedule.AutoRedraw()) {
-    schedule_.setAutoRedraw(false);
+  explicit HeldSwitch(Schedule& schedule) : schedule_(schedule), was_((schedule.*Read)()) {
+    (schedule_.*Write)(kHeld);
   }
-  ~RedrawOff() {
-    mv::ignoreErrors([this] { schedule_.setAutoRedraw(was_); });
+  ~HeldSwitch() {
+    mv::ignoreErrors([this] { (schedule_.*Write)(was_); });
   }
-  RedrawOff(const RedrawOff&) = delete;
-  RedrawOff& operator=(const RedrawOff&) = delete;
+  HeldSwitch(const HeldSwitch&) = delete;
+  HeldSwitch& operator=(const HeldSwitch&) = delete;
 
  private:
   Schedule& schedule_;
   bool was_;
 };
 
-class EventsFrozen {
- public:
-  explicit EventsFrozen(Schedule& schedule) : schedule_(schedule), was_(schedule.EventsFrozen()) {
-    schedule_.setEventsFrozen(true);
-  }
-  ~EventsFrozen() { schedule_.setEventsFrozen(was_); }
-  EventsFrozen(const EventsFrozen&) = delete;
-  EventsFrozen& operator=(const EventsFrozen&) = delete;
-
- private:
-  Schedule& schedule_;
-  bool was_;
-};
+using RedrawOff = HeldSwitch<&Schedule::AutoRedraw, &Schedule::setAutoRedraw, false>;
+using EventsFrozen = HeldSwitch<&Schedule::EventsFrozen, &Schedule::setEventsFrozen, true>;
 
 QDateTime startOf(const CScheduleEl& item) {
   return QDateTime(mv::OleDate::toDate(item.StartDate()), mv::OleDate::toTime(item.GetStartTime()));

@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>

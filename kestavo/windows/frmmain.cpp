@@ -122,7 +122,10 @@ frmmain::frmmain(const AppFolders& folders, QWidget* parent) : QMainWindow(paren
   resize(1100, 760);
 }
 
-frmmain::~frmmain() = default;
+frmmain::~frmmain() {
+  // The schedule goes with the pages after this window's own members: it must not reach them.
+  disconnect(schedule_, nullptr, this, nullptr);
+}
 
 CRoomCol& frmmain::Rooms() const { return *schedule_->Rooms(); }
 

@@ -21,7 +21,7 @@ namespace {
 constexpr int kRooms = 10;
 constexpr int kMonthDays = 30;
 constexpr int kSlots = 20;  // 08:00 to 18:00 in half hours
-constexpr int kLongestItem = 7;
+constexpr int kLongestItem = 10;
 const double kYear = mv::OleDate::fromDate(QDate(2002, 1, 1));
 const double kMonth = mv::OleDate::fromDate(QDate(2002, 4, 1));
 

@@ -1,23 +1,33 @@
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
 
 #include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/ScheduleDb.h"
+#include "kestavo/data/UsersDb.h"
+#include "kestavo/windows/frmmain.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "platform/ScriptedPrompt.h"
 
 using namespace kestavo;
 
 namespace {
 
-// Qt Sql finds its driver through the application object.
+// Qt Sql finds its driver through the application object; the main window needs widgets.
 void needApplication() {
   static int argc = 1;
   static char name[] = "bench_kestavo";
   static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
 }
 
 // A day's appointments: ten consultants, booked from eight o'clock on.
@@ -86,3 +96,51 @@ static void BM_Kestavo_LoadRange(benchmark::State& state) {
   state.counters["rows_per_week"] = static_cast<double>(loaded) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Kestavo_LoadRange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The schedule page switched from a day to the week around it, which holds 200 of the stored
+// appointments: the day's items are stored, the week's rows read, made items and drawn.
+static void BM_Kestavo_ShowWeek(benchmark::State& state) {
+  needApplication();
+  const int total = static_cast<int>(state.range(0));
+  constexpr int kWeek = 200, kPerDay = 100;
+  const QDate wednesday(2024, 3, 6);
+  static std::map<int, std::unique_ptr<QTemporaryDir>> folders;
+  std::unique_ptr<QTemporaryDir>& folder = folders[total];
+  AppFolders paths;
+  if (!folder) {
+    folder = std::make_unique<QTemporaryDir>();
+    paths.programFolder = folder->filePath(QStringLiteral("program"));
+    paths.dataFolder = folder->filePath(QStringLiteral("data"));
+    for (const QString& f : {paths.programFolder, paths.dataFolder}) QDir().mkpath(f);
+    ensureDatabase(paths.dataFolder, DbKind::Schedule);
+    ensureDatabase(paths.programFolder, DbKind::Users);
+    for (int i = 0; i < 10; ++i) UsersDb(paths.programFolder).addConsultant(QStringLiteral("Consultant %1").arg(i));
+    // Monday to Friday of the week hold 200, whatever day the week starts on; the rest lie on the
+    // days before it.
+    QList<AppointmentRow> rows = appointments(QDate(2024, 3, 4), 5, kWeek / 5);
+    const int before = (total - kWeek) / kPerDay;
+    rows += appointments(QDate(2024, 3, 2).addDays(1 - before), before, kPerDay);
+    ScheduleDb(paths.dataFolder).store(rows);
+  }
+  paths.programFolder = folder->filePath(QStringLiteral("program"));
+  paths.dataFolder = folder->filePath(QStringLiteral("data"));
+  mv::ScriptedPrompt prompt;
+  mv::ScopedPromptService scope(&prompt);
+  frmmain window(paths);
+  window.Form_Load(nullptr);
+  window.show();
+  window.SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  window.MonthView1()->setSelectedDate(wednesday);
+  qint64 shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.TabStrip1()->setCurrentIndex(0);
+    state.ResumeTiming();
+    window.TabStrip1()->setCurrentIndex(2);
+    QApplication::processEvents();
+    shown += window.Schedule1()->ScheduleItems()->Count();
+  }
+  if (shown != state.iterations() * kWeek) state.SkipWithError("the week did not show its 200 appointments");
+  state.SetItemsProcessed(shown);
+}
+BENCHMARK(BM_Kestavo_ShowWeek)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -59,6 +59,13 @@ qint64 ProposalDb::insert(const ProposalRow& row) {
   return key.toLongLong();
 }
 
+bool ProposalDb::update(const ProposalRow& row) {
+  const QString sql = QStringLiteral("UPDATE proposal SET ") + columns().join(QStringLiteral(" = ?, ")) +
+                      QStringLiteral(" = ? WHERE auto = ?");
+  QSqlQuery q = file_.run(sql, valuesOf(row) << row.key, QStringLiteral("updating a proposal"));
+  return q.numRowsAffected() > 0;
+}
+
 std::optional<ProposalRow> ProposalDb::find(qint64 key) {
   QSqlQuery q = file_.run(selectAll() + QStringLiteral(" WHERE auto = ?"), {key}, QStringLiteral("reading a proposal"));
   if (!q.next()) return std::nullopt;

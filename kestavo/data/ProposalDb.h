@@ -34,6 +34,9 @@ class ProposalDb {
  public:
   // Adds the row and gives the key the database assigned to it.
   qint64 insert(const ProposalRow& row);
+  // Writes every column of the row over the stored row with the row's key; False when no row has
+  // that key (nothing is written then).
+  bool update(const ProposalRow& row);
   std::optional<ProposalRow> find(qint64 key);
   // The rows whose column holds the text anywhere in it, the text taken literally (quotes, % and _
   // included); letters compare without regard to case. In key order.

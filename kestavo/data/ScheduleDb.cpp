@@ -145,4 +145,28 @@ SettingsRow ScheduleDb::readSettings() {
   return s;
 }
 
+void ScheduleDb::writeSettings(const SettingsRow& row) {
+  const QString step = QStringLiteral("saving the settings");
+  SqliteFile::Transaction transaction(file_, step);
+  const QVariantList values = {row.dayStart, row.dayEnd, row.length, row.gridInterval, row.autosizeRow,
+                               row.autosizeCol, row.promptSave, row.showSubject};
+  const QVariant first = file_.value(QStringLiteral("SELECT rowid FROM data ORDER BY rowid LIMIT 1"), {}, step);
+  if (first.isValid()) {
+    file_.run(QStringLiteral("UPDATE data SET daystart = ?, dayend = ?, Length = ?, GridInterval = ?, AutosizeRow = ?, "
+                             "AutosizeCol = ?, PromptSave = ?, ShowSubject = ? WHERE rowid = ?"),
+              QVariantList(values) << first, step);
+  } else {
+    file_.run(QStringLiteral("INSERT INTO data (daystart, dayend, Length, GridInterval, AutosizeRow, AutosizeCol, "
+                             "PromptSave, ShowSubject) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              values, step);
+  }
+  transaction.commit();
+}
+
+bool ScheduleDb::remove(qint64 key) {
+  QSqlQuery q = file_.run(QStringLiteral("DELETE FROM schedule WHERE scheduleid = ?"), {key},
+                          QStringLiteral("deleting an appointment"));
+  return q.numRowsAffected() > 0;
+}
+
 }  // namespace kestavo

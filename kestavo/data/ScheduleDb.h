@@ -53,6 +53,11 @@ class ScheduleDb {
   bool upgradeSettings();
   // The first settings row; NULLs and a missing row read as the defaults of a new database.
   SettingsRow readSettings();
+  // Writes the first settings row (adding it to a table without rows).
+  void writeSettings(const SettingsRow& row);
+
+  // Deletes the appointment's row; False when no row has that key.
+  bool remove(qint64 key);
 
  private:
   SqliteFile file_;

@@ -12,6 +12,7 @@ namespace kestavo {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+bool closingOnRequest = false;
 
 // Only async-signal-safe work here: the rest happens in the event loop.
 void onUnixSignal(int) {
@@ -55,7 +56,13 @@ void QuitRequest::closeEverything() {
     modal->close();
     if (QApplication::activeModalWidget() == modal) break;
   }
-  QTimer::singleShot(0, qApp, [] { QApplication::closeAllWindows(); });
+  QTimer::singleShot(0, qApp, [] {
+    closingOnRequest = true;
+    QApplication::closeAllWindows();
+    closingOnRequest = false;
+  });
 }
+
+bool QuitRequest::closing() { return closingOnRequest; }
 
 }  // namespace kestavo

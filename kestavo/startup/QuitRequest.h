@@ -18,6 +18,8 @@ class QuitRequest : public QObject {
 
   // What a request does; also called directly.
   static void closeEverything();
+  // True while a request closes the windows: nobody may be there to answer a question.
+  static bool closing();
 
  private:
   void onSignal();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <cstdio>
+#include <optional>
 
 #include "kestavo/data/StepError.h"
 #include "kestavo/startup/AppFolders.h"
@@ -34,30 +35,40 @@ void StartUp::begin(int splashDelayMs) {
 }
 
 void StartUp::run() {
-  try {
-    AppFolders folders;
-    folders.programFolder = programFolder();
-    folders.dataFolder = chooseDataFolder(arguments_, folders.programFolder);
-    main_ = std::make_unique<frmmain>(folders);
-    main_->Form_Load(splash_.get());
-    main_->show();
-    std::fprintf(stderr, "Kestavo: main window open on the data folder %s\n",
-                 qPrintable(QDir::toNativeSeparators(folders.dataFolder)));
-  } catch (const StepError& e) {
-    failed(e);
-  } catch (const std::exception& e) {
-    failed(StepError(QString(), QStringLiteral("starting the program"), mv::describeException(e).second));
+  // A failure is offered again: a file another program held, a full disk or a folder put back
+  // may be set right meanwhile.
+  for (;;) {
+    std::optional<StepError> failure;
+    try {
+      AppFolders folders;
+      folders.programFolder = programFolder();
+      folders.dataFolder = chooseDataFolder(arguments_, folders.programFolder);
+      main_ = std::make_unique<frmmain>(folders);
+      main_->Form_Load(splash_.get());
+      main_->show();
+      std::fprintf(stderr, "Kestavo: main window open on the data folder %s\n",
+                   qPrintable(QDir::toNativeSeparators(folders.dataFolder)));
+      return;
+    } catch (const StepError& e) {
+      failure = e;
+    } catch (const std::exception& e) {
+      failure = StepError(QString(), QStringLiteral("starting the program"), mv::describeException(e).second);
+    }
+    if (!retried(*failure)) {
+      emit Ended(1);
+      return;
+    }
   }
 }
 
-void StartUp::failed(const StepError& error) {
+bool StartUp::retried(const StepError& error) {
   if (splash_) splash_->close();
   main_.reset();
   const QString text = QStringLiteral("Kestavo could not start.\r\nFile: %1\r\nStep: %2\r\n%3")
                            .arg(QDir::toNativeSeparators(error.File()), error.Step(), error.Reason());
   std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
-  AppMsgBox(text, mv::pbOKOnly | mv::piCritical);
-  emit Ended(1);
+  return AppMsgBox(text + QStringLiteral("\r\n\r\nRetry to try again, or Cancel to end Kestavo."),
+                   mv::pbRetryCancel | mv::piCritical | mv::pdDefaultButton2) == mv::prRetry;
 }
 
 }  // namespace kestavo

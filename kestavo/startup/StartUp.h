@@ -18,7 +18,8 @@ std::optional<QString> missingDisplay(const QProcessEnvironment& environment);
 
 // The road from the splash to the main window: the splash loads, three seconds later the data
 // folder is chosen from the command line and the main window is made and loaded. A failure on
-// the way names the file and the step, and Ended(1) asks the program to end.
+// the way names the file and the step and is offered again; when the user gives up, Ended(1) asks
+// the program to end.
 class StartUp : public QObject {
   Q_OBJECT
 
@@ -39,7 +40,8 @@ class StartUp : public QObject {
   void Ended(int exitCode);
 
  private:
-  void failed(const StepError& error);
+  // Reports the failure; True when the user asks to try again.
+  bool retried(const StepError& error);
 
   QStringList arguments_;
   std::unique_ptr<frmSplash> splash_;

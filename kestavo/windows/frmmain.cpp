@@ -1,9 +1,20 @@
 #include "kestavo/windows/frmmain.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cstdio>
 
 #include "kestavo/backup/Maintenance.h"
 #include "kestavo/backup/TransferWindow.h"
@@ -12,24 +23,191 @@
 #include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/StepError.h"
+#include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/Help.h"
+#include "kestavo/startup/QuitRequest.h"
 #include "kestavo/windows/AppIcon.h"
 #include "kestavo/windows/BusyCursor.h"
+#include "kestavo/windows/CustomerForm.h"
+#include "kestavo/windows/DateField.h"
+#include "kestavo/windows/SettingsPanel.h"
 #include "kestavo/windows/frmAbout.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "platform/Clock.h"
+#include "platform/ErrorBox.h"
+#include "platform/PropertyBag.h"
 
 namespace kestavo {
+namespace {
+
+// The captions of `vbtinfo`; the buttons whose windows do not exist yet (13, 16, 17, 18) are
+// not made.
+const char* buttonCaption(int index) {
+  switch (index) {
+    case 0: case 2: case 5: return "&Next";
+    case 1: case 4: case 6: return "&Back";
+    case 3: return "Save Settings";
+    case 7: return "Set &Appointment";
+    case 8: case 9: case 10: return "E&xit";
+    case 11: case 12: return "&Save Appointment";
+    case 14: case 19: return "&Update Appointment";
+    case 15: return "Add Sales Consultants";
+    case 20: return "Save/Update Schedule";
+    case 21: return "&Clear Data";
+    case 22: return "Customize Schedule";
+    case 23: return "Close";
+    default: return nullptr;
+  }
+}
+
+// A bag of the window's form data that cannot be read is reported, and the design data used.
+mv::PropertyBag loadFormData(const QString& programFolder) {
+  const QString path = frmmain::formDataPath(programFolder);
+  if (!QFile::exists(path)) {
+    const mv::PropertyBag design = frmmain::designFormData();
+    mv::ignoreErrors([&] { design.SaveToFile(path); });
+    return design;
+  }
+  mv::PropertyBag bag;
+  try {
+    bag.LoadFromFile(path);
+  } catch (const std::exception& e) {
+    AppMsgBox(QStringLiteral("The schedule's saved settings in %1 could not be read; the schedule starts with its "
+                             "design settings.\r\n%2")
+                  .arg(path, mv::describeException(e).second),
+              mv::pbOKOnly | mv::piExclamation);
+    return frmmain::designFormData();
+  }
+  return bag;
+}
+
+}  // namespace
+
+mv::PropertyBag frmmain::designFormData() {
+  mv::PropertyBag bag;
+  QFont body(QStringLiteral("Arial"));
+  body.setPointSizeF(9.75);
+  QFont time(QStringLiteral("Arial"), 12);
+  time.setBold(true);
+  const QFont headers(QStringLiteral("Arial"), 10);
+  bag.WriteProperty(QStringLiteral("Font"), body);
+  bag.WriteProperty(QStringLiteral("TimeFont"), time);
+  for (const char* key : {"DayRoomFont", "CategoryFont", "ProviderFont"}) bag.WriteProperty(QLatin1String(key), headers);
+  bag.WriteProperty(QStringLiteral("StartTime"), QStringLiteral("00:00"));
+  bag.WriteProperty(QStringLiteral("RowHeight"), 23);
+  bag.WriteProperty(QStringLiteral("SelTab"), 1);
+  bag.WriteProperty(QStringLiteral("RoomCount"), 2);
+  bag.WriteProperty(QStringLiteral("RoomName(1)"), QStringLiteral("Room1"));
+  bag.WriteProperty(QStringLiteral("RoomName(2)"), QStringLiteral("Room2"));
+  bag.WriteProperty(QStringLiteral("CategoryName"), QStringLiteral("Categories"));
+  return bag;
+}
+
+QString frmmain::formDataPath(const QString& programFolder) {
+  return programFolder + QStringLiteral("/frmmain.bag");
+}
 
 frmmain::frmmain(const AppFolders& folders, QWidget* parent) : QMainWindow(parent), folders_(folders) {
   setObjectName(QStringLiteral("frmmain"));
   setWindowTitle(AppTitle());
   setWindowIcon(AppIcon());
-  setCentralWidget(new QWidget(this));
-  resize(1024, 720);
+  schedule_ = new Schedule(loadFormData(folders_.programFolder));
+  schedule_->setObjectName(QStringLiteral("Schedule1"));
+  buildPages();
   buildMenus();
+  statusBar()->setObjectName(QStringLiteral("statusBar"));
+  connectSchedule();
+  resize(1100, 760);
 }
 
-frmmain::~frmmain() = default;
+frmmain::~frmmain() {
+  // The schedule goes with the pages after this window's own members: it must not reach them.
+  disconnect(schedule_, nullptr, this, nullptr);
+}
+
+CRoomCol& frmmain::Rooms() const { return *schedule_->Rooms(); }
+
+QPushButton* frmmain::vbtinfo(int index) const {
+  return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[index] : nullptr;
+}
+
+QPushButton* frmmain::makeButton(int index, QWidget* parent) {
+  auto* button = new QPushButton(QLatin1String(buttonCaption(index)), parent);
+  button->setObjectName(QStringLiteral("vbtinfo_%1").arg(index));
+  button->setAutoDefault(false);
+  connect(button, &QPushButton::clicked, this, [this, index] { vbtinfo_Click(index); });
+  buttons_[index] = button;
+  return button;
+}
+
+QWidget* frmmain::withButtons(QWidget* content, std::initializer_list<int> left, std::initializer_list<int> right) {
+  auto* page = new QWidget;
+  page->setObjectName(content->objectName() + QStringLiteral("Frame"));
+  auto* row = new QHBoxLayout;
+  for (int index : left) row->addWidget(makeButton(index, page));
+  row->addStretch(1);
+  for (int index : right) row->addWidget(makeButton(index, page));
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(content, 1);
+  layout->addLayout(row);
+  return page;
+}
+
+void frmmain::buildPages() {
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName(QStringLiteral("SSTab1"));
+  form_ = new CustomerForm([this](int index, QWidget* parent) { return makeButton(index, parent); }, this);
+  pages_->addTab(withButtons(form_->customerPage(), {11, 14, 21}, {1, 0, 8}), QStringLiteral("Customer Information"));
+  pages_->addTab(withButtons(form_->surveyPage(), {12, 19}, {4, 2, 9}), QStringLiteral("Phone Survey"));
+  pages_->addTab(buildSchedulePage(), QStringLiteral("Appointment Schedule"));
+  setCentralWidget(pages_);
+}
+
+QWidget* frmmain::buildSchedulePage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("pageSchedule"));
+
+  calendar_ = new QCalendarWidget(page);
+  calendar_->setObjectName(QStringLiteral("MonthView1"));
+  calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  calendar_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  panel_ = new SettingsPanel([this](int index, QWidget* parent) { return makeButton(index, parent); }, page);
+
+  auto* side = new QVBoxLayout;
+  side->addWidget(calendar_);
+  side->addWidget(panel_);
+  side->addStretch(1);
+  for (int index : {15, 22, 20}) side->addWidget(makeButton(index, page));
+  auto* nav = new QHBoxLayout;
+  for (int index : {6, 5, 10}) nav->addWidget(makeButton(index, page));
+  side->addLayout(nav);
+
+  tabs_ = new QTabBar(page);
+  tabs_->setObjectName(QStringLiteral("TabStrip1"));
+  tabs_->setExpanding(false);
+  for (const char* caption : {"Daily", "Work Week", "Weekly"}) tabs_->addTab(QLatin1String(caption));
+  schedule_->setParent(page);
+  schedule_->setFocusPolicy(Qt::StrongFocus);
+  auto* grid = new QVBoxLayout;
+  grid->setSpacing(0);
+  grid->addWidget(tabs_);
+  grid->addWidget(schedule_, 1);
+
+  auto* layout = new QHBoxLayout(page);
+  layout->addLayout(side);
+  layout->addLayout(grid, 1);
+
+  connect(tabs_, &QTabBar::currentChanged, this, [this] {
+    if (!settingCalendar_) TabStrip1_Click();
+  });
+  connect(calendar_, &QCalendarWidget::selectionChanged, this, [this] {
+    if (!settingCalendar_) MonthView1_DateClick(calendar_->selectedDate());
+  });
+  connect(calendar_, &QCalendarWidget::currentPageChanged, this, [this] { MonthView1_GetDayBold(); });
+  return page;
+}
 
 QAction* frmmain::addCommand(QMenu* menu, const char* name, const QString& caption, std::function<void()> command,
                              const QKeySequence& shortcut) {
@@ -41,10 +219,9 @@ QAction* frmmain::addCommand(QMenu* menu, const char* name, const QString& capti
 }
 
 void frmmain::buildMenus() {
+  menuBar()->setObjectName(QStringLiteral("ActiveBar1"));
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnpfile"));
-  addCommand(file, "mnuconsult", QStringLiteral("Add &Sales Consultants"), [this] { ShowConsultants(); });
-  file->addSeparator();
   addCommand(file, "mnubackup", QStringLiteral("&Backup"), [this] { ShowBackup(); });
   addCommand(file, "mnurestore", QStringLiteral("&Restore"), [this] { ShowRestore(); });
   addCommand(file, "mnucompact", QStringLiteral("&Compact Databases"), [this] { CompactDatabases(); });
@@ -53,6 +230,7 @@ void frmmain::buildMenus() {
   QAction* exit = addCommand(file, "mnuexit", QStringLiteral("E&xit"), [this] { close(); }, QKeySequence::Quit);
   exit->setMenuRole(QAction::QuitRole);
   exit->setStatusTip(QStringLiteral("Exit Program"));
+  exit->setToolTip(QStringLiteral("Exit Program"));
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnphelp"));
@@ -69,11 +247,73 @@ void frmmain::Form_Load(QWidget* splash) {
   markFieldLength(folders_.programFolder);
   if (splash) splash->close();
   ScheduleDb(folders_.programFolder).upgradeSettings();
-  LoadConsultantRooms(rooms_, folders_.programFolder);
+
+  const QDate today = mv::Clock::current().now().date();
+  {
+    const QScopedValueRollback<bool> quiet(settingCalendar_, true);
+    calendar_->setSelectedDate(today);
+    tabs_->setCurrentIndex(0);
+  }
+  form_->proposalDate()->setDate(today);
+  // The first load is the start's own: a failure stops the start, it is not only shown.
+  schedule_->setAutoRedraw(false);
+  setView(dmDaily);
+  showRange();
+
+  LoadConsultantRooms(*schedule_->Rooms(), folders_.programFolder);
+  loading_ = false;
+  fillConsultantList();
+
+  const SettingsRow settings = ScheduleDb(folders_.programFolder).readSettings();
+  panel_->showSettings(settings);
+  // A stored value the schedule refuses (a day running past midnight) is shown, and the schedule
+  // keeps its own value for it.
+  mv::reportErrors("frmmain", "Form_Load", [&] { applySettings(*schedule_, settings); });
+  schedule_->setAutoRedraw(true);
+  schedule_->Refresh();
+  schedule_->setIsDirty(false);
+  pendingAppointment_ = false;
+}
+
+void frmmain::fillConsultantList() {
+  const QList<ConsultantRow> consultants = UsersDb(folders_.programFolder).consultantsByName();
+  QComboBox* box = form_->consultant();
+  box->clear();
+  for (const ConsultantRow& c : consultants) box->addItem(c.name);
+  box->setCurrentText(consultants.isEmpty() ? QString() : consultants.first().name);
+}
+
+void frmmain::vbtinfo_Click(int index) {
+  switch (index) {
+    case 0: case 6: pages_->setCurrentIndex(pgSurvey); break;
+    case 1: case 2: pages_->setCurrentIndex(pgSchedule); break;
+    case 4: case 5: pages_->setCurrentIndex(pgCustomer); break;
+    case 3: SaveSettings(); break;
+    case 7:
+      pendingAppointment_ = true;
+      pages_->setCurrentIndex(pgSchedule);
+      break;
+    case 8: case 9: case 10: close(); break;
+    case 11: case 12: SaveInfo(); break;
+    case 14: case 19: UpdateInfo(); break;
+    case 15: ShowConsultants(); break;
+    case 20: {
+      const bool saved = mv::reportErrors("frmmain", "UpdateSchedule", false, [this] {
+        UpdateSchedule();
+        return true;
+      });
+      if (saved) AppMsgBox(QStringLiteral("Saved schedule."));
+      break;
+    }
+    case 21: form_->ClearForm(); break;
+    case 22: panel_->setVisible(true); break;
+    case 23: panel_->setVisible(false); break;
+    default: break;
+  }
 }
 
 void frmmain::ShowConsultants() {
-  frmaddconsult dialog(folders_, rooms_, this);
+  frmaddconsult dialog(folders_, *schedule_->Rooms(), this);
   consultants_ = &dialog;
   dialog.exec();
 }
@@ -88,7 +328,11 @@ static void showOnce(QPointer<Window>& window, const QString& dataFolder) {
 
 void frmmain::ShowBackup() { showOnce(backup_, folders_.dataFolder); }
 
-void frmmain::ShowRestore() { showOnce(restore_, folders_.dataFolder); }
+void frmmain::ShowRestore() {
+  const bool made = !restore_;
+  showOnce(restore_, folders_.dataFolder);
+  if (made) connect(restore_.data(), &frminport::Restored, this, &frmmain::reloadAfterRestore);
+}
 
 void frmmain::CompactDatabases() {
   try {
@@ -136,7 +380,45 @@ void frmmain::UnloadAllForms() {
   if (consultants_) consultants_->reject();
 }
 
+void frmmain::saveOnClose() {
+  // A quit request (a logout, a service manager) may have nobody to answer: the question takes
+  // its default answer, Yes, and a failure is not offered again.
+  const bool unattended = QuitRequest::closing();
+  // Each step is offered again after a failure; Cancel leaves without saving.
+  auto attempt = [unattended](const std::function<void()>& step) {
+    for (;;) {
+      try {
+        step();
+        return true;
+      } catch (const std::exception& e) {
+        const QString reason = mv::describeException(e).second;
+        if (unattended) {
+          std::fprintf(stderr, "Kestavo: the schedule could not be saved: %s\n", qPrintable(reason));
+          return false;
+        }
+        const mv::PromptResult answer = AppMsgBox(
+            QStringLiteral("The schedule could not be saved.\r\n%1\r\n\r\nRetry to try again, or Cancel to close "
+                           "Kestavo without saving the schedule.")
+                .arg(reason),
+            mv::pbRetryCancel | mv::piExclamation | mv::pdDefaultButton2);
+        if (answer != mv::prRetry) return false;
+      }
+    }
+  };
+  int promptSave = 0;
+  if (!attempt([&] { promptSave = ScheduleDb(folders_.programFolder).readSettings().promptSave; })) return;
+  if (promptSave != 1) return;
+  if (!unattended &&
+      AppMsgBox(QStringLiteral("Would you like to save your schedule?"), mv::pbYesNo | mv::piQuestion) != mv::prYes)
+    return;
+  attempt([this] {
+    BusyCursor busy;
+    UpdateSchedule();
+  });
+}
+
 void frmmain::closeEvent(QCloseEvent* event) {
+  saveOnClose();
   UnloadAllForms();
   event->accept();
 }

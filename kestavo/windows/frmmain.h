@@ -1,39 +1,103 @@
 #pragma once
 
+#include <QDate>
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
+#include <memory>
 
+#include "kestavo/data/ScheduleDb.h"
 #include "kestavo/startup/AppFolders.h"
-#include "mvschedule/model/resources/CRoomCol.h"
 
+class CRoomCol;
+class CScheduleEl;
 class QAction;
+class QCalendarWidget;
+class QPushButton;
+class QTabBar;
+class QTabWidget;
+class Schedule;
+namespace mv {
+class PropertyBag;
+}
 
 namespace kestavo {
 
+class CustomerForm;
+class SettingsPanel;
 class frmaddconsult;
 class frmbackup;
 class frminport;
 
-// The application's main window. It prepares the databases when it loads, holds the consultants
-// as the schedule's rooms, and carries the commands of the File and Help menus.
+// The application's main window: the customer proposal on its first two pages, the consultants'
+// appointment schedule with its calendar and settings on the third, the File and Help menus.
 class frmmain : public QMainWindow {
   Q_OBJECT
 
  public:
+  // The pages of `SSTab1`.
+  enum Page { pgCustomer = 0, pgSurvey = 1, pgSchedule = 2 };
+  // The display modes of the schedule page: the tabs "Daily", "Work Week" and "Weekly", and two
+  // reached only from code.
+  enum Mode { dmDaily = 1, dmWorkWeek = 2, dmWeekly = 3, dmMonth = 4, dmList = 5 };
+
   explicit frmmain(const AppFolders& folders, QWidget* parent = nullptr);
   ~frmmain() override;
 
-  // The load step, in order: the help file, the databases (missing ones made empty, others
-  // checked), the ini marker, the splash closed, the settings table brought up to date, the
-  // consultants as rooms. Raises StepError naming the file and the step; nothing is shown then.
+  // The load step: the help file, the databases (missing ones made empty, others checked), the
+  // ini marker, the splash closed, the settings table brought up to date, today on the calendar
+  // and the form, today's appointments, the consultants as rooms and in the consultant list, the
+  // stored settings on the panel and the schedule. Raises StepError naming the file and the step.
   void Form_Load(QWidget* splash);
 
   const AppFolders& folders() const { return folders_; }
+  Schedule* Schedule1() const { return schedule_; }
   // The schedule's rooms: one per consultant, named after it, with its key as Id.
-  CRoomCol& Rooms() { return rooms_; }
+  CRoomCol& Rooms() const;
+  CustomerForm* form() const { return form_; }
+  SettingsPanel* settingsPanel() const { return panel_; }
+  QTabWidget* SSTab1() const { return pages_; }
+  QCalendarWidget* MonthView1() const { return calendar_; }
+  QTabBar* TabStrip1() const { return tabs_; }
+  QPushButton* vbtinfo(int index) const;
 
-  // The menu commands.
+  // ---- Schedule page ----
+
+  int DisplayMode() const { return displayMode_; }
+  // Sets the view and colour of the mode and shows the calendar day's range again.
+  void setDisplayMode(int mode);
+  // Sets the range of the current mode around the calendar's day and loads its appointments.
+  void RefreshForm();
+  QString HeaderDateFormat() const { return headerDateFormat_; }
+  // Picks the day-header format that fits the schedule's column width.
+  void RefreshHeaderFormat();
+  QDate RangeStart() const { return rangeStart_; }
+  QDate RangeEnd() const { return rangeEnd_; }
+  // True while LoadDates rebuilds the items.
+  bool LoadingFlag() const { return loading_; }
+
+  // Replaces the schedule's items with the stored appointments of the range (none: an empty grid).
+  // The items count as unchanged afterwards. Raises StepError when they cannot be read; the items
+  // stay as they were then.
+  void LoadDates();
+  // Writes every item (when there is one), in one transaction, and marks them unchanged. Raises
+  // StepError when they cannot be written; nothing is written then.
+  void UpdateSchedule();
+  // The item's row as stored, its key from its Id.
+  static AppointmentRow rowOf(const CScheduleEl& item);
+
+  // ---- Customer proposal ----
+
+  bool PendingAppointment() const { return pendingAppointment_; }
+  // "Save Appointment" and "Update Appointment".
+  void SaveInfo();
+  void UpdateInfo();
+
+  // Runs the work of the button with that index of `vbtinfo`.
+  void vbtinfo_Click(int index);
+
+  // ---- Menu commands ----
   void ShowConsultants();
   void ShowBackup();
   void ShowRestore();
@@ -42,19 +106,73 @@ class frmmain : public QMainWindow {
   void ShowAbout();
   void ShowHelp();
 
+  // The control's settings as the window was designed with them (fonts, row height, start time).
+  static mv::PropertyBag designFormData();
+  // The window's saved form data in the program folder, made from the design data when missing.
+  static QString formDataPath(const QString& programFolder);
+
  protected:
-  // Every way of closing (close box, Exit, a quit request) ends here.
+  // Every way of closing (close box, Exit, a quit request) ends here: the question whether to save
+  // the schedule when the settings ask for it, then the windows that end with this one.
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void buildMenus();
   QAction* addCommand(QMenu* menu, const char* name, const QString& caption, std::function<void()> command,
                       const QKeySequence& shortcut = {});
+  QPushButton* makeButton(int index, QWidget* parent);
+  void buildPages();
+  QWidget* buildSchedulePage();
+  QWidget* withButtons(QWidget* content, std::initializer_list<int> left, std::initializer_list<int> right);
+  void connectSchedule();
   // Closes the windows that end with the main window; backup and restore stay open until closed.
   void UnloadAllForms();
+  void fillConsultantList();
+  void SaveSettings();
+  void setHeaderDateFormat(const QString& format);
+  // The bodies of the DisplayMode setter and of RefreshForm, which raise what fails: the view
+  // and colour of the mode; the range around the calendar's day and its appointments.
+  void setView(int mode);
+  void showRange();
+  // Unsaved items are written before the range changes; False (after the error box) when they
+  // could not be, and the range must stay.
+  bool storeBeforeRangeChange(const char* procedure);
+  void TabStrip1_Click();
+  void MonthView1_DateClick(const QDate& day);
+  // Bolds the calendar's days that hold an item of the schedule.
+  void MonthView1_GetDayBold();
+  void reloadAfterRestore();
+  // The steps of closing that may fail, the question and the store, each offered again after a
+  // failure until the user gives up and leaves without saving.
+  void saveOnClose();
+
+  // The schedule's events.
+  void Schedule1_AfterAdd(qint32 NewIndex);
+  void Schedule1_AfterMove(const std::shared_ptr<CScheduleEl>& item);
+  void Schedule1_AfterCopy(const std::shared_ptr<CScheduleEl>& item);
+  void Schedule1_BeforeDelete(qint32 Index, QString& Prompt, bool& Cancel);
 
   AppFolders folders_;
-  CRoomCol rooms_;
+  Schedule* schedule_ = nullptr;
+  CustomerForm* form_ = nullptr;
+  SettingsPanel* panel_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QCalendarWidget* calendar_ = nullptr;
+  QTabBar* tabs_ = nullptr;
+  std::array<QPushButton*, 24> buttons_{};
+
+  int displayMode_ = 0;
+  QString headerDateFormat_;
+  QDate rangeStart_;
+  QDate rangeEnd_;
+  bool loading_ = false;
+  bool pendingAppointment_ = false;
+  // The calendar's day is being set by the window, not picked by the user.
+  bool settingCalendar_ = false;
+  // The calendar's day the range was last shown for.
+  QDate shownDay_;
+  QList<QDate> boldDays_;
+
   QPointer<frmaddconsult> consultants_;
   QPointer<frmbackup> backup_;
   QPointer<frminport> restore_;

@@ -96,8 +96,38 @@ TEST_F(StartUpTest, AFailureAtStartNamesTheFileAndTheStepAndEndsTheProgram) {
   const QString text = prompt.lastMessage().text;
   EXPECT_TRUE(text.contains("File: " + path)) << text.toStdString();
   EXPECT_TRUE(text.contains("Step: checking the database")) << text.toStdString();
-  EXPECT_EQ(prompt.lastMessage().flags, mv::pbOKOnly | mv::piCritical);
+  EXPECT_EQ(prompt.lastMessage().flags, mv::pbRetryCancel | mv::piCritical | mv::pdDefaultButton2);
   EXPECT_EQ(bytes(path), "Not a database at all");
+}
+
+// The office sets the damaged file aside while the question is up, then answers Retry.
+class SettingAside : public mv::ScriptedPrompt {
+ public:
+  explicit SettingAside(QString damaged) : damaged_(std::move(damaged)) {}
+  mv::PromptResult messageBox(const mv::PromptRequest& request) override {
+    ScriptedPrompt::messageBox(request);
+    QFile::rename(damaged_, damaged_ + ".aside");
+    return mv::prRetry;
+  }
+
+ private:
+  QString damaged_;
+};
+
+TEST_F(StartUpTest, AFailedStartIsOfferedAgainAndGoesOnOnceTheFileIsSetRight) {
+  const QString path = dataFile(DbKind::Appoint);
+  writeText(path, "Not a database at all");
+  SettingAside office(path);
+  mv::ScopedPromptService scope(&office);
+  StartUp startUp({"kestavo", folders.dataFolder});
+  QSignalSpy ended(&startUp, &StartUp::Ended);
+  startUp.run();
+  EXPECT_EQ(ended.count(), 0);
+  ASSERT_NE(startUp.mainWindow(), nullptr);
+  EXPECT_TRUE(startUp.mainWindow()->isVisible());
+  EXPECT_EQ(office.messageCount(), 1);
+  EXPECT_TRUE(QFile::exists(path));
+  startUp.mainWindow()->close();
 }
 
 TEST_F(StartUpTest, AStartOnAFreshInstallOpensTheMainWindowOnTheDataFolder) {

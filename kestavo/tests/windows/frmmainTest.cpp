@@ -12,7 +12,7 @@
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/QuitRequest.h"
 #include "kestavo/startup/frmSplash.h"
-#include "kestavo/tests/support/KestavoFixture.h"
+#include "kestavo/tests/support/MainWindowFixture.h"
 #include "kestavo/windows/frmAbout.h"
 #include "kestavo/windows/frmmain.h"
 #include "platform/DesktopHandler.h"
@@ -21,18 +21,8 @@ using namespace kestavo;
 
 namespace {
 
-class MainWindow : public KestavoFixture {
+class MainWindow : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    window = std::make_unique<frmmain>(folders);
-    window->Form_Load(nullptr);
-    window->show();
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (qobject_cast<TransferWindow*>(w)) delete w;
-    }
-  }
   QAction* action(const char* name) const { return window->findChild<QAction*>(QLatin1String(name)); }
   // Runs `check` on the modal window the command opens, then closes that window.
   template <class Window>
@@ -51,8 +41,6 @@ class MainWindow : public KestavoFixture {
     }
     return texts;
   }
-
-  std::unique_ptr<frmmain> window;
 };
 
 TEST_F(MainWindow, TheMenusCarryTheCommandsInOrderWithTheDesktopsShortcuts) {
@@ -60,10 +48,10 @@ TEST_F(MainWindow, TheMenusCarryTheCommandsInOrderWithTheDesktopsShortcuts) {
   const QMenu* file = window->findChild<QMenu*>("mnpfile");
   const QMenu* help = window->findChild<QMenu*>("mnphelp");
   ASSERT_TRUE(file && help);
-  EXPECT_EQ(captions(file), (QStringList{"Add Sales Consultants", "Backup", "Restore", "Compact Databases",
-                                         "Repair Databases", "Exit"}));
+  EXPECT_EQ(captions(file), (QStringList{"Backup", "Restore", "Compact Databases", "Repair Databases", "Exit"}));
   EXPECT_EQ(captions(help), (QStringList{"About", "Contents"}));
   EXPECT_EQ(action("mnuexit")->shortcut(), QKeySequence(QKeySequence::Quit));
+  EXPECT_EQ(action("mnuexit")->statusTip(), "Exit Program");
   EXPECT_EQ(action("mnucontents")->shortcut(), QKeySequence(QKeySequence::HelpContents));
   EXPECT_EQ(window->windowTitle(), "Kestavo");
 }
@@ -86,7 +74,7 @@ TEST_F(MainWindow, TheLoadMakesTheDatabasesAndTheConsultantsTheRooms) {
 TEST_F(MainWindow, AddSalesConsultantsOpensTheConsultantsWindowModally) {
   UsersDb(folders.programFolder).addConsultant("Alice");
   onModal<frmaddconsult>([](frmaddconsult* w) { w->vbtuser_Click(frmaddconsult::btnClose); });
-  action("mnuconsult")->trigger();
+  window->vbtinfo_Click(15);
   EXPECT_EQ(window->Rooms().Count(), 1);
 }
 
@@ -157,10 +145,20 @@ TEST_F(MainWindow, AQuitRequestClosesAnOpenDialogAndThenTheWindows) {
     QuitRequest::closeEverything();
     dialogClosed = QApplication::activeModalWidget() == nullptr;
   });
-  action("mnuconsult")->trigger();
+  window->vbtinfo_Click(15);
   EXPECT_TRUE(dialogClosed);
   QTest::qWait(20);
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindow, AQuitRequestSavesTheScheduleWithoutAskingForNobodyMayBeThere) {
+  ASSERT_EQ(ScheduleDb(folders.programFolder).readSettings().promptSave, 1);
+  addItem(kToday, QTime(9, 0), "Room1");
+  QuitRequest::closeEverything();
+  QTest::qWait(20);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(prompt.messageCount(), 0);
+  EXPECT_EQ(storedCount(), 1);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "mvschedule/editors/controls/ControlSupport.h"
 #include "mvschedule/editors/controls/Header.h"
 #include "mvschedule/editors/controls/ThreeDLine.h"
+#include "mvschedule/editors/recurrence/frmRecurrence.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -352,8 +353,16 @@ bool ScheduleProperties::EditRecurrence() {
   return mv::reportErrors(kModule, "EditRecurrence", false, [&] {
     bool cancel = false;
     emit RecurrenceClick(cancel);
-    // The recurrence dialog comes with its own part of the library; until then no pattern is made.
-    return false;
+    if (cancel) return false;
+    const Ui& u = *ui_;
+    // The dialog works on its own copy: a cancelled dialog leaves the pattern chosen before as it was.
+    std::unique_ptr<CRecurrence> pattern = frmRecurrence::EditRecurrence(
+        this, timeFormat_, item_, mv::OleDate::fromDate(u.dtpStartDate->date()),
+        mv::OleDate::fromTime(u.dtpStartTime->time()), ApptLength(), recurrence_.get(), recurrenceDialogFloater_);
+    if (!pattern) return false;
+    setRecurrence(std::move(pattern));
+    setChanged(true);
+    return true;
   });
 }
 
@@ -521,6 +530,8 @@ void ScheduleProperties::setReadOnly(bool value) {
 
 void ScheduleProperties::setSelectedItem(const std::shared_ptr<CScheduleEl>& value) {
   set("SelectedItem", [&] {
+    // A pattern chosen for one appointment is never laid out from another (browsing moves on).
+    if (value != item_) recurrence_.reset();
     item_ = value;
     Refresh();
   });
@@ -674,8 +685,7 @@ void ScheduleProperties::setupRecurrences() {
     Ui& u = *ui_;
     u.cmdRecurrence->setVisible(
         EditorLayout::recurrenceButtonVisible(viewMode_, allowRecurrences_, useRecurrentSeries_, IsGroup()));
-    // No recurrence dialog exists yet to open.
-    u.cmdRecurrence->setEnabled(false);
+    u.cmdRecurrence->setEnabled(complete());
   });
 }
 

@@ -104,9 +104,10 @@ class ScheduleProperties : public QWidget {
   // The recurrence dialog is kept above its window (False).
   bool RecurrenceDialogFloater() const { return recurrenceDialogFloater_; }
   void setRecurrenceDialogFloater(bool value);
-  // Opens the recurrence dialog for the item after RecurrenceClick (which may cancel); True when
-  // the user accepted a pattern. The recurrence dialog is not part of the library yet: until it
-  // is, this raises RecurrenceClick and returns False.
+  // Opens the recurrence dialog for the item after RecurrenceClick (which may cancel), with the
+  // fields' start date, start time and length, and the pattern chosen before when there is one.
+  // True when the user accepted a pattern: it becomes Recurrence and the editor is changed; a
+  // cancelled dialog changes nothing.
   bool EditRecurrence();
   // Icons of the warning and recurrence headers; none shows the library's warning picture.
   QPixmap IconWarning() const { return iconWarning_; }
@@ -194,11 +195,13 @@ class ScheduleProperties : public QWidget {
   // The user may not edit (False).
   bool ReadOnly() const { return readOnly_; }
   void setReadOnly(bool value);
+  // Another item drops the pattern chosen for the one before.
   std::shared_ptr<CScheduleEl> SelectedItem() const { return item_; }
   void setSelectedItem(const std::shared_ptr<CScheduleEl>& value);
   // Loads the item into the fields (nothing before the properties are loaded).
   void Refresh();
-  // The recurrence pattern chosen while editing; none unless one was chosen.
+  // The recurrence pattern chosen while editing; none unless one was chosen. Save lays it out from
+  // the item (replacing the item's old series); one that cannot be laid out raises RecurrenceFailed.
   CRecurrence* Recurrence() const { return recurrence_.get(); }
 
   // ---- For the library ----
@@ -284,6 +287,7 @@ class ScheduleProperties : public QWidget {
   // Saving (SchedulePropertiesSave.cpp).
   struct Values;
   Values readFields(const CScheduleEl& item) const;
+  void keepPlace(const CScheduleEl& item, Values& v) const;
   bool UpdateAppt(const std::shared_ptr<CScheduleEl>& item, bool bKeepPlace, bool bCheckOnly);
   bool checkItem(const std::shared_ptr<CScheduleEl>& item, const Values& v);
   void writeItem(const std::shared_ptr<CScheduleEl>& item, const Values& v, bool bKeepPlace);

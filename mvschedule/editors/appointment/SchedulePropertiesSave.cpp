@@ -164,6 +164,22 @@ ScheduleProperties::Values ScheduleProperties::readFields(const CScheduleEl& ite
   return v;
 }
 
+// A series edit writes no date, room, time or length: each occurrence is checked (and validated by
+// the host) where it stands, not at the place of the occurrence the fields show, which would
+// otherwise be in the way of every other one.
+void ScheduleProperties::keepPlace(const CScheduleEl& item, Values& v) const {
+  if (viewIn(viewMode_, {1, 2, 4, 5, 6, 7}) && rooms_) {
+    v.roomName = item.Room();
+    v.roomIndex = rooms_->GetIndex(item.Room());
+  }
+  if (viewIn(viewMode_, {0, 2, 3, 5, 6, 7, 8, 9})) v.date = item.StartDate();
+  if (v.allDay) return;
+  v.startTime = mv::OleDate::toTime(item.GetStartTime());
+  v.start = mv::OleDate::fromTime(v.startTime);
+  v.length = item.Length();
+  v.multiDay = item.IsActivity();
+}
+
 bool ScheduleProperties::IsInNoDrop(const CScheduleEl& item, double date, qint32 room, double start, qint32 length) {
   return mv::reportErrors(kModule, "IsInNoDrop", false, [&] {
     Schedule* schedule = owner();
@@ -234,7 +250,8 @@ bool ScheduleProperties::UpdateAppt(const std::shared_ptr<CScheduleEl>& item, bo
       warn(QStringLiteral("This appointment has been removed from its parent collection!"), QStringLiteral("Error!"));
       return false;
     }
-    const Values v = readFields(*item);
+    Values v = readFields(*item);
+    if (bKeepPlace) keepPlace(*item, v);
     if (bCheckOnly) return checkItem(item, v);
     writeItem(item, v, bKeepPlace);
     return true;
@@ -282,17 +299,23 @@ bool ScheduleProperties::saveSingle() {
   if (!recurrence_) return UpdateAppt(item_, false, false);
 
   CScheduleCol* items = item_->Parent();
-  recurrence_->setCheckOnly(true);
-  struct CheckOnlyOff {
-    CRecurrence* pattern;
-    ~CheckOnlyOff() { pattern->setCheckOnly(false); }
-  } checkOnlyOff{recurrence_.get()};
-  const std::shared_ptr<CScheduleEl> copy = items->Clone(item_, Globals::GetGUID());
-  if (!items->AddRecurrence(ItemKey(copy), recurrence_.get())) {
+  // The pattern is laid out from a copy first, adding nothing: only a pattern that can be laid out
+  // touches the item and its old series. One the collection would refuse as invalid fails the same
+  // way, rather than as an error of the save.
+  bool laidOut = recurrence_->IsValid();
+  if (laidOut) {
+    recurrence_->setCheckOnly(true);
+    struct CheckOnlyOff {
+      CRecurrence* pattern;
+      ~CheckOnlyOff() { pattern->setCheckOnly(false); }
+    } checkOnlyOff{recurrence_.get()};
+    const std::shared_ptr<CScheduleEl> copy = items->Clone(item_, Globals::GetGUID());
+    laidOut = items->AddRecurrence(ItemKey(copy), recurrence_.get());
+  }
+  if (!laidOut) {
     emit RecurrenceFailed();
     return false;
   }
-  recurrence_->setCheckOnly(false);
   if (!UpdateAppt(item_, false, false)) return false;
   if (items->GroupCount(item_->GroupId()) > 1) {
     SuppressedEvents quiet(*items, true);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "mvschedule/editors/EditorIcons.h"
 #include "mvschedule/editors/appointment/AttachedFileList.h"
@@ -23,6 +24,7 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/CAppointmentDetailCol.h"
 #include "mvschedule/model/common/CEventPass.h"
+#include "mvschedule/model/recurrence/RecurrenceSeries.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CFileCol.h"
 #include "mvschedule/model/resources/CFileEl.h"
@@ -101,8 +103,10 @@ void frmApptProperties::buildUi() {
   };
   add("save", EditorIcons::Kind::Save, 760, QKeySequence::Save, [this] { onSave(); });
   toolbar_->addSeparator();
-  // The recurrence dialog is not part of the library yet: the button stays disabled.
-  add("recur", EditorIcons::Kind::Recurrence, 741, QKeySequence(Qt::CTRL | Qt::Key_G), nullptr)->setEnabled(false);
+  add("recur", EditorIcons::Kind::Recurrence, 741, QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
+    editor_->EditRecurrence();
+    UpdateButtons();
+  });
   add("flag", EditorIcons::Kind::Flag, 761, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [this] { onFlag(); })
       ->setCheckable(true);
   add("clip", EditorIcons::Kind::Clip, 762, QKeySequence::Open, [this] { onClip(); });
@@ -153,7 +157,8 @@ void frmApptProperties::buildUi() {
       if (eventPass_) emit eventPass_->PropertiesCustomButtonClick(keys_ ? *keys_ : CAppointmentDetailCol());
     });
   });
-  connect(editor_, &ScheduleProperties::RecurrenceFailed, this, [] { warn(ResText(451), ResText(310)); });
+  // Says what failed: the pattern, not the place of the appointment. The dialog stays open.
+  connect(editor_, &ScheduleProperties::RecurrenceFailed, this, [] { warn(ResText(742), ResText(310)); });
   connect(editor_, &ScheduleProperties::ValidateAppointment, this,
           [this](double date, qint32 room, double start, qint32 length, const QString&, const QString&, qint32, bool,
                  const QString&, const QString&, const QString&, qint32 uniqueKey, bool& cancel) {
@@ -197,6 +202,11 @@ QString frmApptProperties::EditedGroupId() const { return item_ ? item_->GroupId
 void frmApptProperties::setGroupApptKeys(std::shared_ptr<CAppointmentDetailCol> value) {
   keys_ = std::move(value);
   editor_->setGroupApptKeys(keys_);
+}
+
+void frmApptProperties::setAllowRecurrences(bool value) {
+  allowRecurrences_ = value;
+  editor_->setAllowRecurrences(value);
 }
 
 void frmApptProperties::setAllowNotes(bool value) {
@@ -336,8 +346,9 @@ void frmApptProperties::UpdateButtons() {
     const Schedule* schedule = owner();
     const qint32 keyCount = keys_ ? keys_->Count() : 0;
     action("save")->setEnabled(!readOnly_ && !(newItem_ && !editor_->IsChanged()));
-    // The recurrence dialog is not part of the library yet.
-    action("recur")->setEnabled(false);
+    // Not for a series edit, whose save writes the picked occurrences and lays out no pattern.
+    action("recur")->setEnabled(keyCount < 2 && allowRecurrences_ && RecurrenceSeries::IsRecurrenceViewmode(viewMode_) &&
+                                !readOnly_ && !useSeries_);
     action("flag")->setEnabled(!readOnly_);
     action("clip")->setEnabled(!readOnly_ && filesAllowed_);
     action("delete")->setEnabled(schedule && schedule->AllowDelete() && keyCount < 2 && !readOnly_);
@@ -358,7 +369,16 @@ bool frmApptProperties::SaveObject(bool) {
            QStringLiteral("Error!"));
       return false;
     }
-    if (allowNotes_) item->setNotes(txtNotes_->toPlainText());
+    // A series the editor has just laid out from the item is made of copies of it, taken before
+    // the notes, the flag and the files were written: they get them too.
+    std::vector<std::shared_ptr<CScheduleEl>> copies{item};
+    if (!useSeries_ && editor_->Recurrence())
+      if (CScheduleCol* items = item->Parent())
+        for (const auto& member : *items)
+          if (member != item && member->GroupId().compare(item->GroupId(), Qt::CaseInsensitive) == 0)
+            copies.push_back(member);
+    if (allowNotes_)
+      for (const auto& copy : copies) copy->setNotes(txtNotes_->toPlainText());
     if (useSeries_) {
       if (!keys_) {
         warn(QStringLiteral("The 'GroupApptKeys' object has not been set.\r\nPlease contact Morvellan with this error."),
@@ -373,11 +393,13 @@ bool frmApptProperties::SaveObject(bool) {
         }
       }
     } else {
-      item->setIsFlagged(flag_);
+      for (const auto& copy : copies) copy->setIsFlagged(flag_);
     }
-    if (CFileCol* attached = item->Files()) {
-      attached->Clear();
-      for (const QString& file : files_) attached->Add(file);
+    for (const auto& copy : copies) {
+      if (CFileCol* attached = copy->Files()) {
+        attached->Clear();
+        for (const QString& file : files_) attached->Add(file);
+      }
     }
     if (CScheduleCol* items = item->Parent()) items->RaiseGoRefresh(0);
     result_ = DialogResult::accepted();

@@ -59,9 +59,10 @@ class frmApptProperties : public QDialog, public EditorWindow {
   void setUseSeries(bool value) { useSeries_ = value; }
   qint32 ViewMode() const { return viewMode_; }
   void setViewMode(qint32 value) { viewMode_ = value; }
-  // Switches copied from the schedule control.
+  // Switches copied from the schedule control. AllowRecurrences also goes to the editor, so its
+  // own recurrence button follows it.
   bool AllowRecurrences() const { return allowRecurrences_; }
-  void setAllowRecurrences(bool value) { allowRecurrences_ = value; }
+  void setAllowRecurrences(bool value);
   bool AllowActivities() const { return allowActivities_; }
   void setAllowActivities(bool value) { allowActivities_ = value; }
   bool ConflictWarn() const { return conflictWarn_; }

@@ -114,7 +114,7 @@ TEST_F(NewItemAtTen, SavingWithAnEndAtElevenStoresSixtyMinutes) {
     EXPECT_EQ(field<QTimeEdit>(dialog, "dtpStartTime")->time(), QTime(10, 0));
     EXPECT_EQ(field<QTimeEdit>(dialog, "dtpEndTime")->time(), QTime(10, 30));
     EXPECT_TRUE(dialog.action("save")->isEnabled());
-    EXPECT_FALSE(dialog.action("recur")->isEnabled());
+    EXPECT_TRUE(dialog.action("recur")->isEnabled());
     field<QLineEdit>(dialog, "txtSubject")->setText(QStringLiteral("Demo for Nordvik"));
     field<QTimeEdit>(dialog, "dtpEndTime")->setTime(QTime(11, 0));
     dialog.action("save")->trigger();

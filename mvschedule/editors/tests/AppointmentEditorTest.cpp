@@ -467,7 +467,11 @@ TEST_F(AppointmentEditor, APatternThatCannotBeLaidOutChangesNothing) {
   pattern->setRecurrenceInterval(ricWeekly);  // no weekday chosen
   editor.setRecurrence(std::move(pattern));
   field<QLineEdit>("txtSubject")->setText(QStringLiteral("Daily"));
+  QSignalSpy failed(&editor, &ScheduleProperties::RecurrenceFailed);
   EXPECT_FALSE(editor.Save());
+  // Reported as a failed recurrence, not as an error of the save.
+  EXPECT_EQ(failed.count(), 1);
+  EXPECT_EQ(prompt_.messageCount(), 0);
   EXPECT_EQ(item->Subject(), "Review");
   EXPECT_TRUE(editor.IsChanged());
   EXPECT_EQ(items().Count(), 1);

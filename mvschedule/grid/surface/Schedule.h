@@ -1050,6 +1050,11 @@ class Schedule : public QWidget, public RoomResolver {
   bool ShowItem(qint32 Index);
   bool DeleteItem(qint32 Index);
   bool EditItem(qint32 Index);
+  // The first place from the start on (the slot holding dtStartTime, default -2 midnight) where an
+  // item of lLength minutes meets no other item and no no-drop area, as a new item in no
+  // collection; a series sGroupId is placed whole at its own spacing and the answer is where its
+  // first item goes. None when nothing fits by MaxDate or the length exceeds the grid day. The
+  // busy pointer shows meanwhile.
   std::shared_ptr<CScheduleEl> GetNextFreeSlot(const QString& sGroupId, double dtStartDate, const QString& sStartRoom,
                                                double dtStartTime = -2, qint32 lLength = 0,
                                                const QString& sIgnoreIndexes = QString());

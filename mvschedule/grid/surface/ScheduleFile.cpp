@@ -4,7 +4,6 @@
 #include "mvschedule/grid/surface/ScheduleFile.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QUrl>
@@ -21,6 +20,7 @@
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/xml/CXMLParameters.h"
 #include "mvschedule/model/xml/XmlDoc.h"
+#include "platform/BusyPointer.h"
 #include "platform/ErrorBox.h"
 #include "platform/Numeric.h"
 
@@ -33,22 +33,6 @@ const QString kDroppedItemKey = QStringLiteral("<Something>");
 bool named(const QString& name, const char* expected) {
   return name.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
 }
-
-// The busy pointer for the length of a call; nested calls stack.
-class BusyPointer {
- public:
-  explicit BusyPointer(bool show) : shown_(show) {
-    if (shown_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~BusyPointer() { restore(); }
-  void restore() {
-    if (shown_) QGuiApplication::restoreOverrideCursor();
-    shown_ = false;
-  }
-
- private:
-  bool shown_;
-};
 
 // AutoRedraw off while the collections fill, so they do not repaint one addition at a time; the
 // remembered value comes back however the import ends, and turning it on repaints once.
@@ -110,7 +94,7 @@ ScheduleFile::ScheduleFile(ScheduleContext& context) : d_(context) {}
 bool ScheduleFile::ExportXML(CXMLParameters& options) {
   ScheduleContext& d = d_;
   Schedule& q = d.q;
-  BusyPointer busy(true);
+  mv::BusyPointer busy(true);
   const bool events = !options.IsNested();
   if (events) d.events.raise<&Schedule::XMLExportStart>();
   const bool written = mv::reportErrors("Schedule", "ExportXML", false, [&] {
@@ -153,7 +137,7 @@ bool ScheduleFile::ImportXML(const CXMLParameters& options) {
   // A dropped file: no pointer, no checks, no events, AutoRedraw left alone, appointments only.
   const bool dropped = !options.ItemKey().isEmpty();
   const bool fromText = !dropped && options.FileName().isEmpty();
-  BusyPointer busy(!dropped);
+  mv::BusyPointer busy(!dropped);
   if (!dropped) {
     if (!options.IsNested() && options.FileName().isEmpty() == options.XMLString().isEmpty()) throw ResError(453);
     if (!options.FileName().isEmpty() && !QFileInfo(options.FileName()).isFile())

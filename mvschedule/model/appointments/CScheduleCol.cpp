@@ -577,6 +577,27 @@ qint32 CScheduleCol::GroupCount(const QString& sGroupId) const {
   return idx_->countKey(idx_->groupText, idx_->groupUuids, sGroupId, Indexes::kGroupId);
 }
 
+std::vector<std::shared_ptr<CScheduleEl>> CScheduleCol::GroupMembers(const QString& sGroupId) const {
+  std::vector<CScheduleEl*> members;
+  auto collect = [&](const auto& index, const auto& key) {
+    auto it = index.map.constFind(key);
+    if (it == index.map.constEnd()) return;
+    for (qint32 i = 0; i < it->size(); ++i) {
+      const Indexes::Ref& ref = it->at(i);
+      if (ref.slot == Indexes::kGroupId && idx_->live(ref)) members.push_back(ref.el);
+    }
+  };
+  collect(idx_->groupText, FoldedKey(sGroupId));
+  if (const auto guid = KeyText::guidOf(sGroupId)) collect(idx_->groupUuids, *guid);
+  std::sort(members.begin(), members.end(), [&](const CScheduleEl* a, const CScheduleEl* b) {
+    return items_.indexOfMember(a) < items_.indexOfMember(b);
+  });
+  std::vector<std::shared_ptr<CScheduleEl>> found;
+  found.reserve(members.size());
+  for (CScheduleEl* el : members) found.push_back(el->shared_from_this());
+  return found;
+}
+
 qint32 CScheduleCol::EventCount() const {
   return static_cast<qint32>(std::count_if(begin(), end(), [](const auto& el) { return el->IsEvent(); }));
 }

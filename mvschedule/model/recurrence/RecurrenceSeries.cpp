@@ -24,7 +24,12 @@ class Counter {
   bool done() const { return counting_ && kept_ >= limit_; }
   void offer(const QDate& day) {
     const double date = fromDate(day);
-    if (mv::OleDate::equal(date, templateDate_)) return;
+    // The template already stands on this date: it is this occurrence of the series, so it is not
+    // copied but counts, and "end after 4" gives four appointments in all.
+    if (mv::OleDate::equal(date, templateDate_)) {
+      ++kept_;
+      return;
+    }
     if (collect_(date)) ++kept_;
   }
 
@@ -76,7 +81,9 @@ void walkMonths(const CRecurrence& pattern, const QDate& baseMonth, double templ
     // A count-ended series tests the date only after its first step, like the other kinds.
     if ((k > 0 || !counter.counting()) && bound > last) return;
     if (counter.done()) return;
-    if (candidate.isValid() && candidate > first) counter.offer(candidate);
+    // The first date yields no copy, but a template standing on it still counts.
+    const bool templateOnFirst = candidate == first && mv::OleDate::equal(firstDate, templateDate);
+    if (candidate.isValid() && (candidate > first || templateOnFirst)) counter.offer(candidate);
   }
 }
 

@@ -9,7 +9,10 @@ class CRecurrence;
 // The dates a recurrence pattern produces, apart from any item collection. Each expansion offers
 // its candidate dates in order to `collect`, which answers whether it kept the occurrence (false
 // when a no-drop area refused it); only kept occurrences count toward EndIterations. A candidate on
-// the template's own date is never offered. Every expansion ends at lastDate, also when counting.
+// the template's own date is never offered: the template is that occurrence and counts as one, so a
+// count-ended series holds EndIterations items when the template stands on one of its dates (and
+// EndIterations copies beside the template otherwise). Every expansion ends at lastDate, also when
+// counting.
 namespace RecurrenceSeries {
 
 using Collect = std::function<bool(double date)>;

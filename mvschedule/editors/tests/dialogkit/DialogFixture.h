@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLocale>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -34,6 +36,17 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   return true;
+}
+
+// Ticks the weekday box of a recurrence editor that carries the day's name.
+inline void tickDay(const QWidget& dialog, Qt::DayOfWeek day) {
+  for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+    if (box->objectName().startsWith(QStringLiteral("chkWeekday")) && box->text() == QLocale::system().dayName(day)) {
+      box->click();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no box for day " << day;
 }
 
 // A schedule control with its two design rooms, English texts, message boxes answered from a

@@ -15,19 +15,9 @@
 namespace {
 
 using dialogtest::day;
+using dialogtest::tickDay;
 using dialogtest::timeOf;
 using dialogtest::WhenModal;
-
-// Ticks the weekday box that carries the day's name.
-void tickDay(const QWidget& dialog, Qt::DayOfWeek day) {
-  for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
-    if (box->objectName().startsWith(QStringLiteral("chkWeekday")) && box->text() == QLocale::system().dayName(day)) {
-      box->click();
-      return;
-    }
-  }
-  ADD_FAILURE() << "no box for day " << day;
-}
 
 class RecurrenceDialogTest : public dialogtest::DialogFixture {
  protected:
@@ -144,16 +134,15 @@ TEST_F(RecurrenceDialogTest, AWeeklyMondayAndWednesdayPatternLaysOutItsSeriesOnT
   EXPECT_EQ(pattern->EndIterations(), 4);
   control->setMaxDate(day(2024, 12, 31));
   ASSERT_TRUE(items().AddRecurrence(item, pattern.get()));
-  // The model counts the occurrences it adds to the item: four more.
-  ASSERT_EQ(items().Count(), 5);
+  // The item, on a Monday, is the first of the four.
+  ASSERT_EQ(items().Count(), 4);
   QList<QDate> dates;
   for (const auto& occurrence : items()) {
     EXPECT_EQ(occurrence->GroupId(), item->GroupId());
     dates.append(mv::OleDate::toDate(occurrence->StartDate()));
   }
   std::sort(dates.begin(), dates.end());
-  EXPECT_EQ(dates, (QList<QDate>{QDate(2024, 3, 11), QDate(2024, 3, 13), QDate(2024, 3, 18), QDate(2024, 3, 20),
-                           QDate(2024, 3, 25)}));
+  EXPECT_EQ(dates, (QList<QDate>{QDate(2024, 3, 11), QDate(2024, 3, 13), QDate(2024, 3, 18), QDate(2024, 3, 20)}));
 }
 
 }  // namespace

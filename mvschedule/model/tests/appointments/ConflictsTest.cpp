@@ -250,7 +250,7 @@ TEST_F(Recurrences, DailySeriesJoinsTheTemplatesGroupId) {
   p.setStartDate(D);
   p.RecurrenceDay()->setDayInterval(2);
   p.setEndType(recEndByInterval);
-  p.setEndIterations(3);
+  p.setEndIterations(4);
   EXPECT_TRUE(col.AddRecurrence(1, &p));
   ASSERT_EQ(col.Count(), 4);
   EXPECT_EQ(col.GroupCount(tmpl->GroupId()), 4);

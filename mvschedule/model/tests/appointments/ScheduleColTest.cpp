@@ -534,6 +534,26 @@ TEST_F(ScheduleColTest, KeyedQueries) {
   EXPECT_TRUE(col.AppointmentsExist(D + 1));
 }
 
+// A series is found through its id in any case, in collection order, also after moves, with
+// text ids and GUID ids alike.
+TEST_F(ScheduleColTest, GroupMembersInCollectionOrder) {
+  auto a = add("A");
+  auto b = add("B");
+  auto c = add("C");
+  auto d = add("D");
+  c->setGroupId(a->GroupId());
+  d->setGroupId(QStringLiteral("weekly"));
+  b->setGroupId(QStringLiteral("Weekly"));
+  using Items = std::vector<std::shared_ptr<CScheduleEl>>;
+  EXPECT_EQ(col.GroupMembers(a->GroupId().toLower()), (Items{a, c}));
+  EXPECT_EQ(col.GroupMembers(QStringLiteral("WEEKLY")), (Items{b, d}));
+  col.setIndex("D", 1);
+  EXPECT_EQ(col.GroupMembers(QStringLiteral("weekly")), (Items{d, b}));
+  col.Remove("B");
+  EXPECT_EQ(col.GroupMembers(QStringLiteral("weekly")), (Items{d}));
+  EXPECT_TRUE(col.GroupMembers(QStringLiteral("none")).empty());
+}
+
 // The items over a range of days follow moves, removals and Clear, and take in the multi-day
 // items that began earlier.
 TEST_F(ScheduleColTest, ItemsOverDaysFollowEditsAndTakeInEarlierMultiDayItems) {

@@ -151,21 +151,21 @@ TEST(RecurrenceSeries, ExampleSeries) {
     std::vector<QDate> expected;
   };
   const Case cases[] = {
-      {"every 2 days, count 3",
+      {"every 2 days, count 4 with the template as the first",
        [](CRecurrence& p) {
          p.RecurrenceDay()->setDayInterval(2);
          p.setStartDate(day(2026, 3, 2));
          p.setEndType(recEndByInterval);
-         p.setEndIterations(3);
+         p.setEndIterations(4);
        },
        QDate(2026, 3, 2),
        {QDate(2026, 3, 4), QDate(2026, 3, 6), QDate(2026, 3, 8)}},
-      {"weekdays, count 3",
+      {"weekdays, count 4 with the template as the first",
        [](CRecurrence& p) {
          p.RecurrenceDay()->setRecurrenceMode(rdcDayWeekdays);
          p.setStartDate(day(2026, 3, 6));
          p.setEndType(recEndByInterval);
-         p.setEndIterations(3);
+         p.setEndIterations(4);
        },
        QDate(2026, 3, 6),
        {QDate(2026, 3, 9), QDate(2026, 3, 10), QDate(2026, 3, 11)}},
@@ -220,6 +220,53 @@ TEST(RecurrenceSeries, ExampleSeries) {
     c.setUp(p);
     const double last = RecurrenceSeries::lastDateFor(p, maxDate);
     EXPECT_EQ(expand(p, mv::OleDate::fromDate(c.templateDate), p.StartDate(), last), c.expected);
+  }
+}
+
+// "End after n" used to give n copies beside the template, so n + 1 appointments.
+TEST(RecurrenceSeries, EndAfterNCountsATemplateOnThePatternAsTheFirstOfN) {
+  struct Case {
+    const char* what;
+    std::function<void(CRecurrence&)> setUp;
+    QDate templateDate;
+    qint32 count;
+    std::vector<QDate> copies;
+  };
+  const auto weeklyMonWed = [](CRecurrence& p) {
+    p.setRecurrenceInterval(ricWeekly);
+    p.RecurrenceWeek()->setUseMon(true);
+    p.RecurrenceWeek()->setUseWed(true);
+  };
+  const Case cases[] = {
+      {"Mondays and Wednesdays from a Monday", weeklyMonWed, QDate(2024, 3, 11), 4,
+       {QDate(2024, 3, 13), QDate(2024, 3, 18), QDate(2024, 3, 20)}},
+      {"Mondays and Wednesdays from a Tuesday: the template is no occurrence", weeklyMonWed, QDate(2024, 3, 12), 4,
+       {QDate(2024, 3, 13), QDate(2024, 3, 18), QDate(2024, 3, 20), QDate(2024, 3, 25)}},
+      {"day 15 monthly from the 15th",
+       [](CRecurrence& p) {
+         p.setRecurrenceInterval(ricMonthly);
+         p.RecurrenceMonth()->setDayInterval(15);
+       },
+       QDate(2026, 1, 15), 3, {QDate(2026, 2, 15), QDate(2026, 3, 15)}},
+      {"second Tuesday monthly from one",
+       [](CRecurrence& p) {
+         p.setRecurrenceInterval(ricMonthly);
+         p.RecurrenceMonth()->setRecurrenceMode(rmcMonthOrdinal);
+         p.RecurrenceMonth()->setDayPosition(rmodTuesday);
+         p.RecurrenceMonth()->setDayOrdinal(rmoSecond);
+       },
+       QDate(2026, 1, 13), 3, {QDate(2026, 2, 10), QDate(2026, 3, 10)}},
+      {"daily, one occurrence: the template alone", [](CRecurrence&) {}, QDate(2026, 3, 2), 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRecurrence p;
+    c.setUp(p);
+    p.setStartDate(mv::OleDate::fromDate(c.templateDate));
+    p.setEndType(recEndByInterval);
+    p.setEndIterations(c.count);
+    EXPECT_EQ(expand(p, mv::OleDate::fromDate(c.templateDate), p.StartDate(), day(2030, 12, 31), Qt::Sunday),
+              c.copies);
   }
 }
 
@@ -309,11 +356,11 @@ TEST(RecurrenceSeries, ExpansionEndsWhenNoDropAreasRefuseEveryCandidate) {
   }
 }
 
-TEST(RecurrenceSeries, RefusedAndTemplateDatesAreNotCounted) {
+TEST(RecurrenceSeries, RefusedDatesAreNotCountedAndTheTemplateDateCountsWithoutACopy) {
   CRecurrence p;
   p.setStartDate(day(2026, 3, 1));
   p.setEndType(recEndByInterval);
-  p.setEndIterations(3);
+  p.setEndIterations(4);
   std::vector<QDate> kept;
   RecurrenceSeries::expandDaily(p, day(2026, 3, 2), p.StartDate(), day(2030, 1, 1), [&](double d) {
     if (date(d) == QDate(2026, 3, 3)) return false;
@@ -377,7 +424,7 @@ TEST_F(RecurrenceNoDropAreas, DayBlockedInTheSeriesRoomIsSkippedAndNotCounted) {
   CRecurrence p;
   p.setStartDate(day(2026, 3, 2));
   p.setEndType(recEndByInterval);
-  p.setEndIterations(3);
+  p.setEndIterations(4);
   EXPECT_TRUE(col.AddRecurrence(tmpl, &p));
   std::vector<QDate> dates;
   for (const auto& item : col) dates.push_back(date(item->StartDate()));

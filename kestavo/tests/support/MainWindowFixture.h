@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "kestavo/backup/TransferWindow.h"
+#include "kestavo/data/ScheduleDb.h"
+#include "kestavo/data/UsersDb.h"
+#include "kestavo/tests/support/KestavoFixture.h"
+#include "kestavo/windows/CustomerForm.h"
+#include "kestavo/windows/DateField.h"
+#include "kestavo/windows/frmmain.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleDialogs.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "platform/Clock.h"
+#include "platform/OleDate.h"
+
+// The appointment dialog as a user who saves it at once; counts how often it was opened.
+class SavingDialogs : public ScheduleDialogs {
+ public:
+  AppointmentDialogOutcome EditAppointment(Schedule&, const std::shared_ptr<CScheduleEl>&, const CAppointmentDetailCol&,
+                                           bool) override {
+    ++opened;
+    return {true, false, DialogResult::accepted()};
+  }
+  int opened = 0;
+};
+
+// The main window on a program and a data folder of its own, on Wednesday 6 March 2024, with
+// every prompt answered from the script.
+class MainWindowFixture : public KestavoFixture {
+ protected:
+  static inline const QDate kToday{2024, 3, 6};
+
+  void SetUp() override { open(); }
+  void TearDown() override {
+    window.reset();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qobject_cast<kestavo::TransferWindow*>(w)) delete w;
+    }
+  }
+
+  // Makes and loads the window (again, for a restart), and shows it.
+  void open() {
+    window.reset();
+    window = std::make_unique<kestavo::frmmain>(folders);
+    window->Form_Load(nullptr);
+    window->show();
+  }
+
+  Schedule& schedule() const { return *window->Schedule1(); }
+  CScheduleCol& items() const { return *schedule().ScheduleItems(); }
+  kestavo::CustomerForm& form() const { return *window->form(); }
+  QPushButton* button(int index) const {
+    return window->findChild<QPushButton*>(QStringLiteral("vbtinfo_%1").arg(index));
+  }
+  void click(int index) const {
+    QPushButton* b = button(index);
+    ASSERT_NE(b, nullptr) << index;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  int page() const { return window->SSTab1()->currentIndex(); }
+  void type(const char* field, const QString& text) const {
+    auto* box = window->findChild<QLineEdit*>(QLatin1String(field));
+    ASSERT_NE(box, nullptr) << field;
+    box->clear();
+    QTest::keyClicks(box, text);
+  }
+  void addConsultants(const QStringList& names) {
+    for (const QString& name : names) kestavo::UsersDb(folders.programFolder).addConsultant(name);
+  }
+
+  // Stored appointments, straight into the data folder's table.
+  qint64 storeAppointment(const QDate& day, const QTime& time, const QString& room, const QString& subject = {}) {
+    kestavo::AppointmentRow row;
+    row.startDate = day;
+    row.startTime = time;
+    row.length = 30;
+    row.roomname = room;
+    row.subject = subject;
+    row.description = subject;
+    QList<kestavo::AppointmentRow> rows = {row};
+    kestavo::ScheduleDb(folders.dataFolder).store(rows);
+    return rows[0].key;
+  }
+  qint64 storedCount() const {
+    return sqlValue(dataFile(kestavo::DbKind::Schedule), "SELECT count(*) FROM schedule").toLongLong();
+  }
+  // An item as the schedule adds it for the user (the control raises AfterAdd for it).
+  std::shared_ptr<CScheduleEl> addItem(const QDate& day, const QTime& time, const QString& room, int minutes = 30) {
+    return items().Add(QString(), mv::OleDate::fromDate(day), room, mv::OleDate::fromTime(time), minutes, QString());
+  }
+
+  // Writes a picture of the window into the folder MV_SNAPSHOTS names, for people to look at.
+  void snapshot(const QString& name) const {
+    const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+  }
+
+  mv::FakeClock clock{QDateTime(kToday, QTime(9, 0))};
+  mv::ScopedClock clockScope{&clock};
+  SavingDialogs dialogs;
+  ScheduleDialogs* previousDialogs = ScheduleDialogs::install(&dialogs);
+  std::unique_ptr<kestavo::frmmain> window;
+
+  ~MainWindowFixture() override { ScheduleDialogs::install(previousDialogs); }
+};

@@ -1,0 +1,160 @@
+// The road a user walks every day: a customer calls, the form is filled, "Set Appointment" shows
+// the schedule, a slot is picked on a consultant's column, the schedule is saved; the appointment
+// comes back after a restart, can be moved and deleted.
+#include <QCalendarWidget>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+
+#include "kestavo/tests/support/MainWindowFixture.h"
+
+using namespace kestavo;
+
+namespace {
+
+class BookingRoad : public MainWindowFixture {
+ protected:
+  // Drag-to-add on the grid: press on an empty cell of the room's column at `time`, wait out the
+  // 300 ms arming, move down `rows` - 1 rows and release. The grid's mouse handling is not there
+  // yet, so the item is added as the control adds it for that drag: in code, at the pressed cell,
+  // as long as the cells covered.
+  std::shared_ptr<CScheduleEl> dragToAdd(int roomPosition, const QTime& time, int rows) {
+    const QString room = schedule().Rooms()->Item(roomPosition)->Name();
+    const qint32 increment = schedule().ScheduleIncrement();
+    items().Add(QString(), mv::OleDate::fromDate(kToday), room, mv::OleDate::fromTime(time), rows * increment,
+                QString());
+    return items().Item(items().Count());
+  }
+
+  void fillCustomer() {
+    type("txtcust_0", "Dana Whitfield");
+    type("txtcust_1", "12 Elm Street");
+    type("txtcust_2", "Apt 4");
+    type("txtcust_3", "Springfield");
+    type("txtcust_4", "IL");
+    type("txtcust_5", "62701");
+    type("txtcust_6", "555-0100");
+    type("txtcust_7", "555-0101");
+    auto* notes = window->findChild<QPlainTextEdit*>("txtcust_24");
+    ASSERT_NE(notes, nullptr);
+    QTest::keyClicks(notes, "Furnace is 20 years old");
+  }
+};
+
+TEST_F(BookingRoad, ACustomerIsBookedStoredReloadedMovedAndDeleted) {
+  addConsultants({"Bob", "Alice"});
+  open();
+  ASSERT_EQ(schedule().Rooms()->Count(), 2);
+  EXPECT_EQ(schedule().Rooms()->Item(1)->Name(), "Alice");
+  EXPECT_EQ(schedule().Rooms()->Item(1)->Id(), 2);
+  EXPECT_EQ(schedule().Rooms()->Item(2)->Name(), "Bob");
+  EXPECT_EQ(schedule().Rooms()->Item(2)->Id(), 1);
+
+  fillCustomer();
+  snapshot("kestavo-customer");
+  click(0);
+  EXPECT_EQ(page(), frmmain::pgSurvey);
+  snapshot("kestavo-survey");
+  click(7);
+  EXPECT_EQ(page(), frmmain::pgSchedule);
+  EXPECT_TRUE(window->PendingAppointment());
+
+  prompt.answer(mv::prYes);
+  const auto item = dragToAdd(1, QTime(10, 0), 3);
+  ASSERT_TRUE(item);
+  ASSERT_EQ(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.lastMessage().text, "Would you like to add this to the current Customer?");
+  EXPECT_EQ(prompt.lastMessage().title, "Add Appointment");
+  EXPECT_EQ(prompt.lastMessage().flags, mv::pbYesNo);
+  EXPECT_EQ(item->Subject(), "Dana Whitfield");
+  EXPECT_EQ(item->Notes(), "Furnace is 20 years old");
+  EXPECT_EQ(item->DisplayText(), "Dana Whitfield\r\n12 Elm Street\r\nSpringfield, IL 62701\r\n555-0100\r\n555-0101");
+  EXPECT_EQ(form().appointment()->value(), QDateTime(kToday, QTime(10, 0)));
+  EXPECT_FALSE(window->PendingAppointment());
+  snapshot("kestavo-schedule");
+
+  click(20);
+  EXPECT_EQ(prompt.lastMessage().text, "Saved schedule.");
+  ASSERT_EQ(storedCount(), 1);
+  const QString stored = dataFile(DbKind::Schedule);
+  const qint64 key = sqlValue(stored, "SELECT scheduleid FROM schedule").toLongLong();
+  EXPECT_EQ(item->Id(), key);
+  QSqlQuery row = SqliteFile(stored).run(
+      "SELECT StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid FROM schedule", {}, "test");
+  ASSERT_TRUE(row.next());
+  EXPECT_EQ(row.value(0).toString(), "2024-03-06");
+  EXPECT_EQ(row.value(1).toString(), "10:00");
+  EXPECT_EQ(row.value(2).toInt(), 90);
+  EXPECT_EQ(row.value(3).toString(), "Alice");
+  EXPECT_EQ(row.value(4).toString(), item->DisplayText());
+  EXPECT_EQ(row.value(5).toString(), "Furnace is 20 years old");
+  EXPECT_EQ(row.value(6).toString(), "Dana Whitfield");
+  EXPECT_EQ(row.value(7).toString(), item->DisplayText());
+  row = QSqlQuery();
+
+  // A restart on the same data folder shows the stored appointment with its key.
+  open();
+  ASSERT_EQ(items().Count(), 1);
+  const auto reloaded = items().Item(1);
+  EXPECT_EQ(reloaded->Id(), key);
+  EXPECT_EQ(reloaded->Subject(), "Dana Whitfield");
+  EXPECT_EQ(reloaded->Room(), "Alice");
+  EXPECT_FALSE(schedule().IsDirty());
+
+  // Moved to Bob at half past two and stored: the same row changes.
+  reloaded->setStartTimeValue(mv::OleDate::fromTime(QTime(14, 30)));
+  reloaded->setRoom("Bob");
+  click(20);
+  EXPECT_EQ(storedCount(), 1);
+  EXPECT_EQ(sqlValue(stored, "SELECT StartTime || ' ' || roomname FROM schedule WHERE scheduleid = ?", {key}).toString(),
+            "14:30 Bob");
+
+  // Deleted after Yes: the row goes with it.
+  prompt.answer(mv::prYes);
+  EXPECT_TRUE(schedule().DeleteItem(1));
+  EXPECT_EQ(prompt.lastMessage().text, "Do you wish to delete this entry?");
+  EXPECT_EQ(prompt.lastMessage().title, "Delete");
+  EXPECT_EQ(items().Count(), 0);
+  EXPECT_EQ(storedCount(), 0);
+}
+
+TEST_F(BookingRoad, PickingADayWithStoredRowsAsksNothingAndChangesNoStoredAppointment) {
+  addConsultants({"Alice"});
+  storeAppointment(kToday.addDays(1), QTime(9, 0), "Alice", "Stored customer");
+  storeAppointment(kToday.addDays(1), QTime(11, 0), "Alice", "Another customer");
+  open();
+  type("txtcust_0", "New caller");
+  click(7);
+  prompt.clear();
+
+  window->MonthView1()->setSelectedDate(kToday.addDays(1));
+  EXPECT_EQ(prompt.messageCount(), 0);
+  ASSERT_EQ(items().Count(), 2);
+  for (const auto& item : items()) EXPECT_NE(item->Subject(), "New caller");
+  EXPECT_TRUE(window->PendingAppointment());
+  EXPECT_TRUE(form().appointment()->text().isEmpty());
+
+  // Going on to another day stores the loaded rows as they were.
+  window->MonthView1()->setSelectedDate(kToday.addDays(2));
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT group_concat(Subject, '|') FROM schedule").toString(),
+            "Stored customer|Another customer");
+}
+
+TEST_F(BookingRoad, AnsweringNoKeepsTheAppointmentPendingForTheNextItem) {
+  addConsultants({"Alice"});
+  open();
+  type("txtcust_0", "Dana Whitfield");
+  click(7);
+  prompt.answer(mv::prNo);
+  const auto declined = dragToAdd(1, QTime(9, 0), 1);
+  EXPECT_TRUE(declined->Subject().isEmpty());
+  EXPECT_TRUE(window->PendingAppointment());
+  prompt.answer(mv::prYes);
+  const auto taken = dragToAdd(1, QTime(11, 0), 1);
+  EXPECT_EQ(taken->Subject(), "Dana Whitfield");
+  EXPECT_EQ(prompt.messageCount(), 2);
+  // With nothing pending the next item asks nothing.
+  dragToAdd(1, QTime(13, 0), 1);
+  EXPECT_EQ(prompt.messageCount(), 2);
+}
+
+}  // namespace

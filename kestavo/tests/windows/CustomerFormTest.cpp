@@ -1,0 +1,178 @@
+// The customer proposal pages: the fields and their binding, Save, Update, Clear, and the page
+// buttons.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include "kestavo/tests/support/MainWindowFixture.h"
+
+using namespace kestavo;
+
+namespace {
+
+class CustomerPages : public MainWindowFixture {
+ protected:
+  template <class T>
+  T* field(const QString& name) const {
+    T* w = window->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << qPrintable(name);
+    return w;
+  }
+  std::optional<ProposalRow> stored(qint64 key) { return AppointDb(folders.dataFolder).find(key); }
+  qint64 proposals() const {
+    return sqlValue(dataFile(DbKind::Appoint), "SELECT count(*) FROM proposal").toLongLong();
+  }
+};
+
+TEST_F(CustomerPages, NextAndBackWrapAroundThePages) {
+  const std::pair<int, int> walks[] = {
+      // button, page it shows (the buttons of the page on screen)
+      {0, 1}, {2, 2}, {5, 0}, {1, 2}, {6, 1}, {4, 0},
+  };
+  for (const auto& [index, expected] : walks) {
+    SCOPED_TRACE(index);
+    click(index);
+    EXPECT_EQ(page(), expected);
+  }
+  snapshot("kestavo-customer-empty");
+}
+
+TEST_F(CustomerPages, TheFormStartsWithTodayTheFirstConsultantAndReferral) {
+  addConsultants({"Bob", "Alice"});
+  open();
+  auto* consultant = field<QComboBox>("cmbconsult_0");
+  EXPECT_EQ(consultant->currentText(), "Alice");
+  EXPECT_EQ(consultant->count(), 2);
+  EXPECT_EQ(field<QComboBox>("cmbconsult_1")->currentText(), "Referral");
+  EXPECT_EQ(form().proposalDate()->date(), kToday);
+  EXPECT_FALSE(field<QLineEdit>("txtcust_10")->isVisible());
+  EXPECT_EQ(window->SSTab1()->tabText(0), "Customer Information");
+  EXPECT_EQ(window->SSTab1()->tabText(1), "Phone Survey");
+  EXPECT_EQ(window->SSTab1()->tabText(2), "Appointment Schedule");
+}
+
+TEST_F(CustomerPages, SaveAddsOneRowAndASecondSaveIsRefused) {
+  type("txtcust_0", "Dana Whitfield");
+  type("txtcust_5", "62701");
+  field<QComboBox>("cmbconsult_1")->setCurrentText("Heard it on the bus");
+  field<QRadioButton>("optinfo_1")->setChecked(true);
+  field<QCheckBox>("chkinfo_2")->setChecked(true);
+  field<QCheckBox>("chkinfo_7")->setChecked(true);
+  type("txtcust_13", "Boiler");
+  form().appointment()->setValue(QDateTime(kToday, QTime(10, 0)));
+  click(11);
+  EXPECT_EQ(prompt.lastMessage().text, "Appointment Saved!");
+  EXPECT_EQ(prompt.lastMessage().title, "Kestavo");
+  ASSERT_EQ(proposals(), 1);
+  const qint64 key = form().key().toLongLong();
+  const auto row = stored(key);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->name, "Dana Whitfield");
+  EXPECT_EQ(row->zip, "62701");
+  EXPECT_EQ(row->date, kToday);
+  EXPECT_EQ(row->typjob, 2);
+  EXPECT_EQ(row->equipment, (std::array<int, 8>{0, 0, 1, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(row->otheq2, "Boiler");
+  EXPECT_EQ(row->ques7, "Heard it on the bus");
+  EXPECT_EQ(row->appoint, QDateTime(kToday, QTime(10, 0)));
+
+  click(12);
+  EXPECT_EQ(prompt.lastMessage().text,
+            "You cannot save over an existing appointment;\r\nto update an existing appointment use the update button.");
+  EXPECT_EQ(proposals(), 1);
+}
+
+TEST_F(CustomerPages, UpdateRewritesTheSavedRowAndCanEmptyTheZip) {
+  type("txtcust_0", "Dana Whitfield");
+  type("txtcust_5", "62701");
+  click(11);
+  const qint64 key = form().key().toLongLong();
+  type("txtcust_0", "Dana W. Whitfield");
+  type("txtcust_5", "");
+  click(19);
+  EXPECT_EQ(prompt.lastMessage().text, "Appointment Updated!");
+  EXPECT_EQ(proposals(), 1);
+  EXPECT_EQ(stored(key)->name, "Dana W. Whitfield");
+  EXPECT_EQ(stored(key)->zip, "");
+}
+
+TEST_F(CustomerPages, UpdateOfANewFormIsRefused) {
+  type("txtcust_0", "Dana Whitfield");
+  click(14);
+  EXPECT_EQ(prompt.lastMessage().text,
+            "You cannot update an appointment that has not been saved.\r\nSave the appointment.");
+  EXPECT_EQ(proposals(), 0);
+}
+
+TEST_F(CustomerPages, UpdateOfARowDeletedMeanwhileSaysSo) {
+  click(11);
+  sql(dataFile(DbKind::Appoint), "DELETE FROM proposal");
+  click(14);
+  EXPECT_TRUE(prompt.lastMessage().text.startsWith("The appointment was not updated"));
+  EXPECT_EQ(proposals(), 0);
+}
+
+TEST_F(CustomerPages, TheJobTypeIsTheFirstSelectedOption) {
+  for (int option = -1; option < 4; ++option) {
+    SCOPED_TRACE(option);
+    form().ClearForm();
+    if (option >= 0) field<QRadioButton>(QStringLiteral("optinfo_%1").arg(option))->setChecked(true);
+    EXPECT_EQ(form().row().typjob, option + 1);
+  }
+  EXPECT_EQ(form().row().typother, "");
+}
+
+TEST_F(CustomerPages, ClearDataEmptiesEveryFieldButKeepsThePageAndThePendingAppointment) {
+  type("txtcust_0", "Dana Whitfield");
+  type("txtcust_9", "Garage heater");
+  field<QRadioButton>("optinfo_3")->setChecked(true);
+  field<QCheckBox>("chkinfo_0")->setChecked(true);
+  field<QPlainTextEdit>("txtcust_24")->setPlainText("Notes");
+  click(11);
+  click(0);
+  click(7);
+  window->SSTab1()->setCurrentIndex(0);
+  click(21);
+  EXPECT_EQ(page(), 0);
+  EXPECT_TRUE(window->PendingAppointment());
+  EXPECT_TRUE(form().key().isEmpty());
+  EXPECT_TRUE(form().proposalDate()->text().isEmpty());
+  EXPECT_EQ(form().row().typjob, 0);
+  EXPECT_FALSE(field<QCheckBox>("chkinfo_0")->isChecked());
+  EXPECT_EQ(field<QComboBox>("cmbconsult_0")->currentText(), "");
+  EXPECT_EQ(field<QComboBox>("cmbconsult_1")->currentText(), "");
+  EXPECT_EQ(field<QComboBox>("cmbconsult_1")->count(), 6);
+  for (int i : {0, 9, 24}) EXPECT_EQ(form().text(i), "") << i;
+  click(11);
+  EXPECT_EQ(proposals(), 2);
+}
+
+TEST_F(CustomerPages, OpeningAProposalWithoutAJobTypeClearsTheOptions) {
+  field<QRadioButton>("optinfo_2")->setChecked(true);
+  ProposalRow row;
+  row.key = 7;
+  row.name = "Stored customer";
+  form().fill(row);
+  EXPECT_EQ(form().row().typjob, 0);
+  EXPECT_EQ(form().key(), "7");
+  EXPECT_EQ(form().text(0), "Stored customer");
+}
+
+TEST_F(CustomerPages, TheAppointmentFieldReadsTheUsualFormsAndShowsOneForm) {
+  DateField* field = form().appointment();
+  const QDateTime when(QDate(2017, 5, 31), QTime(9, 30));
+  for (const QString& typed : {QStringLiteral("5/31/2017 9:30 AM"), QStringLiteral("2017-05-31 09:30"),
+                               QLocale::system().toString(when.date(), DateField::dateFormat()) + " 09:30 AM"}) {
+    SCOPED_TRACE(qPrintable(typed));
+    field->setText(typed);
+    EXPECT_EQ(field->value(), when);
+  }
+  field->setValue(when);
+  EXPECT_TRUE(field->text().endsWith("09:30 AM"));
+  field->setText("next Tuesday");
+  EXPECT_FALSE(field->value());
+}
+
+}  // namespace

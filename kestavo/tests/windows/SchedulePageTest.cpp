@@ -1,0 +1,430 @@
+// The schedule page: display modes and ranges, loading and storing the appointments, the
+// schedule's events, the settings, and the question at closing.
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTextCharFormat>
+
+#include "kestavo/tests/support/MainWindowFixture.h"
+#include "kestavo/windows/SettingsPanel.h"
+
+using namespace kestavo;
+
+namespace {
+
+class SchedulePage : public MainWindowFixture {
+ protected:
+  void setSettings(const QString& values) {
+    sql(programFile(DbKind::Schedule), "UPDATE data SET " + values);
+  }
+  QStringList subjects() const {
+    QStringList texts;
+    for (const auto& item : items()) texts << item->Subject();
+    return texts;
+  }
+};
+
+TEST_F(SchedulePage, TheLoadShowsTodayDailyAndCountsTheScheduleUnchanged) {
+  EXPECT_EQ(window->DisplayMode(), frmmain::dmDaily);
+  EXPECT_EQ(schedule().ViewMode(), vmcNormalDayRoomTopTimeLeft);
+  EXPECT_EQ(schedule().BackColor(), 0x00C0FFFFu);
+  EXPECT_EQ(window->RangeStart(), kToday);
+  EXPECT_EQ(window->RangeEnd(), kToday);
+  EXPECT_EQ(window->MonthView1()->selectedDate(), kToday);
+  EXPECT_EQ(form().proposalDate()->date(), kToday);
+  EXPECT_FALSE(window->PendingAppointment());
+  EXPECT_FALSE(window->LoadingFlag());
+  EXPECT_FALSE(schedule().IsDirty());
+  EXPECT_FALSE(window->settingsPanel()->isVisible());
+  EXPECT_EQ(window->TabStrip1()->count(), 3);
+  EXPECT_EQ(window->TabStrip1()->tabText(2), "Weekly");
+}
+
+TEST_F(SchedulePage, EachModeShowsAndLoadsItsRange) {
+  // Wednesday 6 March 2024; the week follows the system's first day.
+  const int intoWeek = (kToday.dayOfWeek() - QLocale::system().firstDayOfWeek() + 7) % 7;
+  const QDate weekStart = kToday.addDays(-intoWeek);
+  struct Case {
+    int mode;
+    QDate first, last;
+  } cases[] = {
+      {frmmain::dmDaily, kToday, kToday},
+      {frmmain::dmWorkWeek, QDate(2024, 3, 4), QDate(2024, 3, 8)},
+      {frmmain::dmWeekly, weekStart, weekStart.addDays(6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    storeAppointment(c.first, QTime(9, 0), "Room1", "first");
+    storeAppointment(c.last, QTime(9, 0), "Room1", "last");
+    storeAppointment(c.last.addDays(1), QTime(9, 0), "Room1", "after");
+    window->setDisplayMode(c.mode);
+    EXPECT_EQ(window->RangeStart(), c.first);
+    EXPECT_EQ(window->RangeEnd(), c.last);
+    EXPECT_EQ(mv::OleDate::toDate(schedule().MinDate()), c.first);
+    EXPECT_EQ(mv::OleDate::toDate(schedule().MaxDate()), c.last);
+    EXPECT_TRUE(subjects().contains("first"));
+    EXPECT_TRUE(subjects().contains("last"));
+    EXPECT_FALSE(subjects().contains("after"));
+    EXPECT_TRUE(schedule().AutoRedraw());
+    EXPECT_FALSE(schedule().IsDirty());
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+  }
+}
+
+TEST_F(SchedulePage, ModesFromCodeKeepTheRangeAndSetTheirView) {
+  window->setDisplayMode(frmmain::dmWeekly);
+  const QDate first = window->RangeStart();
+  window->setDisplayMode(frmmain::dmList);
+  EXPECT_EQ(schedule().ViewMode(), vmcList);
+  EXPECT_EQ(schedule().BackColor(), 0x00FFFFFFu);
+  EXPECT_EQ(window->RangeStart(), first);
+  window->setDisplayMode(frmmain::dmMonth);
+  EXPECT_EQ(schedule().ViewMode(), vmcMonth);
+  EXPECT_EQ(schedule().BackColor(), 0x00C0FFFFu);
+}
+
+TEST_F(SchedulePage, ARangeWithoutRowsClearsTheGrid) {
+  storeAppointment(kToday, QTime(9, 0), "Room1", "today");
+  window->RefreshForm();
+  ASSERT_EQ(items().Count(), 1);
+  window->MonthView1()->setSelectedDate(kToday.addDays(5));
+  EXPECT_EQ(items().Count(), 0);
+  EXPECT_EQ(prompt.messageCount(), 0);
+}
+
+TEST_F(SchedulePage, ChangingTheTabStoresUnsavedItemsFirst) {
+  addItem(kToday, QTime(9, 0), "Room1")->setSubject("added today");
+  window->TabStrip1()->setCurrentIndex(2);
+  EXPECT_EQ(window->DisplayMode(), frmmain::dmWeekly);
+  EXPECT_EQ(storedCount(), 1);
+  EXPECT_EQ(subjects(), QStringList{"added today"});
+}
+
+TEST_F(SchedulePage, AFailedStoreKeepsTheRangeAndTheItems) {
+  addItem(kToday, QTime(9, 0), "Room1")->setSubject("unsaved");
+  sql(dataFile(DbKind::Schedule), "DROP TABLE schedule");
+  window->MonthView1()->setSelectedDate(kToday.addDays(1));
+  ASSERT_EQ(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.lastMessage().title, "Error!");
+  EXPECT_TRUE(prompt.lastMessage().text.contains("Procedure: MonthView1_DateClick"));
+  EXPECT_EQ(window->MonthView1()->selectedDate(), kToday);
+  EXPECT_EQ(window->RangeStart(), kToday);
+  EXPECT_EQ(subjects(), QStringList{"unsaved"});
+  EXPECT_TRUE(schedule().AutoRedraw());
+}
+
+TEST_F(SchedulePage, AFailedLoadRestoresDrawingAndTheLoadingFlag) {
+  sql(dataFile(DbKind::Schedule), "DROP TABLE schedule");
+  window->setDisplayMode(frmmain::dmWeekly);
+  EXPECT_TRUE(prompt.lastMessage().text.contains("Procedure: RefreshForm"));
+  EXPECT_TRUE(schedule().AutoRedraw());
+  EXPECT_FALSE(window->LoadingFlag());
+  EXPECT_FALSE(schedule().EventsFrozen());
+}
+
+TEST_F(SchedulePage, StoringWritesNewItemsOnceAndUpdatesThemAfterwards) {
+  const auto morning = addItem(kToday, QTime(9, 30), "Room1");
+  const auto afternoon = addItem(kToday, QTime(14, 30), "Room2");
+  afternoon->setId(-4);
+  EXPECT_EQ(morning->Id(), 0);
+  window->UpdateSchedule();
+  EXPECT_EQ(storedCount(), 2);
+  EXPECT_GT(morning->Id(), 0);
+  EXPECT_GT(afternoon->Id(), morning->Id());
+  EXPECT_FALSE(schedule().IsDirty());
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT group_concat(StartTime, ',') FROM schedule").toString(),
+            "09:30,14:30");
+  morning->setSubject("changed");
+  window->UpdateSchedule();
+  EXPECT_EQ(storedCount(), 2);
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT Subject FROM schedule WHERE scheduleid = ?", {morning->Id()})
+                .toString(),
+            "changed");
+}
+
+TEST_F(SchedulePage, StoringNothingLeavesTheDirtyStateAlone) {
+  addItem(kToday, QTime(9, 0), "Room1");
+  schedule().DeleteItem(1);
+  ASSERT_EQ(items().Count(), 0);
+  schedule().Rooms()->Add("Another");
+  ASSERT_TRUE(schedule().IsDirty());
+  window->UpdateSchedule();
+  EXPECT_TRUE(schedule().IsDirty());
+  EXPECT_EQ(storedCount(), 0);
+}
+
+TEST_F(SchedulePage, AnItemWhoseRowVanishedIsStoredAgain) {
+  const auto item = addItem(kToday, QTime(9, 0), "Room1");
+  window->UpdateSchedule();
+  sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+  window->UpdateSchedule();
+  EXPECT_EQ(storedCount(), 1);
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT scheduleid FROM schedule").toLongLong(), item->Id());
+}
+
+TEST_F(SchedulePage, MovingAnItemOffersToUpdateTheCustomer) {
+  const auto item = addItem(kToday, QTime(9, 0), "Room1");
+  for (const mv::PromptResult answer : {mv::prNo, mv::prYes}) {
+    prompt.answer(answer);
+    emit schedule().AfterMove(item);
+    EXPECT_EQ(prompt.lastMessage().text, "Would you like to update the current Customer with this change?");
+    EXPECT_EQ(prompt.lastMessage().title, "Add Appointment");
+  }
+  EXPECT_EQ(form().appointment()->value(), QDateTime(kToday, QTime(9, 0)));
+  EXPECT_FALSE(window->PendingAppointment());
+}
+
+TEST_F(SchedulePage, ACopyIsStoredWithAllItsColumnsAtOnce) {
+  const auto original = addItem(kToday, QTime(9, 0), "Room1");
+  window->UpdateSchedule();
+  const auto copy = addItem(kToday, QTime(11, 0), "Room2", 60);
+  copy->setId(original->Id());
+  copy->setSubject("Copied");
+  copy->setNotes("Copied notes");
+  copy->setDisplayText("Copied text");
+  emit schedule().AfterCopy(copy);
+  EXPECT_EQ(storedCount(), 2);
+  EXPECT_NE(copy->Id(), original->Id());
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule),
+                     "SELECT StartTime || '|' || Length || '|' || roomname || '|' || Subject || '|' || Notes || '|' || "
+                     "Description || '|' || Roomid FROM schedule WHERE scheduleid = ?",
+                     {copy->Id()})
+                .toString(),
+            "11:00|60|Room2|Copied|Copied notes|Copied text|Copied text");
+}
+
+TEST_F(SchedulePage, DeletingAsksAndKeepsOrRemovesTheRow) {
+  const auto item = addItem(kToday, QTime(9, 0), "Room1");
+  window->UpdateSchedule();
+  form().appointment()->setValue(QDateTime(kToday, QTime(9, 0)));
+  prompt.answer(mv::prNo);
+  EXPECT_FALSE(schedule().DeleteItem(1));
+  EXPECT_EQ(items().Count(), 1);
+  EXPECT_EQ(storedCount(), 1);
+  EXPECT_FALSE(form().appointment()->text().isEmpty());
+
+  prompt.answer(mv::prYes);
+  EXPECT_TRUE(schedule().DeleteItem(1));
+  EXPECT_EQ(storedCount(), 0);
+  EXPECT_TRUE(form().appointment()->text().isEmpty());
+  EXPECT_EQ(prompt.messageCount(), 2);
+}
+
+TEST_F(SchedulePage, DeletingAnotherItemKeepsTheCustomersAppointment) {
+  addItem(kToday, QTime(9, 0), "Room1");
+  form().appointment()->setValue(QDateTime(kToday, QTime(10, 0)));
+  prompt.answer(mv::prYes);
+  EXPECT_TRUE(schedule().DeleteItem(1));
+  EXPECT_EQ(form().appointment()->value(), QDateTime(kToday, QTime(10, 0)));
+}
+
+TEST_F(SchedulePage, ADeleteThatFailsAfterYesKeepsTheItem) {
+  addItem(kToday, QTime(9, 0), "Room1");
+  window->UpdateSchedule();
+  sql(dataFile(DbKind::Schedule), "DROP TABLE schedule");
+  prompt.answer(mv::prYes);
+  EXPECT_FALSE(schedule().DeleteItem(1));
+  EXPECT_EQ(items().Count(), 1);
+  EXPECT_TRUE(prompt.lastMessage().text.startsWith("Error Number 3000"));
+  EXPECT_EQ(prompt.lastMessage().title, "Kestavo");
+}
+
+TEST_F(SchedulePage, LoadingDeletesWithoutAskingAndKeepsTheRows) {
+  storeAppointment(kToday, QTime(9, 0), "Room1", "one");
+  window->RefreshForm();
+  window->RefreshForm();
+  EXPECT_EQ(prompt.messageCount(), 0);
+  EXPECT_EQ(storedCount(), 1);
+  EXPECT_EQ(subjects(), QStringList{"one"});
+}
+
+TEST_F(SchedulePage, ARestoreShowsTheRestoredAppointmentsWithoutWritingWhatWasOnScreen) {
+  addItem(kToday, QTime(9, 0), "Room1")->setSubject("on screen");
+  window->ShowRestore();
+  frminport* restore = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!restore) restore = qobject_cast<frminport*>(w);
+  }
+  ASSERT_NE(restore, nullptr);
+  storeAppointment(kToday, QTime(11, 0), "Room2", "restored");
+  emit restore->Restored();
+  EXPECT_EQ(subjects(), QStringList{"restored"});
+  EXPECT_EQ(storedCount(), 1);
+  EXPECT_FALSE(schedule().EventsFrozen());
+  EXPECT_EQ(prompt.messageCount(), 0);
+}
+
+TEST_F(SchedulePage, TheCalendarBoldsTheDaysThatHoldItems) {
+  addItem(kToday.addDays(2), QTime(9, 0), "Room1");
+  EXPECT_EQ(window->MonthView1()->dateTextFormat(kToday.addDays(2)).fontWeight(), QFont::Bold);
+  EXPECT_NE(window->MonthView1()->dateTextFormat(kToday.addDays(3)).fontWeight(), QFont::Bold);
+  prompt.answer(mv::prYes);
+  schedule().DeleteItem(1);
+  EXPECT_NE(window->MonthView1()->dateTextFormat(kToday.addDays(2)).fontWeight(), QFont::Bold);
+}
+
+TEST_F(SchedulePage, TheHeaderFormatFollowsTheColumnWidth) {
+  const std::pair<int, const char*> cases[] = {
+      {200, "dddd, mmmm dd"}, {166, "dddd, mmmm dd"}, {165, "dddd, mmm dd"}, {126, "dddd, mmm dd"},
+      {125, "ddd dd"},        {46, "ddd dd"},
+  };
+  schedule().setAutoColumnFit(false);
+  for (const auto& [width, format] : cases) {
+    SCOPED_TRACE(width);
+    schedule().setColumnWidth(width);
+    if (schedule().ColumnWidth() != width) continue;  // below the view's smallest width
+    window->RefreshHeaderFormat();
+    EXPECT_EQ(window->HeaderDateFormat(), format);
+    EXPECT_EQ(schedule().HeaderDateFormat(), format);
+  }
+}
+
+// ---- Settings ----
+
+TEST_F(SchedulePage, TheStoredSettingsReachThePanelAndTheSchedule) {
+  setSettings("daystart = '08:00', dayend = '17:00', Length = 9, GridInterval = 30, AutosizeRow = 1, "
+              "AutosizeCol = 1, PromptSave = 1, ShowSubject = 1");
+  open();
+  EXPECT_EQ(schedule().StartTime(), "08:00 AM");
+  EXPECT_EQ(schedule().DayLength(), 9);
+  EXPECT_EQ(schedule().ScheduleIncrement(), 30);
+  EXPECT_TRUE(schedule().AutoRowFit());
+  EXPECT_TRUE(schedule().AutoColumnFit());
+  EXPECT_FALSE(schedule().AllowRowResizing());
+  EXPECT_FALSE(schedule().AllowColumnResizing());
+  EXPECT_EQ(schedule().TextDisplay(), ttdcSubject);
+  SettingsPanel* panel = window->settingsPanel();
+  EXPECT_EQ(panel->hour(0)->value(), 8);
+  EXPECT_EQ(panel->hour(1)->value(), 5);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(panel->check(i)->isChecked()) << i;
+}
+
+TEST_F(SchedulePage, SwitchesAndIntervalsThatDoNotApplyLeaveTheScheduleAsItWas) {
+  setSettings("daystart = '07:00', dayend = '19:00', Length = 12, GridInterval = 25, AutosizeRow = 0, "
+              "AutosizeCol = 0, ShowSubject = 2");
+  const ScheduleIncrementConstants before = schedule().ScheduleIncrement();
+  open();
+  EXPECT_EQ(schedule().ScheduleIncrement(), before);
+  EXPECT_EQ(window->settingsPanel()->combo(2)->currentText(), "25");
+  EXPECT_FALSE(schedule().AutoRowFit());
+  EXPECT_TRUE(schedule().AllowRowResizing());
+  EXPECT_TRUE(schedule().AllowColumnResizing());
+  EXPECT_EQ(schedule().TextDisplay(), ttdcDisplayText);
+}
+
+TEST_F(SchedulePage, TheAmPmBoxesShowTheStoredTimes) {
+  setSettings("daystart = '09:00', dayend = '21:00', Length = 12");
+  open();
+  EXPECT_EQ(window->settingsPanel()->combo(0)->currentText(), "AM");
+  EXPECT_EQ(window->settingsPanel()->hour(1)->value(), 9);
+  EXPECT_EQ(window->settingsPanel()->combo(1)->currentText(), "PM");
+}
+
+TEST_F(SchedulePage, ADayTheScheduleRefusesIsReportedAndTheLoadGoesOn) {
+  setSettings("daystart = '20:00', Length = 9");
+  open();
+  ASSERT_EQ(prompt.messageCount(), 1);
+  EXPECT_TRUE(prompt.lastMessage().text.contains("DayLength value can not cause overlap into the next day."));
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(SchedulePage, SaveSettingsStoresAndAppliesTheDay) {
+  window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  click(22);
+  SettingsPanel* panel = window->settingsPanel();
+  EXPECT_TRUE(panel->isVisible());
+  panel->hour(0)->setValue(12);
+  panel->combo(0)->setCurrentText("AM");
+  panel->hour(1)->setValue(11);
+  panel->combo(1)->setCurrentText("PM");
+  panel->combo(2)->setCurrentText("15");
+  panel->check(SettingsPanel::ShowSubject)->setChecked(true);
+  snapshot("kestavo-settings");
+  click(3);
+  EXPECT_EQ(prompt.messageCount(), 0);
+  const SettingsRow row = ScheduleDb(folders.programFolder).readSettings();
+  EXPECT_EQ(row.dayStart, "00:00");
+  EXPECT_EQ(row.dayEnd, "23:00");
+  EXPECT_EQ(row.length, 23);
+  EXPECT_EQ(row.gridInterval, 15);
+  EXPECT_EQ(row.showSubject, 1);
+  EXPECT_EQ(schedule().DayLength(), 23);
+  EXPECT_EQ(schedule().ScheduleIncrement(), 15);
+  EXPECT_EQ(schedule().TextDisplay(), ttdcSubject);
+  EXPECT_TRUE(panel->isVisible());
+  click(23);
+  EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(SchedulePage, SaveSettingsRefusesWhatDoesNotFormADay) {
+  struct Case {
+    int start;
+    const char* startHalf;
+    int end;
+    const char* endHalf;
+    const char* interval;
+    const char* message;
+  } cases[] = {
+      {8, "AM", 8, "AM", "30", "End time must be later than Start time!"},
+      {8, "PM", 6, "AM", "30", "End time must be later than Start time!"},
+      {8, "AM", 12, "AM", "30", "End time must be later than Start time!"},
+      {8, "AM", 5, "PM", "half", "Grid Interval must be a whole number of minutes."},
+  };
+  const SettingsRow before = ScheduleDb(folders.programFolder).readSettings();
+  SettingsPanel* panel = window->settingsPanel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    panel->hour(0)->setValue(c.start);
+    panel->combo(0)->setCurrentText(c.startHalf);
+    panel->hour(1)->setValue(c.end);
+    panel->combo(1)->setCurrentText(c.endHalf);
+    panel->combo(2)->setCurrentText(c.interval);
+    window->vbtinfo_Click(3);
+    EXPECT_EQ(prompt.lastMessage().text, c.message);
+    EXPECT_EQ(ScheduleDb(folders.programFolder).readSettings().dayStart, before.dayStart);
+  }
+  EXPECT_EQ(prompt.asked()[0].request.title, "Day Length");
+  EXPECT_EQ(prompt.asked()[0].request.icon(), mv::piCritical);
+}
+
+// ---- Closing ----
+
+TEST_F(SchedulePage, ClosingAsksToSaveOnlyWhenTheSettingsSaySo) {
+  struct Case {
+    int promptSave;
+    std::optional<mv::PromptResult> answer;
+    qint64 stored;
+  } cases[] = {{0, std::nullopt, 0}, {1, mv::prNo, 0}, {1, mv::prYes, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.promptSave);
+    setSettings(QStringLiteral("PromptSave = %1").arg(c.promptSave));
+    open();
+    prompt.clear();
+    addItem(kToday, QTime(9, 0), "Room1");
+    if (c.answer) prompt.answer(*c.answer);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(prompt.messageCount(), c.answer ? 1 : 0);
+    if (c.answer) EXPECT_EQ(prompt.lastMessage().text, "Would you like to save your schedule?");
+    EXPECT_EQ(storedCount(), c.stored);
+  }
+}
+
+TEST_F(SchedulePage, AClosingThatCannotSaveIsOfferedAgainAndStillLetsTheUserLeave) {
+  setSettings("PromptSave = 1");
+  open();
+  addItem(kToday, QTime(9, 0), "Room1");
+  sql(dataFile(DbKind::Schedule), "ALTER TABLE schedule RENAME TO gone");
+  prompt.answer(mv::prYes);
+  prompt.answer(mv::prRetry);
+  prompt.answer(mv::prCancel);
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  ASSERT_EQ(prompt.messageCount(), 3);
+  EXPECT_TRUE(prompt.asked()[1].request.text.startsWith("The schedule could not be saved."));
+  EXPECT_TRUE(prompt.asked()[2].request.text.contains("Cancel to close Kestavo without saving the schedule."));
+}
+
+}  // namespace

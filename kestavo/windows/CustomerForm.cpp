@@ -1,0 +1,327 @@
+#include "kestavo/windows/CustomerForm.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "kestavo/windows/DateField.h"
+
+namespace kestavo {
+namespace {
+
+// The office's form colours (0x00BBGGRR 0x00FFFF80 and 0x00FF0000): light cyan fields, blue
+// captions. Field text stays black so it reads on the light cyan under a dark theme too.
+const QColor kFieldBack(0x80, 0xFF, 0xFF);
+const QColor kCaption(0x00, 0x00, 0xFF);
+
+QString indexed(const char* name, int index) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index); }
+
+void paintField(QWidget* field) {
+  QPalette p = field->palette();
+  p.setColor(QPalette::Base, kFieldBack);
+  p.setColor(QPalette::Text, Qt::black);
+  p.setColor(QPalette::PlaceholderText, Qt::darkGray);
+  field->setPalette(p);
+}
+
+void paintCaption(QWidget* w) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, kCaption);
+  w->setPalette(p);
+}
+
+QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent, bool coloured) {
+  auto* label = new QLabel(text, parent);
+  label->setBuddy(buddy);
+  if (coloured) paintCaption(label);
+  return label;
+}
+
+QGroupBox* frame(const QString& title, const QString& name, QWidget* parent) {
+  auto* box = new QGroupBox(title, parent);
+  box->setObjectName(name);
+  paintCaption(box);
+  return box;
+}
+
+// What stands inside a blue frame keeps the ordinary text colour.
+void plainText(QWidget* w) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, QPalette().color(QPalette::WindowText));
+  w->setPalette(p);
+}
+
+// The text boxes bound to text columns of `proposal`: `txtcust(index)` and the column.
+struct TextBinding {
+  int index;
+  QString ProposalRow::*column;
+};
+constexpr TextBinding kTextBindings[] = {
+    {0, &ProposalRow::name},      {1, &ProposalRow::address1}, {2, &ProposalRow::address2},
+    {3, &ProposalRow::city},      {4, &ProposalRow::state},    {5, &ProposalRow::zip},
+    {6, &ProposalRow::hphone},    {7, &ProposalRow::wphone},   {8, &ProposalRow::email},
+    {24, &ProposalRow::insnotes}, {9, &ProposalRow::typother}, {11, &ProposalRow::otheq1},
+    {13, &ProposalRow::otheq2},   {12, &ProposalRow::ques4},   {14, &ProposalRow::ques5},
+    {15, &ProposalRow::ques6},
+};
+
+QWidget* makePage(const char* name) {
+  auto* page = new QWidget;
+  page->setObjectName(QLatin1String(name));
+  QFont f = page->font();
+  f.setFamily(QStringLiteral("Arial"));
+  page->setFont(f);
+  return page;
+}
+
+}  // namespace
+
+const QStringList& CustomerForm::heardOfUs() {
+  static const QStringList list = {QStringLiteral("Referral"),  QStringLiteral("Yellow Pages"),
+                                   QStringLiteral("Radio"),     QStringLiteral("Television"),
+                                   QStringLiteral("Home Show"), QStringLiteral("Internet")};
+  return list;
+}
+
+CustomerForm::CustomerForm(const ButtonMaker& makeButton, QObject* parent) : QObject(parent) {
+  setObjectName(QStringLiteral("CustomerForm"));
+  buildCustomerPage();
+  buildSurveyPage(makeButton);
+}
+
+QLineEdit* CustomerForm::makeText(int index, QWidget* parent) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(indexed("txtcust", index));
+  paintField(box);
+  txtcust_[index] = box;
+  return box;
+}
+
+void CustomerForm::buildCustomerPage() {
+  customerPage_ = makePage("pageCustomer");
+  QWidget* page = customerPage_;
+  auto* form = new QFormLayout;
+  form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  fpddate_ = new DateField(DateField::Kind::Date, page);
+  fpddate_->setObjectName(QStringLiteral("fpddate"));
+  paintField(fpddate_);
+  fpddate_->setMaximumWidth(fpddate_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 24);
+  form->addRow(caption(QStringLiteral("Date:"), fpddate_, page, true), fpddate_);
+
+  QLineEdit* key = makeText(10, page);
+  key->setVisible(false);
+
+  for (const auto& [index, label] : {std::pair{0, "Customer Name:"}, {1, "Address:"}, {2, "Address:"}}) {
+    QLineEdit* box = makeText(index, page);
+    form->addRow(caption(QLatin1String(label), box, page, true), box);
+  }
+  // City, state and zip on one row, then both phones.
+  auto rowOf = [&](std::initializer_list<std::pair<int, const char*>> fields, int firstStretch) {
+    auto* row = new QHBoxLayout;
+    QLabel* first = nullptr;
+    bool isFirst = true;
+    for (const auto& [index, label] : fields) {
+      QLineEdit* box = makeText(index, page);
+      QLabel* l = caption(QLatin1String(label), box, page, true);
+      if (isFirst) {
+        first = l;
+        row->addWidget(box, firstStretch);
+      } else {
+        row->addWidget(l);
+        row->addWidget(box, 1);
+      }
+      isFirst = false;
+    }
+    form->addRow(first, row);
+  };
+  rowOf({{3, "City:"}, {4, "State:"}, {5, "Zip:"}}, 3);
+  rowOf({{6, "Home Phone:"}, {7, "Work Phone:"}}, 1);
+  QLineEdit* email = makeText(8, page);
+  form->addRow(caption(QStringLiteral("Email:"), email, page, true), email);
+
+  cmbconsult_[0] = new QComboBox(page);
+  cmbconsult_[0]->setObjectName(indexed("cmbconsult", 0));
+  cmbconsult_[0]->setEditable(true);
+  cmbconsult_[0]->setInsertPolicy(QComboBox::NoInsert);
+  paintField(cmbconsult_[0]);
+  form->addRow(caption(QStringLiteral("Sales Consultant:"), cmbconsult_[0], page, true), cmbconsult_[0]);
+
+  QGroupBox* notesFrame = frame(QStringLiteral("Notes"), QStringLiteral("FrameNotes"), page);
+  notes_ = new QPlainTextEdit(notesFrame);
+  notes_->setObjectName(indexed("txtcust", 24));
+  notes_->setTabChangesFocus(true);
+  paintField(notes_);
+  auto* notesLayout = new QVBoxLayout(notesFrame);
+  notesLayout->addWidget(notes_);
+
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(form);
+  layout->addWidget(notesFrame, 1);
+}
+
+void CustomerForm::buildSurveyPage(const ButtonMaker& makeButton) {
+  surveyPage_ = makePage("pageSurvey");
+  QWidget* page = surveyPage_;
+
+  QGroupBox* job = frame(QStringLiteral("1. Type of Job"), indexed("Frame1", 0), page);
+  jobTypes_ = new QButtonGroup(this);
+  auto* jobLayout = new QHBoxLayout(job);
+  const char* jobs[] = {"Replacement", "New System", "New Construction", ""};
+  for (int i = 0; i < 4; ++i) {
+    optinfo_[i] = new QRadioButton(QLatin1String(jobs[i]), job);
+    optinfo_[i]->setObjectName(indexed("optinfo", i));
+    plainText(optinfo_[i]);
+    jobTypes_->addButton(optinfo_[i], i + 1);
+    jobLayout->addWidget(optinfo_[i]);
+  }
+  optinfo_[3]->setAccessibleName(QStringLiteral("Other type of job"));
+  jobLayout->addWidget(makeText(9, job), 1);
+
+  QGroupBox* equipment =
+      frame(QStringLiteral("2. What Type of Equipment are You Interested in?"), indexed("Frame1", 1), page);
+  auto* equipmentLayout = new QGridLayout(equipment);
+  const char* kinds[] = {"Air Conditioner", "Heat Pump", "Furnace", "Air Cleaner", "Humidifier", "Zoning", "", ""};
+  for (int i = 0; i < 8; ++i) {
+    chkinfo_[i] = new QCheckBox(QLatin1String(kinds[i]), equipment);
+    chkinfo_[i]->setObjectName(indexed("chkinfo", i));
+    plainText(chkinfo_[i]);
+  }
+  chkinfo_[6]->setAccessibleName(QStringLiteral("Other equipment"));
+  chkinfo_[7]->setAccessibleName(QStringLiteral("Other equipment"));
+  for (int i = 0; i < 4; ++i) equipmentLayout->addWidget(chkinfo_[i], 0, i);
+  equipmentLayout->addWidget(chkinfo_[4], 1, 0);
+  equipmentLayout->addWidget(chkinfo_[5], 1, 1);
+  auto* other = new QHBoxLayout;
+  other->addWidget(chkinfo_[6]);
+  other->addWidget(makeText(11, equipment), 1);
+  other->addWidget(chkinfo_[7]);
+  other->addWidget(makeText(13, equipment), 1);
+  equipmentLayout->addLayout(other, 1, 2, 1, 2);
+
+  QGroupBox* general = frame(QStringLiteral("General Questions"), QStringLiteral("Frame2"), page);
+  auto* generalLayout = new QFormLayout(general);
+  for (const auto& [index, question] :
+       {std::pair{12, "3. What is the Approximate age of your Equipment?"},
+        {14, "4. What Brand of Equipment are You Interested in?"}, {15, "5. Who are your Local Utility Companies?"}}) {
+    QLineEdit* box = makeText(index, general);
+    QLabel* label = caption(QLatin1String(question), box, general, false);
+    plainText(label);
+    generalLayout->addRow(label, box);
+  }
+  cmbconsult_[1] = new QComboBox(general);
+  cmbconsult_[1]->setObjectName(indexed("cmbconsult", 1));
+  cmbconsult_[1]->setEditable(true);
+  cmbconsult_[1]->setInsertPolicy(QComboBox::NoInsert);
+  cmbconsult_[1]->addItems(heardOfUs());
+  paintField(cmbconsult_[1]);
+  QLabel* heard = caption(QStringLiteral("6. How did you hear about our Company?"), cmbconsult_[1], general, false);
+  plainText(heard);
+  generalLayout->addRow(heard, cmbconsult_[1]);
+
+  QGroupBox* appoint = frame(QStringLiteral("Set Appointment"), QStringLiteral("Frame3"), page);
+  auto* appointLayout = new QGridLayout(appoint);
+  auto* question = new QLabel(
+      QStringLiteral("7. What time would be convenient to meet with everyone  involved in making this decision?"),
+      appoint);
+  question->setWordWrap(true);
+  plainText(question);
+  fpdtime2_ = new DateField(DateField::Kind::DateTime, appoint);
+  fpdtime2_->setObjectName(indexed("fpdtime", 2));
+  paintField(fpdtime2_);
+  QLabel* time = caption(QStringLiteral("Appointment Time"), fpdtime2_, appoint, false);
+  plainText(time);
+  appointLayout->addWidget(question, 0, 0, 1, 3);
+  appointLayout->addWidget(time, 1, 0);
+  appointLayout->addWidget(fpdtime2_, 1, 1);
+  appointLayout->addWidget(makeButton(7, appoint), 1, 2);
+  appointLayout->setColumnStretch(1, 1);
+
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(job);
+  layout->addWidget(equipment);
+  layout->addWidget(general);
+  layout->addWidget(appoint);
+  layout->addStretch(1);
+}
+
+QString CustomerForm::text(int index) const {
+  if (index == 24) return notes_->toPlainText();
+  if (index < 0 || index >= 24 || !txtcust_[index]) return QString();
+  return txtcust_[index]->text();
+}
+
+void CustomerForm::setText(int index, const QString& value) {
+  if (index == 24) {
+    notes_->setPlainText(value);
+  } else if (index >= 0 && index < 24 && txtcust_[index]) {
+    txtcust_[index]->setText(value);
+  }
+}
+
+void CustomerForm::setKey(qint64 key) { setText(10, key > 0 ? QString::number(key) : QString()); }
+
+QString CustomerForm::notes() const { return text(24); }
+
+QString CustomerForm::displayText() const {
+  const QString crlf = QStringLiteral("\r\n");
+  return text(0) + crlf + text(1) + crlf + text(3) + QStringLiteral(", ") + text(4) + u' ' + text(5) + crlf +
+         text(6) + crlf + text(7);
+}
+
+ProposalRow CustomerForm::row() const {
+  ProposalRow r;
+  r.date = fpddate_->date();
+  for (const TextBinding& b : kTextBindings) r.*b.column = text(b.index);
+  r.saleseng = cmbconsult_[0]->currentText();
+  const int checked = jobTypes_->checkedId();
+  r.typjob = checked > 0 ? checked : 0;
+  for (int i = 0; i < 8; ++i) r.equipment[i] = chkinfo_[i]->isChecked() ? 1 : 0;
+  r.ques7 = cmbconsult_[1]->currentText();
+  if (const auto when = fpdtime2_->value()) r.appoint = *when;
+  return r;
+}
+
+void CustomerForm::setJobType(int typjob) {
+  // An exclusive group never lets the last checked button go.
+  jobTypes_->setExclusive(false);
+  for (int i = 0; i < 4; ++i) optinfo_[i]->setChecked(typjob == i + 1);
+  jobTypes_->setExclusive(true);
+}
+
+void CustomerForm::fill(const ProposalRow& r) {
+  setKey(r.key);
+  fpddate_->setDate(r.date);
+  for (const TextBinding& b : kTextBindings) setText(b.index, r.*b.column);
+  cmbconsult_[0]->setCurrentText(r.saleseng);
+  setJobType(r.typjob);
+  for (int i = 0; i < 8; ++i) chkinfo_[i]->setChecked(r.equipment[i] != 0);
+  cmbconsult_[1]->setCurrentText(r.ques7);
+  fpdtime2_->setValue(r.appoint);
+}
+
+void CustomerForm::ClearForm() {
+  setText(10, QString());
+  fpddate_->clear();
+  for (int i = 0; i <= 8; ++i) setText(i, QString());
+  cmbconsult_[0]->setCurrentText(QString());
+  setJobType(0);
+  setText(9, QString());
+  for (QCheckBox* box : chkinfo_) box->setChecked(false);
+  for (int i : {11, 13, 12, 14, 15}) setText(i, QString());
+  cmbconsult_[1]->setCurrentText(QString());
+  fpdtime2_->clear();
+  setText(24, QString());
+}
+
+}  // namespace kestavo

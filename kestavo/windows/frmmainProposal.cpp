@@ -1,0 +1,73 @@
+// Saving and updating the customer proposal, and saving the schedule's settings.
+#include "kestavo/data/ProposalDb.h"
+#include "kestavo/data/ScheduleDb.h"
+#include "kestavo/data/StepError.h"
+#include "kestavo/startup/AppMessages.h"
+#include "kestavo/startup/LeadingNumber.h"
+#include "kestavo/windows/CustomerForm.h"
+#include "kestavo/windows/SettingsPanel.h"
+#include "kestavo/windows/frmmain.h"
+#include "platform/ErrorBox.h"
+
+namespace kestavo {
+namespace {
+
+// A database step that failed: the user is told what was not done and why; the form keeps what
+// it holds.
+template <class F>
+bool tellFailure(const QString& what, F&& body) {
+  try {
+    body();
+    return true;
+  } catch (const std::exception& e) {
+    AppMsgBox(what + QStringLiteral("\r\n") + mv::describeException(e).second, mv::pbOKOnly | mv::piExclamation);
+    return false;
+  }
+}
+
+}  // namespace
+
+void frmmain::SaveInfo() {
+  if (!form_->key().isEmpty()) {
+    AppMsgBox(QStringLiteral("You cannot save over an existing appointment;\r\n"
+                             "to update an existing appointment use the update button."));
+    return;
+  }
+  const ProposalRow row = form_->row();
+  qint64 key = 0;
+  if (!tellFailure(QStringLiteral("The appointment was not saved."),
+                   [&] { key = AppointDb(folders_.dataFolder).insert(row); }))
+    return;
+  form_->setKey(key);
+  AppMsgBox(QStringLiteral("Appointment Saved!"));
+}
+
+void frmmain::UpdateInfo() {
+  if (form_->key().isEmpty()) {
+    AppMsgBox(QStringLiteral("You cannot update an appointment that has not been saved.\r\nSave the appointment."));
+    return;
+  }
+  ProposalRow row = form_->row();
+  row.key = leadingNumber(form_->key());
+  bool found = false;
+  if (!tellFailure(QStringLiteral("The appointment was not updated."),
+                   [&] { found = AppointDb(folders_.dataFolder).update(row); }))
+    return;
+  if (!found) {
+    AppMsgBox(QStringLiteral("The appointment was not updated: it is no longer stored (it may have been deleted)."),
+              mv::pbOKOnly | mv::piExclamation);
+    return;
+  }
+  AppMsgBox(QStringLiteral("Appointment Updated!"));
+}
+
+void frmmain::SaveSettings() {
+  const std::optional<SettingsRow> row = panel_->entered();
+  if (!row) return;
+  if (!tellFailure(QStringLiteral("The settings were not saved."),
+                   [&] { ScheduleDb(folders_.programFolder).writeSettings(*row); }))
+    return;
+  mv::reportErrors("frmmain", "vbtinfo_Click", [&] { applySettings(*schedule_, *row); });
+}
+
+}  // namespace kestavo

@@ -1,0 +1,288 @@
+// The schedule page of the main window: display modes and the range shown, loading and storing
+// the appointments, and what the window does when the schedule adds, moves, copies or deletes.
+#include <QCalendarWidget>
+#include <QScopedValueRollback>
+#include <QTabBar>
+#include <QTextCharFormat>
+
+#include "kestavo/startup/AppMessages.h"
+#include "kestavo/startup/Weeks.h"
+#include "kestavo/windows/BusyCursor.h"
+#include "kestavo/windows/CustomerForm.h"
+#include "kestavo/windows/DateField.h"
+#include "kestavo/windows/frmmain.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "platform/ErrorBox.h"
+#include "platform/OleDate.h"
+
+namespace kestavo {
+namespace {
+
+constexpr quint32 kLightYellow = 0x00C0FFFF;
+constexpr quint32 kWhite = 0x00FFFFFF;
+
+// A switch of the schedule held at a value for a scope, and put back however the scope ends.
+template <bool (Schedule::*Read)() const, void (Schedule::*Write)(bool), bool kHeld>
+class HeldSwitch {
+ public:
+  explicit HeldSwitch(Schedule& schedule) : schedule_(schedule), was_((schedule.*Read)()) {
+    (schedule_.*Write)(kHeld);
+  }
+  ~HeldSwitch() {
+    mv::ignoreErrors([this] { (schedule_.*Write)(was_); });
+  }
+  HeldSwitch(const HeldSwitch&) = delete;
+  HeldSwitch& operator=(const HeldSwitch&) = delete;
+
+ private:
+  Schedule& schedule_;
+  bool was_;
+};
+
+using RedrawOff = HeldSwitch<&Schedule::AutoRedraw, &Schedule::setAutoRedraw, false>;
+using EventsFrozen = HeldSwitch<&Schedule::EventsFrozen, &Schedule::setEventsFrozen, true>;
+
+QDateTime startOf(const CScheduleEl& item) {
+  return QDateTime(mv::OleDate::toDate(item.StartDate()), mv::OleDate::toTime(item.GetStartTime()));
+}
+
+}  // namespace
+
+void frmmain::setView(int mode) {
+  displayMode_ = mode;
+  const ViewModeConstants view = mode == dmMonth ? vmcMonth : mode == dmList ? vmcList : vmcNormalDayRoomTopTimeLeft;
+  schedule_->setViewMode(view);
+  schedule_->setBackColor(mode == dmList ? kWhite : kLightYellow);
+}
+
+void frmmain::setDisplayMode(int mode) {
+  RedrawOff off(*schedule_);
+  mv::reportErrors("frmmain", "DisplayMode [Let]", [&] { setView(mode); });
+  RefreshForm();
+}
+
+void frmmain::RefreshForm() {
+  mv::reportErrors("frmmain", "RefreshForm", [this] { showRange(); });
+}
+
+void frmmain::showRange() {
+  RedrawOff off(*schedule_);
+  const QDate day = calendar_->selectedDate();
+  std::optional<DateRange> range;
+  switch (displayMode_) {
+    case dmDaily: range = DateRange{day, day}; break;
+    case dmWorkWeek: range = WorkWeek(day); break;
+    case dmWeekly: range = WholeWeek(day); break;
+    default: break;
+  }
+  if (range) {
+    schedule_->SetMinMaxDate(mv::OleDate::fromDate(range->first), mv::OleDate::fromDate(range->last));
+    rangeStart_ = range->first;
+    rangeEnd_ = range->last;
+  }
+  LoadDates();
+  shownDay_ = day;
+}
+
+void frmmain::RefreshHeaderFormat() {
+  mv::reportErrors("frmmain", "RefreshHeaderFormat", [this] {
+    const qint32 w = schedule_->ColumnWidth();
+    setHeaderDateFormat(w >= 166   ? QStringLiteral("dddd, mmmm dd")
+                        : w >= 126 ? QStringLiteral("dddd, mmm dd")
+                        : w < 46   ? QStringLiteral("dd")
+                                   : QStringLiteral("ddd dd"));
+  });
+}
+
+void frmmain::setHeaderDateFormat(const QString& format) {
+  mv::reportErrors("frmmain", "HeaderDateFormat", [&] {
+    headerDateFormat_ = format;
+    if (schedule_->HeaderDateFormat() != format) schedule_->setHeaderDateFormat(format);
+  });
+}
+
+bool frmmain::storeBeforeRangeChange(const char* procedure) {
+  return mv::reportErrors("frmmain", procedure, false, [this] {
+    UpdateSchedule();
+    return true;
+  });
+}
+
+void frmmain::TabStrip1_Click() {
+  const int mode = tabs_->currentIndex() + 1;
+  if (mode < 1 || mode > 5) return;
+  // Items not yet stored would be lost with the range they were added on.
+  if (!storeBeforeRangeChange("TabStrip1_Click")) {
+    const QScopedValueRollback<bool> quiet(settingCalendar_, true);
+    tabs_->setCurrentIndex(displayMode_ - 1);
+    return;
+  }
+  setDisplayMode(mode);
+}
+
+void frmmain::MonthView1_DateClick(const QDate& day) {
+  if (!day.isValid()) return;
+  if (!storeBeforeRangeChange("MonthView1_DateClick")) {
+    const QScopedValueRollback<bool> quiet(settingCalendar_, true);
+    calendar_->setSelectedDate(shownDay_);
+    return;
+  }
+  RefreshForm();
+}
+
+void frmmain::MonthView1_GetDayBold() {
+  mv::reportErrors("frmmain", "MonthView1_GetDayBold", [this] {
+    for (const QDate& d : std::as_const(boldDays_)) calendar_->setDateTextFormat(d, QTextCharFormat());
+    boldDays_.clear();
+    // The shown page reaches into the months before and after.
+    const QDate month(calendar_->yearShown(), calendar_->monthShown(), 1);
+    const QDate first = month.addDays(-7), last = month.addMonths(1).addDays(14);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    for (const auto& item : *schedule_->ScheduleItems()) {
+      const QDate d = mv::OleDate::toDate(item->StartDate());
+      if (d < first || d > last || boldDays_.contains(d)) continue;
+      calendar_->setDateTextFormat(d, bold);
+      boldDays_ << d;
+    }
+  });
+}
+
+void frmmain::LoadDates() {
+  // Read first: a range that cannot be read leaves the items as they were.
+  const QList<AppointmentRow> rows = ScheduleDb(folders_.dataFolder).loadRange(rangeStart_, rangeEnd_);
+  BusyCursor busy;
+  {
+    const QScopedValueRollback<bool> loading(loading_, true);
+    RedrawOff off(*schedule_);
+    CScheduleCol* items = schedule_->ScheduleItems();
+    {
+      EventsFrozen frozen(*schedule_);
+      items->Clear(false);
+    }
+    for (const AppointmentRow& row : rows) {
+      const std::shared_ptr<CScheduleEl> item =
+          items->Add(QString(), mv::OleDate::fromDate(row.startDate), row.roomname, mv::OleDate::fromTime(row.startTime),
+                     row.length, row.description, QVariant(QString()), false);
+      if (!item) continue;
+      item->setId(static_cast<qint32>(row.key));
+      item->setNotes(row.notes);
+      item->setSubject(row.subject);
+    }
+    schedule_->setIsDirty(false);
+  }
+  MonthView1_GetDayBold();
+}
+
+AppointmentRow frmmain::rowOf(const CScheduleEl& item) {
+  AppointmentRow r;
+  r.key = item.Id() > 0 ? item.Id() : 0;
+  r.startDate = mv::OleDate::toDate(item.StartDate());
+  r.startTime = mv::OleDate::toTime(item.GetStartTime());
+  r.length = item.Length();
+  r.roomname = item.Room();
+  r.description = item.DisplayText();
+  r.notes = item.Notes();
+  r.subject = item.Subject();
+  r.roomid = item.DisplayText();
+  return r;
+}
+
+void frmmain::UpdateSchedule() {
+  CScheduleCol* items = schedule_->ScheduleItems();
+  if (items->Count() < 1) return;
+  {
+    RedrawOff off(*schedule_);
+    QList<AppointmentRow> rows;
+    rows.reserve(items->Count());
+    for (const auto& item : *items) rows << rowOf(*item);
+    ScheduleDb(folders_.dataFolder).store(rows);
+    qsizetype i = 0;
+    for (const auto& item : *items) item->setId(static_cast<qint32>(rows[i++].key));
+  }
+  schedule_->setIsDirty(false);
+}
+
+void frmmain::connectSchedule() {
+  connect(schedule_, &Schedule::AfterAdd, this, &frmmain::Schedule1_AfterAdd);
+  connect(schedule_, &Schedule::AfterMove, this, &frmmain::Schedule1_AfterMove);
+  connect(schedule_, &Schedule::AfterCopy, this, &frmmain::Schedule1_AfterCopy);
+  connect(schedule_, &Schedule::BeforeDelete, this, &frmmain::Schedule1_BeforeDelete, Qt::DirectConnection);
+  connect(schedule_, &Schedule::AfterDelete, this, [this] {
+    if (!loading_) MonthView1_GetDayBold();
+  });
+}
+
+void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
+  // Rows being loaded are stored appointments: none of them is offered to the customer.
+  if (loading_) return;
+  mv::reportErrors("frmmain", "Schedule1_AfterAdd", [&] {
+    MonthView1_GetDayBold();
+    if (!pendingAppointment_) return;
+    const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Item(ItemKey(NewIndex));
+    if (!item) return;
+    if (mv::MsgBox(QStringLiteral("Would you like to add this to the current Customer?"), mv::pbYesNo,
+                   QStringLiteral("Add Appointment")) != mv::prYes)
+      return;
+    form_->appointment()->setValue(startOf(*item));
+    item->setSubject(form_->text(0));
+    item->setNotes(form_->notes());
+    item->setDisplayText(form_->displayText());
+    pendingAppointment_ = false;
+  });
+}
+
+void frmmain::Schedule1_AfterMove(const std::shared_ptr<CScheduleEl>& item) {
+  mv::reportErrors("frmmain", "Schedule1_AfterMove", [&] {
+    MonthView1_GetDayBold();
+    if (!item) return;
+    if (mv::MsgBox(QStringLiteral("Would you like to update the current Customer with this change?"), mv::pbYesNo,
+                   QStringLiteral("Add Appointment")) == mv::prYes)
+      form_->appointment()->setValue(startOf(*item));
+  });
+}
+
+void frmmain::Schedule1_AfterCopy(const std::shared_ptr<CScheduleEl>& item) {
+  mv::reportErrors("frmmain", "Schedule1_AfterCopy", [&] {
+    MonthView1_GetDayBold();
+    if (!item) return;
+    // A copy is a new appointment even when it carries the key of the one it was copied from.
+    QList<AppointmentRow> rows = {rowOf(*item)};
+    rows[0].key = 0;
+    ScheduleDb(folders_.dataFolder).store(rows);
+    item->setId(static_cast<qint32>(rows[0].key));
+  });
+}
+
+void frmmain::Schedule1_BeforeDelete(qint32 Index, QString& Prompt, bool& Cancel) {
+  Prompt.clear();
+  if (loading_) return;
+  if (mv::MsgBox(QStringLiteral("Do you wish to delete this entry?"), mv::pbYesNo, QStringLiteral("Delete")) !=
+      mv::prYes) {
+    Cancel = true;
+    return;
+  }
+  try {
+    const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Item(ItemKey(Index));
+    if (!item) return;
+    // A row already gone (or never stored) leaves nothing to delete.
+    if (item->Id() > 0) ScheduleDb(folders_.dataFolder).remove(item->Id());
+    const std::optional<QDateTime> booked = form_->appointment()->value();
+    if (booked && *booked == startOf(*item)) form_->appointment()->clear();
+  } catch (const std::exception& e) {
+    // The row is still there, so the item stays too.
+    const auto [number, description] = mv::describeException(e);
+    AppMsgBox(QStringLiteral("Error Number %1\r\n%2").arg(number).arg(description));
+    Cancel = true;
+  }
+}
+
+void frmmain::reloadAfterRestore() {
+  // The restored files replace what was stored; what is on screen is read again, not written.
+  EventsFrozen frozen(*schedule_);
+  RefreshForm();
+}
+
+}  // namespace kestavo

@@ -18,6 +18,9 @@
 #include <QTimeEdit>
 
 #include "mvschedule/editors/LibraryDialogs.h"
+#include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/model/appointments/ItemKey.h"
 #include "mvschedule/editors/appointment/ScheduleProperties.h"
 #include "mvschedule/editors/tests/support/EditorFixture.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
@@ -131,6 +134,68 @@ TEST_F(NewItemAtTen, SavingWithAnEndAtElevenStoresSixtyMinutes) {
   EXPECT_EQ(afterEdit.count(), 1);
   QApplication::processEvents();
   EXPECT_GE(repaint.count(), 1);
+}
+
+// The whole road with the mouse: a double-click on the empty 10:00 cell of room 2 makes the item
+// there and opens it in the real dialog; what is saved there is what the grid holds.
+TEST_F(AppointmentDialog, DoubleClickOnAnEmptyCellOpensTheDialogForTheNewItem) {
+  control->setTimeFont(QFont(QStringLiteral("DejaVu Sans"), 6));
+  control->setRowHeight(20);
+  control->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(control.get()));
+  ASSERT_TRUE(control->ShowDay(day(2002, 3, 4)));
+  ASSERT_TRUE(control->ShowTime(timeOf(10, 0)));
+  QApplication::processEvents();
+  QWidget* surface = context().picScreen;
+  // The middle of the cell of room 2 on the first day whose time is 10:00.
+  GridGeometry& g = context().geometry();
+  const qint32 x = g.columnLeft(g.firstVisibleColumn() + 1) + g.columnWidth() / 2;
+  qint32 y = -1;
+  for (qint32 row = 0; row < 48 && y < 0; ++row)
+    if (qRound(control->GetTimeFromCor(x, g.rowTop(row) + 1) * 1440) == 600) y = g.rowTop(row) + g.rowHeight() / 2;
+  ASSERT_GE(y, 0);
+  const QPoint at(x, y);
+  ASSERT_EQ(control->GetRoomFromCor(x, y), 2);
+  ASSERT_EQ(control->GetDayFromCor(x, y), day(2002, 3, 4));
+
+  QSignalSpy afterEdit(control.get(), &Schedule::AfterEdit);
+  QSignalSpy repaint(control.get(), &Schedule::Repaint);
+  bool shown = false;
+  ModalDriver driver([&](frmApptProperties& dialog) {
+    shown = true;
+    EXPECT_EQ(field<QDateEdit>(dialog, "dtpStartDate")->date(), QDate(2002, 3, 4));
+    EXPECT_EQ(field<QComboBox>(dialog, "cboRoom")->currentText(), "Room2");
+    EXPECT_EQ(field<QTimeEdit>(dialog, "dtpStartTime")->time(), QTime(10, 0));
+    EXPECT_EQ(field<QTimeEdit>(dialog, "dtpEndTime")->time(), QTime(10, 30));
+    field<QLineEdit>(dialog, "txtSubject")->setText(QStringLiteral("Demo for Nordvik"));
+    field<QTimeEdit>(dialog, "dtpEndTime")->setTime(QTime(11, 0));
+    dialog.action("save")->trigger();
+  });
+  QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(items().Count(), 1);
+  auto item = items().Item(ItemKey(1));
+  EXPECT_EQ(item->Subject(), "Demo for Nordvik");
+  EXPECT_EQ(item->Length(), 60);
+  EXPECT_EQ(item->Room(), "Room2");
+  EXPECT_EQ(item->StartDate(), day(2002, 3, 4));
+  EXPECT_FALSE(item->IsNew());
+  EXPECT_EQ(afterEdit.count(), 1);
+  QApplication::processEvents();
+  EXPECT_GE(repaint.count(), 1);
+}
+
+// EditItem through the real dialog answers True once the user saved.
+TEST_F(AppointmentDialog, EditItemAnswersTrueWhenTheDialogSaved) {
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room2"), timeOf(10, 0), 30);
+  ModalDriver driver([&](frmApptProperties& dialog) {
+    field<QTimeEdit>(dialog, "dtpEndTime")->setTime(QTime(11, 0));
+    dialog.action("save")->trigger();
+  });
+  EXPECT_TRUE(control->EditItem(item->Index()));
+  EXPECT_EQ(item->Length(), 60);
 }
 
 TEST_F(NewItemAtTen, EscRemovesTheNewItemAndReportsIndexZero) {

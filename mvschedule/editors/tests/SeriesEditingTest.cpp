@@ -1,5 +1,6 @@
 // The recurrence editor inside the appointment editor and dialog: choosing a pattern, laying it out
 // on save, a series edit of picked occurrences, and a pattern that fails.
+#include <optional>
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -180,6 +181,26 @@ TEST_F(SeriesEditing, TwoOccurrencesPickedOfFiveGetTheNewSubjectAndNoOtherDoes) 
   EXPECT_EQ(datesOfGroup(items(), series[0]->GroupId()),
             (QList<QDate>{QDate(2002, 3, 4), QDate(2002, 3, 11), QDate(2002, 3, 18), QDate(2002, 3, 25),
                           QDate(2002, 4, 1)}));
+}
+
+// The same edit started as the user starts it: EditItem asks whether to edit the series, the
+// picker names the occurrences, the dialog changes them, and EditItem answers True.
+TEST_F(SeriesEditing, EditItemOfASeriesGoesThroughThePickerToTheDialog) {
+  const auto series = weeklySeries(5);
+  prompt_.answer(mv::prNo);  // not only this occurrence
+  std::optional<WhenModal<frmApptProperties>> dialogDriver;
+  WhenModal<frmGroupSelect> picker([&](frmGroupSelect& dialog) {
+    dialog.list()->topLevelItem(3)->setCheckState(0, Qt::Checked);
+    dialogDriver.emplace([](frmApptProperties& properties) {
+      child<QLineEdit>(properties, "txtSubject")->setText(QStringLiteral("Board review"));
+      properties.action("save")->trigger();
+    });
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdButton0"), Qt::LeftButton);
+  });
+  EXPECT_TRUE(control->EditItem(series[1]->Index()));
+  QStringList subjects;
+  for (const auto& item : series) subjects << item->Subject();
+  EXPECT_EQ(subjects, (QStringList{"Review", "Board review", "Review", "Board review", "Review"}));
 }
 
 // A series edit used to check every occurrence at the place of the one the fields show, so the

@@ -6,6 +6,9 @@
 #include <QSqlQuery>
 
 #include "kestavo/tests/support/MainWindowFixture.h"
+#include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
 
 using namespace kestavo;
 
@@ -14,14 +17,31 @@ namespace {
 class BookingRoad : public MainWindowFixture {
  protected:
   // Drag-to-add on the grid: press on an empty cell of the room's column at `time`, wait out the
-  // 300 ms arming, move down `rows` - 1 rows and release. The grid's mouse handling is not there
-  // yet, so the item is added as the control adds it for that drag: in code, at the pressed cell,
-  // as long as the cells covered.
+  // 300 ms arming, move down `rows` - 1 rows and release; the item the control added.
   std::shared_ptr<CScheduleEl> dragToAdd(int roomPosition, const QTime& time, int rows) {
-    const QString room = schedule().Rooms()->Item(roomPosition)->Name();
-    const qint32 increment = schedule().ScheduleIncrement();
-    items().Add(QString(), mv::OleDate::fromDate(kToday), room, mv::OleDate::fromTime(time), rows * increment,
-                QString());
+    Schedule& control = schedule();
+    EXPECT_TRUE(control.ShowTime(mv::OleDate::fromTime(time)));
+    QCoreApplication::processEvents();
+    ScheduleContext& d = ScheduleContext::of(control);
+    GridGeometry& g = d.geometry();
+    QWidget* surface = d.picScreen;
+    QPoint at(-1, -1);
+    for (qint32 x = 0; x < surface->width() && at.x() < 0; x += 4)
+      if (control.GetRoomFromCor(x, g.headerSize() + control.EventHeaderHeight() + 1, true) == roomPosition) at.setX(x + g.columnWidth() / 2);
+    for (qint32 y = 0; y < surface->height() && at.y() < 0; ++y)
+      if (qRound(control.GetTimeFromCor(at.x(), y, true) * 1440) == time.msecsSinceStartOfDay() / 60000)
+        at.setY(y + g.rowHeight() / 2);
+    if (at.x() < 0 || at.y() < 0) {
+      ADD_FAILURE() << "no cell of room " << roomPosition << " at " << time.toString().toStdString();
+      return nullptr;
+    }
+    const qint32 before = items().Count();
+    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, at);
+    clock.advanceMs(350);
+    const QPoint end = at + QPoint(0, (rows - 1) * g.rowHeight());
+    QTest::mouseMove(surface, end);
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, end);
+    if (items().Count() != before + 1) return nullptr;
     return items().Item(items().Count());
   }
 

@@ -407,7 +407,9 @@ TEST_F(SchedulePage, ClosingAsksToSaveOnlyWhenTheSettingsSaySo) {
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(prompt.messageCount(), c.answer ? 1 : 0);
-    if (c.answer) EXPECT_EQ(prompt.lastMessage().text, "Would you like to save your schedule?");
+    if (c.answer) {
+      EXPECT_EQ(prompt.lastMessage().text, "Would you like to save your schedule?");
+    }
     EXPECT_EQ(storedCount(), c.stored);
   }
 }

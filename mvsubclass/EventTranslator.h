@@ -4,6 +4,7 @@
 #include <array>
 
 #include "mvsubclass/WindowMessages.h"
+#include "platform/VirtualKeys.h"
 
 class QEvent;
 class QWidget;
@@ -32,8 +33,6 @@ struct Translation {
 // files. Other events give nothing.
 void translateEvent(QWidget* widget, QEvent* event, Translation& out);
 
-// The virtual-key code of a Qt key; 0 for a key without one.
-int virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 // MK_ flags for held buttons and modifiers.
 int mouseKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 

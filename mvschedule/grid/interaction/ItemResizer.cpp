@@ -142,26 +142,39 @@ void ItemResizer::stepAlongTime(CScheduleEl& item, qint32 pointer, bool startEdg
   // Where the item truly starts when it begins before the first visible slot.
   const qint32 before = (start - minutesOf(g.firstVisibleTime())) / increment * axis.cell;
   const qint32 offset = before < 1 ? before : 0;
-  qint32 cells = snapCells(pointer - (offset + axis.start(*last)), axis.cell);
-  const qint32 intoDay = start - g.startMinutes();
-  const qint32 dayMinutes = q.DayLength() * 60;
-  if (intoDay + cells * increment > dayMinutes) cells = (dayMinutes - intoDay) / increment;
-  if (item.MaxLength() != -1 && cells * increment > item.MaxLength()) cells = item.MaxLength() / increment;
-  // Whole cells that reach MinLength: a length below the item's minimum is never proposed.
-  if (item.MinLength() != -1 && cells * increment < item.MinLength()) cells = cellsOf(item.MinLength(), increment);
-  if (cells < 1) cells = 1;
+  const qint32 cells = endCells(item, snapCells(pointer - (offset + axis.start(*last)), axis.cell));
   bool cancel = false;
   d_.events.raise<&Schedule::WhileItemResize>(item.Index(), item.GetStartTime(), cells * increment, cancel);
   if (cancel) {
     d_.refresh();
     return;
   }
-  const QPoint probe = axis.probe(*last, axis.start(*last));
-  if (!areas.areaByCor(probe.x(), probe.y(), cells)) return;
+  if (!endSpanEnabled(item, cells)) return;
   qint32 to = axis.start(*last) + cells * axis.cell;
   // A box cut at the visible edge ends where the whole item would.
   if (item.DrawOrigin() != axis.start(*last)) to += item.DrawOrigin() - axis.start(*last);
   accept(item, item.GetStartTime(), cells * increment, axis.span(*last, axis.start(*last), to));
+}
+
+bool ItemResizer::mayResize(const CScheduleEl& item) const {
+  return !item.ReadOnly() && !item.BlackOut() && d_.settings.AllowEdit;
+}
+
+qint32 ItemResizer::endCells(const CScheduleEl& item, qint32 cells) const {
+  const qint32 increment = d_.q.ScheduleIncrement();
+  const qint32 intoDay = minutesOf(item.GetStartTime()) - d_.geometry().startMinutes();
+  const qint32 dayMinutes = d_.q.DayLength() * 60;
+  if (intoDay + cells * increment > dayMinutes) cells = (dayMinutes - intoDay) / increment;
+  if (item.MaxLength() != -1 && cells * increment > item.MaxLength()) cells = item.MaxLength() / increment;
+  // Whole cells that reach MinLength: a length below the item's minimum is never proposed.
+  if (item.MinLength() != -1 && cells * increment < item.MinLength()) cells = cellsOf(item.MinLength(), increment);
+  return std::max(cells, 1);
+}
+
+bool ItemResizer::endSpanEnabled(CScheduleEl& item, qint32 cells) {
+  const auto last = item.Coordinates().LastObject();
+  if (!last || last->Left() == CMoreApptCorCol::kOffScreen) return false;
+  return EnabledAreas(d_).areaByCor(last->Left() + 1, last->Top() + 1, cells);
 }
 
 void ItemResizer::stepBand(CScheduleEl& item, qint32 x, bool startEdge) {

@@ -32,6 +32,16 @@ class ItemResizer {
   // The scroll direction for a point near the grid's edges: 0 none, 1 left, 2 up, 3 right, 4 down.
   qint32 NeedToScroll(qint32 x, qint32 y);
 
+  // The rules every resize obeys, the mouse's and the keyboard's.
+  // The item may be resized at all: not read-only, no blackout, editing allowed.
+  bool mayResize(const CScheduleEl& item) const;
+  // The cells of ScheduleIncrement the end edge may reach for a wished count: inside the grid day,
+  // within MaxLength and MinLength, at least one.
+  qint32 endCells(const CScheduleEl& item, qint32 cells) const;
+  // Every cell of that many from the start of the item's last box is enabled (no no-drop area);
+  // False while the item has no box on screen.
+  bool endSpanEnabled(CScheduleEl& item, qint32 cells);
+
  private:
   struct TimeAxis;
   // A timed item: the pointer's position along the time axis (x across, y down).

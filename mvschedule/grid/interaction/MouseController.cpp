@@ -1,13 +1,13 @@
 #include "mvschedule/grid/interaction/MouseController.h"
 
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QToolTip>
 
 #include "mvschedule/editors/controls/ControlSupport.h"
+#include "mvschedule/grid/interaction/InPlaceEditor.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
 #include "mvschedule/grid/interaction/TipController.h"
 #include "mvschedule/grid/layout/EnabledAreas.h"
@@ -86,10 +86,6 @@ bool MouseController::eventFilter(QObject* watched, QEvent* event) {
       d_.state.mouse.AfterDoubleClick = true;
       doubleClick();
       return true;
-    case QEvent::KeyPress:
-      // Esc also reaches the keys of the control; nothing else of it is taken here.
-      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) escape();
-      return false;
     case QEvent::Leave:
       // The pointer left every tip area.
       if (!d_.state.mouse.Pressed) d_.tips().HideToolTip();
@@ -163,6 +159,7 @@ void MouseController::selectCell(qint32 x, qint32 y) {
 void MouseController::press(qint32 button, qint32 shift, qint32 x, qint32 y) {
   int step = 1;
   try {
+    d_.inPlaceEditor().SaveDisplayText();
     Schedule& q = d_.q;
     ScheduleState::Mouse& m = d_.state.mouse;
     step = 2;
@@ -346,7 +343,7 @@ void MouseController::hoverEdges(CScheduleEl& item, qint32 x, qint32 y) {
       setPointer(kDefaultPointer);
     }
   };
-  if (item.ReadOnly()) return;
+  if (!resizer_.mayResize(item)) return;
   if (timeTop(mode)) {
     across();
   } else if (mode == vmcNormalDayTopTimeLeft && d_.settings.AllowActivities && (item.IsEvent() || item.IsActivity())) {
@@ -416,7 +413,7 @@ void MouseController::release(qint32 button, qint32 shift, qint32 x, qint32 y) {
         areas_.overProvider(px, py, x, y, button, shift))
       return;
     if (const std::shared_ptr<CScheduleEl> item = q.HitTest(x, y); item && item == q.HitTest(px, py)) {
-      // The in-place editor opens here on a left click (with the keyboard).
+      if (button == kLeft) d_.inPlaceEditor().StartEditBox();
       m.LastItemIndex = item->Index();
       m.ClickArea = kItemArea;
       return;
@@ -463,6 +460,7 @@ void MouseController::doubleClick() {
       edit(index, key);
       return;
     }
+    d_.inPlaceEditor().SaveDisplayText();
     const std::shared_ptr<CScheduleEl> selected = d_.state.selection.SelectedItem.lock();
     qint32 index = selected ? selected->Index() : 0;
     if (index < 1 || index > items->Count()) {

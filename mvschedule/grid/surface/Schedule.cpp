@@ -5,7 +5,10 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include "mvschedule/grid/interaction/AlarmClock.h"
 #include "mvschedule/grid/interaction/CollectionRelays.h"
+#include "mvschedule/grid/interaction/InPlaceEditor.h"
+#include "mvschedule/grid/interaction/KeyboardController.h"
 #include "mvschedule/grid/interaction/MouseController.h"
 #include "mvschedule/grid/interaction/ScrollController.h"
 #include "mvschedule/grid/interaction/TipController.h"
@@ -152,6 +155,9 @@ Schedule::Schedule(QWidget* parent, const mv::PropertyBag* bag)
   mv::ignoreErrors([&] { HostedViewRelay(d).connectAll(); });
   mv::ignoreErrors([&] { d.scrolling().attach(); });
   mv::ignoreErrors([&] { d.mouse().attach(); });
+  mv::ignoreErrors([&] { d.inPlaceEditor().attach(); });
+  mv::ignoreErrors([&] { d.keyboard().attach(); });
+  mv::ignoreErrors([&] { d.alarms().attach(); });
   mv::ignoreErrors([&] { Globals::CheckUnicode(); });
   d.cache.SetDirty();
   d.fonts[static_cast<int>(FontRole::Font)].baseSize = 8;
@@ -219,6 +225,9 @@ void Schedule::Terminate() {
   d.state.flags.RefreshSuspended = true;
   mv::ignoreErrors([&] { d.imageList.clear(); });
   mv::ignoreErrors([&] { d.tips().detach(); });
+  mv::ignoreErrors([&] { d.inPlaceEditor().SaveDisplayText(); });
+  mv::ignoreErrors([&] { CloseAllPropertyWindows(); });
+  mv::ignoreErrors([&] { CloseAllFindWindows(); });
   mv::ignoreErrors([&] { setSelectedItem(nullptr); });
   mv::ignoreErrors([&] {
     if (!d.categories) return;

@@ -10,7 +10,10 @@
 #include <QStyleHints>
 #include <cmath>
 
+#include "mvschedule/grid/interaction/AlarmClock.h"
+#include "mvschedule/grid/interaction/InPlaceEditor.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
+#include "mvschedule/grid/interaction/KeyboardController.h"
 #include "mvschedule/grid/interaction/MouseController.h"
 #include "mvschedule/grid/interaction/ScrollController.h"
 #include "mvschedule/grid/interaction/TipController.h"
@@ -42,7 +45,10 @@ ScheduleContext::ScheduleContext(Schedule& control)
       scrolling_(std::make_unique<ScrollController>(*this)),
       tips_(std::make_unique<TipController>(*this)),
       itemOps_(std::make_unique<ItemOperations>(*this)),
-      mouse_(std::make_unique<MouseController>(*this)) {}
+      mouse_(std::make_unique<MouseController>(*this)),
+      inPlaceEditor_(std::make_unique<InPlaceEditor>(*this)),
+      keyboard_(std::make_unique<KeyboardController>(*this)),
+      alarms_(std::make_unique<AlarmClock>(*this)) {}
 
 ScheduleContext::~ScheduleContext() = default;
 

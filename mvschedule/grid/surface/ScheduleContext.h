@@ -12,6 +12,7 @@
 #include "mvschedule/model/common/CDirtyCache.h"
 #include "platform/ErrorBox.h"
 
+class AlarmClock;
 class CCategoryCol;
 class CEventPass;
 class CIdNameCol;
@@ -24,7 +25,9 @@ class CScheduleLineCol;
 class CTempFile;
 class GridGeometry;
 class GridRenderer;
+class InPlaceEditor;
 class ItemOperations;
+class KeyboardController;
 class MouseController;
 class PaintedItemIndex;
 class QLabel;
@@ -185,6 +188,12 @@ class ScheduleContext {
   TipController& tips() { return *tips_; }
   // Adding at a cell, editing, deleting, copying and moving items.
   ItemOperations& itemOps() { return *itemOps_; }
+  // The keys of the grid: the selector, item steps, keyboard resizing, add, delete, find.
+  KeyboardController& keyboard() { return *keyboard_; }
+  // The edit box over an item's text.
+  InPlaceEditor& inPlaceEditor() { return *inPlaceEditor_; }
+  // The items' start and reminder events.
+  AlarmClock& alarms() { return *alarms_; }
 
  private:
   bool refreshQueued_ = false;
@@ -195,6 +204,9 @@ class ScheduleContext {
   std::unique_ptr<TipController> tips_;
   std::unique_ptr<ItemOperations> itemOps_;
   std::unique_ptr<MouseController> mouse_;
+  std::unique_ptr<InPlaceEditor> inPlaceEditor_;
+  std::unique_ptr<KeyboardController> keyboard_;
+  std::unique_ptr<AlarmClock> alarms_;
 };
 
 template <class R, class F>

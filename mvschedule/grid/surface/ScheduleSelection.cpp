@@ -1,6 +1,7 @@
 // The selector (the highlighted cell range the keyboard moves) and the selected item.
 #include <cmath>
 
+#include "mvschedule/grid/interaction/InPlaceEditor.h"
 #include "mvschedule/grid/layout/paint/GridRenderer.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
@@ -208,6 +209,8 @@ void Schedule::setSelectedItem(const std::shared_ptr<CScheduleEl>& item) {
       changed = false;
       return;
     }
+    // An open edit goes to its own item before another one is selected.
+    if (item != old) d.inPlaceEditor().SaveDisplayText();
     d.state.selection.SelectedItem = item;
     qint32& hilited = d.state.paint.HilitedItemIndex;
     if (item && d.items && hilited > d.items->Count()) hilited = 0;

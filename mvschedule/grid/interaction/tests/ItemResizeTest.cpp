@@ -213,3 +213,18 @@ TEST_F(ItemResize, AutoScrollMakesOneStepPerTimerTick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemResize, AnEdgeGivesNoSizingPointerWhileEditingIsNotAllowed) {
+  control->setAllowEdit(false);
+  auto item = add(kFirstDay, 2, 0, 60);
+  const QPoint p = grabEdge(*item, true);
+  EXPECT_EQ(context().mouse().pointer(), MouseController::kDefaultPointer);
+  drag(p + QPoint(0, 40));
+  release(p + QPoint(0, 40));
+  EXPECT_EQ(item->Length(), 60);
+  EXPECT_TRUE(take().filter("Resize").isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include "mvschedule/grid/interaction/InPlaceEditor.h"
+
+#include <QFocusEvent>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+
+#include "mvschedule/grid/interaction/MouseController.h"
+#include "mvschedule/grid/interaction/TipController.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
+#include "mvschedule/model/appointments/CMoreApptCorEl.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/resources/CCategoryCol.h"
+#include "mvschedule/model/resources/CProviderCol.h"
+#include "platform/ClockTimer.h"
+#include "platform/ColorRef.h"
+
+namespace {
+
+constexpr qint32 kActivityIconRoom = 18;
+
+bool timeTop(qint32 mode) { return mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop; }
+
+}  // namespace
+
+InPlaceEditor::InPlaceEditor(ScheduleContext& context) : d_(context) {}
+
+void InPlaceEditor::attach() {
+  if (d_.inPlaceEdit) QObject::connect(d_.inPlaceEdit, &mv::ClockTimer::timeout, &d_.q, [this] { onTimer(); });
+  if (!d_.txtBox) return;
+  d_.txtBox->installEventFilter(this);
+  d_.txtBox->viewport()->installEventFilter(this);
+}
+
+bool InPlaceEditor::isOpen() const { return d_.txtBox && d_.txtBox->isVisible(); }
+
+std::shared_ptr<CScheduleEl> InPlaceEditor::item() const { return d_.state.inPlaceEdit.Item.lock(); }
+
+bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (!d_.txtBox) return false;
+  if (watched == d_.txtBox && event->type() == QEvent::FocusOut) {
+    // Another window taking the activation, or the box's own context menu, is no leaving.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) SaveDisplayText();
+    return false;
+  }
+  if (watched == d_.txtBox->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    d_.mouse().doubleClick();
+    return true;
+  }
+  return false;
+}
+
+bool InPlaceEditor::place(CScheduleEl& item) {
+  const auto box = item.Coordinates().FirstObject();
+  if (!box || box->Left() == CMoreApptCorCol::kOffScreen) return false;
+  Schedule& q = d_.q;
+  const bool across = timeTop(d_.viewMode());
+  const bool band = item.IsEvent() || item.IsActivity();
+  qint32 margin = 5;
+  qint32 top = box->Top() + 1;
+  if (!across) {
+    const bool providers = q.SelTab() == 2;
+    const bool bar = providers ? d_.providers && d_.providers->Exists(item.Provider())
+                               : d_.categories && d_.categories->Exists(item.Category());
+    if (bar)
+      margin = providers ? q.ProviderBarWidth() : q.CategoryBarWidth();
+    else
+      margin = band ? 2 : 1;
+    top = box->Top() + 5;
+  }
+  const qint32 icon = item.IsActivity() && !item.IsEvent() ? kActivityIconRoom : 0;
+  const qint32 width = box->Right() - box->Left() - 2 * margin - 2 * icon - 1 - (across ? margin : 0);
+  if (width < kMinimumSize) return false;
+  qint32 height = box->Bottom() - box->Top() - (across ? 2 : 10);
+  height = std::min(height, d_.state.layout.ScreenHeight - top);
+  if (band) height = kMinimumSize;
+  if (height < kMinimumSize) return false;
+  d_.txtBox->setGeometry(box->Left() + margin + icon, top, width, height);
+  d_.txtBox->setFont(d_.font(FontRole::Font));
+  return true;
+}
+
+void InPlaceEditor::StartEditBox() {
+  // A resize still marked as under way ends here, whatever else happens.
+  const auto endResize = qScopeGuard([&] {
+    if (!d_.state.resize.IsResizing) return;
+    d_.state.resize.IsResizing = false;
+    d_.tips().HideToolTip();
+  });
+  mv::reportErrors("Schedule", "StartEditBox", [&] {
+    Schedule& q = d_.q;
+    const std::shared_ptr<CScheduleEl> item = d_.state.selection.SelectedItem.lock();
+    if (!d_.txtBox || isOpen() || !item || !q.AllowInPlaceEdit() || item->Index() == 0 || item->ReadOnly() ||
+        item->BlackOut())
+      return;
+    if (!q.AllowEdit() || d_.state.resize.IsResizing) return;
+    bool cancel = false;
+    d_.events.raise<&Schedule::BeforeEditText>(item->Index(), cancel);
+    if (cancel || !place(*item)) return;
+    d_.txtBox->setPlainText(q.TextDisplay() == ttdcSubject ? item->Subject() : item->DisplayText());
+    d_.state.inPlaceEdit.Item = item;
+    d_.inPlaceEdit->start();
+  });
+}
+
+void InPlaceEditor::onTimer() {
+  mv::reportErrors("Schedule", "Timer4_Timer", [&] {
+    d_.inPlaceEdit->stop();
+    const std::shared_ptr<CScheduleEl> item = this->item();
+    if (!d_.q.AllowInPlaceEdit() || d_.state.mouse.ItemDoubleClicked || !item || item->Index() == 0) {
+      d_.state.inPlaceEdit.Item.reset();
+      return;
+    }
+    d_.q.setSelectedItem(item);
+    QPalette palette = d_.txtBox->palette();
+    palette.setColor(QPalette::Base, mv::ColorRef::toQColor(item->BackColor(), palette));
+    palette.setColor(QPalette::Text, mv::ColorRef::toQColor(d_.q.ForeColor(), palette));
+    d_.txtBox->setPalette(palette);
+    d_.txtBox->show();
+    d_.txtBox->raise();
+    mv::ignoreErrors([&] { d_.txtBox->setFocus(Qt::OtherFocusReason); });
+  });
+}
+
+void InPlaceEditor::SaveDisplayText() {
+  if (!isOpen()) return;
+  const std::shared_ptr<CScheduleEl> item = this->item();
+  QString text = d_.txtBox->toPlainText();
+  // Hidden first, so the focus it loses meanwhile commits nothing twice.
+  d_.state.inPlaceEdit.Item.reset();
+  d_.txtBox->hide();
+  mv::reportErrors("Schedule", "SaveDisplayText", [&] {
+    if (!item || item->Index() == 0) return;
+    bool cancel = false;
+    d_.events.raise<&Schedule::AfterEditText>(item->Index(), text, cancel);
+    if (cancel) return;
+    if (d_.q.TextDisplay() == ttdcSubject)
+      item->setSubject(text);
+    else
+      item->setDisplayText(text);
+  });
+}
+
+void InPlaceEditor::cancel() {
+  d_.state.inPlaceEdit.Item.reset();
+  if (d_.txtBox) d_.txtBox->hide();
+  if (d_.picScreen) mv::ignoreErrors([&] { d_.picScreen->setFocus(); });
+}

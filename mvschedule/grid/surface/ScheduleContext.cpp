@@ -30,6 +30,8 @@
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
 #include "mvschedule/model/resources/CScheduleLineCol.h"
 #include "mvschedule/model/transfer/CTempFile.h"
+#include "mvschedule/grid/interaction/DragSource.h"
+#include "mvschedule/grid/interaction/DropTarget.h"
 #include "platform/ColorRef.h"
 #include "platform/Numeric.h"
 
@@ -42,7 +44,9 @@ ScheduleContext::ScheduleContext(Schedule& control)
       scrolling_(std::make_unique<ScrollController>(*this)),
       tips_(std::make_unique<TipController>(*this)),
       itemOps_(std::make_unique<ItemOperations>(*this)),
-      mouse_(std::make_unique<MouseController>(*this)) {}
+      mouse_(std::make_unique<MouseController>(*this)),
+      dragSource_(std::make_unique<DragSource>(*this)),
+      dropTarget_(std::make_unique<DropTarget>(*this)) {}
 
 ScheduleContext::~ScheduleContext() = default;
 

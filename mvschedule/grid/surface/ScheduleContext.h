@@ -22,6 +22,8 @@ class CScheduleAreaCol;
 class CScheduleCol;
 class CScheduleLineCol;
 class CTempFile;
+class DragSource;
+class DropTarget;
 class GridGeometry;
 class GridRenderer;
 class ItemOperations;
@@ -185,6 +187,9 @@ class ScheduleContext {
   TipController& tips() { return *tips_; }
   // Adding at a cell, editing, deleting, copying and moving items.
   ItemOperations& itemOps() { return *itemOps_; }
+  // Dragging items out of the grid, and what is dropped on it.
+  DragSource& dragSource() { return *dragSource_; }
+  DropTarget& dropTarget() { return *dropTarget_; }
 
  private:
   bool refreshQueued_ = false;
@@ -195,6 +200,8 @@ class ScheduleContext {
   std::unique_ptr<TipController> tips_;
   std::unique_ptr<ItemOperations> itemOps_;
   std::unique_ptr<MouseController> mouse_;
+  std::unique_ptr<DragSource> dragSource_;
+  std::unique_ptr<DropTarget> dropTarget_;
 };
 
 template <class R, class F>

@@ -58,7 +58,7 @@ void DragSource::run(qint32 operation) {
     const Qt::DropAction preferred =
         operation == dragCopy && allowed.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::MoveAction;
     if (runner())
-      effect = runner()(drag);
+      effect = runner()(drag, allowed, preferred);
     else
       effect = drag.exec(allowed, preferred);
   }

@@ -22,9 +22,10 @@ class ScheduleContext;
 // when it ends) and its exported ".qsf" files (when it ends).
 class DragSource {
  public:
-  // Runs one drag and gives the drop action the target took (IgnoreAction when none). The default
-  // runs Qt's own drag loop (QDrag::exec); tests install one that delivers the drop themselves.
-  using Runner = std::function<Qt::DropAction(QDrag& drag)>;
+  // Runs one drag offering the actions (preferred first) and gives the drop action the target took
+  // (IgnoreAction when none). The default runs Qt's own drag loop (QDrag::exec); tests install one
+  // that delivers the drop themselves.
+  using Runner = std::function<Qt::DropAction(QDrag& drag, Qt::DropActions offered, Qt::DropAction preferred)>;
   // Installs a runner for every control of the process and returns the previous one; an empty
   // function restores Qt's loop.
   static Runner installRunner(Runner runner);

@@ -176,17 +176,13 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
           s.DragLength %= kMinutesInDay;
           if (s.DragLength == 0) s.DragLength = increment;
         }
-      } else if (has(data, ContactMarkerFormat) && q.AllowContactDrops()) {
+      } else if (const bool contact = has(data, ContactMarkerFormat) && q.AllowContactDrops();
+                 contact || (has(data, TaskMarkerFormat) && q.AllowTaskDrops())) {
+        // A contact or a task becomes a new item of one increment.
         s.DragLength = increment;
         s.DragIsEvent = false;
         s.DragDayCount = 1;
-        kind_ = kContact;
-        operation = dragAdd;
-      } else if (has(data, TaskMarkerFormat) && q.AllowTaskDrops()) {
-        s.DragLength = increment;
-        s.DragIsEvent = false;
-        s.DragDayCount = 1;
-        kind_ = kTask;
+        kind_ = contact ? kContact : kTask;
         operation = dragAdd;
       } else if (has(data, ContactMarkerFormat) || has(data, TaskMarkerFormat)) {
         return void(effect = kNone);

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QDragMoveEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -12,6 +14,8 @@
 #include <memory>
 
 #include "bench/BenchSupport.h"
+#include "mvschedule/grid/interaction/DragSource.h"
+#include "mvschedule/model/transfer/DragMimeData.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/layout/tests/support/PaintedItems.h"
 #include "mvschedule/grid/surface/Schedule.h"
@@ -262,3 +266,27 @@ void BM_Grid_HoverMove(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Grid_HoverMove)->Arg(10000)->Arg(100000);
+
+// One move of an item dragged over the grid: the drop effect, the enabled cells under the item,
+// the drag tip and the outline at the would-be place.
+void BM_Grid_DragOver(benchmark::State& state) {
+  HoverWorld& world = hoverWorld(static_cast<int>(state.range(0)));
+  ScheduleContext& d = ScheduleContext::of(*world.control);
+  QWidget* surface = d.picScreen;
+  // The drag of the first item, as the grid starts it; the data stay for every move.
+  world.control->setSelectedItem(world.control->ScheduleItems()->Item(ItemKey(1)));
+  Qt::DropActions allowed;
+  static std::map<int, std::unique_ptr<QMimeData>> dragged;
+  std::unique_ptr<QMimeData>& data = dragged[static_cast<int>(state.range(0))];
+  if (!data) data.reset(d.dragSource().begin(allowed));
+  QDragEnterEvent enter(world.points[0], Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(surface, &enter);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const QPoint& p = world.points[i++ & 4095];
+    QDragMoveEvent move(p, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &move);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Grid_DragOver)->Arg(10000)->Arg(100000);

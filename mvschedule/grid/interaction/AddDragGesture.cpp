@@ -93,11 +93,7 @@ void AddDragGesture::AppointmentSpaceMove(bool dragOver) {
     if (!d_.picScreen) return;
     const QRect outline = mv::gdi::rect(s.Anchor.x(), s.Anchor.y(), right, bottom);
     const QColor color = dragOver ? QColor(Qt::black) : QColor(0, 255, 0);
-    d_.picScreen->setOverlay([outline, color](QPainter& painter) {
-      painter.setPen(QPen(color, 4, Qt::DashLine));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(outline);
-    });
+    d_.picScreen->setOverlay(ScheduleCanvas::dashedOutline(outline, color));
   });
 }
 

@@ -82,6 +82,14 @@ void CollectionRelays::connectItems() {
     });
     developerCancelled = d.state.itemOps.EditCancelledByHost;
   });
+  QObject::connect(items, &CScheduleCol::BeforeDragFromFile, q,
+                   [&d](std::shared_ptr<CScheduleEl> item, bool& cancel) {
+                     d.report("m_ScheduleItems_BeforeDragFromFile", "",
+                              [&] { d.events.raise<&Schedule::BeforeDragFromFile>(item, cancel); });
+                   });
+  QObject::connect(items, &CScheduleCol::AfterDragFromFile, q, [&d](std::shared_ptr<CScheduleEl> item) {
+    d.report("m_ScheduleItems_AfterDragFromFile", "", [&] { d.events.raise<&Schedule::AfterDragFromFile>(item); });
+  });
   QObject::connect(items, &CScheduleCol::AfterRecurrenceEdit, q, [&d](qint32 index, CRecurrence*& pattern) {
     d.report("ScheduleItems_AfterRecurrenceEdit", "",
              [&] { d.events.raise<&Schedule::AfterRecurrenceEdit>(index, pattern); });

@@ -258,12 +258,7 @@ void ItemResizer::DrawResizeRect() {
   r.OutlineShown = true;
   if (!d_.picScreen) return;
   const QRect outline = r.Rect;
-  d_.picScreen->setOverlay([outline](QPainter& painter) {
-    QPen pen(QColor(0, 255, 0), 4, Qt::DashLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(outline);
-  });
+  d_.picScreen->setOverlay(ScheduleCanvas::dashedOutline(outline, QColor(0, 255, 0)));
 }
 
 void ItemResizer::clearOutline() {

@@ -9,6 +9,8 @@
 #include "mvschedule/grid/interaction/CollectionRelays.h"
 #include "mvschedule/grid/interaction/InPlaceEditor.h"
 #include "mvschedule/grid/interaction/KeyboardController.h"
+#include "mvschedule/grid/interaction/DragSource.h"
+#include "mvschedule/grid/interaction/DropTarget.h"
 #include "mvschedule/grid/interaction/MouseController.h"
 #include "mvschedule/grid/interaction/ScrollController.h"
 #include "mvschedule/grid/interaction/TipController.h"
@@ -158,6 +160,8 @@ Schedule::Schedule(QWidget* parent, const mv::PropertyBag* bag)
   mv::ignoreErrors([&] { d.inPlaceEditor().attach(); });
   mv::ignoreErrors([&] { d.keyboard().attach(); });
   mv::ignoreErrors([&] { d.alarms().attach(); });
+  mv::ignoreErrors([&] { d.dragSource().attach(); });
+  mv::ignoreErrors([&] { d.dropTarget().attach(); });
   mv::ignoreErrors([&] { Globals::CheckUnicode(); });
   d.cache.SetDirty();
   d.fonts[static_cast<int>(FontRole::Font)].baseSize = 8;
@@ -267,6 +271,7 @@ void Schedule::Terminate() {
   mv::ignoreErrors([&] {
     if (d.printers) d.printers->Clear();
   });
+  mv::ignoreErrors([&] { d.dragSource().release(); });
   // Nothing the collections still raise may reach the control from here on.
   for (QObject* collection : std::initializer_list<QObject*>{d.items.get(), d.rooms.get(), d.categories.get(),
                                                              d.providers.get(), d.lines.get(), d.noDropAreas.get(),

@@ -35,3 +35,11 @@ void ScheduleCanvas::setOverlay(Overlay overlay) {
   overlay_ = std::move(overlay);
   update();
 }
+
+ScheduleCanvas::Overlay ScheduleCanvas::dashedOutline(const QRect& outline, const QColor& color) {
+  return [outline, color](QPainter& painter) {
+    painter.setPen(QPen(color, 4, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(outline);
+  };
+}

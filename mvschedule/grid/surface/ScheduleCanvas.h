@@ -24,6 +24,8 @@ class ScheduleCanvas : public QWidget {
   using Overlay = std::function<void(QPainter&)>;
   void setOverlay(Overlay overlay);
   bool hasOverlay() const { return static_cast<bool>(overlay_); }
+  // The outline of a span the gestures show: a dashed rectangle four pixels wide.
+  static Overlay dashedOutline(const QRect& outline, const QColor& color);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,8 @@
 #include <cmath>
 
 #include "mvschedule/grid/interaction/AlarmClock.h"
+#include "mvschedule/grid/interaction/DragSource.h"
+#include "mvschedule/grid/interaction/DropTarget.h"
 #include "mvschedule/grid/interaction/InPlaceEditor.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
 #include "mvschedule/grid/interaction/KeyboardController.h"
@@ -48,7 +50,9 @@ ScheduleContext::ScheduleContext(Schedule& control)
       mouse_(std::make_unique<MouseController>(*this)),
       inPlaceEditor_(std::make_unique<InPlaceEditor>(*this)),
       keyboard_(std::make_unique<KeyboardController>(*this)),
-      alarms_(std::make_unique<AlarmClock>(*this)) {}
+      alarms_(std::make_unique<AlarmClock>(*this)),
+      dragSource_(std::make_unique<DragSource>(*this)),
+      dropTarget_(std::make_unique<DropTarget>(*this)) {}
 
 ScheduleContext::~ScheduleContext() = default;
 

@@ -23,6 +23,8 @@ class CScheduleAreaCol;
 class CScheduleCol;
 class CScheduleLineCol;
 class CTempFile;
+class DragSource;
+class DropTarget;
 class GridGeometry;
 class GridRenderer;
 class InPlaceEditor;
@@ -194,6 +196,9 @@ class ScheduleContext {
   InPlaceEditor& inPlaceEditor() { return *inPlaceEditor_; }
   // The items' start and reminder events.
   AlarmClock& alarms() { return *alarms_; }
+  // Dragging items out of the grid, and what is dropped on it.
+  DragSource& dragSource() { return *dragSource_; }
+  DropTarget& dropTarget() { return *dropTarget_; }
 
  private:
   bool refreshQueued_ = false;
@@ -207,6 +212,8 @@ class ScheduleContext {
   std::unique_ptr<InPlaceEditor> inPlaceEditor_;
   std::unique_ptr<KeyboardController> keyboard_;
   std::unique_ptr<AlarmClock> alarms_;
+  std::unique_ptr<DragSource> dragSource_;
+  std::unique_ptr<DropTarget> dropTarget_;
 };
 
 template <class R, class F>

@@ -18,6 +18,8 @@ inline constexpr bool kRaisedWhileFrozen<&Schedule::PropertiesCustomButtonClick>
 template <>
 inline constexpr bool kRaisedWhileFrozen<&Schedule::BeforeDragTip> = true;
 template <>
+inline constexpr bool kRaisedWhileFrozen<&Schedule::BeforeConflictPrompt> = true;
+template <>
 inline constexpr bool kRaisedWhileFrozen<&Schedule::Repaint> = true;
 template <>
 inline constexpr bool kRaisedWhileFrozen<&Schedule::BeforeDateHeaderDraw> = true;

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <memory>
 
@@ -152,6 +153,28 @@ struct ScheduleState {
   struct Alarms {
     qint64 LastMinute = -1;  // the last minute checked, in minutes since the day count's origin; -1 none
   } alarms;
+  // Written by drag and drop (source and target sides of the grid).
+  struct Drag {
+    bool IsDragSource = false;  // a drag started by this grid is under way
+    qint32 DragGrabOffset = 0;  // pixels along the time axis from the item's start edge to the grab
+    qint32 DragUniqueKey = 0;   // UniqueKey of the item last saved into this control's temp file
+    // The temp file this control made for its drag; the only one its completion deletes.
+    QString SourceTempFile;
+    // The ".qsf" files this control wrote for drags to the file system, deleted when it ends.
+    QStringList ExportedFiles;
+    qint32 DragLength = 0;  // minutes, as the target side knows the dragged object
+    bool DragIsEvent = false;
+    qint32 DragDayCount = 0;
+    qint32 DragScrollDirection = 0;  // 0 none, 1 left, 2 up, 3 right, 4 down
+    qint32 LastDragX = -1;
+    qint32 LastDragY = -1;
+    qint32 LastDragCellCount = -1;
+    bool LastDragEnabled = false;
+    qint32 LastOutlineX = -1;
+    qint32 LastOutlineY = -1;
+    QRect DragOutline;  // the outline on the picture (right and bottom exclusive)
+    bool OutlineDrawn = false;
+  } drag;
 
   // Written by the saved-file import: the dropped files already checked during the present drag,
   // by path, with the modification time and size they had when checked.

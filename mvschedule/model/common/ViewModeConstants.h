@@ -15,3 +15,7 @@ enum ViewModeConstants : qint32 {
   vmcMonth = 8,
   vmcList = 9,
 };
+
+// Views 0 to 2 run the time down the left; views 3 to 5 across the top.
+inline bool isTimeLeftView(qint32 mode) { return mode >= vmcNormalDayTopTimeLeft && mode <= vmcNormalDayRoomTopTimeLeft; }
+inline bool isTimeTopView(qint32 mode) { return mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop; }

@@ -1,0 +1,549 @@
+#include "mvschedule/grid/interaction/DropTarget.h"
+
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QScrollBar>
+
+#include "mvschedule/grid/interaction/AddDragGesture.h"
+#include "mvschedule/grid/interaction/ItemOperations.h"
+#include "mvschedule/grid/interaction/MouseController.h"
+#include "mvschedule/grid/interaction/Rescheduler.h"
+#include "mvschedule/grid/interaction/ScrollController.h"
+#include "mvschedule/grid/layout/EnabledAreas.h"
+#include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/grid/surface/ScheduleFile.h"
+#include "mvschedule/model/common/DateFormat.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/model/transfer/CTempFile.h"
+#include "mvschedule/model/transfer/DragData.h"
+#include "platform/ClockTimer.h"
+#include "platform/DrawingGlobals.h"
+#include "platform/ErrorBox.h"
+#include "platform/Numeric.h"
+
+using namespace Globals;
+
+namespace {
+
+constexpr qint32 kMinutesInDay = 1440;
+
+bool has(const QMimeData* data, int format) { return data && data->hasFormat(DragFormatMimeType(format)); }
+
+// The effect when the source offers it, else none.
+qint32 offeredEffect(Qt::DropActions offered, qint32 effect) {
+  return offered.testFlag(static_cast<Qt::DropAction>(effect)) ? effect : DropTarget::kNone;
+}
+
+bool ctrlHeld(const QDropEvent* event) { return event->modifiers().testFlag(Qt::ControlModifier); }
+
+}  // namespace
+
+qint32 Schedule::OLEDragFormat() const { return ObjectLengthFormat; }
+
+DropTarget::DropTarget(ScheduleContext& context) : d_(context) {}
+
+void DropTarget::attach() {
+  if (d_.picScreen) {
+    d_.picScreen->setAcceptDrops(true);
+    d_.picScreen->installEventFilter(this);
+  }
+  if (d_.dragOutline) QObject::connect(d_.dragOutline, &mv::ClockTimer::timeout, this, [this] { RefreshDragOver(); });
+}
+
+bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != d_.picScreen) return false;
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* e = static_cast<QDragMoveEvent*>(event);
+      const QPoint p = e->position().toPoint();
+      const bool enter = event->type() == QEvent::DragEnter;
+      const qint32 effect = dragOver(e->mimeData(), e->possibleActions(), ctrlHeld(e), p.x(), p.y(), enter ? Enter : Over);
+      e->setDropAction(static_cast<Qt::DropAction>(effect));
+      // The enter is taken whatever its effect, so the moves that follow still reach the grid.
+      if (effect != kNone || enter)
+        e->accept();
+      else
+        e->ignore();
+      return true;
+    }
+    case QEvent::DragLeave:
+      dragOver(nullptr, Qt::IgnoreAction, false, -1, -1, Leave);
+      return true;
+    case QEvent::Drop: {
+      auto* e = static_cast<QDropEvent*>(event);
+      const QPoint p = e->position().toPoint();
+      const qint32 effect = drop(e->mimeData(), e->possibleActions(), ctrlHeld(e), p.x(), p.y());
+      e->setDropAction(static_cast<Qt::DropAction>(effect));
+      if (effect != kNone)
+        e->accept();
+      else
+        e->ignore();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// ---- Drag over ----
+
+bool DropTarget::overGrid(qint32 x, qint32 y) {
+  GridGeometry& g = d_.geometry();
+  const qint32 mode = d_.viewMode();
+  if (x < g.leftMarginCor() || y < g.headerSize()) return false;
+  const bool roomAxis = mode == vmcNormalRoomTopTimeLeft || mode == vmcNormalRoomLeftTimeTop;
+  if (roomAxis) {
+    const qint32 room = g.roomFromCor(x, y);
+    if (room < 1 || room > g.totalRoomCount()) return false;
+  } else if (g.dayFromCor(x, y) > d_.settings.MaxDate) {
+    return false;
+  }
+  const double time = g.timeFromCor(x, y);
+  return time < 0 || time < g.endTime();
+}
+
+bool DropTarget::cellsEnabled(qint32 x, qint32 y) {
+  ScheduleState::Drag& s = d_.state.drag;
+  GridGeometry& g = d_.geometry();
+  const qint32 mode = d_.viewMode();
+  const qint32 increment = d_.q.ScheduleIncrement();
+  qint32 cells = s.DragLength / increment + (s.DragLength % increment != 0 ? 1 : 0);
+  if (g.timeFromCor(x, y) == -1) cells = kMinutesInDay / increment;
+  if (!isTimeTopView(mode) && !isTimeLeftView(mode)) cells = 1;
+  if (cells == 0) cells = 1;
+  if (x == s.LastDragX && y == s.LastDragY && cells == s.LastDragCellCount) return s.LastDragEnabled;
+  EnabledAreas areas(d_);
+  bool enabled = true;
+  for (qint32 i = 1; i <= cells && enabled; ++i) {
+    enabled = isTimeTopView(mode) ? areas.cellByCor(x + (i - 1) * g.columnWidth() - s.DragGrabOffset, y)
+                                  : areas.cellByCor(x, y + (i - 1) * g.rowHeight() - s.DragGrabOffset);
+  }
+  s.LastDragX = x;
+  s.LastDragY = y;
+  s.LastDragCellCount = cells;
+  s.LastDragEnabled = enabled;
+  return enabled;
+}
+
+qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y,
+                            State state) {
+  qint32 effect = kNone;
+  mv::reportErrors("Schedule", "picScreen_OLEDragOver", [&] {
+    Schedule& q = d_.q;
+    ScheduleState::Drag& s = d_.state.drag;
+    GridGeometry& g = d_.geometry();
+    if (state == Leave) {
+      DrawDragOverOutline(x, y, Leave);
+      d_.events.raise<&Schedule::DragExitSchedule>();
+      return;
+    }
+    qint32 operation = dragNone;
+    bool files = false;
+    bool cellsChecked = true;
+    if (state == Over) {
+      if (!overGrid(x, y)) return;
+      operation = ctrl ? dragCopy : dragMove;
+      effect = offeredEffect(offered, ctrl ? kCopy : kMove);
+      if (!s.IsDragSource && !q.AllowInterWindowDrop()) return void(effect = kNone);
+      const qint32 increment = q.ScheduleIncrement();
+      if (has(data, ScheduleItemDataFormat)) {
+        QString path, room;
+        double start = 0;
+        qint32 length = s.DragLength;
+        bool isEvent = false;
+        ParseByteArray(*data, ScheduleItemDataFormat, path, length, room, start, isEvent);
+        s.DragLength = length;
+        s.DragIsEvent = isEvent;
+        kind_ = kAppointment;
+        s.DragDayCount = 1;
+        const bool overBand = y < g.headerSize() + q.EventHeaderHeight();
+        if (!q.AllowEventDrag() && overBand != s.DragIsEvent) return void(effect = kNone);
+        if (s.DragIsEvent && overBand) {
+          if (s.DragLength <= 0) {
+            s.DragLength = increment;
+          } else {
+            const qint64 startMinutes = qint64(std::llround((start - std::floor(start)) * kMinutesInDay));
+            s.DragDayCount = 1 + static_cast<qint32>((startMinutes + s.DragLength - 1) / kMinutesInDay);
+          }
+        } else if (s.DragIsEvent) {
+          s.DragLength %= kMinutesInDay;
+          if (s.DragLength == 0) s.DragLength = increment;
+        }
+      } else if (const bool contact = has(data, ContactMarkerFormat) && q.AllowContactDrops();
+                 contact || (has(data, TaskMarkerFormat) && q.AllowTaskDrops())) {
+        // A contact or a task becomes a new item of one increment.
+        s.DragLength = increment;
+        s.DragIsEvent = false;
+        s.DragDayCount = 1;
+        kind_ = contact ? kContact : kTask;
+        operation = dragAdd;
+      } else if (has(data, ContactMarkerFormat) || has(data, TaskMarkerFormat)) {
+        return void(effect = kNone);
+      } else if (q.AllowDragFromFile() && ScheduleFile(d_).IsScheduleFile(data, false)) {
+        kind_ = kAppointment;
+        files = true;
+        effect = offeredEffect(offered, ctrl ? kCopy : kMove);
+        operation = ctrl ? dragCopy : dragMove;
+      } else if (q.AllowOtherDrops()) {
+        kind_ = kOther;
+        effect = kCopy;
+        operation = dragAdd;
+      } else {
+        kind_ = kOther;
+        return void(effect = kNone);
+      }
+      if (!files) {
+        cellsChecked = cellsEnabled(x, y);
+        if (!cellsChecked) effect = kNone;
+      }
+    }
+    if (!files && cellsChecked) {
+      if (has(data, ScheduleItemFileFormat)) {
+        effect = offeredEffect(offered, ctrl ? kCopy : kMove);
+        operation = ctrl ? dragCopy : dragMove;
+      } else if (q.AllowTaskDrops() || q.AllowContactDrops() || q.AllowOtherDrops()) {
+        effect = offeredEffect(offered, kCopy);
+        operation = dragAdd;
+      } else {
+        effect = kNone;
+        operation = dragNone;
+        return;
+      }
+    }
+    if (operation == dragAdd &&
+        !q.IsEnabledAreaByValues(g.dayFromCor(x, y, true), g.roomFromCor(x, y, true), g.timeFromCor(x, y, true),
+                                 s.DragLength, false))
+      effect = kNone;
+    if (state == Enter) {
+      DrawDragOverOutline(x, y, Enter);
+      d_.events.raise<&Schedule::DragEnterSchedule>(DragOperationConstants(operation));
+      return;
+    }
+    if (!ShowDragTip(s.DragLength, operation, effect, x, y, kind_)) return void(effect = kNone);
+    s.DragScrollDirection = d_.mouse().resizer().NeedToScroll(x, y);
+    if (d_.dragOutline) {
+      // Moves come faster than the ticks: a running timer keeps its pace.
+      if (s.DragScrollDirection == 0)
+        d_.dragOutline->stop();
+      else if (!d_.dragOutline->isActive())
+        d_.dragOutline->start();
+    }
+    if (kind_ == kOther) {
+      if (x == s.LastOutlineX && y == s.LastOutlineY) return;
+      s.LastOutlineX = x;
+      s.LastOutlineY = y;
+      s.DragIsEvent = false;
+      s.DragDayCount = 1;
+      if (has(data, ObjectLengthFormat)) {
+        QString path, room;
+        double start = 0;
+        bool flag = false;
+        ParseByteArray(*data, ObjectLengthFormat, path, s.DragLength, room, start, flag);
+      }
+      d_.events.raise<&Schedule::DragOverOtherObject>(g.dayFromCor(x, y, true), g.roomFromCor(x, y, true),
+                                                      g.timeFromCor(x, y, true), s.DragLength, dragAdd, x, y, effect);
+      if (effect == kNone) return;
+      if (s.DragLength < 1) s.DragLength = q.ScheduleIncrement();
+      markOtherSpan(x, y);
+      return;
+    }
+    s.LastOutlineX = x;
+    s.LastOutlineY = y;
+    DrawDragOverOutline(x, y, Over);
+  });
+  return effect;
+}
+
+void DropTarget::ungrab(qint32& x, qint32& y) const {
+  const qint32 mode = d_.viewMode();
+  if (isTimeTopView(mode)) x -= d_.state.drag.DragGrabOffset;
+  if (isTimeLeftView(mode)) y -= d_.state.drag.DragGrabOffset;
+}
+
+bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, qint32 x, qint32 y, Kind kind) {
+  return mv::reportErrors("Schedule", "ShowDragTip", false, [&] {
+    Schedule& q = d_.q;
+    GridGeometry& g = d_.geometry();
+    const qint32 mode = d_.viewMode();
+    ungrab(x, y);
+    const double day = g.dayFromCor(x, y);
+    const qint32 room = g.roomFromCor(x, y);
+    double time = 0;
+    if (isTimeTopView(mode) || isTimeLeftView(mode)) {
+      time = g.timeFromCor(x, y);
+      const double lengthDays = double(length) / kMinutesInDay;
+      if (time >= 0 && time + lengthDays > g.endTime()) time = g.endTime() - lengthDays;
+    }
+    const QString date = ResText(302) + QStringLiteral(": ") + mv::model::formatDate(day, q.DragFormatDate());
+    const QString roomText = d_.rooms->DisplayName() + QStringLiteral(": ") +
+                             (room >= 1 && room <= d_.rooms->Count() ? d_.rooms->Item(room)->Name() : QString());
+    const QString timeText = ResText(303) + QStringLiteral(": ") + mv::model::formatDate(time, q.DragFormatTime());
+    const bool band = isTimeLeftView(mode) && time == -1;
+    const bool roomValid = room >= 1 && room <= d_.rooms->Count();
+    bool valid = roomValid;
+    QString text;
+    switch (mode) {
+      case vmcNormalDayTopTimeLeft:
+      case vmcNormalDayLeftTimeTop: {
+        const double first = g.firstVisibleDay();
+        valid = day >= first && day <= first + g.totalDayCount();
+        text = date + (band ? QString() : QString(7, u' ') + timeText);
+        break;
+      }
+      case vmcNormalRoomTopTimeLeft:
+      case vmcNormalRoomLeftTimeTop:
+        text = roomText + (band ? QString() : QString(4, u' ') + timeText);
+        break;
+      case vmcNormalDayRoomTopTimeLeft:
+      case vmcNormalDayRoomLeftTimeTop:
+        text = date + QString(2, u' ') + roomText + (band ? QString() : QString(4, u' ') + timeText);
+        break;
+      default:
+        text = date + QString(2, u' ') + roomText;
+        break;
+    }
+    if (!valid) text = ResText(310);
+    const bool dayAxis = mode != vmcNormalRoomTopTimeLeft && mode != vmcNormalRoomLeftTimeTop;
+    const bool roomAxis = mode != vmcNormalDayTopTimeLeft && mode != vmcNormalDayLeftTimeTop;
+    const double eventDay = dayAxis ? day : 0;
+    const qint32 eventRoom = roomAxis ? room : 0;
+    const double eventTime = (isTimeTopView(mode) || isTimeLeftView(mode)) ? time : 0;
+    const auto op = DragOperationConstants(operation);
+    if (valid) {
+      if (kind == kAppointment)
+        d_.events.raise<&Schedule::DragOverScheduleItem>(eventDay, eventRoom, eventTime, length, op, x, y, effect);
+      else if (kind == kContact)
+        d_.events.raise<&Schedule::DragOverContact>(eventDay, eventRoom, eventTime, length, op, x, y, effect);
+      else if (kind == kTask)
+        d_.events.raise<&Schedule::DragOverTask>(eventDay, eventRoom, eventTime, length, op, x, y, effect);
+      if (length < 1) length = 1;
+    }
+    if (q.DisplayDragTip()) {
+      d_.events.raise<&Schedule::BeforeDragTip>(text);
+      if (!text.isEmpty()) {
+        Globals::ShowToolTip(text, 0, 0, 1, d_.state.scroll.TipShownAt, d_.lblToolTip);
+        if (d_.scrollTip) d_.scrollTip->start();
+      }
+    }
+    return valid;
+  });
+}
+
+// ---- The outline ----
+
+QRect DropTarget::outlineAt(qint32 x, qint32 y) {
+  ScheduleState::Drag& s = d_.state.drag;
+  GridGeometry& g = d_.geometry();
+  const qint32 mode = d_.viewMode();
+  const qint32 left = g.leftMarginCor();
+  const qint32 band = g.headerSize() + d_.q.EventHeaderHeight();
+  const qint32 colW = g.columnWidth();
+  const qint32 rowH = g.rowHeight();
+  const qint32 increment = d_.q.ScheduleIncrement();
+  const bool pointerInBand = y < band;
+  ungrab(x, y);
+  const qint64 n = mv::truncDiv(x - left, colW);
+  const qint64 m = mv::truncDiv(y - band, rowH);
+  // The last cell of the grid day, counted from the first visible time.
+  const auto gridDayEnd = [&](qint32 origin, qint32 cell) {
+    const double first = g.firstVisibleTime();
+    const qint64 cells = qint64(std::llround((g.endTime() - first) * kMinutesInDay)) / increment;
+    return origin + cells * cell;
+  };
+  if (isTimeTopView(mode)) {
+    if (x - left < 0 || y - band < 0) return QRect();
+    qint64 l = left + n * colW;
+    qint64 r = l + std::llround(double(s.DragLength) / increment * colW);
+    const qint64 top = band + m * rowH;
+    const qint64 end = gridDayEnd(left, colW);
+    if (r > end) {
+      l -= r - end;
+      r = end;
+    }
+    l = std::max<qint64>(l, left);
+    return QRect(QPoint(int(l), int(top)), QPoint(int(r) - 1, int(top + rowH) - 1));
+  }
+  if (isTimeLeftView(mode)) {
+    if (x - left < 0) return QRect();
+    const qint64 l = left + n * colW + 2;
+    const qint64 r = l + qint64(s.DragDayCount) * colW - 4;
+    if (pointerInBand) {
+      const qint32 half = g.eventItemHeight() / 2;
+      return QRect(QPoint(int(l), band - half), QPoint(int(r) - 1, band - 1));
+    }
+    if (y - band < 0) return QRect();
+    if (s.DragLength == 0) s.DragLength = increment;
+    qint64 top = band + m * rowH;
+    qint64 bottom = top + std::llround(double(s.DragLength) / increment * rowH);
+    const qint64 end = gridDayEnd(band, rowH);
+    if (bottom > end) {
+      top -= bottom - end;
+      bottom = end;
+    }
+    return QRect(QPoint(int(l), int(top)), QPoint(int(r) - 1, int(bottom) - 1));
+  }
+  if (x - left < 0 || y - band < 0) return QRect();
+  const qint64 l = left + n * colW;
+  const qint64 top = band + m * rowH;
+  return QRect(int(l), int(top), colW, rowH);
+}
+
+bool DropTarget::DrawDragOverOutline(qint32 x, qint32 y, State state) {
+  bool unchanged = true;
+  mv::reportErrors("Schedule", "DrawDragOverOutline", [&] {
+    ScheduleState::Drag& s = d_.state.drag;
+    const QRect rect = state == Leave ? QRect() : outlineAt(x, y);
+    const bool changed = rect != s.DragOutline;
+    unchanged = !changed;
+    if (state == Enter) {
+      s.DragOutline = QRect();
+      s.OutlineDrawn = false;
+    }
+    if (state == Leave || (s.OutlineDrawn && changed)) eraseOutline();
+    if (state == Leave) return;
+    if (changed && !rect.isNull() && (rect.left() != 0 || rect.top() != 0)) {
+      s.DragOutline = rect;
+      s.OutlineDrawn = true;
+      if (d_.picScreen) d_.picScreen->setOverlay(ScheduleCanvas::dashedOutline(rect, QColor(0, 255, 0)));
+    }
+  });
+  if (state == Leave && d_.dragOutline) d_.dragOutline->stop();
+  return unchanged;
+}
+
+void DropTarget::eraseOutline() {
+  ScheduleState::Drag& s = d_.state.drag;
+  if (d_.picScreen && d_.picScreen->hasOverlay()) d_.picScreen->setOverlay({});
+  s.DragOutline = QRect();
+  s.OutlineDrawn = false;
+}
+
+void DropTarget::markOtherSpan(qint32 x, qint32 y) {
+  GridGeometry& g = d_.geometry();
+  ScheduleState::AddDrag& span = d_.state.addDrag;
+  const ScheduleState::Drag& s = d_.state.drag;
+  const qint32 mode = d_.viewMode();
+  const qint32 band = g.headerSize() + d_.q.EventHeaderHeight();
+  const qint32 increment = d_.q.ScheduleIncrement();
+  span.Limit = -1;
+  span.LastEnabled = 0;
+  if (isTimeTopView(mode)) {
+    // The anchor at the cell under the pointer, the span as long as the object.
+    const qint64 column = mv::truncDiv(x - g.leftMarginCor(), g.columnWidth());
+    const qint64 row = mv::truncDiv(y - band, g.rowHeight());
+    span.Anchor = QPoint(int(g.leftMarginCor() + column * g.columnWidth()), int(band + row * g.rowHeight()));
+    span.End = QPoint(span.Anchor.x() + int(g.columnWidth() * (double(s.DragLength) / increment)) - 1, span.Anchor.y());
+  } else {
+    const double time = g.timeFromCor(x, y, true);
+    const double first = g.firstVisibleTime();
+    const qint64 rows = time >= 0 && first >= 0 ? qint64(std::llround((time - first) * kMinutesInDay)) / increment : 0;
+    span.Anchor = QPoint(g.leftMarginCor() + (g.columnFromCor(x, y) - g.firstVisibleColumn() - 1) * g.columnWidth(),
+                         int(band + g.rowHeight() * rows));
+    span.End = QPoint(span.Anchor.x(), span.Anchor.y() + int(d_.q.RowHeight() * (double(s.DragLength) / increment)) - 1);
+  }
+  d_.mouse().addDrag().AppointmentSpaceMove(true);
+}
+
+void DropTarget::RefreshDragOver() {
+  mv::reportErrors("Schedule", "RefreshDragOver", [&] {
+    ScheduleState::Drag& s = d_.state.drag;
+    switch (s.DragScrollDirection) {
+      case 1: ScrollController::step(d_.hScroll, -1); break;
+      case 2: ScrollController::step(d_.vScroll, -1); break;
+      case 3: ScrollController::step(d_.hScroll, 1); break;
+      case 4: ScrollController::step(d_.vScroll, 1); break;
+      default:
+        if (d_.dragOutline) d_.dragOutline->stop();
+        return;
+    }
+    d_.refresh();
+  });
+}
+
+// ---- Drop ----
+
+qint32 DropTarget::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y) {
+  qint32 effect = kNone;
+  ScheduleState::Drag& s = d_.state.drag;
+  const auto end = qScopeGuard([&] {
+    s.DragGrabOffset = 0;
+    s.LastOutlineX = s.LastOutlineY = -1;
+  });
+  mv::reportErrors("Schedule", "picScreen_OLEDragDrop", [&] {
+    Schedule& q = d_.q;
+    d_.mouse().setPointer(MouseController::kDefaultPointer);
+    eraseOutline();
+    if (d_.dragOutline) d_.dragOutline->stop();
+    if (!s.IsDragSource && !q.AllowInterWindowDrop()) return;
+    if (has(data, ScheduleItemFileFormat)) {
+      ungrab(x, y);
+      effect = dropAppointment(data, offered, ctrl, x, y);
+      return;
+    }
+    // Contacts and tasks come with their lists; until then their drops change nothing.
+    if (has(data, ContactFileFormat) || has(data, TaskFileFormat)) return;
+    ScheduleFile file(d_);
+    if (q.AllowDragFromFile() && file.IsScheduleFile(data, false)) {
+      const bool redraw = q.AutoRedraw();
+      q.setAutoRedraw(false);
+      const auto restore = qScopeGuard([&] { q.setAutoRedraw(redraw); });
+      if (file.IsScheduleFile(data, true)) effect = offeredEffect(offered, ctrl ? kCopy : kMove);
+      return;
+    }
+    if (!q.AllowOtherDrops()) {
+      d_.refresh();
+      return;
+    }
+    ungrab(x, y);
+    effect = dropOther(data, x, y);
+  });
+  return effect;
+}
+
+qint32 DropTarget::dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y) {
+  ScheduleState::Drag& s = d_.state.drag;
+  QString path, room;
+  double start = 0;
+  bool isEvent = false;
+  ParseByteArray(*data, ScheduleItemFileFormat, path, s.DragLength, room, start, isEvent);
+  s.DragIsEvent = isEvent;
+  // Only a drag temp file of this program is read or answered; anything else is left alone.
+  if (!CTempFile::IsDragTempFile(path)) return kNone;
+  CTempFile file;
+  file.setFileName(path);
+  const bool copy = ctrl && offered.testFlag(Qt::CopyAction);
+  qint32 effect = copy ? kCopy : kMove;
+  if (!Rescheduler(d_, file).RescheduleAppt(x, y, copy, copy ? dragCopy : dragMove, effect)) return kNone;
+  if (effect != kNone) effect = copy ? kCopy : kMove;
+  d_.refresh();
+  return effect;
+}
+
+qint32 DropTarget::dropOther(const QMimeData* data, qint32 x, qint32 y) {
+  ScheduleState::Drag& s = d_.state.drag;
+  GridGeometry& g = d_.geometry();
+  if (has(data, ObjectLengthFormat)) {
+    QString path, room;
+    double start = 0;
+    bool flag = false;
+    ParseByteArray(*data, ObjectLengthFormat, path, s.DragLength, room, start, flag);
+  }
+  qint32 effect = kCopy;
+  bool cancel = false;
+  d_.events.raise<&Schedule::DragDropOtherObject>(g.dayFromCor(x, y, true), g.roomFromCor(x, y, true),
+                                                  g.timeFromCor(x, y, true), s.DragLength, dragAdd, x, y, effect,
+                                                  cancel);
+  if (effect == kNone) return kNone;
+  if (s.DragLength < 1) s.DragLength = 1;
+  if (cancel) return kNone;
+  d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, false);
+  d_.refresh();
+  return effect;
+}

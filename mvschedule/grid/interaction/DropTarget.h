@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <Qt>
+#include <QtGlobal>
+
+class QMimeData;
+class ScheduleContext;
+
+// The grid as a drop target: what anything dragged over the drawing surface may do there (the
+// gates, the drop effect, the host's events, the drag tip, the outline of the item at its would-be
+// place, scrolling one step per tick of tmrDrag while the pointer is near an edge) and what a drop
+// does by its data: an appointment is rescheduled (Rescheduler), saved schedule files are
+// imported, other data becomes a new item. Contacts and tasks are recognised over the grid.
+//
+// A path in the drag data is used only when it names a drag temp file of this program (CTempFile's
+// checks); the answer goes into that file, and the drop never makes the control delete it later.
+class DropTarget : public QObject {
+ public:
+  // The drag-over states.
+  enum State { Enter = 0, Leave = 1, Over = 2 };
+  // Drop effects (the values of Qt::DropAction).
+  static constexpr qint32 kNone = 0;
+  static constexpr qint32 kCopy = 1;
+  static constexpr qint32 kMove = 2;
+
+  explicit DropTarget(ScheduleContext& context);
+
+  // Takes the surface's drag events and tmrDrag.
+  void attach();
+
+  // picScreen_OLEDragOver: the effect for data over a point of the surface (0 none, 1 copy, 2
+  // move); offered are the effects the source allows, ctrl whether Ctrl is held.
+  qint32 dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y, State state);
+  // picScreen_OLEDragDrop: the effect the drop took.
+  qint32 drop(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y);
+  // tmrDrag: one scroll step toward the edge the pointer is near, then a repaint.
+  void RefreshDragOver();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum Kind { kNoKind = 0, kAppointment = 1, kContact = 2, kTask = 4, kOther = 5 };
+  // The point lies on the grid proper (step 3 of a drag-over).
+  bool overGrid(qint32 x, qint32 y);
+  // The cells the dragged object would cover are enabled (remembered for the same point).
+  bool cellsEnabled(qint32 x, qint32 y);
+  // The tip text of the point and the host's DragOver event; False for an invalid position.
+  bool ShowDragTip(qint32& length, qint32 operation, qint32& effect, qint32 x, qint32 y, Kind kind);
+  // The outline of the dragged item at its would-be place; True when it did not change.
+  bool DrawDragOverOutline(qint32 x, qint32 y, State state);
+  QRect outlineAt(qint32 x, qint32 y);
+  // The span a new item of other data would take, drawn with the drag-to-add outline.
+  void markOtherSpan(qint32 x, qint32 y);
+  void eraseOutline();
+  // Reduces the time-axis coordinate of a point by the grab offset.
+  void ungrab(qint32& x, qint32& y) const;
+  qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y);
+  qint32 dropOther(const QMimeData* data, qint32 x, qint32 y);
+
+  ScheduleContext& d_;
+  Kind kind_ = kNoKind;
+};

@@ -1,0 +1,262 @@
+#include "mvschedule/grid/interaction/Rescheduler.h"
+
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QStringList>
+#include <cmath>
+
+#include "mvschedule/grid/interaction/TipController.h"
+#include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/model/appointments/CConflictCol.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/common/DateFormat.h"
+#include "mvschedule/model/common/Globals.h"
+#include "mvschedule/model/common/ModelSupport.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/model/transfer/CTempFile.h"
+#include "platform/ClockTimer.h"
+#include "platform/ErrorBox.h"
+#include "platform/MvError.h"
+#include "platform/PromptService.h"
+
+namespace {
+
+constexpr qint32 kMinutesInDay = 1440;
+constexpr double kBandTime = -1;
+
+// Whole minutes of a time of day (the date part and the sign of the special values dropped).
+qint32 minutesOfDay(double time) {
+  const double fraction = std::fabs(time) - std::floor(std::fabs(time));
+  return static_cast<qint32>(std::llround(fraction * kMinutesInDay)) % kMinutesInDay;
+}
+
+bool roomless(qint32 mode) { return mode == vmcNormalDayTopTimeLeft || mode == vmcNormalDayLeftTimeTop; }
+bool dayless(qint32 mode) { return mode == vmcNormalRoomTopTimeLeft || mode == vmcNormalRoomLeftTimeTop; }
+bool timeless(qint32 mode) { return mode == vmcNormalDayLeftRoomTopNoTime || mode == vmcNormalDayTopRoomLeftNoTime; }
+
+}  // namespace
+
+// Where the drop puts the item.
+struct Rescheduler::Target {
+  double day = 0;
+  qint32 room = 0;
+  QString roomName;
+  double time = 0;
+};
+
+Rescheduler::Rescheduler(ScheduleContext& context, CTempFile& file) : d_(context), file_(file) {}
+
+bool Rescheduler::isOwnDrag(const CScheduleEl& loaded) const {
+  const ScheduleState::Drag& s = d_.state.drag;
+  return s.IsDragSource && s.DragUniqueKey == loaded.UniqueKey() && d_.items->GetUniqueIndex(loaded.UniqueKey()) > 0;
+}
+
+QString Rescheduler::timeText(double time) const {
+  const QString format = d_.q.TimeFormat() == Hour12 ? QStringLiteral("hh:nn AM/PM") : QStringLiteral("hh:nn");
+  return mv::model::formatDate(mv::model::timePart(time), format);
+}
+
+bool Rescheduler::RescheduleAppt(qint32 x, qint32 y, bool copy, qint32 operation, qint32& effect) {
+  if (d_.printing()) return false;
+  std::shared_ptr<CScheduleEl> placed;
+  bool answered = true;
+  try {
+    d_.tips().HideToolTip();
+    if (d_.dragOutline) d_.dragOutline->stop();
+    answered = run(x, y, copy, operation, effect, placed);
+  } catch (const RefusedCopy&) {
+    d_.refresh();
+    throw ResError(414);
+  } catch (const std::exception& e) {
+    const auto [number, description] = mv::describeException(e);
+    mv::showErrorBox(number, description, QStringLiteral("Schedule"), QStringLiteral("RescheduleAppt"));
+  }
+  if (!answered) return false;
+  const bool answer = placed != nullptr;
+  file_.ConfirmTempFile(true, answer);
+  d_.state.mouse.Pressed = false;
+  if (answer) {
+    if (copy)
+      d_.events.raise<&Schedule::AfterCopy>(placed);
+    else
+      d_.events.raise<&Schedule::AfterMove>(placed);
+  }
+  return answer;
+}
+
+bool Rescheduler::run(qint32 x, qint32 y, bool copy, qint32 operation, qint32& effect,
+                      std::shared_ptr<CScheduleEl>& placed) {
+  const std::shared_ptr<CScheduleEl> loaded = file_.LoadScheduleTempFile(sourceMode_);
+  // A file that does not load (its failure was shown) changes nothing.
+  if (!loaded) return false;
+  CScheduleCol& items = *d_.items;
+  if (copy) {
+    loaded->NewUKey();
+    loaded->setGUID(Globals::GetGUID());
+  }
+  // The multi-day flag as the collection would see it, without entering its lists.
+  bool activity = false;
+  {
+    const std::shared_ptr<CScheduleEl> probe =
+        items.makeProbe(loaded->StartDate(), loaded->Room(), loaded->StartTimeValue(), loaded->Length());
+    activity = !loaded->IsEvent() && probe->IsActivity();
+    items.releaseProbe(*probe);
+  }
+
+  GridGeometry& g = d_.geometry();
+  const qint32 mode = d_.viewMode();
+  const qint32 bandBottom = g.headerSize() + d_.q.EventHeaderHeight();
+  Target target;
+  if (!dayless(mode)) target.day = g.dayFromCor(x, y);
+  if (!roomless(mode)) target.room = g.roomFromCor(x, y);
+  if (isTimeTopView(mode))
+    target.time = g.timeFromCor(x, y);
+  else if (isTimeLeftView(mode))
+    target.time = (y <= bandBottom && activity) ? loaded->StartTimeValue() : g.timeFromCor(x, y);
+  else
+    target.time = loaded->StartTimeValue();
+  if (target.time >= 0 && !activity) {
+    // A timed item stays inside the grid day: it starts that much earlier.
+    const qint32 end = static_cast<qint32>(std::llround(g.endTime() * kMinutesInDay));
+    if (minutesOfDay(target.time) + loaded->Length() > end)
+      target.time = double(std::max(g.startMinutes(), end - loaded->Length())) / kMinutesInDay;
+  }
+  if (!roomless(mode)) {
+    if (target.room <= 0) return true;
+    target.room = std::min(target.room, d_.rooms->Count());
+    target.roomName = d_.rooms->Item(target.room)->Name();
+  }
+
+  const bool own = isOwnDrag(*loaded);
+  qint32 oldRoom = 0;
+  if (!roomless(mode) && own && d_.rooms->Exists(loaded->Room())) oldRoom = d_.rooms->GetIndex(loaded->Room());
+  const bool dayChanged = std::floor(loaded->StartDate()) != std::floor(target.day);
+  const bool roomChanged = oldRoom != target.room;
+  bool changed = roomless(mode) ? dayChanged : dayless(mode) ? roomChanged : dayChanged || roomChanged;
+  if (minutesOfDay(loaded->GetStartTime()) != minutesOfDay(target.time)) changed = true;
+  // An item from another window is always a change.
+  if (!own) changed = true;
+  if (!changed) {
+    effect = 0;
+    return false;
+  }
+
+  if (activity && y > bandBottom) {
+    const qint32 length = loaded->Length() % kMinutesInDay;
+    loaded->setLength(length == 0 ? qint32(d_.q.ScheduleIncrement()) : length);
+  }
+
+  bool cancel = false;
+  qint32 length = loaded->Length();
+  d_.events.raise<&Schedule::DragDropScheduleItem>(target.day, target.room, target.time, length,
+                                                   DragOperationConstants(operation), x, y, effect, cancel);
+  if (effect == 0) return true;
+  if (length < 1) length = 1;
+  if (length != loaded->Length()) loaded->setLength(length);
+  if (cancel) return true;
+
+  qint32 oldIndex = own ? items.GetUniqueIndex(loaded->UniqueKey()) : 0;
+
+  if (target.time != kBandTime && d_.q.ConflictWarn() &&
+      items.Conflicts()->IsConflictByData(target.day, QString::number(target.room), target.time, loaded->Length(),
+                                          QString::number(oldIndex))) {
+    QString prompt = ResText(101) + QStringLiteral("\r\n") + ResText(106);
+    d_.events.raise<&Schedule::BeforeConflictPrompt>(prompt);
+    prompt = prompt.trimmed();
+    if (!prompt.isEmpty() && mv::MsgBox(prompt, mv::pbYesNo | mv::piQuestion, ResText(300)) != mv::prYes) {
+      d_.refresh();
+      return true;
+    }
+  }
+
+  bool doPrompt = true;
+  cancel = false;
+  const QString roomName = roomless(mode) ? QString() : target.roomName;
+  if (copy)
+    d_.events.raise<&Schedule::BeforeCopy>(loaded, oldIndex, ViewModeConstants(sourceMode_), target.day, roomName,
+                                           target.time, ViewModeConstants(mode), doPrompt, cancel);
+  else
+    d_.events.raise<&Schedule::BeforeMove>(loaded, oldIndex, ViewModeConstants(sourceMode_), target.day, roomName,
+                                           target.time, ViewModeConstants(mode), doPrompt, cancel);
+  if (cancel) {
+    d_.refresh();
+    return true;
+  }
+  if (doPrompt && mv::MsgBox(confirmation(*loaded, target, copy), mv::pbYesNo | mv::piQuestion,
+                             ResText(copy ? 341 : 305)) != mv::prYes) {
+    d_.refresh();
+    return true;
+  }
+
+  if (target.time == kBandTime) {
+    loaded->setIsEvent(true);
+  } else {
+    if (loaded->IsEvent()) loaded->setLength(d_.q.ScheduleIncrement());
+    loaded->setIsEvent(false);
+  }
+  if (!dayless(mode)) loaded->setStartDate(std::floor(target.day));
+  if (!roomless(mode)) loaded->setRoom(target.roomName);
+  if (target.time >= 0) loaded->setStartTimeValue(target.time);
+  loaded->setIsNew(true);
+  placed = place(loaded, oldIndex, copy);
+  items.RaiseGoRefresh(0);
+  return true;
+}
+
+std::shared_ptr<CScheduleEl> Rescheduler::place(const std::shared_ptr<CScheduleEl>& loaded, qint32 oldIndex,
+                                                bool copy) {
+  CScheduleCol& items = *d_.items;
+  // The collection's add events stay quiet; the control reports the drop as a move or a copy.
+  const bool quiet = items.SuppressEvents();
+  auto append = [&] {
+    items.setSuppressEvents(true);
+    const auto resume = qScopeGuard([&] { items.setSuppressEvents(quiet); });
+    std::shared_ptr<CScheduleEl> added = items.AddObject(loaded, 0, false);
+    loaded->setIsNew(false);
+    return added;
+  };
+  if (oldIndex == 0) return append();
+  const std::shared_ptr<CScheduleEl> old =
+      oldIndex >= 1 && oldIndex <= items.Count() ? items.Item(ItemKey(oldIndex)) : nullptr;
+  if (!old || old->UniqueKey() != loaded->UniqueKey()) throw RefusedCopy{};
+  const qint32 key = old->UniqueKey();
+  QScopedValueRollback suspended(d_.state.flags.RefreshSuspended, true);
+  if (!copy) {
+    {
+      QScopedValueRollback internal(d_.state.itemOps.InternalDelete, true);
+      items.Remove(ItemKey(oldIndex));
+    }
+    std::shared_ptr<CScheduleEl> added = append();
+    if (added) added->setUniqueKey(key);
+    return added;
+  }
+  // A copy leaves any series it belonged to.
+  loaded->setGroupId(Globals::GetGUID());
+  std::shared_ptr<CScheduleEl> added = append();
+  if (added) {
+    qint32 fresh = Globals::GetRandomNumber();
+    while (items.GetUniqueIndex(fresh) > 0) fresh = Globals::GetRandomNumber();
+    added->setUniqueKey(fresh);
+  }
+  return added;
+}
+
+QString Rescheduler::confirmation(const CScheduleEl& item, const Target& target, bool copy) const {
+  const qint32 mode = d_.viewMode();
+  const QString roomCaption = d_.rooms->DisplayName() + QStringLiteral(": ");
+  QStringList lines{ResText(copy ? 108 : 106), QString(), ResText(306) + QStringLiteral(": ")};
+  if (!dayless(mode)) lines << ResText(302) + QStringLiteral(": ") + mv::model::formatShortDate(item.StartDate());
+  if (!roomless(mode)) lines << roomCaption + item.Room();
+  if (!timeless(mode) && !item.IsEvent())
+    lines << ResText(303) + QStringLiteral(": ") + timeText(item.StartTimeValue());
+  lines << QString() << ResText(304) + QStringLiteral(": ");
+  if (!dayless(mode)) lines << ResText(302) + QStringLiteral(": ") + mv::model::formatShortDate(target.day);
+  if (!roomless(mode)) lines << roomCaption + target.roomName;
+  if (!timeless(mode) && target.time != kBandTime)
+    lines << ResText(303) + QStringLiteral(": ") + timeText(target.time);
+  return lines.join(QStringLiteral("\r\n"));
+}

@@ -1,0 +1,374 @@
+#include <QDir>
+#include <QDrag>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include "mvschedule/grid/interaction/DragSource.h"
+#include "mvschedule/grid/interaction/DropTarget.h"
+#include "mvschedule/grid/interaction/tests/support/InteractionFixture.h"
+#include "mvschedule/model/resources/CScheduleAreaCol.h"
+#include "mvschedule/model/transfer/CTempFile.h"
+#include "mvschedule/model/transfer/DragData.h"
+#include "mvschedule/model/transfer/DragMimeData.h"
+#include "mvschedule/model/transfer/FileOps.h"
+#include "platform/Clock.h"
+
+using namespace Globals;
+
+namespace {
+
+// Hands a drag to a surface as Qt delivers one: enter, a move over the point, the drop. The
+// answer is the action the drop took (IgnoreAction when it was refused).
+Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
+                       Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &enter);
+  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &move);
+  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &drop);
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// Runs the drags of the process through a function of the test instead of Qt's drag loop.
+class ScopedRunner {
+ public:
+  explicit ScopedRunner(DragSource::Runner runner) : previous_(DragSource::installRunner(std::move(runner))) {}
+  ~ScopedRunner() { DragSource::installRunner(std::move(previous_)); }
+
+ private:
+  DragSource::Runner previous_;
+};
+
+class DragDrop : public InteractionFixture {
+ protected:
+  DragDrop() {
+    record();
+    Schedule* c = control.get();
+    auto log = [this](QString line) { events << line; };
+    QObject::connect(c, &Schedule::AfterMove, c, [log](std::shared_ptr<CScheduleEl> item) {
+      log(QStringLiteral("AfterMove %1").arg(item->Index()));
+    });
+    QObject::connect(c, &Schedule::AfterCopy, c, [log](std::shared_ptr<CScheduleEl> item) {
+      log(QStringLiteral("AfterCopy %1").arg(item->Index()));
+    });
+    QObject::connect(c, &Schedule::DragComplete, c, [log](qint32& effect) { log(QStringLiteral("DragComplete %1").arg(effect)); });
+    QObject::connect(c, &Schedule::BeforeConflictPrompt, c, [log](QString&) { log(QStringLiteral("BeforeConflictPrompt")); });
+  }
+
+  // Holds the item until the hold-to-drag delay passed; the installed runner takes the drag.
+  void holdToDrag(CScheduleEl& item, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    const QPoint at = box(item).center();
+    press(at, keys);
+    clock.advanceMs(1000);
+    release(at);
+  }
+
+  // Where the pointer goes for the dragged item's start to land on the cell: the grab offset below.
+  QPoint grabbed(QPoint cellCentre) { return cellCentre + QPoint(0, context().state.drag.DragGrabOffset); }
+
+  // A second control, shown, for drags between controls.
+  std::unique_ptr<Schedule> makeOther() {
+    auto other = std::make_unique<Schedule>();
+    other->resize(800, 600);
+    other->setTimeFont(QFont(QStringLiteral("DejaVu Sans"), 6));
+    other->setRowHeight(20);
+    other->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(other.get()));
+    settle();
+    return other;
+  }
+  static QWidget* surfaceOf(Schedule& c) { return ScheduleContext::of(c).picScreen; }
+
+  // The data a control puts on a drag of its selected item, as a target reads it.
+  static std::unique_ptr<QMimeData> dragDataOf(Schedule& c, const std::shared_ptr<CScheduleEl>& item) {
+    c.setSelectedItem(item);
+    Qt::DropActions allowed;
+    return std::unique_ptr<QMimeData>(ScheduleContext::of(c).dragSource().begin(allowed));
+  }
+
+  static constexpr double kFirstDay = 37257;  // 1 January 2002, the first day in view
+  mv::FakeClock clock;
+  mv::ScopedClock useClock{&clock};
+};
+
+TEST_F(DragDrop, MoveInOneGridKeepsOneItemWithItsUniqueKeyAndRaisesAfterMove) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  const qint32 key = item->UniqueKey();
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(surface(), drag.mimeData(), offered, grabbed(cell(2, 10)));  // the third day, 05:00
+  });
+  take();
+  holdToDrag(*item);
+  ASSERT_EQ(items().Count(), 1);
+  auto moved = items().Item(ItemKey(1));
+  EXPECT_EQ(moved->UniqueKey(), key);
+  EXPECT_DOUBLE_EQ(moved->StartDate(), kFirstDay + 2);
+  EXPECT_NEAR(moved->StartTimeValue(), 5 / 24.0, 1e-9);
+  EXPECT_TRUE(take().contains(QStringLiteral("AfterMove 1")));
+  // The From/To question was asked once, as a move.
+  EXPECT_EQ(prompt_.lastMessage().title, QStringLiteral("Move?"));
+  // The drag's temp file is gone.
+  EXPECT_TRUE(context().state.drag.SourceTempFile.isEmpty());
+}
+
+TEST_F(DragDrop, CopyInOneGridKeepsTheOriginalAndGivesTheCopyNewKeys) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(surface(), drag.mimeData(), offered, grabbed(cell(1, 12)), Qt::ControlModifier);
+  });
+  take();
+  holdToDrag(*item, Qt::ControlModifier);
+  ASSERT_EQ(items().Count(), 2);
+  EXPECT_EQ(items().Item(ItemKey(1)), item);
+  EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay);
+  auto copy = items().Item(ItemKey(2));
+  EXPECT_DOUBLE_EQ(copy->StartDate(), kFirstDay + 1);
+  EXPECT_NEAR(copy->StartTimeValue(), 6 / 24.0, 1e-9);
+  EXPECT_EQ(copy->Length(), 60);
+  EXPECT_TRUE(take().contains(QStringLiteral("AfterCopy 2")));
+}
+
+TEST_F(DragDrop, CopyGetsNewGuidUKeyUniqueKeyAndGroupId) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(surface(), drag.mimeData(), offered, grabbed(cell(1, 12)), Qt::ControlModifier);
+  });
+  holdToDrag(*item, Qt::ControlModifier);
+  ASSERT_EQ(items().Count(), 2);
+  auto copy = items().Item(ItemKey(2));
+  EXPECT_NE(copy->UniqueKey(), item->UniqueKey());
+  EXPECT_NE(copy->UKey(), item->UKey());
+  EXPECT_NE(copy->GUID(), item->GUID());
+  EXPECT_NE(copy->GroupId(), item->GroupId());
+}
+
+TEST_F(DragDrop, DropOnItsOwnCellChangesNothing) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  const QPoint at = box(*item).center();
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) { return deliver(surface(), drag.mimeData(), offered, at); });
+  take();
+  holdToDrag(*item);
+  EXPECT_EQ(items().Count(), 1);
+  EXPECT_EQ(items().Item(ItemKey(1)), item);
+  const QStringList log = take();
+  EXPECT_FALSE(log.contains(QStringLiteral("AfterMove 1")));
+  EXPECT_TRUE(log.contains(QStringLiteral("DragComplete 0")));
+  EXPECT_EQ(boxes(), 0);
+}
+
+TEST_F(DragDrop, BetweenTwoControlsTheSourceRemovesItsItemOnlyAfterTheTargetAnsweredTrue) {
+  auto other = makeOther();
+  auto item = add(kFirstDay, 2, 0, 60);
+  const qint32 key = item->UniqueKey();
+  bool keptWhileTargetAnswered = false;
+  QString answer;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    const Qt::DropAction action =
+        deliver(surfaceOf(*other), drag.mimeData(), offered, cell(3, 8));
+    keptWhileTargetAnswered = items().Count() == 1;
+    QFile file(context().state.drag.SourceTempFile);
+    if (file.open(QIODevice::ReadOnly)) answer = QString::fromUtf8(file.readAll()).trimmed();
+    return action;
+  });
+  holdToDrag(*item);
+  EXPECT_TRUE(keptWhileTargetAnswered);
+  EXPECT_EQ(answer, QStringLiteral("True"));
+  EXPECT_EQ(items().Count(), 0);
+  ASSERT_EQ(other->ScheduleItems()->Count(), 1);
+  EXPECT_EQ(other->ScheduleItems()->Item(ItemKey(1))->UniqueKey(), key);
+}
+
+TEST_F(DragDrop, BetweenTwoControlsARefusedDropLeavesTheSourceItem) {
+  auto other = makeOther();
+  other->setAllowInterWindowDrop(false);
+  auto item = add(kFirstDay, 2, 0, 60);
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(surfaceOf(*other), drag.mimeData(), offered, cell(3, 8));
+  });
+  holdToDrag(*item);
+  EXPECT_EQ(items().Count(), 1);
+  EXPECT_EQ(other->ScheduleItems()->Count(), 0);
+}
+
+TEST_F(DragDrop, ConflictingDropAsksThroughThePromptService) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  add(kFirstDay + 1, 6, 0, 60);
+  prompt_.answer(mv::prNo);
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(surface(), drag.mimeData(), offered, grabbed(cell(1, 12)));
+  });
+  take();
+  holdToDrag(*item);
+  EXPECT_TRUE(take().contains(QStringLiteral("BeforeConflictPrompt")));
+  ASSERT_EQ(prompt_.messageCount(), 1);
+  EXPECT_EQ(prompt_.lastMessage().title, QStringLiteral("Continue?"));
+  EXPECT_TRUE(prompt_.lastMessage().text.startsWith(
+      QStringLiteral("Moving the selected item will cause it to conflict with one or more other scheduled items.")));
+  EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay);
+  EXPECT_EQ(items().Count(), 2);
+}
+
+TEST_F(DragDrop, DragRecordNamingAPathOutsideOurTempFolderIsRefusedAndTheFileUntouched) {
+  QTemporaryDir outside(QDir::currentPath() + QStringLiteral("/dragXXXXXX"));
+  ASSERT_TRUE(outside.isValid());
+  auto source = add(kFirstDay, 2, 0, 60);
+  const QString path = outside.filePath(QStringLiteral("sch1A2B.tmp"));
+  {
+    // A real appointment record, so only the place of the file can refuse it.
+    CTempFile own;
+    own.CreateTempFile(true);
+    own.SaveScheduleTempFile(*source, 0);
+    ASSERT_TRUE(QFile::copy(own.FileName(), path));
+  }
+  QFile before(path);
+  ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+  const QByteArray content = before.readAll();
+  before.close();
+  QMimeData data;
+  data.setData(DragFormatMimeType(ScheduleItemFileFormat), CreateByteArrayInternal(ScheduleItemFileRecord(path, 60, false)));
+  data.setData(DragFormatMimeType(ScheduleItemDataFormat), CreateByteArrayInternal(ScheduleItemDataRecord(*source)));
+  EXPECT_EQ(deliver(surface(), &data, Qt::CopyAction | Qt::MoveAction, cell(3, 8)), Qt::IgnoreAction);
+  EXPECT_EQ(items().Count(), 1);
+  QFile after(path);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), content);
+}
+
+TEST_F(DragDrop, ForeignDropNeverReplacesALocalItemWithTheSameUniqueKey) {
+  auto other = makeOther();
+  auto foreign = other->ScheduleItems()->Add(QString(), kFirstDay, QStringLiteral("Room1"), 3 / 24.0, 60, "foreign");
+  auto local = add(kFirstDay, 2, 0, 60);
+  local->setUniqueKey(foreign->UniqueKey());
+  const auto data = dragDataOf(*other, foreign);
+  EXPECT_EQ(deliver(surface(), data.get(), Qt::CopyAction | Qt::MoveAction, cell(2, 8)), Qt::MoveAction);
+  ASSERT_EQ(items().Count(), 2);
+  EXPECT_EQ(items().Item(ItemKey(1)), local);
+  EXPECT_DOUBLE_EQ(local->StartDate(), kFirstDay);
+  EXPECT_EQ(local->UniqueKey(), foreign->UniqueKey());
+  EXPECT_NE(items().Item(ItemKey(2))->UniqueKey(), local->UniqueKey());
+  ScheduleContext::of(*other).dragSource().complete(Qt::IgnoreAction);
+}
+
+TEST_F(DragDrop, DropNeverMakesTheControlDeleteAFileItDidNotCreate) {
+  auto other = makeOther();
+  auto foreign = other->ScheduleItems()->Add(QString(), kFirstDay, QStringLiteral("Room1"), 3 / 24.0, 60, "foreign");
+  const auto data = dragDataOf(*other, foreign);
+  ASSERT_EQ(deliver(surface(), data.get(), Qt::CopyAction, cell(2, 8), Qt::ControlModifier), Qt::CopyAction);
+  const QString foreignFile = ScheduleContext::of(*other).state.drag.SourceTempFile;
+  ASSERT_TRUE(QFile::exists(foreignFile));
+  // This control's own drag ends without a target: it deletes nothing it did not make.
+  auto item = items().Item(ItemKey(1));
+  ScopedRunner runner([](QDrag&, Qt::DropActions, Qt::DropAction) { return Qt::IgnoreAction; });
+  holdToDrag(*item);
+  EXPECT_TRUE(QFile::exists(foreignFile));
+  ScheduleContext::of(*other).dragSource().complete(Qt::CopyAction);
+  EXPECT_FALSE(QFile::exists(foreignFile));
+}
+
+TEST_F(DragDrop, ControlDeletesOnlyTheTempAndSavedFilesItMadeWhenItEnds) {
+  control->setAllowDragToFile(true);
+  auto item = add(kFirstDay, 2, 0, 60);
+  const auto data = dragDataOf(*control, item);
+  ASSERT_FALSE(data->data(DragFormatMimeType(ScheduleItemFileFormat)).isEmpty());
+  const QList<QUrl> urls = data->urls();
+  ASSERT_EQ(urls.size(), 1);
+  const QString saved = urls.first().toLocalFile();
+  const QString temp = context().state.drag.SourceTempFile;
+  EXPECT_TRUE(saved.endsWith(QStringLiteral(".qsf")));
+  ASSERT_TRUE(QFile::exists(saved));
+  ASSERT_TRUE(QFile::exists(temp));
+  const QString foreign = FileOps::NewTempFile(QStringLiteral("sch"));
+  control.reset();
+  EXPECT_FALSE(QFile::exists(saved));
+  EXPECT_FALSE(QFile::exists(temp));
+  EXPECT_TRUE(QFile::exists(foreign));
+  FileOps::DeleteFile(foreign);
+}
+
+TEST_F(DragDrop, DroppedSavedFileIsImportedWithTheDragFromFileEvents) {
+  auto other = makeOther();
+  other->setAllowDragToFile(true);
+  auto foreign = other->ScheduleItems()->Add(QString(), kFirstDay, QStringLiteral("Room1"), 3 / 24.0, 90, "saved");
+  const auto dragged = dragDataOf(*other, foreign);
+  QMimeData files;
+  files.setUrls(dragged->urls());
+  QStringList log;
+  QObject::connect(control.get(), &Schedule::BeforeDragFromFile, control.get(),
+                   [&log](std::shared_ptr<CScheduleEl>, bool&) { log << QStringLiteral("BeforeDragFromFile"); });
+  QObject::connect(control.get(), &Schedule::AfterDragFromFile, control.get(),
+                   [&log](std::shared_ptr<CScheduleEl>) { log << QStringLiteral("AfterDragFromFile"); });
+  // Refused while dropped files are not allowed.
+  EXPECT_EQ(deliver(surface(), &files, Qt::CopyAction | Qt::MoveAction, cell(2, 8)), Qt::IgnoreAction);
+  control->setAllowDragFromFile(true);
+  EXPECT_EQ(deliver(surface(), &files, Qt::CopyAction | Qt::MoveAction, cell(2, 8)), Qt::MoveAction);
+  EXPECT_EQ(log, (QStringList{"BeforeDragFromFile", "AfterDragFromFile"}));
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ(items().Item(ItemKey(1))->Length(), 90);
+  ScheduleContext::of(*other).dragSource().complete(Qt::IgnoreAction);
+}
+
+TEST_F(DragDrop, OtherDataWithALengthAddsAnItemOfThatLength) {
+  control->setAllowOtherDrops(true);
+  control->setAllowAddDialog(false);
+  QMimeData data;
+  data.setData(DragFormatMimeType(ObjectLengthFormat), control->CreateByteArray(QStringLiteral("90")));
+  QStringList log;
+  QObject::connect(control.get(), &Schedule::DragDropOtherObject, control.get(),
+                   [&log](double, qint32, double, qint32& length, DragOperationConstants op, qint32, qint32, qint32&, bool&) {
+                     log << QStringLiteral("DragDropOtherObject %1 %2").arg(length).arg(op);
+                   });
+  EXPECT_EQ(deliver(surface(), &data, Qt::CopyAction, cell(2, 8)), Qt::CopyAction);
+  EXPECT_EQ(log, QStringList{"DragDropOtherObject 90 1"});
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ(items().Item(ItemKey(1))->Length(), 90);
+  EXPECT_NEAR(items().Item(ItemKey(1))->StartTimeValue(), 4 / 24.0, 1e-9);
+  EXPECT_EQ(control->OLEDragFormat(), 23729);
+}
+
+TEST_F(DragDrop, DragOverANoDropAreaShowsNoEffectAndElsewhereAnOutline) {
+  auto other = makeOther();
+  auto foreign = other->ScheduleItems()->Add(QString(), kFirstDay, QStringLiteral("Room1"), 3 / 24.0, 60, "foreign");
+  const auto data = dragDataOf(*other, foreign);
+  control->NoDropAreas()->Add(kFirstDay + 2, QString(), 4 / 24.0, 60);
+  settle();
+  auto over = [&](QPoint at) {
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface(), &move);
+    return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+  };
+  QDragEnterEvent enter(cell(1, 8), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(surface(), &enter);
+  EXPECT_EQ(over(cell(2, 8)), Qt::IgnoreAction);
+  EXPECT_EQ(over(cell(1, 8)), Qt::MoveAction);
+  EXPECT_TRUE(context().picScreen->hasOverlay());
+  EXPECT_EQ(context().state.drag.DragOutline.top(), geometry().rowTop(8));
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(surface(), &leave);
+  EXPECT_FALSE(context().picScreen->hasOverlay());
+  ScheduleContext::of(*other).dragSource().complete(Qt::IgnoreAction);
+}
+
+TEST_F(DragDrop, HeldNearTheBottomEdgeTheGridScrollsOneStepPerTick) {
+  auto other = makeOther();
+  auto foreign = other->ScheduleItems()->Add(QString(), kFirstDay, QStringLiteral("Room1"), 3 / 24.0, 30, "foreign");
+  const auto data = dragDataOf(*other, foreign);
+  const QPoint nearBottom(cell(1, 0).x(), context().state.layout.ScreenHeight - 3);
+  QDragEnterEvent enter(nearBottom, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(surface(), &enter);
+  QDragMoveEvent move(nearBottom, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(surface(), &move);
+  const int first = vbar()->value();
+  clock.advanceMs(200);
+  EXPECT_EQ(vbar()->value(), first + 1);
+  clock.advanceMs(200);
+  EXPECT_EQ(vbar()->value(), first + 2);
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(surface(), &leave);
+  clock.advanceMs(400);
+  EXPECT_EQ(vbar()->value(), first + 2);
+  ScheduleContext::of(*other).dragSource().complete(Qt::IgnoreAction);
+}
+
+}  // namespace

@@ -168,8 +168,9 @@ void frmaddconsult::updateName() {
   const int row = vsfsales_->currentRow();
   if (row < 0) return;
   command([&] {
-    UsersDb(folders_.programFolder)
+    const ConsultantRename renamed = UsersDb(folders_.programFolder)
         .renameConsultant(keyOfRow(row), txtName_->text(), dbPath(folders_.dataFolder, DbKind::Schedule));
+    emit ConsultantRenamed(renamed.from, renamed.to);
     RefreshConsult();
   });
 }

@@ -30,6 +30,11 @@ class frmaddconsult : public QDialog {
   // Runs the command of a button of `vbtuser`; other indices do nothing.
   void vbtuser_Click(int index);
 
+ signals:
+  // A consultant was renamed, with the stored appointments under the old name: appointments on
+  // screen must follow.
+  void ConsultantRenamed(const QString& from, const QString& to);
+
  private:
   void layoutGrid();
   void insertRow(const QStringList& fields);

@@ -14,6 +14,11 @@
 
 namespace kestavo {
 
+bool isConsultantsRoom(const QString& room, const QString& consultant) {
+  const QString name = mv::detail::trimSpaces(consultant);
+  return !name.isEmpty() && mv::detail::trimSpaces(room).compare(name, Qt::CaseInsensitive) == 0;
+}
+
 UsersDb::UsersDb(const QString& folder) : file_(dbPath(folder, DbKind::Users)) {}
 
 QList<ConsultantRow> UsersDb::consultants() {
@@ -72,7 +77,7 @@ qint64 UsersDb::addConsultant(const QString& name) {
   return key;
 }
 
-void UsersDb::renameConsultant(qint64 key, const QString& newName, const QString& scheduleFile) {
+ConsultantRename UsersDb::renameConsultant(qint64 key, const QString& newName, const QString& scheduleFile) {
   const QString step = QStringLiteral("renaming a consultant");
   // ATTACH would make a missing file: the appointments must be where the caller says.
   if (!QFileInfo(scheduleFile).isFile()) throw StepError(scheduleFile, step, QStringLiteral("the file does not exist"));
@@ -88,21 +93,18 @@ void UsersDb::renameConsultant(qint64 key, const QString& newName, const QString
   const QString checked = checkedName(newName, key);
   file_.run(QStringLiteral("UPDATE consult SET consultant = ? WHERE auto = ?"), {checked, key}, step);
 
-  // Rooms are found without regard to case, so every spelling of the old name is this consultant.
   QSqlQuery names = file_.run(QStringLiteral("SELECT DISTINCT roomname FROM appointments.schedule"), {}, step);
-  const QString oldRoom = mv::detail::trimSpaces(old->name);
   QStringList spellings;
   while (names.next()) {
     const QString room = stored::toText(names.value(0));
-    if (!oldRoom.isEmpty() && mv::detail::trimSpaces(room).compare(oldRoom, Qt::CaseInsensitive) == 0) {
-      spellings << room;
-    }
+    if (isConsultantsRoom(room, old->name)) spellings << room;
   }
   names.finish();
   QSqlQuery move = file_.prepare(QStringLiteral("UPDATE appointments.schedule SET roomname = ? WHERE roomname = ?"), step);
   for (const QString& spelling : spellings) file_.run(move, {checked, spelling}, step);
   move.finish();
   transaction.commit();
+  return {old->name, checked};
 }
 
 void UsersDb::deleteConsultant(qint64 key) {

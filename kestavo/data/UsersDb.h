@@ -13,6 +13,16 @@ struct ConsultantRow {
   QString name;    // `consultant`; NULL reads as empty
 };
 
+// A consultant's name before and after a rename, as stored.
+struct ConsultantRename {
+  QString from;
+  QString to;
+};
+
+// True when an appointment's room names the consultant: rooms are found without regard to case
+// or to the spaces around the name, so every such spelling is that consultant.
+bool isConsultantsRoom(const QString& room, const QString& consultant);
+
 // A program user as the office may see it: never the password.
 struct UserRow {
   qint64 key = 0;
@@ -38,7 +48,8 @@ class UsersDb {
   // Renames the consultant under the same rules (its own name in another case is allowed) and,
   // in the same transaction, the room of every appointment stored under the old name in
   // `scheduleFile`, so none is left without its consultant. Raises when no consultant has the key.
-  void renameConsultant(qint64 key, const QString& newName, const QString& scheduleFile);
+  // Gives the old and the new name.
+  ConsultantRename renameConsultant(qint64 key, const QString& newName, const QString& scheduleFile);
   // Raises when no consultant has the key.
   void deleteConsultant(qint64 key);
 

@@ -314,6 +314,7 @@ void frmmain::vbtinfo_Click(int index) {
 
 void frmmain::ShowConsultants() {
   frmaddconsult dialog(folders_, *schedule_->Rooms(), this);
+  connect(&dialog, &frmaddconsult::ConsultantRenamed, this, &frmmain::followConsultantRename);
   consultants_ = &dialog;
   dialog.exec();
 }

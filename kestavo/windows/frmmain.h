@@ -142,6 +142,9 @@ class frmmain : public QMainWindow {
   // Bolds the calendar's days that hold an item of the schedule.
   void MonthView1_GetDayBold();
   void reloadAfterRestore();
+  // The appointments on screen, and the column, of a consultant just renamed take the new name,
+  // as the stored ones did: otherwise the next store would put back the old one.
+  void followConsultantRename(const QString& from, const QString& to);
   // The steps of closing that may fail, the question and the store, each offered again after a
   // failure until the user gives up and leaves without saving.
   void saveOnClose();

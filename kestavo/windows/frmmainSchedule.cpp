@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QTextCharFormat>
 
+#include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/Weeks.h"
 #include "kestavo/windows/BusyCursor.h"
@@ -14,6 +15,7 @@
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/resources/CRoomCol.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 
@@ -277,6 +279,21 @@ void frmmain::Schedule1_BeforeDelete(qint32 Index, QString& Prompt, bool& Cancel
     AppMsgBox(QStringLiteral("Error Number %1\r\n%2").arg(number).arg(description));
     Cancel = true;
   }
+}
+
+void frmmain::followConsultantRename(const QString& from, const QString& to) {
+  mv::reportErrors("frmmain", "followConsultantRename", [&] {
+    RedrawOff off(*schedule_);
+    for (const auto& item : *schedule_->ScheduleItems()) {
+      if (isConsultantsRoom(item->Room(), from)) item->setRoom(to);
+    }
+  });
+  // The column goes by the new name at once, also when the window is left by its close box; a
+  // column the name cannot go to is put right by the next fill of the rooms.
+  mv::ignoreErrors([&] {
+    CRoomCol& rooms = *schedule_->Rooms();
+    if (rooms.Exists(from)) rooms.Rename(from, to);
+  });
 }
 
 void frmmain::reloadAfterRestore() {

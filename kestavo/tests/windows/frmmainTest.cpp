@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -76,6 +78,36 @@ TEST_F(MainWindow, AddSalesConsultantsOpensTheConsultantsWindowModally) {
   onModal<frmaddconsult>([](frmaddconsult* w) { w->vbtuser_Click(frmaddconsult::btnClose); });
   window->vbtinfo_Click(15);
   EXPECT_EQ(window->Rooms().Count(), 1);
+}
+
+TEST_F(MainWindow, RenamingAConsultantTakesTheAppointmentsOnScreenAlong) {
+  // Left by the Close button and by the close box: either way the next store keeps the new name.
+  for (const bool byCloseButton : {true, false}) {
+    SCOPED_TRACE(byCloseButton);
+    sql(programFile(DbKind::Users), "DELETE FROM consult");
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    addConsultants({"Bob", "Carl"});
+    storeAppointment(kToday, QTime(9, 0), "bob", "booked");
+    open();
+    ASSERT_EQ(items().Count(), 1);
+    onModal<frmaddconsult>([byCloseButton](frmaddconsult* w) {
+      auto* grid = w->findChild<QTableWidget*>("vsfsales");
+      for (int row = 0; row < grid->rowCount(); ++row) {
+        if (grid->item(row, 0)->text() == "Bob") grid->setCurrentCell(row, 0);
+      }
+      w->findChild<QLineEdit*>("txtuser_2")->setText("Robert");
+      w->vbtuser_Click(frmaddconsult::btnUpdate);
+      if (byCloseButton) w->vbtuser_Click(frmaddconsult::btnClose);
+    });
+    window->vbtinfo_Click(15);
+    EXPECT_EQ(prompt.messageCount(), 0);
+    EXPECT_EQ((*items().begin())->Room(), "Robert");
+    EXPECT_TRUE(window->Rooms().Exists("Robert"));
+    EXPECT_FALSE(window->Rooms().Exists("Bob"));
+
+    window->UpdateSchedule();
+    EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT roomname FROM schedule").toString(), "Robert");
+  }
 }
 
 TEST_F(MainWindow, BackupAndRestoreOpenOneModelessWindowEach) {

@@ -250,9 +250,11 @@ void frmmain::Schedule1_AfterCopy(const std::shared_ptr<CScheduleEl>& item) {
   mv::reportErrors("frmmain", "Schedule1_AfterCopy", [&] {
     MonthView1_GetDayBold();
     if (!item) return;
-    // A copy is a new appointment even when it carries the key of the one it was copied from.
+    // A copy is a new appointment even when it carries the key of the one it was copied from;
+    // it lets go of that key first, so a copy that cannot be stored now is inserted by the next
+    // store instead of being written over its original's row.
+    item->setId(0);
     QList<AppointmentRow> rows = {rowOf(*item)};
-    rows[0].key = 0;
     ScheduleDb(folders_.dataFolder).store(rows);
     item->setId(static_cast<qint32>(rows[0].key));
   });

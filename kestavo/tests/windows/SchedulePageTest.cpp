@@ -195,6 +195,32 @@ TEST_F(SchedulePage, ACopyIsStoredWithAllItsColumnsAtOnce) {
             "11:00|60|Room2|Copied|Copied notes|Copied text|Copied text");
 }
 
+TEST_F(SchedulePage, ACopyThatCouldNotBeStoredLeavesItsOriginalsRowAlone) {
+  const auto original = addItem(kToday, QTime(9, 0), "Room1");
+  original->setSubject("original");
+  window->UpdateSchedule();
+  const auto copy = addItem(kToday, QTime(11, 0), "Room2");
+  copy->setId(original->Id());
+  copy->setSubject("copy");
+  // Another program holds the file for a moment.
+  sql(dataFile(DbKind::Schedule),
+      "CREATE TRIGGER held BEFORE INSERT ON schedule BEGIN SELECT RAISE(ABORT, 'database is locked'); END");
+  emit schedule().AfterCopy(copy);
+  ASSERT_EQ(prompt.messageCount(), 1);
+  EXPECT_EQ(storedCount(), 1);
+  sql(dataFile(DbKind::Schedule), "DROP TRIGGER held");
+
+  window->UpdateSchedule();
+  EXPECT_EQ(storedCount(), 2);
+  EXPECT_NE(copy->Id(), original->Id());
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT Subject FROM schedule WHERE scheduleid = ?", {original->Id()})
+                .toString(),
+            "original");
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT Subject FROM schedule WHERE scheduleid = ?", {copy->Id()})
+                .toString(),
+            "copy");
+}
+
 TEST_F(SchedulePage, DeletingAsksAndKeepsOrRemovesTheRow) {
   const auto item = addItem(kToday, QTime(9, 0), "Room1");
   window->UpdateSchedule();

@@ -192,21 +192,22 @@ void CustomerForm::buildSurveyPage(const ButtonMaker& makeButton) {
       frame(QStringLiteral("2. What Type of Equipment are You Interested in?"), indexed("Frame1", 1), page);
   auto* equipmentLayout = new QGridLayout(equipment);
   const char* kinds[] = {"Air Conditioner", "Heat Pump", "Furnace", "Air Cleaner", "Humidifier", "Zoning", "", ""};
+  auto* other = new QHBoxLayout;
+  // Made in the order they stand, which is the order Tab walks: each other-equipment box is
+  // followed by its text.
   for (int i = 0; i < 8; ++i) {
     chkinfo_[i] = new QCheckBox(QLatin1String(kinds[i]), equipment);
     chkinfo_[i]->setObjectName(indexed("chkinfo", i));
     plainText(chkinfo_[i]);
+    if (i == 6 || i == 7) {
+      chkinfo_[i]->setAccessibleName(QStringLiteral("Other equipment"));
+      other->addWidget(chkinfo_[i]);
+      other->addWidget(makeText(i == 6 ? 11 : 13, equipment), 1);
+    }
   }
-  chkinfo_[6]->setAccessibleName(QStringLiteral("Other equipment"));
-  chkinfo_[7]->setAccessibleName(QStringLiteral("Other equipment"));
   for (int i = 0; i < 4; ++i) equipmentLayout->addWidget(chkinfo_[i], 0, i);
   equipmentLayout->addWidget(chkinfo_[4], 1, 0);
   equipmentLayout->addWidget(chkinfo_[5], 1, 1);
-  auto* other = new QHBoxLayout;
-  other->addWidget(chkinfo_[6]);
-  other->addWidget(makeText(11, equipment), 1);
-  other->addWidget(chkinfo_[7]);
-  other->addWidget(makeText(13, equipment), 1);
   equipmentLayout->addLayout(other, 1, 2, 1, 2);
 
   QGroupBox* general = frame(QStringLiteral("General Questions"), QStringLiteral("Frame2"), page);

@@ -39,6 +39,19 @@ TEST_F(CustomerPages, NextAndBackWrapAroundThePages) {
   snapshot("kestavo-customer-empty");
 }
 
+TEST_F(CustomerPages, TabGoesFromEachOtherEquipmentBoxToItsText) {
+  click(0);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  field<QCheckBox>("chkinfo_5")->setFocus();
+  QStringList walked;
+  for (int i = 0; i < 5; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    walked << QApplication::focusWidget()->objectName();
+  }
+  EXPECT_EQ(walked.join(u' '), "chkinfo_6 txtcust_11 chkinfo_7 txtcust_13 txtcust_12");
+}
+
 TEST_F(CustomerPages, TheFormStartsWithTodayTheFirstConsultantAndReferral) {
   addConsultants({"Bob", "Alice"});
   open();

@@ -54,6 +54,14 @@ bool RunBackup(const QString& dataFolder, const QString& destination) {
                 mv::pbOKOnly | mv::piExclamation);
       return false;
     }
+    // The files copied onto themselves would be reported as a backup while there is none.
+    if (QFileInfo(destination).canonicalFilePath() == QFileInfo(dataFolder).canonicalFilePath()) {
+      AppMsgBox(QStringLiteral("The backup files were not copied: %1 is the data folder itself. Choose another "
+                               "folder, such as one on a removable disk.")
+                    .arg(QDir::toNativeSeparators(destination)),
+                mv::pbOKOnly | mv::piExclamation);
+      return false;
+    }
     const QDir target(destination);
     // One old file left beside new ones would make a backup of two different days.
     bool hasBackup = false;

@@ -59,6 +59,18 @@ TEST_F(BackupRestore, ABackupOverAnOlderOneAsksAndReportsNotCopiedAfterNoOrCance
   EXPECT_EQ(messages().last(), "Backup Completed");
 }
 
+TEST_F(BackupRestore, ABackupIntoTheDataFolderItselfIsNoBackupAndSaysSo) {
+  for (const QString& destination : {folders.dataFolder, folders.dataFolder + "/", folders.dataFolder + "/../data"}) {
+    SCOPED_TRACE(destination.toStdString());
+    prompt.clear();
+    EXPECT_FALSE(RunBackup(folders.dataFolder, destination));
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().last().startsWith("The backup files were not copied:"));
+    EXPECT_FALSE(messages().contains("Backup Completed"));
+    EXPECT_EQ(prompt.lastMessage().icon(), mv::piExclamation);
+  }
+}
+
 TEST_F(BackupRestore, AnyOldBackupFileMakesTheBackupAsk) {
   // Without the question the old schedule.mdb would stay beside today's proposals.
   writeText(targetFile(DbKind::Schedule), "old");

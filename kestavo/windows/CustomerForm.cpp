@@ -293,6 +293,13 @@ ProposalRow CustomerForm::row() const {
   return r;
 }
 
+DateField* CustomerForm::unreadableDate() const {
+  for (DateField* field : {fpddate_, fpdtime2_}) {
+    if (!field->text().trimmed().isEmpty() && !field->value()) return field;
+  }
+  return nullptr;
+}
+
 void CustomerForm::setJobType(int typjob) {
   // An exclusive group never lets the last checked button go.
   jobTypes_->setExclusive(false);

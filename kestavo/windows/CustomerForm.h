@@ -44,6 +44,9 @@ class CustomerForm : public QObject {
 
   // Every bound field as a `proposal` row (the key is not part of it).
   ProposalRow row() const;
+  // The first date field (the proposal's date, then the appointment time) whose text reads as no
+  // date, which a row would store as empty; nullptr when both are empty or dates.
+  DateField* unreadableDate() const;
   // Puts a stored row into the fields; a job type other than 1 to 4 selects no option.
   void fill(const ProposalRow& row);
   // Empties every field for the next customer, the date included.

@@ -5,6 +5,7 @@
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/LeadingNumber.h"
 #include "kestavo/windows/CustomerForm.h"
+#include "kestavo/windows/DateField.h"
 #include "kestavo/windows/SettingsPanel.h"
 #include "kestavo/windows/frmmain.h"
 #include "platform/ErrorBox.h"
@@ -25,6 +26,17 @@ bool tellFailure(const QString& what, F&& body) {
   }
 }
 
+// A date the user typed that reads as no date would be stored as empty: nothing is stored, and
+// the user is told which field to put right.
+bool datesReadable(const CustomerForm& form, const QString& what) {
+  const DateField* field = form.unreadableDate();
+  if (!field) return true;
+  const QString format = field->kind() == DateField::Kind::Date ? DateField::dateFormat() : DateField::dateTimeFormat();
+  AppMsgBox(what + QStringLiteral("\r\n\"%1\" is not a date; type it in the form %2.").arg(field->text(), format),
+            mv::pbOKOnly | mv::piExclamation);
+  return false;
+}
+
 }  // namespace
 
 void frmmain::SaveInfo() {
@@ -33,6 +45,7 @@ void frmmain::SaveInfo() {
                              "to update an existing appointment use the update button."));
     return;
   }
+  if (!datesReadable(*form_, QStringLiteral("The appointment was not saved."))) return;
   const ProposalRow row = form_->row();
   qint64 key = 0;
   if (!tellFailure(QStringLiteral("The appointment was not saved."),
@@ -47,6 +60,7 @@ void frmmain::UpdateInfo() {
     AppMsgBox(QStringLiteral("You cannot update an appointment that has not been saved.\r\nSave the appointment."));
     return;
   }
+  if (!datesReadable(*form_, QStringLiteral("The appointment was not updated."))) return;
   ProposalRow row = form_->row();
   row.key = leadingNumber(form_->key());
   bool found = false;

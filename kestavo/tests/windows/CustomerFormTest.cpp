@@ -111,6 +111,29 @@ TEST_F(CustomerPages, UpdateRewritesTheSavedRowAndCanEmptyTheZip) {
   EXPECT_EQ(stored(key)->zip, "");
 }
 
+TEST_F(CustomerPages, ADateTypedSoItReadsAsNoDateIsNeitherSavedNorUpdatedAsEmpty) {
+  type("txtcust_0", "Dana Whitfield");
+  click(0);
+  type("fpdtime_2", "next Tuesday at three");
+  click(12);
+  EXPECT_TRUE(prompt.lastMessage().text.startsWith("The appointment was not saved.\r\n\"next Tuesday at three\""));
+  EXPECT_EQ(prompt.lastMessage().icon(), mv::piExclamation);
+  EXPECT_EQ(proposals(), 0);
+  EXPECT_TRUE(form().key().isEmpty());
+  EXPECT_EQ(form().appointment()->text(), "next Tuesday at three");
+
+  form().appointment()->setValue(QDateTime(kToday, QTime(15, 0)));
+  click(12);
+  ASSERT_EQ(prompt.lastMessage().text, "Appointment Saved!");
+  const qint64 key = form().key().toLongLong();
+  click(4);
+  type("fpddate", "the sixth");
+  click(14);
+  EXPECT_TRUE(prompt.lastMessage().text.startsWith("The appointment was not updated.\r\n\"the sixth\""));
+  EXPECT_EQ(stored(key)->date, kToday);
+  EXPECT_EQ(stored(key)->appoint, QDateTime(kToday, QTime(15, 0)));
+}
+
 TEST_F(CustomerPages, UpdateOfANewFormIsRefused) {
   type("txtcust_0", "Dana Whitfield");
   click(14);

@@ -109,6 +109,20 @@ TEST_F(InPlaceEdit, AKeyTypedInTheBoxReachesTheHostOnce) {
   EXPECT_TRUE(editBox()->toPlainText().contains(QLatin1Char('x')));
 }
 
+TEST_F(InPlaceEdit, TheWheelCommitsTheBoxBeforeTheGridMovesUnderIt) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  openOn(item);
+  ASSERT_TRUE(editBox()->isVisible());
+  type(QStringLiteral("wheeled"));
+  ASSERT_TRUE(vbar()->isEnabled());
+  wheel(-120);
+  settle();
+  EXPECT_EQ(vbar()->value(), 1);
+  EXPECT_FALSE(editBox()->isVisible());
+  EXPECT_EQ(item->DisplayText(), QStringLiteral("wheeled"));
+  EXPECT_EQ(take().filter("AfterEditText"), (QStringList{"AfterEditText 1 wheeled"}));
+}
+
 TEST_F(InPlaceEdit, ANarrowItemGetsNoBox) {
   // Four items side by side share one column.
   for (int i = 0; i < 4; ++i) add(kFirstDay, 2, 0, 60);

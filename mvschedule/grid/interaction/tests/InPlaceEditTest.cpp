@@ -123,6 +123,18 @@ TEST_F(InPlaceEdit, TheWheelCommitsTheBoxBeforeTheGridMovesUnderIt) {
   EXPECT_EQ(take().filter("AfterEditText"), (QStringList{"AfterEditText 1 wheeled"}));
 }
 
+TEST_F(InPlaceEdit, ResizingTheWindowKeepsWhatWasTypedInTheBox) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  openOn(item);
+  ASSERT_TRUE(editBox()->isVisible());
+  type(QStringLiteral("kept"));
+  control->resize(700, 500);
+  settle();
+  EXPECT_FALSE(editBox()->isVisible());
+  EXPECT_EQ(item->DisplayText(), QStringLiteral("kept"));
+  EXPECT_EQ(take().filter("AfterEditText"), (QStringList{"AfterEditText 1 kept"}));
+}
+
 TEST_F(InPlaceEdit, ANarrowItemGetsNoBox) {
   // Four items side by side share one column.
   for (int i = 0; i < 4; ++i) add(kFirstDay, 2, 0, 60);

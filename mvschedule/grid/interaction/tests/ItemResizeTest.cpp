@@ -254,3 +254,21 @@ TEST_F(ItemResize, AReadOnlyItemReachedFromANeighboursEdgeIsNotResized) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemResize, AHostThatSwitchesTheViewAtThePressEndsTheResizeUnchanged) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  QObject::connect(control.get(), &Schedule::MouseDown, control.get(),
+                   [this](qint16, qint16, qint32, qint32) { control->setViewMode(vmcNormalDayLeftTimeTop); });
+  const QPoint p = grabEdge(*item, true);
+  drag(p + QPoint(0, 20));
+  drag(p + QPoint(300, 40));
+  release(p + QPoint(300, 40));
+  EXPECT_EQ(item->Length(), 60);
+  EXPECT_EQ(minutesOf(item->StartTimeValue()), 120);
+  EXPECT_FALSE(context().state.resize.IsResizing);
+  EXPECT_EQ(take().filter("Resize"), (QStringList{"BeforeItemResize 1"}));
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 #include <cmath>
+#include <vector>
 
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/Schedule.h"
@@ -45,13 +46,15 @@ void AlarmClock::tick() {
 void AlarmClock::checkMinute(qint64 minute) {
   CScheduleCol* items = d_.items.get();
   if (!items) return;
-  // A handler may remove items: the count is read again at every step.
-  for (qint32 i = 1; i <= items->Count(); ++i) {
-    const std::shared_ptr<CScheduleEl> item = items->Item(ItemKey(i));
-    if (!item || !item->Alarm()) continue;
+  // A handler may remove items, which moves the later ones up: the walk goes over the items
+  // themselves and raises each with its position of the moment.
+  const std::vector<std::shared_ptr<CScheduleEl>> walk(items->begin(), items->end());
+  for (const std::shared_ptr<CScheduleEl>& item : walk) {
+    if (!item->Alarm() || item->Index() == 0) continue;
     const qint64 start = minutesOf(std::floor(item->StartDate())) + minutesOf(item->GetStartTime());
-    if (start == minute) d_.events.raise<&Schedule::ScheduleItemStart>(i);
+    if (start == minute) d_.events.raise<&Schedule::ScheduleItemStart>(item->Index());
+    if (item->Index() == 0) continue;
     if (item->AlarmReminder() != 0 && start - item->AlarmReminder() == minute)
-      d_.events.raise<&Schedule::ScheduleItemReminder>(i);
+      d_.events.raise<&Schedule::ScheduleItemReminder>(item->Index());
   }
 }

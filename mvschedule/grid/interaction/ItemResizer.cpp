@@ -58,6 +58,14 @@ void ItemResizer::start(CScheduleEl& item) {
   r.SavedLength = item.GetLength();
   r.SavedIsEvent = item.IsEvent();
   r.BandChanged = false;
+  r.ViewMode = d_.viewMode();
+}
+
+bool ItemResizer::viewChanged() {
+  if (d_.state.resize.ViewMode == d_.viewMode()) return false;
+  // The edge the user took is not on the grid any more: the gesture ends as Esc ends it.
+  cancel();
+  return true;
 }
 
 qint32 ItemResizer::bounded(const CScheduleEl& item, qint32 length) const {
@@ -67,6 +75,7 @@ qint32 ItemResizer::bounded(const CScheduleEl& item, qint32 length) const {
 }
 
 void ItemResizer::step(qint32 x, qint32 y) {
+  if (viewChanged()) return;
   if (d_.resizeScroll && d_.resizeScroll->isActive()) return;
   mv::reportErrors("Schedule", "picScreen_MouseMove", [&] {
     const std::shared_ptr<CScheduleEl> item = d_.state.selection.SelectedItem.lock();
@@ -268,6 +277,7 @@ void ItemResizer::clearOutline() {
 }
 
 void ItemResizer::finish() {
+  if (viewChanged()) return;
   ScheduleState::Resize& r = d_.state.resize;
   clearOutline();
   if (d_.resizeScroll) d_.resizeScroll->stop();

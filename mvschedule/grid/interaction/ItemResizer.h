@@ -44,6 +44,8 @@ class ItemResizer {
 
  private:
   struct TimeAxis;
+  // The view was switched since the gesture began: it has been ended as by Esc.
+  bool viewChanged();
   // A timed item: the pointer's position along the time axis (x across, y down).
   void stepAlongTime(CScheduleEl& item, qint32 pointer, bool startEdge, bool across);
   void stepBand(CScheduleEl& item, qint32 x, bool startEdge);

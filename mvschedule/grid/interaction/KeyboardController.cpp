@@ -63,6 +63,8 @@ bool KeyboardController::eventFilter(QObject* watched, QEvent* event) {
   if (d_.viewMode() >= vmcMonth) return false;
   auto* e = static_cast<QKeyEvent*>(event);
   const bool inBox = watched == d_.txtBox;
+  // A key the box has no use for travels on to its parents; it was handled in the box already.
+  if (!inBox && d_.txtBox && d_.txtBox->hasFocus()) return true;
   qint16 keyCode = static_cast<qint16>(mv::virtualKeyCode(e->key(), e->modifiers()));
   qint16 shift = mv::controls::shiftCode(e->modifiers());
   if (type == QEvent::KeyRelease) {

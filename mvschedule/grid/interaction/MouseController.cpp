@@ -197,7 +197,9 @@ void MouseController::press(qint32 button, qint32 shift, qint32 x, qint32 y) {
       m.ClickArea = kItemArea;
       if (button == kLeft && !item->BlackOut()) {
         q.setSelectedItem(item);
-        if (m.ScreenMousePointer == kUpDownPointer || m.ScreenMousePointer == kLeftRightPointer) {
+        // The sizing pointer may still name the edge of another item: this one must allow it.
+        if ((m.ScreenMousePointer == kUpDownPointer || m.ScreenMousePointer == kLeftRightPointer) &&
+            resizer_.mayResize(*item)) {
           bool cancel = false;
           d_.events.raise<&Schedule::BeforeItemResize>(item->Index(), cancel);
           if (cancel)
@@ -343,7 +345,8 @@ void MouseController::hoverEdges(CScheduleEl& item, qint32 x, qint32 y) {
       setPointer(kDefaultPointer);
     }
   };
-  if (!resizer_.mayResize(item)) return;
+  // An item that may not be resized takes back a sizing pointer left by its neighbour.
+  if (!resizer_.mayResize(item)) return setPointer(kDefaultPointer);
   if (timeTop(mode)) {
     across();
   } else if (mode == vmcNormalDayTopTimeLeft && d_.settings.AllowActivities && (item.IsEvent() || item.IsActivity())) {

@@ -478,7 +478,11 @@ void ScrollController::wheelNotch(bool down) {
         view->ScrollUp();
       return;
     }
+    // The wheel is the user's own scrolling: the keys go on working the grid, as after a click
+    // on the bar (which also commits an open edit box).
+    barAction_[1] = true;
     step(d_.vScroll, down ? 1 : -1);
+    barAction_[1] = false;
   });
 }
 

@@ -108,6 +108,8 @@ void ScheduleContext::layoutChildren() {
   vScroll->setGeometry(width - vertWidth, 0, vertWidth, height - horzHeight);
   hScroll->setGeometry(0, height - horzHeight, width - vertWidth, horzHeight);
   if (picScreen) picScreen->setGeometry(0, 0, state.layout.ScreenWidth, state.layout.ScreenHeight);
+  // The grid under an open edit box moves: what was typed is kept before the box goes.
+  if (inPlaceEditor_) inPlaceEditor_->SaveDisplayText();
   if (txtBox) txtBox->hide();
   if ((viewMode() == vmcNormalDayTopTimeLeft || viewMode() == vmcNormalDayRoomTopTimeLeft) && q.AllowEventHeader())
     geometry_->calculateEventHeaderHeight(true);

@@ -112,6 +112,7 @@ struct ScheduleState {
     QRect Rect;               // the outline of the new span (right and bottom exclusive)
     bool OutlineShown = false;
     qint32 AutoScrollDirection = 0;  // 0 none, 1 left, 2 up, 3 right, 4 down
+    qint32 ViewMode = -1;            // the view the gesture began in
   } resize;
 
   // Written by the drag-to-add gesture of the mouse.

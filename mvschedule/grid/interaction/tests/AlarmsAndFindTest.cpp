@@ -80,6 +80,22 @@ TEST_F(Alarms, NothingIsRaisedWithoutAlarmWhileFrozenOrAtDesignTime) {
   EXPECT_TRUE(take().isEmpty());
 }
 
+TEST_F(Alarms, AHostThatRemovesAStartedItemStillHearsOfTheNextOneDue) {
+  auto second = add(kToday, 10, 30, 30);
+  second->setSubject(QStringLiteral("second"));
+  second->setAlarm(true);
+  Schedule* c = control.get();
+  // A one-shot alarm: the host takes each started item away.
+  QObject::connect(c, &Schedule::ScheduleItemStart, c, [this](qint32 i) {
+    events << items().Item(i)->Subject();
+    items().Remove(i);
+  });
+  item->setSubject(QStringLiteral("first"));
+  advanceMinutes(30);
+  EXPECT_EQ(take(), (QStringList{"10:15 Reminder 1", "10:30 Start 1", "first", "10:30 Start 1", "second"}));
+  EXPECT_EQ(items().Count(), 0);
+}
+
 // ---- Find ----
 
 // Records the find dialogs asked for instead of opening them.

@@ -90,6 +90,51 @@ TEST_F(InPlaceEdit, EnterIsANewLineAndCtrlEnterCommits) {
   EXPECT_EQ(take().filter("AfterEditText"), (QStringList{"AfterEditText 1 a\nb"}));
 }
 
+TEST_F(InPlaceEdit, AKeyTypedInTheBoxReachesTheHostOnce) {
+  Schedule* c = control.get();
+  auto log = [this](QString line) { events << line; };
+  QObject::connect(c, &Schedule::KeyDown, c,
+                   [log](qint16& code, qint16&) { log(QStringLiteral("KeyDown %1").arg(code)); });
+  QObject::connect(c, &Schedule::KeyPress, c, [log](qint16& ascii) { log(QStringLiteral("KeyPress %1").arg(ascii)); });
+  QObject::connect(c, &Schedule::KeyUp, c, [log](qint16& code, qint16&) { log(QStringLiteral("KeyUp %1").arg(code)); });
+  auto item = add(kFirstDay, 2, 0, 60);
+  openOn(item);
+  ASSERT_TRUE(editBox()->isVisible());
+  take();
+  // A letter the box takes, and a key it has no use for.
+  key(editBox(), Qt::Key_X);
+  key(editBox(), Qt::Key_F5);
+  EXPECT_EQ(take().filter(QRegularExpression("^Key")),
+            (QStringList{"KeyDown 88", "KeyPress 120", "KeyUp 88", "KeyDown 116", "KeyUp 116"}));
+  EXPECT_TRUE(editBox()->toPlainText().contains(QLatin1Char('x')));
+}
+
+TEST_F(InPlaceEdit, TheWheelCommitsTheBoxBeforeTheGridMovesUnderIt) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  openOn(item);
+  ASSERT_TRUE(editBox()->isVisible());
+  type(QStringLiteral("wheeled"));
+  ASSERT_TRUE(vbar()->isEnabled());
+  wheel(-120);
+  settle();
+  EXPECT_EQ(vbar()->value(), 1);
+  EXPECT_FALSE(editBox()->isVisible());
+  EXPECT_EQ(item->DisplayText(), QStringLiteral("wheeled"));
+  EXPECT_EQ(take().filter("AfterEditText"), (QStringList{"AfterEditText 1 wheeled"}));
+}
+
+TEST_F(InPlaceEdit, ResizingTheWindowKeepsWhatWasTypedInTheBox) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  openOn(item);
+  ASSERT_TRUE(editBox()->isVisible());
+  type(QStringLiteral("kept"));
+  control->resize(700, 500);
+  settle();
+  EXPECT_FALSE(editBox()->isVisible());
+  EXPECT_EQ(item->DisplayText(), QStringLiteral("kept"));
+  EXPECT_EQ(take().filter("AfterEditText"), (QStringList{"AfterEditText 1 kept"}));
+}
+
 TEST_F(InPlaceEdit, ANarrowItemGetsNoBox) {
   // Four items side by side share one column.
   for (int i = 0; i < 4; ++i) add(kFirstDay, 2, 0, 60);

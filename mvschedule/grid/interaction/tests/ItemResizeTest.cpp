@@ -228,3 +228,47 @@ TEST_F(ItemResize, AnEdgeGivesNoSizingPointerWhileEditingIsNotAllowed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemResize, AReadOnlyItemReachedFromANeighboursEdgeIsNotResized) {
+  auto editable = add(kFirstDay, 2, 0, 60);
+  auto locked = add(kFirstDay, 3, 0, 60);
+  locked->setReadOnly(true);
+  settle();
+  // The pointer rests on the first item's end edge, then moves on into the read-only item below.
+  const QRect first = box(*editable);
+  hover(QPoint(first.center().x(), first.bottom()));
+  ASSERT_EQ(context().mouse().pointer(), MouseController::kUpDownPointer);
+  const QPoint p(first.center().x(), first.bottom() + 4);
+  ASSERT_EQ(control->HitTest(p.x(), p.y()), locked);
+  hover(p);
+  EXPECT_EQ(context().mouse().pointer(), MouseController::kDefaultPointer);
+  take();
+  press(p);
+  drag(p + QPoint(0, 40));
+  release(p + QPoint(0, 40));
+  EXPECT_EQ(locked->Length(), 60);
+  EXPECT_EQ(minutesOf(locked->StartTimeValue()), 180);
+  EXPECT_TRUE(take().filter("Resize").isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemResize, AHostThatSwitchesTheViewAtThePressEndsTheResizeUnchanged) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  QObject::connect(control.get(), &Schedule::MouseDown, control.get(),
+                   [this](qint16, qint16, qint32, qint32) { control->setViewMode(vmcNormalDayLeftTimeTop); });
+  const QPoint p = grabEdge(*item, true);
+  drag(p + QPoint(0, 20));
+  drag(p + QPoint(300, 40));
+  release(p + QPoint(300, 40));
+  EXPECT_EQ(item->Length(), 60);
+  EXPECT_EQ(minutesOf(item->StartTimeValue()), 120);
+  EXPECT_FALSE(context().state.resize.IsResizing);
+  EXPECT_EQ(take().filter("Resize"), (QStringList{"BeforeItemResize 1"}));
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "mvschedule/grid/interaction/KeyboardController.h"
 
+#include <optional>
+#include <utility>
+
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
@@ -172,6 +175,29 @@ bool KeyboardController::handle(qint16& keyCode, qint16 shift) {
 
 // ---- Tab, resize, add, delete ----
 
+bool KeyboardController::hasOrdinals(CScheduleCol& items) {
+  for (const auto& item : items)
+    if (item->OrderIndex() != 0) return true;
+  return false;
+}
+
+qint32 KeyboardController::nextByStart(CScheduleCol& items, qint32 current, bool forward) {
+  // Ties in start go by position, so the walk visits every item once before it wraps.
+  const auto key = [](const CScheduleEl& item) { return std::pair(item.StartDateTime(), item.Index()); };
+  const std::pair<double, qint32> from = key(*items.Item(ItemKey(current)));
+  std::optional<std::pair<double, qint32>> best;
+  std::optional<std::pair<double, qint32>> wrap;
+  for (const auto& item : items) {
+    const std::pair<double, qint32> k = key(*item);
+    if (forward ? k > from : k < from) {
+      if (!best || (forward ? k < *best : k > *best)) best = k;
+    }
+    if (!wrap || (forward ? k < *wrap : k > *wrap)) wrap = k;
+  }
+  if (best) return best->second;
+  return wrap ? wrap->second : 0;
+}
+
 void KeyboardController::tab(qint16 shift) {
   CScheduleCol* items = d_.items.get();
   if (!items) return;
@@ -181,8 +207,10 @@ void KeyboardController::tab(qint16 shift) {
   if (current <= 0) return;
   GridRenderer& renderer = d_.renderer();
   renderer.repaintItem(current, false);
-  const qint32 next = d_.q.TabOrder() == tocOrdered ? items->NextOrdered(current, !(shift & kShiftBit))
-                                                    : current % count + 1;
+  const bool forward = !(shift & kShiftBit);
+  qint32 next = current % count + 1;
+  if (d_.q.TabOrder() == tocOrdered)
+    next = hasOrdinals(*items) ? items->NextOrdered(current, forward) : nextByStart(*items, current, forward);
   if (next < 1 || next > count) return;
   renderer.repaintItem(next, true);
   d_.q.setSelectedItem(items->Item(ItemKey(next)));

@@ -5,12 +5,14 @@
 
 class QKeyEvent;
 class QScrollBar;
+class CScheduleCol;
 class ScheduleContext;
 
 // The keys of the grid (views 0 to 7). The control sees every key first, also while its edit box
 // has the focus: it moves or extends the selector (arrows, Shift+arrows along the time axis) or
 // scrolls, resizes the selected item (Shift+arrows, by one ScheduleIncrement at the end, under the
-// rules of a mouse resize), steps from item to item (Tab, by position or by OrderIndex), adds an
+// rules of a mouse resize), steps from item to item (Tab, by position, or ordered: by the host's
+// OrderIndex when items have one, else by start), adds an
 // item over the selector (Enter), deletes the selected one (Delete, after DeleteItem's question),
 // pages and jumps (Page Up/Down, Home/End, with Ctrl also the other bar), opens the find dialog
 // (Ctrl+F) and the edit box (F2); then the host hears KeyDown, KeyPress and KeyUp, which it may
@@ -42,6 +44,9 @@ class KeyboardController : public QObject {
   bool handle(qint16& keyCode, qint16 shift);
   bool editBoxKey(const QKeyEvent& event, qint16 keyCode, qint16 keyAscii);
   void tab(qint16 shift);
+  // The ordered walk: by the host's ordinals (OrderIndex) when any item has one, else by start.
+  static bool hasOrdinals(CScheduleCol& items);
+  static qint32 nextByStart(CScheduleCol& items, qint32 current, bool forward);
   void resizeSelected(qint16 keyCode);
   void addAtSelector();
   void deleteSelected();

@@ -125,6 +125,23 @@ TEST_F(Keyboard, TabStepsFromItemToItemInBothOrders) {
   }
 }
 
+// Nothing gives items ordinals unless the host does; Tab in the default ordered tab order used to
+// stay on the item it started from. Without ordinals it walks by start, wrapping at both ends.
+TEST_F(Keyboard, OrderedTabWithoutOrdinalsWalksByStart) {
+  ASSERT_EQ(control->TabOrder(), tocOrdered);
+  // Added out of order: by start they run 2, 3, 1.
+  std::shared_ptr<CScheduleEl> added[] = {add(kFirstDay + 1, 1, 0, 30), add(kFirstDay, 1, 0, 30), add(kFirstDay, 3, 0, 30)};
+  const int forward[] = {2, 3, 1, 2};
+  control->setSelectedItem(added[0]);
+  for (int expected : forward) {
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(control->SelectedItem());
+    EXPECT_EQ(control->SelectedItem()->Index(), expected);
+  }
+  key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(control->SelectedItem()->Index(), 1);
+}
+
 TEST_F(Keyboard, EnterAddsAnItemOverTheSelector) {
   control->setScheduleIncrement(sch30Minute);
   click(cell(0, 4));  // 02:00 on the first day

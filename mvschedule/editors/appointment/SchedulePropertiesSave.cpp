@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
+#include <algorithm>
 #include <optional>
 
 #include "mvschedule/editors/appointment/ScheduleProperties.h"
@@ -283,9 +284,16 @@ bool ScheduleProperties::saveSeries() {
   } redrawBack{schedule, schedule ? schedule->AutoRedraw() : true};
   if (schedule) schedule->setAutoRedraw(false);
 
+  // Found by UniqueKey: the positions in the key sets are those of the opening, and an item the
+  // host removed or moved since has shifted the others.
   std::vector<std::shared_ptr<CScheduleEl>> members;
-  for (const auto& member : *items)
-    if (groupApptKeys_->ItemExists(*member)) members.push_back(member);
+  for (const auto& key : *groupApptKeys_) {
+    const qint32 index = items->GetUniqueIndex(key->UniqueKey());
+    if (index == 0) continue;
+    const std::shared_ptr<CScheduleEl> member = items->Item(ItemKey(index));
+    if (member && member->GroupId().compare(key->GroupId(), Qt::CaseInsensitive) == 0) members.push_back(member);
+  }
+  std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a->Index() < b->Index(); });
   // Every item passes before any is written, so a refusal leaves the whole series as it was.
   for (const auto& member : members)
     if (!UpdateAppt(member, true, true)) return false;

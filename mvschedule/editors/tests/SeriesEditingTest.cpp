@@ -203,6 +203,23 @@ TEST_F(SeriesEditing, EditItemOfASeriesGoesThroughThePickerToTheDialog) {
   EXPECT_EQ(subjects, (QStringList{"Review", "Board review", "Review", "Board review", "Review"}));
 }
 
+// The key sets of a series edit hold the items' positions as they were when the dialog opened; an
+// item the host took out meanwhile moved every later occurrence up, and the save then wrote none of
+// them while reporting success.
+TEST_F(SeriesEditing, ASeriesEditWritesEveryPickedOccurrenceAfterTheHostRemovedAnEarlierItem) {
+  const auto lunch = addItem(day(2002, 3, 1), QStringLiteral("Room1"), timeOf(12, 0), 30, QStringLiteral("Lunch"));
+  const auto series = weeklySeries(3);
+  CAppointmentDetailCol keys;
+  for (const auto& item : series) keys.Add(item->Index(), item->GroupId(), item->ClusterId(), item->UniqueKey());
+  const AppointmentDialogOutcome outcome = edit(series[0], keys, true, [&](frmApptProperties& dialog) {
+    ASSERT_TRUE(items().Remove(ItemKey(lunch), QString(), false));
+    child<QLineEdit>(dialog, "txtSubject")->setText(QStringLiteral("Board review"));
+    dialog.action("save")->trigger();
+  });
+  ASSERT_TRUE(outcome.result.isAccepted());
+  for (const auto& item : series) EXPECT_EQ(item->Subject(), "Board review") << item->Index();
+}
+
 // A series edit used to check every occurrence at the place of the one the fields show, so the
 // host validated the wrong dates and each occurrence overlapped that one.
 TEST_F(SeriesEditing, ASeriesEditChecksEachOccurrenceWhereItStands) {

@@ -401,6 +401,9 @@ bool frmApptProperties::SaveObject(bool) {
         for (const QString& file : files_) attached->Add(file);
       }
     }
+    // Saved means kept: a later cancel (after browsing back to it) must not take it out again.
+    item->setIsNew(false);
+    if (item == item_) newItem_ = false;
     if (CScheduleCol* items = item->Parent()) items->RaiseGoRefresh(0);
     result_ = DialogResult::accepted();
     return true;

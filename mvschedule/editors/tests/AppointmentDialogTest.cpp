@@ -499,6 +499,27 @@ TEST_F(Browsing, BrowsingStopsOnAFailedSave) {
   dialog->reject();
 }
 
+// A new item saved by browsing away from it is an item like any other: coming back to it and
+// pressing Esc used to take it out again without a question.
+TEST_F(Browsing, EscOnANewItemSavedByBrowsingKeepsIt) {
+  first->setIsNew(true);
+  bool cameBack = false;
+  ModalDriver driver([&](frmApptProperties& dialog) {
+    field<QLineEdit>(dialog, "txtSubject")->setText(QStringLiteral("Demo for Nordvik"));
+    dialog.action("down")->trigger();
+    ASSERT_EQ(dialog.SelectedItem(), second);
+    dialog.action("up")->trigger();
+    cameBack = dialog.SelectedItem() == first;
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  control->setDefaultDialogModal(true);
+  ScheduleDialogs::current()->EditAppointment(*control, first, keysOf(*first), false);
+  EXPECT_TRUE(cameBack);
+  ASSERT_EQ(items().Count(), 2);
+  EXPECT_GT(first->Index(), 0);
+  EXPECT_EQ(first->Subject(), "Demo for Nordvik");
+}
+
 TEST_F(Browsing, AChangeElsewhereDoesNotOverwriteWhatWasTyped) {
   frmApptProperties* dialog = openModeless(first);
   first->setSubject(QStringLiteral("Renamed by the host"));

@@ -187,4 +187,9 @@ struct ScheduleState {
     };
     QHash<QString, Check> checked;
   } droppedFiles;
+
+  // Written by the HTML export: set while one runs, so a host handler cannot start another.
+  struct HtmlExport {
+    bool Busy = false;
+  } htmlExport;
 };

@@ -7,6 +7,7 @@
 
 #include "mvschedule/grid/surface/html/CHTMLExport.h"
 #include "mvschedule/grid/surface/html/CHTMLParameters.h"
+#include "mvschedule/grid/surface/html/HtmlGridTable.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
@@ -332,6 +333,56 @@ TEST_F(HtmlExportTest, PlacesAppointmentsByWholeSlotsAndKeepsSpansInsideTheDay) 
   EXPECT_TRUE(rows[9].contains(QStringLiteral("<a name='%1'").arg(late->UniqueKey())));
   // Every slot row holds one cell per day: a time cell and three body cells.
   for (int r = 2; r < rows.size(); ++r) EXPECT_EQ(rows[r].count("<td"), 1 + 3) << r;
+}
+
+// Two appointments can meet in one column only where the overlap groups do not tell them apart
+// (the room views put every date in one column): one that starts under another's span lengthens
+// that span, and the table keeps one cell per slot and column.
+TEST(HtmlGridTable, AppointmentStartingUnderAnotherSpanKeepsTheTableWellFormed) {
+  HtmlSnapshot s;
+  s.viewMode = 1;
+  s.dayLength = 2;
+  s.scheduleIncrement = 30;
+  s.minDate = s.maxDate = day(2002, 3, 4);
+  s.firstSlotMinutes = 8 * 60;
+  s.rowHeight = 20;
+  s.columnWidth = 60;
+  s.rooms = QStringList{"Room1", "Room2"};
+  const auto item = [](qint32 key, qint32 start, qint32 length) {
+    HtmlItem i;
+    i.key = key;
+    i.startDate = day(2002, 3, 4);
+    i.startMinutes = start;
+    i.length = length;
+    i.displayText = QString::number(key);
+    i.roomIndex = 1;
+    return i;
+  };
+  s.items = {item(101, 8 * 60 + 30, 60), item(102, 9 * 60, 60), item(103, 8 * 60 + 30, 30)};
+  QString html;
+  HtmlGridTable(s, false).write([&](const QString& text) { html += text; }, [](qint32) {});
+  const QStringList rows = html.split("  <tr>");
+  ASSERT_EQ(rows.size(), 1 + 1 + 4);
+  // The later start in the same cell shows its own data; the span covers all three.
+  EXPECT_TRUE(rows[3].contains("rowspan=\"3\" height=\"20\"><font"));
+  EXPECT_TRUE(rows[3].contains("<a name='103'"));
+  EXPECT_FALSE(html.contains("<a name='102'"));
+  const int cells[] = {3, 3, 2, 2};  // the time cell, Room1 unless covered, Room2
+  for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(rows[2 + slot].count("<td"), cells[slot]) << slot;
+}
+
+TEST_F(HtmlExportTest, RoomNamesAreEscapedInHeadersAndDetails) {
+  const QString hall = QStringLiteral("<i>Hall</i> & \"Co\"");
+  control->Rooms()->Add(hall);
+  control->ScheduleItems()->Add("InHall", day(2002, 3, 4), hall, 9.0 / 24, 30, "InHall");
+  control->setViewMode(ViewModeConstants(2));
+  auto p = parameters(path("set"), true, true);
+  ASSERT_TRUE(control->ExportHTML(*p));
+  for (const char* file : {"set/main.htm", "set/details.htm"}) {
+    const QString html = readText(path(file));
+    EXPECT_TRUE(html.contains("&lt;i&gt;Hall&lt;/i&gt; &amp; &quot;Co&quot;")) << file;
+    EXPECT_FALSE(html.contains("<i>Hall")) << file;
+  }
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QImage>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
 #include "mvschedule/editors/appointment/frmApptProperties.h"
+#include "mvschedule/editors/tests/dialogkit/WhenModal.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/grid/surface/tests/support/FakeHostedViews.h"
@@ -64,34 +64,8 @@ class EditorFixture : public ::testing::Test {
   std::unique_ptr<Schedule> control;
 };
 
-// Runs an action on the appointment dialog once a modal one is up, inside its own event loop. If
-// the dialog is still up a few seconds later, it is closed and the test fails, so a broken test
-// cannot hang the run.
-class ModalDriver {
- public:
-  explicit ModalDriver(std::function<void(frmApptProperties&)> action) {
-    act_.setSingleShot(true);
-    QObject::connect(&act_, &QTimer::timeout, [action = std::move(action)] {
-      auto* dialog = qobject_cast<frmApptProperties*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      action(*dialog);
-    });
-    act_.start(0);
-    rescue_.setSingleShot(true);
-    QObject::connect(&rescue_, &QTimer::timeout, [] {
-      while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        ADD_FAILURE() << "a modal dialog was left open";
-        dialog->done(QDialog::Rejected);
-        dialog->hide();
-      }
-    });
-    rescue_.start(5000);
-  }
-
- private:
-  QTimer act_;
-  QTimer rescue_;
-};
+// Runs an action on the appointment dialog once a modal one is up (see WhenModal).
+using ModalDriver = dialogtest::WhenModal<frmApptProperties>;
 
 // Writes a picture of the widget into the folder named by MV_SNAPSHOTS, for people to look at;
 // nothing when the variable is not set.

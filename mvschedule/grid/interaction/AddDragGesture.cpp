@@ -7,14 +7,12 @@
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/model/common/ViewModeConstants.h"
 #include "platform/ClockTimer.h"
 #include "platform/Gdi.h"
 #include "platform/Numeric.h"
 
 namespace {
-
-bool timeLeft(qint32 mode) { return mode >= vmcNormalDayTopTimeLeft && mode <= vmcNormalDayRoomTopTimeLeft; }
-bool timeTop(qint32 mode) { return mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop; }
 
 // The origin of the cell a pixel lies in, along one axis.
 qint32 cellOrigin(qint32 pixel, qint32 start, qint32 cell) {
@@ -54,9 +52,9 @@ void AddDragGesture::AppointmentSpaceMove(bool dragOver) {
     const qint32 colW = g.columnWidth();
     const qint32 rowH = g.rowHeight();
     const qint32 top = g.headerSize() + d_.q.EventHeaderHeight();
-    if (timeTop(mode) || timeLeft(mode)) {
+    if (isTimeTopView(mode) || isTimeLeftView(mode)) {
       // Along the time axis: x across in views 3 to 5, y down in views 0 to 2.
-      const bool across = timeTop(mode);
+      const bool across = isTimeTopView(mode);
       const qint32 cell = across ? colW : rowH;
       const qint32 anchor = across ? s.Anchor.x() : s.Anchor.y();
       qint32 end = across ? s.End.x() : s.End.y();
@@ -85,9 +83,9 @@ void AddDragGesture::AppointmentSpaceMove(bool dragOver) {
     }
     qint32 right = s.Anchor.x() + colW;
     qint32 bottom = s.Anchor.y() + rowH;
-    if (timeTop(mode)) {
+    if (isTimeTopView(mode)) {
       right = std::max(s.End.x() + colW, s.Anchor.x() + d_.q.ColumnWidth());
-    } else if (timeLeft(mode)) {
+    } else if (isTimeLeftView(mode)) {
       bottom = std::max(s.End.y() + rowH, s.Anchor.y() + d_.q.RowHeight());
     }
     if (!d_.picScreen) return;
@@ -102,9 +100,9 @@ qint32 AddDragGesture::spanLength() {
   const ScheduleState::AddDrag& s = d_.state.addDrag;
   const qint32 mode = d_.viewMode();
   const qint32 increment = d_.q.ScheduleIncrement();
-  if (timeTop(mode))
+  if (isTimeTopView(mode))
     return static_cast<qint32>((mv::truncDiv(s.End.x() - s.Anchor.x(), g.columnWidth()) + 1) * increment);
-  if (timeLeft(mode))
+  if (isTimeLeftView(mode))
     return static_cast<qint32>((mv::truncDiv(s.End.y() - s.Anchor.y(), g.rowHeight()) + 1) * increment);
   return increment;
 }

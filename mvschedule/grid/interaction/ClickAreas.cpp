@@ -5,6 +5,7 @@
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/model/common/ViewModeConstants.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "mvschedule/model/resources/CRoomCol.h"
@@ -14,8 +15,6 @@ namespace {
 enum Area : qint32 { kTab = 1, kDayHeader = 2, kRoomHeader = 3, kTimeMargin = 4, kCategory = 5, kCategoryHeader = 6,
                      kBackground = 8 };
 
-bool timeLeft(qint32 mode) { return mode >= vmcNormalDayTopTimeLeft && mode <= vmcNormalDayRoomTopTimeLeft; }
-bool timeTop(qint32 mode) { return mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop; }
 bool within(qint32 value, qint32 low, qint32 high) { return low <= value && value <= high; }
 
 }  // namespace
@@ -24,7 +23,7 @@ ClickAreas::ClickAreas(ScheduleContext& context) : d_(context) {}
 
 bool ClickAreas::overTab(qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint32 button, qint32 shift) {
   return mv::reportErrors("Schedule", "OverTab", false, [&] {
-    if (!timeLeft(d_.viewMode()) || d_.q.SelTab() == 0) return false;
+    if (!isTimeLeftView(d_.viewMode()) || d_.q.SelTab() == 0) return false;
     for (qint32 tab = 1; tab <= 2; ++tab) {
       const QRect& r = d_.state.paint.TabRects[tab - 1];
       auto inside = [&r](qint32 x, qint32 y) {
@@ -99,10 +98,10 @@ bool ClickAreas::overRoomHeader(qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint
     const qint32 roomHeader = g.roomHeaderSize();
     const qint32 offset = mode == vmcNormalDayRoomTopTimeLeft || mode == vmcNormalDayRoomLeftTimeTop ? dayHeader : 0;
     bool claimed = false;
-    if (timeTop(mode)) {
+    if (isTimeTopView(mode)) {
       claimed = inRows(y1) && inRows(y2) && within(x1, offset, offset + roomHeader) &&
                 within(x2, offset, offset + roomHeader);
-    } else if (timeLeft(mode)) {
+    } else if (isTimeLeftView(mode)) {
       claimed = inColumns(x1) && inColumns(x2) && within(y1, offset, offset + roomHeader) &&
                 within(y2, offset, offset + roomHeader);
     } else if (mode == vmcNormalDayLeftRoomTopNoTime) {
@@ -128,10 +127,10 @@ bool ClickAreas::overTimeHeader(qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint
     GridGeometry& g = d_.geometry();
     const qint32 header = g.headerSize();
     bool claimed = false;
-    if (timeLeft(mode)) {
+    if (isTimeLeftView(mode)) {
       const qint32 margin = d_.state.layout.TimeMarginWidth;
       claimed = x1 < margin && y1 > header && x2 < margin && y2 > header;
-    } else if (timeTop(mode)) {
+    } else if (isTimeTopView(mode)) {
       const qint32 left = g.dayHeaderSize() + g.roomHeaderSize();
       claimed = y1 < header && x1 > left && y2 < header && x2 > left;
     }
@@ -144,7 +143,7 @@ bool ClickAreas::overTimeHeader(qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint
 
 bool ClickAreas::overCategory([[maybe_unused]] qint32 x1, qint32 y1, qint32 x2, qint32 y2) {
   return mv::reportErrors("Schedule", "OverCategoryEvent", false, [&] {
-    if (d_.q.SelTab() != 1 || !timeLeft(d_.viewMode())) return false;
+    if (d_.q.SelTab() != 1 || !isTimeLeftView(d_.viewMode())) return false;
     GridGeometry& g = d_.geometry();
     const ScheduleState::Mouse& mouse = d_.state.mouse;
     const qint32 header = g.headerSize();
@@ -164,7 +163,7 @@ bool ClickAreas::overCategory([[maybe_unused]] qint32 x1, qint32 y1, qint32 x2, 
 
 bool ClickAreas::overProvider(qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint32 button, qint32 shift) {
   mv::reportErrors("Schedule", "OverProviderEvent", [&] {
-    if (d_.q.SelTab() != 2 || !timeLeft(d_.viewMode())) return;
+    if (d_.q.SelTab() != 2 || !isTimeLeftView(d_.viewMode())) return;
     GridGeometry& g = d_.geometry();
     const qint32 header = g.headerSize();
     const qint32 margin = d_.state.layout.TimeMarginWidth;
@@ -195,7 +194,7 @@ bool ClickAreas::overProvider(qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint32
 
 bool ClickAreas::overEventHeader(qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint32 button, qint32 shift) {
   return mv::reportErrors("Schedule", "OverEventHeader", false, [&] {
-    if (!d_.q.AllowEventHeader() || !timeLeft(d_.viewMode())) return false;
+    if (!d_.q.AllowEventHeader() || !isTimeLeftView(d_.viewMode())) return false;
     GridGeometry& g = d_.geometry();
     const qint32 margin = g.leftMarginCor();
     const qint32 top = g.headerSize();
@@ -213,7 +212,7 @@ bool ClickAreas::overBackground(qint32 x, qint32 y, qint32 button, qint32 shift,
     GridGeometry& g = d_.geometry();
     const qint32 header = g.headerSize();
     if (x < g.leftMarginCor()) return false;
-    if (y < (timeTop(mode) ? header : header + d_.q.EventHeaderHeight())) return false;
+    if (y < (isTimeTopView(mode) ? header : header + d_.q.EventHeaderHeight())) return false;
     const qint32 rooms = d_.rooms ? d_.rooms->Count() : 0;
     const qint32 room = g.roomFromCor(x, y);
     const double day = g.dayFromCor(x, y);

@@ -14,6 +14,7 @@
 #include "mvschedule/model/appointments/CMoreApptCorEl.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/common/ViewModeConstants.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "platform/ClockTimer.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr qint32 kActivityIconRoom = 18;
-
-bool timeTop(qint32 mode) { return mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop; }
 
 }  // namespace
 
@@ -59,7 +58,7 @@ bool InPlaceEditor::place(CScheduleEl& item) {
   const auto box = item.Coordinates().FirstObject();
   if (!box || box->Left() == CMoreApptCorCol::kOffScreen) return false;
   Schedule& q = d_.q;
-  const bool across = timeTop(d_.viewMode());
+  const bool across = isTimeTopView(d_.viewMode());
   const bool band = item.IsEvent() || item.IsActivity();
   qint32 margin = 5;
   qint32 top = box->Top() + 1;

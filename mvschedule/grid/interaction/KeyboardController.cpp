@@ -20,6 +20,7 @@
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/common/ViewModeConstants.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -46,9 +47,7 @@ constexpr qint16 kShiftBit = 1;
 constexpr qint16 kCtrlBit = 2;
 constexpr qint16 kAllBits = 7;
 
-bool timeLeft(qint32 mode) { return mode >= vmcNormalDayTopTimeLeft && mode <= vmcNormalDayRoomTopTimeLeft; }
-bool timeTop(qint32 mode) { return mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop; }
-bool timed(qint32 mode) { return timeLeft(mode) || timeTop(mode); }
+bool timed(qint32 mode) { return isTimeLeftView(mode) || isTimeTopView(mode); }
 
 }  // namespace
 
@@ -230,11 +229,11 @@ void KeyboardController::resizeSelected(qint16 keyCode) {
     default: return;
   }
   const bool vertical = keyCode == kUp || keyCode == kDown;
-  if ((vertical && timeTop(mode)) || (!vertical && timeLeft(mode))) return;
+  if ((vertical && isTimeTopView(mode)) || (!vertical && isTimeLeftView(mode))) return;
   ItemResizer& rules = d_.mouse().resizer();
   const qint32 increment = d_.q.ScheduleIncrement();
   // Views 6 and 7 have no time axis; the all-day band of views 0 to 2 resizes by days (the mouse).
-  const bool onTimeAxis = timed(mode) && !(timeLeft(mode) && (item->IsEvent() || item->IsActivity()));
+  const bool onTimeAxis = timed(mode) && !(isTimeLeftView(mode) && (item->IsEvent() || item->IsActivity()));
   const qint32 length = onTimeAxis ? (item->Length() + direction * increment) / increment * increment : 0;
   // The rules of a mouse resize: a length they would change is refused.
   if (length > 0 && rules.mayResize(*item) && rules.endCells(*item, length / increment) == length / increment &&
@@ -294,7 +293,7 @@ void KeyboardController::moveSelector(bool vertical, bool forth, qint16 shift) {
   const qint32 current = vertical ? sel.SelectedRow : sel.SelectedCol;
   if (shift & kShiftBit) {
     // The selector grows and shrinks along the time axis only: down in views 0 to 2, across in 3 to 5.
-    if (!(vertical ? timeLeft(mode) : timeTop(mode))) return;
+    if (!(vertical ? isTimeLeftView(mode) : isTimeTopView(mode))) return;
     const qint32 count = mouse.selectedRowColCount();
     if (!forth && count > 1) mouse.setSelectedRowColCount(count - 1);
     if (forth && current + count < g.totalTimeCount()) mouse.setSelectedRowColCount(count + 1);

@@ -20,6 +20,7 @@
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/DateFormat.h"
+#include "mvschedule/model/common/ViewModeConstants.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "mvschedule/model/resources/CRoomCol.h"
@@ -30,9 +31,6 @@ namespace {
 constexpr qint32 kLeft = 1;
 constexpr qint32 kItemArea = 7;
 constexpr qint32 kEdgeZone = 5;  // pixels inside an item's box that resize it
-
-bool timeLeft(qint32 mode) { return mode >= vmcNormalDayTopTimeLeft && mode <= vmcNormalDayRoomTopTimeLeft; }
-bool timeTop(qint32 mode) { return mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop; }
 
 // The error box of the press, with the step that failed.
 void reportPressFailure(const std::exception& e, int step) {
@@ -259,10 +257,10 @@ void MouseController::move(qint32 buttons, qint32 shift, qint32 x, qint32 y) {
       const ScheduleState::Selection& sel = d_.state.selection;
       const qint32 mode = d_.viewMode();
       qint32 length = 0;
-      if (timeLeft(mode)) {
+      if (isTimeLeftView(mode)) {
         const qint32 row = g.rowFromCor(x, y);
         if (row >= sel.SelectedRow) length = row - sel.SelectedRow + 1;
-      } else if (timeTop(mode)) {
+      } else if (isTimeTopView(mode)) {
         const qint32 col = g.colFromCor(x, y);
         if (col >= sel.SelectedCol) length = col - sel.SelectedCol + 1;
       }
@@ -347,11 +345,11 @@ void MouseController::hoverEdges(CScheduleEl& item, qint32 x, qint32 y) {
   };
   // An item that may not be resized takes back a sizing pointer left by its neighbour.
   if (!resizer_.mayResize(item)) return setPointer(kDefaultPointer);
-  if (timeTop(mode)) {
+  if (isTimeTopView(mode)) {
     across();
   } else if (mode == vmcNormalDayTopTimeLeft && d_.settings.AllowActivities && (item.IsEvent() || item.IsActivity())) {
     across();
-  } else if (timeLeft(mode) && !item.IsEvent() && !item.IsActivity()) {
+  } else if (isTimeLeftView(mode) && !item.IsEvent() && !item.IsActivity()) {
     if (y >= box->Bottom() - kEdgeZone && (edges & ircBottomRight)) {
       setPointer(kUpDownPointer);
       r.StartEdge = false;

@@ -7,12 +7,10 @@
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/model/common/ViewModeConstants.h"
 #include "platform/Numeric.h"
 
 namespace {
-
-bool timeLeft(qint32 mode) { return mode >= vmcNormalDayTopTimeLeft && mode <= vmcNormalDayRoomTopTimeLeft; }
-bool timeTop(qint32 mode) { return mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop; }
 
 constexpr int kBarThickness = 3;
 
@@ -30,24 +28,24 @@ const char* Splitters::procedure(const char* kind) const {
   const QByteArray k(kind);
   const int row = k == "ColMove" ? 0 : k == "RowMove" ? 1 : k == "ColDown" ? 2 : 3;
   const qint32 mode = d_.viewMode();
-  return names[row][timeLeft(mode) ? 0 : timeTop(mode) ? 1 : 2];
+  return names[row][isTimeLeftView(mode) ? 0 : isTimeTopView(mode) ? 1 : 2];
 }
 
 bool Splitters::inColumnRegion(qint32 x, qint32 y) {
   GridGeometry& g = d_.geometry();
   if (y < 0 || y > g.headerSize()) return false;
-  return !timeTop(d_.viewMode()) || x >= g.dayHeaderSize() + g.roomHeaderSize();
+  return !isTimeTopView(d_.viewMode()) || x >= g.dayHeaderSize() + g.roomHeaderSize();
 }
 
 bool Splitters::inRowRegion(qint32 x) {
-  const qint32 right = timeLeft(d_.viewMode()) ? d_.state.layout.TimeMarginWidth : d_.geometry().leftMarginCor();
+  const qint32 right = isTimeLeftView(d_.viewMode()) ? d_.state.layout.TimeMarginWidth : d_.geometry().leftMarginCor();
   return x >= 0 && x <= right;
 }
 
 bool Splitters::onColumnZone(qint32 x) {
   GridGeometry& g = d_.geometry();
   const qint32 mode = d_.viewMode();
-  const qint32 gridLeft = timeTop(mode) ? g.dayHeaderSize() + g.roomHeaderSize() : g.leftMarginCor();
+  const qint32 gridLeft = isTimeTopView(mode) ? g.dayHeaderSize() + g.roomHeaderSize() : g.leftMarginCor();
   const qint32 colW = g.columnWidth();
   if (x >= gridLeft) {
     const qint32 position = (x - gridLeft) / colW;  // from the first visible column, from 0
@@ -55,7 +53,7 @@ bool Splitters::onColumnZone(qint32 x) {
     const qint32 left = gridLeft + position * colW;
     const qint32 right = left + colW;
     // The first border of the grid (or of the visible time slots) is no splitter.
-    const bool firstBorder = timeTop(mode) ? position == 0 : column == 0;
+    const bool firstBorder = isTimeTopView(mode) ? position == 0 : column == 0;
     if (x - left >= 0 && x - left <= 3 && !firstBorder) return true;
     if (right - x >= 0 && right - x <= 3 && column < g.totalColumnCount()) return true;
   }
@@ -81,7 +79,7 @@ bool Splitters::onColumnZone(qint32 x) {
 bool Splitters::onRowZone(qint32 y) {
   GridGeometry& g = d_.geometry();
   const qint32 mode = d_.viewMode();
-  const qint32 top = timeLeft(mode) ? g.headerSize() + d_.q.EventHeaderHeight() : g.headerSize();
+  const qint32 top = isTimeLeftView(mode) ? g.headerSize() + d_.q.EventHeaderHeight() : g.headerSize();
   const qint32 offset = y - top;
   if (offset < 0) return false;
   const qint32 rowH = g.rowHeight();
@@ -93,7 +91,7 @@ bool Splitters::onRowZone(qint32 y) {
   const qint32 border = (row + 1) * rowH;
   if (offset >= border - 3 && offset <= border - 1) return true;
   // In the time views the border line itself (the lower row's first pixel) counts too.
-  return timeLeft(mode) && offset == row * rowH && absolute != 0;
+  return isTimeLeftView(mode) && offset == row * rowH && absolute != 0;
 }
 
 bool Splitters::hover(bool column, qint32 x, qint32 y) {
@@ -126,7 +124,7 @@ void Splitters::press(bool column, qint32 x, qint32 y) {
     GridGeometry& g = d_.geometry();
     // Rows are taken below the bands only.
     const bool inRegion = column ? inColumnRegion(x, y)
-                                 : inRowRegion(x) && (timeTop(mode) || y > g.headerSize() + d_.q.EventHeaderHeight());
+                                 : inRowRegion(x) && (isTimeTopView(mode) || y > g.headerSize() + d_.q.EventHeaderHeight());
     if (!inRegion) return;
     if (!(column ? onColumnZone(x) : onRowZone(y))) {
       d_.state.mouse.Pressed = false;

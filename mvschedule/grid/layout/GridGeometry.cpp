@@ -12,6 +12,7 @@
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/DateFormat.h"
+#include "mvschedule/model/common/ViewModeConstants.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "mvschedule/model/resources/CRoomCol.h"
@@ -45,8 +46,6 @@ qint64 wholeDays(double date) { return static_cast<qint64>(std::floor(date)); }
 // Whole minutes of a date value from day 0, as calendar arithmetic counts them.
 qint64 minutesOf(double value) { return std::llround(value * kMinutesPerDay); }
 
-bool timeLeft(qint32 mode) { return mode >= vmcNormalDayTopTimeLeft && mode <= vmcNormalDayRoomTopTimeLeft; }
-bool timeTop(qint32 mode) { return mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop; }
 bool noTime(qint32 mode) { return mode == vmcNormalDayLeftRoomTopNoTime || mode == vmcNormalDayTopRoomLeftNoTime; }
 
 QStringList linesOf(const QString& text) {
@@ -182,7 +181,7 @@ qint32 GridGeometry::minColumnWidth() {
   CDirtyCache& flags = d_.cache;
   if (!flags.IsDirtyMinColumnWidth) return cache_.minColumnWidth;
   qint32 width = rounded(2 * d_.font(FontRole::Font).pointSizeF());
-  if (timeTop(mode())) width /= 2;
+  if (isTimeTopView(mode())) width /= 2;
   cache_.minColumnWidth = std::max(width, 2);
   flags.IsDirtyMinColumnWidth = false;
   return cache_.minColumnWidth;
@@ -192,7 +191,7 @@ qint32 GridGeometry::minRowHeight() {
   CDirtyCache& flags = d_.cache;
   if (!flags.IsDirtyMinRowHeight) return cache_.minRowHeight;
   const qint32 m = mode();
-  const FontRole role = timeLeft(m) ? FontRole::TimeFont : m <= vmcNormalDayTopRoomLeftNoTime ? FontRole::DayRoomFont
+  const FontRole role = isTimeLeftView(m) ? FontRole::TimeFont : m <= vmcNormalDayTopRoomLeftNoTime ? FontRole::DayRoomFont
                                                                                              : FontRole::Font;
   cache_.minRowHeight = std::max(rounded(QFontMetricsF(d_.font(role)).height() + 4), 2);
   flags.IsDirtyMinRowHeight = false;
@@ -253,11 +252,11 @@ qint32 GridGeometry::leftMarginCor() {
   if (!flags.IsDirtyLeftCor) return cache_.leftMarginCor;
   qint32 size = 0;
   const qint32 m = mode();
-  if (timeLeft(m)) {
+  if (isTimeLeftView(m)) {
     size = d_.state.layout.TimeMarginWidth;
     size += d_.q.SelTab() == 2 ? providerAvailableWidth() + providerScheduledWidth()
                                : categoryBarsSize() + categoryOtherBarsSize(0);
-  } else if (timeTop(m)) {
+  } else if (isTimeTopView(m)) {
     size = dayHeaderSize() + roomHeaderSize();
   } else if (m == vmcNormalDayLeftRoomTopNoTime) {
     size = dayHeaderSize();
@@ -348,7 +347,7 @@ qint32 GridGeometry::categoryBarsSize() {
   if (!flags.IsDirtyCategoryCor) return cache_.categoryBarsSize;
   qint32 size = 0;
   const qint32 count = d_.categories ? d_.categories->Count() : 0;
-  if (d_.settings.CategoryBar && timeLeft(mode()) && count > 0) {
+  if (d_.settings.CategoryBar && isTimeLeftView(mode()) && count > 0) {
     const qint32 bars = d_.settings.CategoryBarWidth * count;
     const qint32 caption = textWidth(d_.categories->Name(), FontRole::CategoryFont) + 4;
     size = std::max(bars, caption);
@@ -361,7 +360,7 @@ qint32 GridGeometry::categoryBarsSize() {
 
 qint32 GridGeometry::categoryOtherBarsSize(qint32 group) {
   if (d_.state.layout.HideLeftMargin) return 0;
-  if (!d_.settings.CategoryBar || !d_.settings.UseOtherCategories || !timeLeft(mode())) return 0;
+  if (!d_.settings.CategoryBar || !d_.settings.UseOtherCategories || !isTimeLeftView(mode())) return 0;
   const CSchCategorySuperCol* groups = d_.items ? d_.items->Categories() : nullptr;
   if (!groups) return 0;
   qint64 sum = 0;
@@ -377,7 +376,7 @@ qint32 GridGeometry::categoryOtherBarsSize(qint32 group) {
 }
 
 qint32 GridGeometry::providerWidth(bool shown, const QString& caption) const {
-  if (!shown || !timeLeft(mode()) || !d_.providers) return 0;
+  if (!shown || !isTimeLeftView(mode()) || !d_.providers) return 0;
   const qint32 width = d_.settings.ProviderBarWidth * d_.providers->Count();
   return width > 0 ? std::max(width, textWidth(caption, FontRole::ProviderFont) + 4) + 2 : 0;
 }
@@ -459,9 +458,9 @@ double GridGeometry::firstVisibleTime(qint32 viewMode) {
   const qint32 m = viewMode < 0 ? mode() : viewMode;
   const ScrollValues scroll = scrollValues();
   qint64 slot = 0;
-  if (timeTop(m)) {
+  if (isTimeTopView(m)) {
     slot = scroll.h;
-  } else if (timeLeft(m)) {
+  } else if (isTimeLeftView(m)) {
     slot = scroll.v;
   } else {
     return -2;
@@ -499,7 +498,7 @@ qint32 GridGeometry::firstVisibleRoom() {
   const qint32 r = rooms();
   if (r == 0 || m == vmcNormalDayTopTimeLeft || m == vmcNormalDayLeftTimeTop || m >= vmcMonth) return 0;
   const ScrollValues scroll = scrollValues();
-  const qint32 v = timeLeft(m) || m == vmcNormalDayLeftRoomTopNoTime ? scroll.h : scroll.v;
+  const qint32 v = isTimeLeftView(m) || m == vmcNormalDayLeftRoomTopNoTime ? scroll.h : scroll.v;
   if (m == vmcNormalRoomTopTimeLeft || m == vmcNormalRoomLeftTimeTop) return v < r ? v % r + 1 : 0;
   return v % r + 1;
 }
@@ -554,9 +553,9 @@ qint32 GridGeometry::firstVisibleRow() {
 qint32 GridGeometry::visibleTimeCount() {
   const qint32 m = mode();
   qint64 n = 0;
-  if (timeTop(m)) {
+  if (isTimeTopView(m)) {
     n = ceilDiv(clientWidth(), columnWidth());
-  } else if (timeLeft(m)) {
+  } else if (isTimeLeftView(m)) {
     n = ceilDiv(clientHeight(), rowHeight());
   }
   return clamp32(std::min<qint64>(n, totalTimeCount()));
@@ -676,7 +675,7 @@ qint32 GridGeometry::visibleColumnCount() {
 bool GridGeometry::isTimeVisible(double time) {
   const qint32 m = mode();
   const qint64 increment = d_.q.ScheduleIncrement();
-  if (timeLeft(m) || timeTop(m)) {
+  if (isTimeLeftView(m) || isTimeTopView(m)) {
     const qint64 first = minutesOf(firstVisibleTime());
     const double last = (first + (visibleTimeCount() - 1) * increment) / double(kMinutesPerDay);
     return first / double(kMinutesPerDay) <= time && time <= last;
@@ -759,13 +758,13 @@ double GridGeometry::timeFromCor(qint32 x, qint32 y, bool inBounds) {
   const qint64 band = d_.q.EventHeaderHeight();
   if (inBounds) {
     if (x < margin || y < header + band) return -2;
-    if (timeLeft(m) && firstVisibleColumn() + quot(x - margin, columnWidth()) >= totalColumnCount()) return -2;
+    if (isTimeLeftView(m) && firstVisibleColumn() + quot(x - margin, columnWidth()) >= totalColumnCount()) return -2;
   }
   const qint64 increment = d_.q.ScheduleIncrement();
   qint64 minutes = 0;
-  if (timeTop(m)) {
+  if (isTimeTopView(m)) {
     minutes = minutesOf(firstVisibleTime()) + quot(x - margin, columnWidth()) * increment;
-  } else if (timeLeft(m)) {
+  } else if (isTimeLeftView(m)) {
     if (y <= header + band) return -1;
     minutes = minutesOf(firstVisibleTime()) + quot(y - header - band, rowHeight()) * increment;
   } else if (m == vmcList && d_.dayPlanner) {
@@ -987,7 +986,7 @@ std::shared_ptr<CProviderEl> providerAt(const CProviderCol& providers, qint64 x,
 }  // namespace
 
 std::shared_ptr<CProviderEl> GridGeometry::providerAvailableFromCor(qint32 x) {
-  if (!timeLeft(mode()) || !d_.settings.ShowProviderAvailableTime || d_.q.SelTab() != 2 || !d_.providers)
+  if (!isTimeLeftView(mode()) || !d_.settings.ShowProviderAvailableTime || d_.q.SelTab() != 2 || !d_.providers)
     return nullptr;
   const qint64 start = d_.state.layout.TimeMarginWidth;
   if (x < start || x > leftMarginCor() || x > start + providerAvailableWidth()) return nullptr;
@@ -995,7 +994,7 @@ std::shared_ptr<CProviderEl> GridGeometry::providerAvailableFromCor(qint32 x) {
 }
 
 std::shared_ptr<CProviderEl> GridGeometry::providerScheduledFromCor(qint32 x) {
-  if (!timeLeft(mode()) || !d_.settings.ShowProviderScheduledTime || d_.q.SelTab() != 2 || !d_.providers)
+  if (!isTimeLeftView(mode()) || !d_.settings.ShowProviderScheduledTime || d_.q.SelTab() != 2 || !d_.providers)
     return nullptr;
   const qint64 start = qint64(d_.state.layout.TimeMarginWidth) + providerAvailableWidth();
   if (x < start || x > leftMarginCor() || x > start + providerScheduledWidth()) return nullptr;

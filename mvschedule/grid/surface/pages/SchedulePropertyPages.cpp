@@ -47,8 +47,8 @@ SchedulePropertyPages::SchedulePropertyPages(const QList<Schedule*>& controls, Q
   // The pages' first layout is the starting size; the layouts may ask for more.
   QSize pageSize;
   for (const SchedulePropertyPage* page : pages_) pageSize = pageSize.expandedTo(page->designSize());
-  const QSize chrome = sizeHint() - tabs_->currentWidget()->sizeHint();
-  resize(sizeHint().expandedTo(pageSize + chrome));
+  const QSize chrome = minimumSizeHint() - tabs_->currentWidget()->minimumSizeHint();
+  resize(minimumSizeHint().expandedTo(pageSize + chrome));
 }
 
 SchedulePropertyPages::~SchedulePropertyPages() = default;

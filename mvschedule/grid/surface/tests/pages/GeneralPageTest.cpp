@@ -77,6 +77,18 @@ TEST_F(GeneralPage, HeaderDateFormatIsNotAppliedInViewsOneAndFour) {
   EXPECT_FALSE(control->AllowAdd());
 }
 
+TEST_F(GeneralPage, AHeaderFormatThatWasNeverLoadedIsNotApplied) {
+  Schedule second;
+  second.setHeaderDateFormat(QStringLiteral("dd"));
+  control->setViewMode(vmcNormalRoomLeftTimeTop);
+  open({control.get(), &second});
+  within("pagGeneral");
+  box("chkAllowAdd")->click();
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_FALSE(second.AllowAdd());
+  EXPECT_EQ(second.HeaderDateFormat(), QStringLiteral("dd"));
+}
+
 TEST_F(GeneralPage, StartTimeTextsAreRewrittenOrRestored) {
   struct Case {
     const char* typed;

@@ -170,7 +170,10 @@ void pagGeneral::edited() {
 
 bool pagGeneral::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
-    mv::reportErrors(kModule, watched == txtStartTime_ ? "txtStartTime_GotFocus" : "txtDayLength_GotFocus", [&] {
+    const char* procedure = watched == txtStartTime_   ? "txtStartTime_GotFocus"
+                            : watched == txtDayLength_ ? "txtDayLength_GotFocus"
+                                                       : "txtHeaderDateFormat_GotFocus";
+    mv::reportErrors(kModule, procedure, [&] {
       if (watched == txtStartTime_) lastStartTime_ = txtStartTime_->text();
       if (watched == txtDayLength_) {
         if (const auto value = Globals::ToDouble(txtDayLength_->text().trimmed()))

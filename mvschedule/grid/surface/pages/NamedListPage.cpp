@@ -8,7 +8,9 @@
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/ErrorBox.h"
 
-NamedListPage::NamedListPage(const Texts& texts, QWidget* parent) : SchedulePropertyPage(parent), texts_(texts) {
+NamedListPage::NamedListPage(const Texts& texts, QWidget* parent) : SchedulePropertyPage(parent), texts_(texts) {}
+
+void NamedListPage::createListWidgets() {
   list_ = new QListWidget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   connect(list_, &QListWidget::itemSelectionChanged, this, [this] {

@@ -28,6 +28,8 @@ class NamedListPage : public SchedulePropertyPage {
     const char* listClick;    // procedure name of a selection change
   };
   NamedListPage(const Texts& texts, QWidget* parent);
+  // Makes the list and its buttons; a page calls it where they come in its tab order.
+  void createListWidgets();
 
   // The page's working copy, by position from 0.
   virtual QStringList entryNames() const = 0;
@@ -42,12 +44,12 @@ class NamedListPage : public SchedulePropertyPage {
   // The selected position, -1 when none.
   int selectedPosition() const;
 
-  QListWidget* list_;
-  QPushButton* cmdAdd_;
-  QPushButton* cmdEdit_;
-  QPushButton* cmdRemove_;
-  QToolButton* cmdMoveUp_;
-  QToolButton* cmdMoveDown_;
+  QListWidget* list_ = nullptr;
+  QPushButton* cmdAdd_ = nullptr;
+  QPushButton* cmdEdit_ = nullptr;
+  QPushButton* cmdRemove_ = nullptr;
+  QToolButton* cmdMoveUp_ = nullptr;
+  QToolButton* cmdMoveDown_ = nullptr;
 
  private:
   void add();

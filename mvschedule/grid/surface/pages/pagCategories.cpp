@@ -21,13 +21,6 @@ constexpr quint32 kNewCategoryColor = 0xFF0000;
 
 pagCategories::pagCategories(QWidget* parent) : NamedListPage({kModule, 318, 309, "lstCategory_Click"}, parent) {
   setObjectName(QStringLiteral("pagCategories"));
-  list_->setObjectName(QStringLiteral("lstCategory"));
-  cmdEdit_->setText(QStringLiteral("&Rename"));
-  cmdEdit_->setObjectName(QStringLiteral("cmdRename"));
-  cmdColor_ = new QPushButton(QStringLiteral("&Color"), this);
-  cmdColor_->setObjectName(QStringLiteral("cmdColor"));
-  connect(cmdColor_, &QPushButton::clicked, this, &pagCategories::chooseColor);
-
   auto* lblName = mv::pages::header(QStringLiteral("Category Display Text"), QStringLiteral("lblCategoryName"), this);
   txtCategoryName_ = new QLineEdit(this);
   txtCategoryName_->setObjectName(QStringLiteral("txtCategoryName"));
@@ -35,6 +28,14 @@ pagCategories::pagCategories(QWidget* parent) : NamedListPage({kModule, 318, 309
   connect(txtCategoryName_, &QLineEdit::textChanged, this, [this] {
     if (!loading_) setChanged(true);
   });
+
+  createListWidgets();
+  list_->setObjectName(QStringLiteral("lstCategory"));
+  cmdEdit_->setText(QStringLiteral("&Rename"));
+  cmdEdit_->setObjectName(QStringLiteral("cmdRename"));
+  cmdColor_ = new QPushButton(QStringLiteral("&Color"), this);
+  cmdColor_->setObjectName(QStringLiteral("cmdColor"));
+  connect(cmdColor_, &QPushButton::clicked, this, &pagCategories::chooseColor);
   auto* lblList = mv::pages::header(QStringLiteral("Categories"), QStringLiteral("lblCategories"), this);
   lblColor_ = mv::pages::header(QStringLiteral("Selected Category Color"), QStringLiteral("lblColor"), this);
   picColor_ = new mv::pages::ColorSwatch(this);
@@ -67,6 +68,9 @@ pagCategories::pagCategories(QWidget* parent) : NamedListPage({kModule, 318, 309
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
   layout->addLayout(right);
+  // The buttons in the order they stand.
+  setTabOrder(cmdEdit_, cmdColor_);
+  setTabOrder(cmdColor_, cmdRemove_);
   EnableControls(-1);
 }
 

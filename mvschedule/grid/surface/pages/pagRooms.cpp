@@ -18,6 +18,7 @@ constexpr char kModule[] = "pagRooms";
 
 pagRooms::pagRooms(QWidget* parent) : NamedListPage({kModule, 307, 307, "lstRoom_Click"}, parent) {
   setObjectName(QStringLiteral("pagRooms"));
+  createListWidgets();
   list_->setObjectName(QStringLiteral("lstRoom"));
   cmdEdit_->setText(QStringLiteral("&Edit"));
   cmdEdit_->setObjectName(QStringLiteral("cmdEdit"));

@@ -311,6 +311,22 @@ TEST_F(CategoriesPage, ColourGoesThroughThePromptAndApplyKeepsTheData) {
   EXPECT_EQ(boxes(), 0);
 }
 
+TEST_F(CategoriesPage, TabRunsFromTheDisplayNameThroughTheListToTheButtons) {
+  dialog->show();
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  dialog->tabs()->setCurrentWidget(dialog->CategoriesPage());
+  selectRow("lstCategory", 0);
+  edit("txtCategoryName")->setFocus();
+  QStringList order;
+  for (int n = 0; n < 8; ++n) {
+    order << QApplication::focusWidget()->objectName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(order.join(' ').toStdString(),
+            "txtCategoryName lstCategory cmdAdd cmdRename cmdColor cmdRemove cmdMoveUp cmdMoveDown");
+}
+
 TEST_F(CategoriesPage, EditingTheDisplayNameEnablesApply) {
   EXPECT_FALSE(applyEnabled());
   type("txtCategoryName", QStringLiteral("Types"));

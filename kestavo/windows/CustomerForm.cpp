@@ -318,6 +318,8 @@ void CustomerForm::fill(const ProposalRow& r) {
   fpdtime2_->setValue(r.appoint);
 }
 
+void CustomerForm::focusFirstField() { txtcust_[0]->setFocus(Qt::OtherFocusReason); }
+
 void CustomerForm::ClearForm() {
   setText(10, QString());
   fpddate_->clear();

@@ -51,6 +51,8 @@ class CustomerForm : public QObject {
   void fill(const ProposalRow& row);
   // Empties every field for the next customer, the date included.
   void ClearForm();
+  // Puts the focus in the customer's name, where the work on a proposal starts.
+  void focusFirstField();
 
   // The customer's appointment `fpdtime(2)`.
   DateField* appointment() const { return fpdtime2_; }

@@ -163,6 +163,8 @@ void frmmain::buildPages() {
   pages_->addTab(withButtons(form_->surveyPage(), {12, 19}, {4, 2, 9}), QStringLiteral("Phone Survey"));
   pages_->addTab(buildSchedulePage(), QStringLiteral("Appointment Schedule"));
   setCentralWidget(pages_);
+  // The window opens on the customer's name: what the user types at once lands there.
+  form_->focusFirstField();
 }
 
 QWidget* frmmain::buildSchedulePage() {

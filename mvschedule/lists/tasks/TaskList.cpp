@@ -262,6 +262,7 @@ std::shared_ptr<CTaskEl> TaskList::HitTest(qint32 X, qint32 Y) {
 }
 
 QWidget* TaskList::canvas() const { return d_->canvas; }
+TaskFile& TaskList::file() { return d_->file; }
 qint32 TaskList::CurrentColumn() const { return d_->currentColumn; }
 qint32 TaskList::CurrentRow() const { return d_->currentRow; }
 
@@ -306,6 +307,8 @@ void TaskList::Private::onTasksRefresh(qint32 taskIndex, qint32 itemIndex) {
     if (taskIndex == 0) {
       q.Refresh();
     } else if (cancelRefresh == 0) {
+      // A task added past the visible rows needs its scroll range even when only its row is drawn.
+      SetupScroll();
       if (auto task = tasks->Item(taskIndex)) drawOne(*task);
     }
   });

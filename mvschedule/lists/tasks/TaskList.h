@@ -144,6 +144,8 @@ class TaskList : public QWidget, private TaskFileHost {
   qint32 GetColumnFromX(qint32 x) const;
   // The drawing surface, the scroll bars and the editors.
   QWidget* canvas() const;
+  // The task file the list's methods and drops go through.
+  TaskFile& file();
   // The cell cursor: CurrentColumn and CurrentRow (-1 none, 0 the add row).
   qint32 CurrentColumn() const;
   qint32 CurrentRow() const;

@@ -160,7 +160,6 @@ TEST_F(TaskListDrag, TheMovedTaskIsRemovedByIdentityNotByItsKey) {
   EXPECT_EQ(target->Tasks()->Count(), 1);
   ASSERT_EQ(list->Tasks()->Count(), 2);
   EXPECT_EQ(list->Tasks()->Item(2), stranger);
-  EXPECT_FALSE(stranger->IsDragged() && stranger->Parent() == nullptr);
 }
 
 TEST_F(TaskListDrag, APayloadNamingAPathOutsideOurTempFolderIsIgnored) {

@@ -27,8 +27,12 @@ bool isRegularFile(const QString& path) {
   return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Writes the bytes in place of the file all at once, private to this user.
+// Writes the bytes in place of the file all at once, private to this user. A link is never
+// written through: a name planted beside our temp files could otherwise point anywhere.
 void saveAtomically(const QString& path, const QByteArray& bytes) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+    throw mv::MvError::plain(QStringLiteral("The file \"%1\" is a link and is not written through.").arg(path));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
       file.write(bytes) != bytes.size() || !file.commit())

@@ -101,6 +101,20 @@ TEST_F(TaskFileTest, ExportToAnExistingFileNeedsOverwriteAndReplacesItPrivately)
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(TaskFileTest, ExportNeverWritesThroughALink) {
+  const QString victim = outsideFolder() + "/victim.txt";
+  write(victim, "keep");
+  const QString link = outsideFolder() + "/tasks.qcf";
+  ASSERT_TRUE(QFile::link(victim, link));
+  CXMLTaskParameters options;
+  options.setFileName(link);
+  options.setOverwrite(true);
+  EXPECT_FALSE(list->ExportXML(options));
+  EXPECT_EQ(prompt_.messageCount(), 1);
+  EXPECT_EQ(contentOf(victim), "keep");
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
 TEST_F(TaskFileTest, ThreeCellTasksIntoTwoColumnsKeepTwoCells) {
   TaskList source;
   addColumns(source);

@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include "mvschedule/lists/tests/support/TaskListFixture.h"
+#include "mvschedule/model/common/Globals.h"
 #include "platform/Clock.h"
+#include "platform/OleDate.h"
 #include "platform/PropertyBag.h"
 
 namespace {
@@ -233,6 +235,30 @@ TEST_F(TaskListWidget, EscLeavesTheCellAndEnterInTheAddRowAppends) {
   EXPECT_EQ(textBox()->text(), "");
   EXPECT_EQ(list->CurrentRow(), 0);
   EXPECT_EQ(list->CurrentColumn(), 1);
+}
+
+TEST_F(TaskListWidget, DateAndTimeCellsEditThroughThePicker) {
+  addColumns(*list);
+  fill(1);
+  // Text that is no date opens the picker at the clock's now; Enter stores the date alone.
+  list->Tasks()->Item(1)->TaskItems()->Item(2)->setText("soon");
+  list->EditCell(2, 1);
+  ASSERT_TRUE(picker()->isVisible());
+  EXPECT_EQ(picker()->dateTime(), clock.now());
+  QTest::keyClick(picker(), Qt::Key_Return);
+  EXPECT_FALSE(picker()->isVisible());
+  const QString stored = list->Tasks()->Item(1)->TaskItems()->Item(2)->Text();
+  EXPECT_EQ(stored, Globals::DateText(mv::OleDate::fromDateTime(QDateTime(clock.now().date(), QTime(0, 0)))));
+  // A time keeps the hour and minute only.
+  list->Tasks()->Item(1)->TaskItems()->Item(3)->setText(Globals::DateText(mv::OleDate::fromDateTime(
+      QDateTime(QDate(1899, 12, 30), QTime(14, 35, 50)))));
+  list->EditCell(3, 1);
+  ASSERT_TRUE(picker()->isVisible());
+  EXPECT_EQ(picker()->time(), QTime(14, 35, 50));
+  QTest::keyClick(picker(), Qt::Key_Return);
+  EXPECT_EQ(list->Tasks()->Item(1)->TaskItems()->Item(3)->Text(),
+            Globals::DateText(mv::OleDate::fromDateTime(QDateTime(QDate(1899, 12, 30), QTime(14, 35, 0)))));
+  EXPECT_EQ(events.filter("AfterCellEdit").size(), 2);
 }
 
 TEST_F(TaskListWidget, ACheckBoxClickTicksTheTaskAndReportsIt) {

@@ -192,10 +192,11 @@ bool CTaskEl::LoadFromFile(const XmlElement& element, bool create) {
         if (extraProperties_) read &= extraProperties_->LoadFromFile(child);
       } else if (name == u"extrafields") {
         if (!extraFields_) continue;
-        const CScheduleExtraFieldDefCol* definitions = DefinedExtraFields(OwnerExtraFieldDefs());
-        // Outside a list the values keep the file's order until a list gives them their types.
-        read &= LoadExtraFieldValuesByName(*extraFields_, child, definitions);
-        if (definitions) SetupExtraFields(extraFields_.get(), definitions);
+        const CScheduleExtraFieldDefCol* owner = OwnerExtraFieldDefs();
+        // Outside a list the values keep the file's order until a list gives them their types;
+        // in a list they keep one value per definition.
+        read &= LoadExtraFieldValuesByName(*extraFields_, child, DefinedExtraFields(owner));
+        if (owner) SetupExtraFields(extraFields_.get(), owner);
       }
     }
     return read;

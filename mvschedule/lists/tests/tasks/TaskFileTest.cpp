@@ -218,6 +218,10 @@ TEST_F(TaskFileTest, ExtraFieldValuesSurviveSaveAndLoadAndAreValidated) {
   ASSERT_TRUE(importText(other, bad));
   EXPECT_EQ(prompt_.messageCount(), 1);
   EXPECT_NE(other.Tasks()->Item(2)->ExtraFields()->Item(2)->Value().toString(), "twelve");
+  // A list without fields keeps no values: every task holds one per definition.
+  TaskList plain;
+  ASSERT_TRUE(importText(plain, text));
+  EXPECT_EQ(plain.Tasks()->Item(1)->ExtraFields()->Count(), 0);
 }
 
 TEST_F(TaskFileTest, HostileFilesAreRefusedOrRoundTrip) {

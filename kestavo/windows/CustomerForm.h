@@ -52,6 +52,12 @@ class CustomerForm : public QObject {
   // Empties every field for the next customer, the date included.
   void ClearForm();
 
+  // True when a field differs from what was last filled in, cleared, saved or marked unchanged.
+  bool isModified() const;
+  void markUnchanged();
+  // True when the form holds a customer: a name typed in, or a stored proposal opened.
+  bool holdsCustomer() const;
+
   // The customer's appointment `fpdtime(2)`.
   DateField* appointment() const { return fpdtime2_; }
   DateField* proposalDate() const { return fpddate_; }
@@ -70,6 +76,7 @@ class CustomerForm : public QObject {
   void buildSurveyPage(const ButtonMaker& makeButton);
   QLineEdit* makeText(int index, QWidget* parent);
   void setJobType(int typjob);
+  ProposalRow rowWithKey() const;
 
   QWidget* customerPage_ = nullptr;
   QWidget* surveyPage_ = nullptr;
@@ -81,6 +88,7 @@ class CustomerForm : public QObject {
   std::array<QCheckBox*, 8> chkinfo_{};
   DateField* fpddate_ = nullptr;
   DateField* fpdtime2_ = nullptr;
+  ProposalRow unchanged_;
 };
 
 }  // namespace kestavo

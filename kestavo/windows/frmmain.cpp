@@ -25,6 +25,7 @@
 #include "kestavo/consultants/ConsultantRooms.h"
 #include "kestavo/consultants/frmaddconsult.h"
 #include "kestavo/data/DatabaseFiles.h"
+#include "kestavo/data/DurableFile.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/StepError.h"
 #include "kestavo/data/UsersDb.h"
@@ -71,7 +72,7 @@ mv::PropertyBag loadFormData(const QString& programFolder) {
   const QString path = frmmain::formDataPath(programFolder);
   if (!QFile::exists(path)) {
     const mv::PropertyBag design = frmmain::designFormData();
-    mv::ignoreErrors([&] { design.SaveToFile(path); });
+    mv::ignoreErrors([&] { durable::write(path, design.toText(), QStringLiteral("saving the form data")); });
     return design;
   }
   mv::PropertyBag bag;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "kestavo/backup/TransferWindow.h"
+#include "kestavo/data/DurableFile.h"
 #include "kestavo/startup/StartUp.h"
 #include "kestavo/tests/support/KestavoFixture.h"
 #include "kestavo/windows/frmmain.h"
@@ -212,6 +213,22 @@ TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRepairedAndTheStartGoesOn) {
   EXPECT_EQ(whyNotOurs(schedule, DbKind::Schedule, true), std::nullopt);
   EXPECT_EQ(sqlValue(schedule, "SELECT Subject FROM schedule").toString(), "Mary Smith");
   EXPECT_TRUE(QFile::exists(schedule + ".bak"));
+  prompt.answer(mv::prNo);
+  startUp.mainWindow()->close();
+}
+
+TEST_F(StartUpTest, EveryFileTheFirstStartWritesIsPrivate) {
+  StartUp startUp({"kestavo", folders.dataFolder});
+  startUp.run();
+  ASSERT_NE(startUp.mainWindow(), nullptr);
+  const QString program = startUp.mainWindow()->folders().programFolder;
+  for (const QString& folder : {folders.dataFolder, program}) {
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_GE(names.size(), 2) << folder.toStdString();
+    for (const QString& name : names) {
+      EXPECT_EQ(durable::modeOf(QDir(folder).filePath(name)), 0600) << name.toStdString();
+    }
+  }
   prompt.answer(mv::prNo);
   startUp.mainWindow()->close();
 }

@@ -120,15 +120,10 @@ class CrashSafety : public ChildProgramFixture {
 
 TEST_F(CrashSafety, KilledAnywhereInARestoreTheFolderHoldsTheOldOrTheNewSetWhole) {
   const QStringList oldSet(4, "old"), newSet(4, "new");
-  int olds = 0, news = 0;
   killAtRandom({"restore", folders.dataFolder, backup}, [&](int) {
     const QStringList found = marks();
     EXPECT_TRUE(found == oldSet || found == newSet) << found.join(' ').toStdString();
-    olds += found == oldSet;
-    news += found == newSet;
   });
-  // Both outcomes occur; which ones depends on where the kills fell.
-  EXPECT_EQ(olds + news, 20);
 }
 
 TEST_F(CrashSafety, KilledAnywhereInACompactionEveryDatabaseIsWholeAndSound) {

@@ -1,4 +1,4 @@
-// A child program for the tests that kill Kestavo: it does one piece of Kestavo's work on the
+// A child program for the tests that kill Kestavo: it does one step of Kestavo's work on the
 // folders it is given and can be killed (SIGKILL) at any point of it.
 //   book <data folder>           starts as the program does, books an appointment for Alice through the
 //                                schedule and confirms it as "Save and Close" does, prints

@@ -151,16 +151,20 @@ void WorkPlan::finishInterrupted(const AppFolders& folders) {
   }
   if (durable::exists(path)) durable::remove(path, QStringLiteral("ending the work on the files"));
   // What a kill leaves of a compaction, a restore or a replaced file.
+  QStringList names;
+  for (DbKind kind : allDatabases()) names << dbSpec(kind).fileName;
+  const QStringList extras = {QStringLiteral("picture.mdb"), QStringLiteral("Company.mdb")};
   for (const QString& folder : {folders.dataFolder, folders.programFolder}) {
     const QDir dir(folder);
-    for (DbKind kind : allDatabases()) {
-      const QString name = dbSpec(kind).fileName;
-      QStringList leftovers = {QStringLiteral("new") + name, QStringLiteral("repair") + name};
-      for (const char* purpose : kPurposes) leftovers << name + u'.' + QLatin1String(purpose);
+    for (const QString& name : names + extras) {
+      QStringList leftovers;
+      if (names.contains(name)) {
+        leftovers << QStringLiteral("new") + name << QStringLiteral("repair") + name;
+        for (const char* purpose : kPurposes) leftovers << name + u'.' + QLatin1String(purpose);
+      }
       leftovers << dir.entryList({name + QStringLiteral(".new-??????"), name + QStringLiteral(".tmp-??????"),
-                                  QStringLiteral(".") + name + QStringLiteral(".??????"),
-                                  QStringLiteral(".") + name + QStringLiteral(".bak.??????"),
-                                  QStringLiteral(".repair") + name + QStringLiteral(".??????")},
+                                  name + QStringLiteral(".bak.tmp-??????"),
+                                  QStringLiteral("repair") + name + QStringLiteral(".tmp-??????")},
                                  QDir::Files | QDir::Hidden | QDir::System);
       for (const QString& leftover : leftovers) {
         // SQLite's journal of a copy cut short goes with it.

@@ -15,7 +15,7 @@ class MaintenanceTest : public KestavoFixture {
     UsersDb(folders.programFolder).addConsultant("Alice");
   }
   QStringList leftovers() const {
-    return QDir(folders.dataFolder).entryList({"new*", ".*.mdb.*"}, QDir::Files | QDir::Hidden);
+    return QDir(folders.dataFolder).entryList({"new*", ".*.mdb.*", "*.tmp-*", "*-journal"}, QDir::Files | QDir::Hidden);
   }
 };
 

@@ -20,6 +20,8 @@ class DataFolderLock {
 
   // True when this program holds the lock now.
   bool tryLock();
+  // Why tryLock() failed: LockFailedError when another program holds the folder.
+  QLockFile::LockError error() const { return lock_.error(); }
   bool isLocked() const { return lock_.isLocked(); }
   // Which program holds the lock, as the office can tell it: "process 4711 (kestavo) on host
   // office-pc"; empty when that cannot be read.

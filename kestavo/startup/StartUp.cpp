@@ -56,6 +56,11 @@ void StartUp::run() {
       folders.dataFolder = chooseDataFolder(arguments_, folders.programFolder);
       if (!lock_) lock_ = std::make_unique<DataFolderLock>(folders.dataFolder);
       if (!lock_->tryLock()) {
+        // A folder we may not write into is no folder another program holds.
+        if (lock_->error() != QLockFile::LockFailedError) {
+          throw StepError(lock_->path(), QStringLiteral("locking the data folder"),
+                          QStringLiteral("the lock file cannot be made there"));
+        }
         refuseLockedFolder(folders.dataFolder);
         emit Ended(1);
         return;

@@ -6,10 +6,12 @@
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTextCharFormat>
+#include <cstdio>
 
 #include "kestavo/consultants/ConsultantRooms.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppMessages.h"
+#include "kestavo/startup/QuitRequest.h"
 #include "kestavo/startup/Weeks.h"
 #include "kestavo/windows/BusyCursor.h"
 #include "kestavo/windows/CustomerForm.h"
@@ -239,7 +241,12 @@ void frmmain::reportGone(const QList<AppointmentRow>& gone) {
                       QLocale().toString(row.startTime, QLocale::ShortFormat), row.roomname,
                       row.subject.isEmpty() ? row.description.section(u'\n', 0, 0).trimmed() : row.subject);
   }
-  AppMsgBox(lines.join(QStringLiteral("\r\n")), mv::pbOKOnly | mv::piExclamation);
+  if (QuitRequest::closing()) {
+    // Nobody may be there to read it.
+    std::fprintf(stderr, "Kestavo: %s\n", qPrintable(lines.join(u'\n')));
+  } else {
+    AppMsgBox(lines.join(QStringLiteral("\r\n")), mv::pbOKOnly | mv::piExclamation);
+  }
   if (!loading_) MonthView1_GetDayBold();
 }
 

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <memory>
 
+class CContactEl;
 class CScheduleEl;
 class TempFileContent;
 
@@ -59,6 +60,12 @@ class CTempFile {
   // False and the object is not to be used.
   void SaveContentTempFile(const char* procedure, const TempFileContent& content);
   bool LoadContentTempFile(const char* procedure, TempFileContent& content);
+
+  // A dragged contact: its "Contact" element as the root of the document in FileName, and a new
+  // contact in no collection read back from it (none after a failure, which is reported). Defined
+  // with the contact list.
+  void SaveContactTempFile(const CContactEl& contact);
+  std::shared_ptr<CContactEl> LoadContactTempFile();
 
   // Files this object created and will delete, in the order made.
   const QStringList& CreatedFiles() const { return created_; }

@@ -38,6 +38,15 @@ void Contacts::mousePress(QMouseEvent* event) {
   emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), pt.x(), pt.y());
   mv::reportErrors("Contacts", "picScreen_MouseDown", [&] {
     const ContactsGeometry g = s.geometry();
+    // The plus/minus box lies inside its card's header, so it is looked at before the card.
+    if (s.AllowExpandHeaders && !s.layoutDirty) {
+      if (const qint32 i = s.contacts->HeaderExpandBoxClick(pt.x(), pt.y())) {
+        const auto contact = s.contacts->Item(i);
+        contact->setHeaderOnly(!contact->HeaderOnly());
+        Refresh();
+        return;
+      }
+    }
     if (const auto contact = HitTest(pt.x(), pt.y())) {
       const qint32 y = pt.y() - contact->CardTop;
       const qint32 sub = y >= 0 ? y / g.rowHeight : y;
@@ -68,13 +77,6 @@ void Contacts::mousePress(QMouseEvent* event) {
       s.resizeLine->show();
       s.resizing = true;
       return;
-    }
-    if (s.AllowExpandHeaders) {
-      if (const qint32 i = s.contacts->HeaderExpandBoxClick(pt.x(), pt.y())) {
-        const auto contact = s.contacts->Item(i);
-        contact->setHeaderOnly(!contact->HeaderOnly());
-        Refresh();
-      }
     }
   });
 }

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "mvschedule/grid/interaction/DragSource.h"
 #include "mvschedule/lists/contacts/CContactCol.h"
 #include "mvschedule/lists/contacts/Contacts.h"
 #include "mvschedule/lists/contacts/ContactsPrivate.h"
@@ -80,7 +81,10 @@ void Contacts::startDrag() {
     auto* drag = new QDrag(s.surface);
     drag->setMimeData(data);
     g_dragSource = this;
-    const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    const DragSource::Runner& runner = DragSource::InstalledRunner();
+    const Qt::DropAction done = runner ? runner(*drag, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction)
+                                       : drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    drag->deleteLater();
     g_dragSource = nullptr;
     qint32 effect = done == Qt::MoveAction ? kMove : done == Qt::CopyAction ? kCopy : kNone;
     // The dragged contact is the one held since the drag began, whatever keys changed meanwhile.

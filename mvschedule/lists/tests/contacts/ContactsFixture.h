@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
@@ -39,6 +41,19 @@ class ContactsFixture : public mv::ErrorBoxTest {
 
   Contacts control;
 };
+
+// Hands a drag to a surface as Qt delivers one: enter, a move over the point, the drop. The answer
+// is the action the drop took (IgnoreAction when it was refused).
+inline Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
+                              Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &enter);
+  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &move);
+  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &drop);
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
 
 // Writes a picture of the widget, in the light palette and in a dark one, into the folder named by
 // MV_SNAPSHOTS; nothing when the variable is not set.

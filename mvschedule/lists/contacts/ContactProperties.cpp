@@ -75,6 +75,7 @@ void ContactProperties::buildUi() {
     edit->setObjectName(QString::fromLatin1(name));
     connect(edit, &QLineEdit::textEdited, this, &ContactProperties::markChanged);
     edit->installEventFilter(this);
+    edit->setMinimumWidth(fontMetrics().averageCharWidth() * 24);
     return edit;
   };
   auto separator = [&](int row, int column) {
@@ -100,9 +101,7 @@ void ContactProperties::buildUi() {
   phoneMobile_ = line("txtPhoneMobile");
   email_ = line("txtEMail");
   web_ = line("txtHomePageAddress");
-  QPalette linkPalette = web_->palette();
-  linkPalette.setColor(QPalette::Text, palette().color(QPalette::Link));
-  web_->setPalette(linkPalette);
+  applyLinkColor();
   QFont underlined = web_->font();
   underlined.setUnderline(true);
   web_->setFont(underlined);
@@ -239,6 +238,17 @@ void ContactProperties::OpenWebPage() {
     const QUrl url = ContactLinks::WebUrl(web_->text());
     if (url.isValid()) mv::DesktopHandler::current().openUrl(url);
   });
+}
+
+void ContactProperties::applyLinkColor() {
+  QPalette link = web_->palette();
+  link.setColor(QPalette::Text, palette().color(QPalette::Link));
+  web_->setPalette(link);
+}
+
+void ContactProperties::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && web_) applyLinkColor();
 }
 
 bool ContactProperties::eventFilter(QObject* watched, QEvent* event) {

@@ -60,10 +60,13 @@ class ContactProperties : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void buildUi();
   void markChanged();
+  // The web address in the palette's link colour, light or dark.
+  void applyLinkColor();
 
   std::shared_ptr<CContactEl> contact_;
   bool enabled_ = true;

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "mvschedule/editors/controls/ControlSupport.h"
@@ -346,8 +348,11 @@ bool Contacts::EditItem(qint32 Index) {
     bool cancel = false;
     emit BeforeEdit(Index, cancel);
     if (cancel) return false;
-    auto* dialog = new frmContactProperties(window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // A modal dialog lives for this call; a modeless one deletes itself once closed.
+    QPointer<frmContactProperties> dialog = new frmContactProperties(window());
+    const auto cleanup = qScopeGuard([&] {
+      if (s.DefaultDialogModal && dialog) delete dialog.data();
+    });
     dialog->setEventPass(s.relay.get());
     dialog->setPhoneMask(s.DefaultPhoneMask);
     dialog->setAllowBrowse(s.AllowBrowse);
@@ -362,6 +367,7 @@ bool Contacts::EditItem(qint32 Index) {
       }
       return false;
     }
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     return true;
   });

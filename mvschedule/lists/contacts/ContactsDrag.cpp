@@ -210,6 +210,9 @@ qint32 Contacts::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl,
   mv::reportErrors("Contacts", "picScreen_OLEDragDrop", [&] {
     const bool fromHere = s.isDragging && g_dragSource == this;
     if (!fromHere && !s.AllowInterWindowDrop) return;
+    // What the drag-over refused is refused here too: a contact dropped on its own control is a copy
+    // by Ctrl or nothing.
+    if (fromHere && !(ctrl && s.AllowCopy)) return;
     qint32 working = effectsOf(offered);
     if (!s.AllowCopy) working &= ~kCopy;
     if (has(data, ContactFileFormat)) {

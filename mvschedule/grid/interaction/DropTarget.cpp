@@ -487,6 +487,11 @@ qint32 DropTarget::drop(const QMimeData* data, Qt::DropActions offered, bool ctr
       effect = dropAppointment(data, offered, ctrl, x, y);
       return;
     }
+    if (has(data, ContactFileFormat) && q.AllowContactDrops()) {
+      ungrab(x, y);
+      effect = dropContact(data, x, y);
+      return;
+    }
     // Contacts and tasks come with their lists; until then their drops change nothing.
     if (has(data, ContactFileFormat) || has(data, TaskFileFormat)) return;
     ScheduleFile file(d_);

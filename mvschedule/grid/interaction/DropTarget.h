@@ -59,6 +59,8 @@ class DropTarget : public QObject {
   void ungrab(qint32& x, qint32& y) const;
   qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y);
   qint32 dropOther(const QMimeData* data, qint32 x, qint32 y);
+  // A contact from a contact list (DropTargetContact.cpp): a new item named after it.
+  qint32 dropContact(const QMimeData* data, qint32 x, qint32 y);
 
   ScheduleContext& d_;
   Kind kind_ = kNoKind;

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QPointer>
@@ -28,6 +29,17 @@ void ContactsSurface::mouseReleaseEvent(QMouseEvent* event) { q_.mouseRelease(ev
 void ContactsSurface::mouseDoubleClickEvent(QMouseEvent* event) {
   q_.mousePress(event);
   q_.mouseDoubleClick();
+}
+
+// The wheel moves the selection a card (or a row) at a time.
+void ContactsSurface::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta == 0) return;
+  mv::ignoreErrors([&] {
+    if (delta < 0) q_.scrollDown(false);
+    else q_.scrollUp(false);
+  });
+  event->accept();
 }
 
 void Contacts::mousePress(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 #include "mvschedule/lists/contacts/CContactTabCol.h"
 #include "mvschedule/lists/contacts/ContactsGeometry.h"
@@ -316,6 +317,23 @@ TEST_F(ContactsFixture, KeysMoveTheSelectionAndDeleteAsks) {
   EXPECT_EQ(prompt.lastMessage().text, "Do you wish to remove this contact?");
   EXPECT_EQ(prompt.lastMessage().title, "Delete?");
   EXPECT_EQ(col().Count(), 1);
+}
+
+TEST_F(ContactsFixture, WheelMovesTheSelection) {
+  auto a = add("a");
+  auto b = add("b");
+  auto wheel = [&](int delta) {
+    const QPoint p(50, 50);
+    QWheelEvent event(p, surface()->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(surface(), &event);
+  };
+  wheel(-120);
+  EXPECT_EQ(control.SelectedItem(), a);
+  wheel(-120);
+  EXPECT_EQ(control.SelectedItem(), b);
+  wheel(120);
+  EXPECT_EQ(control.SelectedItem(), a);
 }
 
 TEST_F(ContactsFixture, TabPressSelectsTheFirstContactOfItsLetters) {

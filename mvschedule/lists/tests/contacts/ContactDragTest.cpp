@@ -67,6 +67,26 @@ TEST_F(ContactDragTest, MoveToAnotherControlAsksThereAndLeavesTheSource) {
   EXPECT_EQ(control.SelectedItem(), nullptr);
 }
 
+TEST_F(ContactDragTest, MovedContactIsRemovedByIdentityNotByItsKey) {
+  target.show();
+  auto berg = add("Berg");
+  auto abel = add("Abel");
+  const qint32 key = berg->UniqueKey();
+  // While the drop is handled the dragged contact gets another key and another contact takes its old one.
+  QObject::connect(&target, &Contacts::AfterMove, [&](std::shared_ptr<CContactEl>) {
+    berg->setUniqueKey(key ^ 1);
+    abel->setUniqueKey(key);
+  });
+  prompt.answer(mv::prYes);
+  {
+    auto runner = dropOn(target.findChild<QWidget*>("picScreen"));
+    dragFrom(control, berg);
+  }
+  expectedBoxes = 1;
+  ASSERT_EQ(col().Count(), 1);
+  EXPECT_EQ(col().Item(1), abel);
+}
+
 TEST_F(ContactDragTest, AnsweringNoKeepsTheContactInTheSourceOnly) {
   target.show();
   auto berg = add("Berg");

@@ -366,13 +366,20 @@ TEST_F(ContactsFixture, CardsPicture) {
     c->setNameFirst("Ann");
   }
   col().Item(2)->setHeaderOnly(true);
+  control.setItemHeaderActiveBackColor(0x0000FF00u);  // green
   control.setSelectedItem(col().Item(1));
+  // The selected card's header is drawn in the active colour, the others not.
+  const QImage image = control.SurfaceImage().convertToFormat(QImage::Format_RGB32);
+  const qreal dpr = image.devicePixelRatio();
+  auto at = [&](const CContactEl& c) { return QColor(image.pixel(int(100 * dpr), int((c.CardTop + 2) * dpr))); };
+  EXPECT_EQ(at(*col().Item(1)), QColor(0, 255, 0));
+  EXPECT_NE(at(*col().Item(3)), QColor(0, 255, 0));
+  control.setItemHeaderActiveBackColor(0x8000000Du);
   writeSnapshots(control, "contacts-cards", [&] { control.Refresh(); });
   Contacts empty;
   empty.resize(434, 200);
   empty.show();
   writeSnapshots(empty, "contacts-empty", [&] { empty.Refresh(); });
-  SUCCEED();
 }
 
 }  // namespace

@@ -182,6 +182,17 @@ TEST_F(ContactDialogTest, ClosingWithChangedFieldsAsksToSave) {
   EXPECT_EQ(a->Notes(), "call back");
 }
 
+TEST_F(ContactDialogTest, DeleteInTheDialogRemovesTheContact) {
+  col().Add("Ann", "", "Abel");
+  col().Add("Bo", "", "Berg");
+  QSignalSpy deleted(&control, &Contacts::AfterDelete);
+  Driver driver([](frmContactProperties& dialog) { dialog.action("delete")->trigger(); });
+  EXPECT_FALSE(control.EditItem(2));
+  ASSERT_EQ(col().Count(), 1);
+  EXPECT_EQ(col().Item(1)->NameLast(), "Abel");
+  EXPECT_EQ(deleted.count(), 1);
+}
+
 TEST_F(ContactDialogTest, EditItemOfAnOpenDialogBringsItForward) {
   control.setDefaultDialogModal(false);
   auto a = col().Add("Ann", "", "Abel");

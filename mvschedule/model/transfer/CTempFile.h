@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <memory>
 
+class CContactEl;
 class CScheduleEl;
 class CTaskEl;
 class TempFileContent;
@@ -67,6 +68,11 @@ class CTempFile {
   // (reported), also for a root that is no "Task" element.
   void SaveTaskTempFile(const CTaskEl& task);
   std::shared_ptr<CTaskEl> LoadTaskTempFile(bool createCells = true);
+  // A dragged contact: its "Contact" element as the root of the document in FileName, and a new
+  // contact in no collection read back from it (none after a failure, which is reported). Defined
+  // with the contact list.
+  void SaveContactTempFile(const CContactEl& contact);
+  std::shared_ptr<CContactEl> LoadContactTempFile();
 
   // Files this object created and will delete, in the order made.
   const QStringList& CreatedFiles() const { return created_; }

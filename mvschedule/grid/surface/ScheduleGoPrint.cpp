@@ -71,13 +71,12 @@ bool Schedule::GoPrint(const QVariant& vStartDateRoom, const QVariant& vEndDateR
     cleanedUp = true;
     mv::ignoreErrors([&] {
       d.state.flags.IsPrinting = false;
+      setAutoRedraw(savedAutoRedraw);
       d.state.layout.HideEventHeader = false;
       d.state.layout.HideLeftMargin = false;
       d.state.layout.HideHeader = false;
       d.cache.SetDirty();
-      // Repainted while AutoRedraw is still on: with it off the screen would keep the last frame.
       d.refresh();
-      setAutoRedraw(savedAutoRedraw);
       if (d.picScreen) d.picScreen->setVisible(surfaceShown);
       if (d.hScroll) d.hScroll->setVisible(hBarShown);
       if (d.vScroll) d.vScroll->setVisible(vBarShown);

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <memory>
 
+class CNoteEl;
 class CScheduleEl;
 class TempFileContent;
 
@@ -59,6 +60,12 @@ class CTempFile {
   // False and the object is not to be used.
   void SaveContentTempFile(const char* procedure, const TempFileContent& content);
   bool LoadContentTempFile(const char* procedure, TempFileContent& content);
+
+  // ---- Notes (CTempFileNotes.cpp) ----
+  // A dragged note: its "Note" element as the root of a new document in FileName, UniqueKey kept.
+  void SaveNoteTempFile(const CNoteEl& note);
+  // A new note read from FileName (in no collection); nullptr after a failure, which is reported.
+  std::shared_ptr<CNoteEl> LoadNoteTempFile();
 
   // Files this object created and will delete, in the order made.
   const QStringList& CreatedFiles() const { return created_; }

@@ -241,13 +241,16 @@ void Notes::applySettings() {
       list_->setFlow(QListView::LeftToRight);
       list_->setWrapping(true);
       list_->setIconSize(QSize(16, 16));
-      list_->setGridSize(QSize(120, 22));
+      // Each item as wide as its caption, so no caption is cut.
+      list_->setGridSize(QSize());
+      list_->setSpacing(4);
       break;
     case nvcList:
       list_->setViewMode(QListView::ListMode);
       list_->setFlow(QListView::TopToBottom);
       list_->setWrapping(true);
       list_->setIconSize(QSize(16, 16));
+      list_->setSpacing(2);
       list_->setGridSize(QSize());
       break;
     default:
@@ -255,6 +258,7 @@ void Notes::applySettings() {
       list_->setFlow(QListView::LeftToRight);
       list_->setWrapping(true);
       list_->setIconSize(QSize(32, 32));
+      list_->setSpacing(0);
       list_->setGridSize(QSize(96, 76));
       break;
   }

@@ -154,11 +154,11 @@ void ScheduleSummary::build() {
     bar->hide();
   }
   connect(hbar_, &QScrollBar::valueChanged, this, [this] {
-    Refresh();
+    paintPass();
     emit HScroll();
   });
   connect(vbar_, &QScrollBar::valueChanged, this, [this] {
-    Refresh();
+    paintPass();
     emit VScroll();
   });
   resize(400, 200);
@@ -383,17 +383,17 @@ std::optional<qint32> ScheduleSummary::ProviderRowAt(qint32 y) const {
 
 void ScheduleSummary::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Refresh();
+  paintPass();
 }
 
 void ScheduleSummary::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  Refresh();
+  paintPass();
 }
 
 void ScheduleSummary::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) Refresh();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) paintPass();
 }
 
 void ScheduleSummary::layoutChildren() {
@@ -407,7 +407,39 @@ void ScheduleSummary::layoutChildren() {
                      barHeight);
 }
 
-void ScheduleSummary::Refresh() { paintPass(); }
+// The host calls Refresh after it changed the schedule's appointments, providers or range: the
+// appointments are read again. Scrolling, resizing and moving the select bars reuse what was read.
+void ScheduleSummary::Refresh() {
+  indexDirty_ = true;
+  paintPass();
+}
+
+void ScheduleSummary::buildIndex() {
+  indexDirty_ = false;
+  rowOf_.clear();
+  const qint32 dayCount = columns_.dayCount();
+  // The lists keep their capacity from one reading to the next.
+  for (auto& day : index_) day.clear();
+  index_.resize(schedule_ ? std::max(0, dayCount) : 0);
+  if (!schedule_ || dayCount <= 0) return;
+  for (const auto& item : *schedule_->ScheduleItems()) {
+    const qint32 day = static_cast<qint32>(std::floor(item->StartDate()) - columns_.minDate);
+    if (day >= 0 && day < dayCount) index_[day].append(item);
+  }
+}
+
+qint32 ScheduleSummary::rowOf(const CScheduleEl& item) {
+  const QVariant& provider = item.Provider();
+  const QString key = provider.toString();
+  auto it = rowOf_.constFind(key);
+  if (it != rowOf_.constEnd()) return it.value();
+  CProviderCol* providers = schedule_->Providers();
+  qint32 row = -1;
+  if (!key.isEmpty() && providers->Exists(provider)) row = providers->Index(provider) - 1;
+  if (row < 0 && allowUnassigned_) row = providers->Count();
+  rowOf_.insert(key, row);
+  return row;
+}
 
 void ScheduleSummary::paintPass(const QRect& dirty) {
   if (updating_ || !autoRedraw_) return;
@@ -575,46 +607,39 @@ void ScheduleSummary::paintPass(const QRect& dirty) {
       outline(mv::gdi::rect(lm, 0, gridRight, headerHeight_ + 1), fore);
     }
 
-    // 8. Appointment bars: one walk over the items, days out of view skipped before any drawing.
+    // 8. Appointment bars of the days in view, from the index by day.
     {
-      const qint32 firstVisibleDay = columns_.firstMinor / minPerDay;
-      const qint32 lastVisibleDay = (columns_.firstMinor + gridWidth_ / mw + 1) / minPerDay;
-      QHash<QString, qint32> rowOf;
+      if (indexDirty_ || index_.size() != dayCount) buildIndex();
+      const qint32 firstVisibleDay = std::max(0, columns_.firstMinor / minPerDay);
+      const qint32 lastVisibleDay = std::min(dayCount - 1, (columns_.firstMinor + gridWidth_ / mw + 1) / minPerDay);
       const qint32 dayMinutes = columns_.dayMinutes();
       const bool useDefault = useDefaultBarColor_ != 0;
       const QColor defaultBar = color(defaultBarColor_);
       const QColor summaryBar = color(summaryBarColor_);
-      for (const auto& item : *schedule_->ScheduleItems()) {
-        const qint32 day = static_cast<qint32>(std::floor(item->StartDate()) - columns_.minDate);
-        if (day < firstVisibleDay || day > lastVisibleDay || day < 0 || day >= dayCount) continue;
-        const QVariant& provider = item->Provider();
-        const QString key = provider.toString();
-        auto it = rowOf.constFind(key);
-        if (it == rowOf.constEnd()) {
-          qint32 row = -1;
-          if (!key.isEmpty() && providers->Exists(provider)) row = providers->Index(provider) - 1;
-          if (row < 0 && allowUnassigned_) row = providerCount;
-          it = rowOf.insert(key, row);
+      QList<QColor> providerColors;
+      if (!useDefault)
+        for (const auto& provider : *providers) providerColors.append(color(provider->Color()));
+      for (qint32 day = firstVisibleDay; day <= lastVisibleDay; ++day) {
+        for (const auto& item : index_[day]) {
+          const qint32 row = rowOf(*item);
+          if (row < 0) continue;
+          // Held within the day's shown hours: what lies outside them is not drawn into the next day.
+          const double start = mv::model::timePart(item->StartTimeValue()) * 1440.0 - columns_.startMinutes;
+          const double from = std::max(0.0, start);
+          const double to = std::min<double>(dayMinutes, start + item->Length());
+          if (to <= from) continue;
+          qint32 left = columns_.xOf(day, from) + 1;
+          qint32 right = left + columns_.widthOf(to - from) - 1;
+          left = std::max(left, lm);
+          right = std::min(right, gridRight - 1);
+          if (right < left) continue;
+          const QColor& bar = !useDefault && row < providerColors.size() ? providerColors[row] : defaultBar;
+          if (rowInView(row)) {
+            const qint32 top = rowTop(row);
+            fill(span(left, top + 4, right, top + rowHeight_ - 2), bar);
+          }
+          fill(span(left, headerHeight_ + 4, right, headerHeight_ + rowHeight_ - 2), summaryBar);
         }
-        const qint32 row = it.value();
-        if (row < 0) continue;
-        // Held within the day's shown hours: what lies outside them is not drawn into the next day.
-        const double start = mv::model::timePart(item->StartTimeValue()) * 1440.0 - columns_.startMinutes;
-        const double from = std::max(0.0, start);
-        const double to = std::min<double>(dayMinutes, start + item->Length());
-        if (to <= from) continue;
-        qint32 left = columns_.xOf(day, from) + 1;
-        qint32 right = left + columns_.widthOf(to - from) - 1;
-        left = std::max(left, lm);
-        right = std::min(right, gridRight - 1);
-        if (right < left) continue;
-        QColor bar = defaultBar;
-        if (!useDefault && row < providerCount) bar = color((*(providers->begin() + row))->Color());
-        if (rowInView(row)) {
-          const qint32 top = rowTop(row);
-          fill(span(left, top + 4, right, top + rowHeight_ - 2), bar);
-        }
-        fill(span(left, headerHeight_ + 4, right, headerHeight_ + rowHeight_ - 2), summaryBar);
       }
     }
 

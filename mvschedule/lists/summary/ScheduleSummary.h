@@ -3,12 +3,16 @@
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "mvschedule/lists/summary/SummaryColumns.h"
 
+class CScheduleEl;
 class QScrollBar;
 class Schedule;
 namespace mv {
@@ -112,6 +116,8 @@ class ScheduleSummary : public QWidget {
   bool SlotIsFree();
 
   // ---- Methods ----
+  // Reads the schedule again (the host calls it after changing appointments, providers or range)
+  // and repaints; raises Repaint. Scrolling and the select bars repaint from what it read.
   void Refresh();
   void AboutBox();
   // Scrolls the provider's row to the top (nothing for a provider the schedule does not have).
@@ -184,6 +190,10 @@ class ScheduleSummary : public QWidget {
   void mouseRelease(QMouseEvent* event);
   void keyDown(QKeyEvent* event);
   qint32 barX(qint32 column) const { return columns_.xOfColumn(column); }
+  // Reads the appointments into the index by day.
+  void buildIndex();
+  // The row of the item's provider: its position - 1, the unassigned row, or -1 for none.
+  qint32 rowOf(const CScheduleEl& item);
 
   QWidget* surface_ = nullptr;
   QScrollBar* hbar_ = nullptr;
@@ -224,6 +234,12 @@ class ScheduleSummary : public QWidget {
   qint32 gridHeight_ = 0;
   qint32 rowCount_ = 0;
   QRect lastPaintRect_;
+
+  // The appointments as read at the last Refresh, by day from MinDate, and the rows of the
+  // providers met since.
+  QList<QList<std::shared_ptr<CScheduleEl>>> index_;
+  QHash<QString, qint32> rowOf_;
+  bool indexDirty_ = true;
 
   // Selection.
   mutable qint32 leftCol_ = 0;

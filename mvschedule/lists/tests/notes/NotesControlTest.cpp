@@ -8,6 +8,7 @@
 #include "mvschedule/lists/notes/frmNoteProperties.h"
 #include "mvschedule/lists/tests/notes/NotesFixture.h"
 #include "mvschedule/model/transfer/EditorWindowRegistry.h"
+#include "platform/ClockTimer.h"
 #include "platform/ColorRef.h"
 
 namespace {
@@ -240,6 +241,37 @@ TEST_F(NotesControlTest, SelectedItemFollowsTheListAndRaisesItsEvent) {
 }
 
 // ---- Drags between notes lists ----
+
+TEST_F(NotesControlTest, AButtonHeldUntilTheTimerFiresStartsTheDragUnlessTheHostCancels) {
+  addNotes({"alpha"});
+  const QRect item = list().visualItemRect(list().item(0));
+  QTest::mousePress(list().viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+  auto* timer = control->findChild<mv::ClockTimer*>("Timer1");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  bool cancel = true;
+  QList<qint32> asked;
+  QObject::connect(control.get(), &Notes::BeforeDrag, [&](qint32 index, qint32 operation, bool& c) {
+    asked << index << operation;
+    c = cancel;
+  });
+  int drags = 0;
+  const auto previous = Notes::installDragRunner([&](QDrag&, Qt::DropActions, Qt::DropAction) {
+    ++drags;
+    return Qt::IgnoreAction;
+  });
+  emit timer->timeout();
+  EXPECT_FALSE(timer->isActive());
+  EXPECT_EQ(asked, QList<qint32>({1, 2}));
+  EXPECT_EQ(drags, 0);
+  cancel = false;
+  QTest::mousePress(list().viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+  emit timer->timeout();
+  EXPECT_EQ(drags, 1);
+  Notes::installDragRunner(previous);
+  QTest::mouseRelease(list().viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+  EXPECT_EQ(texts(), QStringList({"alpha"}));
+}
 
 TEST_F(NotesControlTest, DraggingWithinTheListWithoutCtrlShowsNoEffect) {
   addNotes({"alpha"});

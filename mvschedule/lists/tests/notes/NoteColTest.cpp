@@ -143,7 +143,9 @@ TEST_F(NoteColTest, AKeyChangedInTheCollectionIsFoundUnderItsNewValue) {
   const qint32 old = second->UniqueKey();
   second->setUniqueKey(123456);
   EXPECT_EQ(notes.GetUniqueIndex(123456), 2);
-  if (old != 123456) EXPECT_EQ(notes.GetUniqueIndex(old), 0);
+  if (old != 123456) {
+    EXPECT_EQ(notes.GetUniqueIndex(old), 0);
+  }
 }
 
 TEST_F(NoteColTest, ADefinitionGivesEveryNoteADefaultValueAndRefreshesOnce) {

@@ -227,11 +227,38 @@ TEST_F(SummaryTest, TheHorizontalBarIsEnabledOnlyWhenTheDaysDoNotFit) {
     summary->Refresh();
     const qint32 gridWidth = c.width - summary->VerticalBar()->width() - summary->LeftMarginWidth();
     EXPECT_EQ(summary->HorizontalBar()->isEnabled(), c.enabled) << c.width;
-    if (c.enabled) EXPECT_EQ(summary->HorizontalBar()->maximum(), 8 - gridWidth / summary->MajorColumnWidth());
+    if (c.enabled) {
+      EXPECT_EQ(summary->HorizontalBar()->maximum(), 8 - gridWidth / summary->MajorColumnWidth());
+    }
   }
   summary->HorizontalBar()->setEnabled(false);
   summary->setLocked(true);
   EXPECT_FALSE(summary->HorizontalBar()->isEnabled());
+}
+
+TEST_F(SummaryTest, AutoRedrawOffPaintsNothingAndOnRepaintsOnce) {
+  QSignalSpy repaints(summary.get(), &ScheduleSummary::Repaint);
+  summary->setAutoRedraw(false);
+  summary->Refresh();
+  summary->setBackColor(0x00123456u);
+  EXPECT_EQ(repaints.count(), 0);
+  summary->setAutoRedraw(true);
+  EXPECT_EQ(repaints.count(), 1);
+}
+
+TEST_F(SummaryTest, AppointmentsAreReadAgainAtRefresh) {
+  summary->setSummaryBarColor(0x0000FF00u);
+  summary->setSelectBarTime(timeOf(13, 0));
+  book(minDate, timeOf(8, 0), 60, "Ann");
+  const int totalsY = summary->HeaderHeight() + summary->RowHeight() / 2;
+  const int x = summary->LeftMarginWidth() + 5;
+  summary->HorizontalBar()->setValue(0);
+  EXPECT_NE(pixel(x, totalsY), QColor(Qt::green));
+  summary->Refresh();
+  EXPECT_EQ(pixel(x, totalsY), QColor(Qt::green));
+  schedule->ScheduleItems()->Clear();
+  summary->Refresh();
+  EXPECT_NE(pixel(x, totalsY), QColor(Qt::green));
 }
 
 TEST_F(SummaryTest, ACaptionChangedBeforeDrawingIsTheOneDrawn) {
@@ -304,16 +331,13 @@ TEST_F(SummaryTest, LengthsAreWholeStepsAndCountTheHiddenNight) {
   const Case cases[] = {
       {timeOf(8, 0), 10, 30},
       {timeOf(8, 0), 95, 90},
-      {timeOf(16, 0), 120, 120},  // 16:00 to 18:00 lands on 09:00 the next day: 17 hours apart
+      {timeOf(16, 0), 120, 17 * 60},  // 16:00 on, two hours of shown time end at 09:00 the next day
   };
   summary->setSelectBarDate(minDate);
   for (const Case& c : cases) {
     summary->setSelectBarTime(c.time);
     summary->setSelectBarLength(c.length);
-    if (c.time == timeOf(16, 0))
-      EXPECT_EQ(summary->SelectBarLength(), 17 * 60) << c.length;
-    else
-      EXPECT_EQ(summary->SelectBarLength(), c.read) << c.length;
+    EXPECT_EQ(summary->SelectBarLength(), c.read) << c.length;
   }
 }
 

@@ -66,6 +66,21 @@ TEST_F(CustomerPages, TheFormStartsWithTodayTheFirstConsultantAndReferral) {
   EXPECT_EQ(window->SSTab1()->tabText(2), "Appointment Schedule");
 }
 
+TEST_F(CustomerPages, TypingAtOnceAfterTheStartFillsTheCustomerName) {
+  open();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->objectName(), "txtcust_0");
+  QTest::keyClicks(focus, QStringLiteral("Dana Whitfield"));
+  click(11);
+  ASSERT_EQ(proposals(), 1);
+  const auto row = stored(form().key().toLongLong());
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->name, "Dana Whitfield");
+}
+
 TEST_F(CustomerPages, SaveAddsOneRowAndASecondSaveIsRefused) {
   type("txtcust_0", "Dana Whitfield");
   type("txtcust_5", "62701");

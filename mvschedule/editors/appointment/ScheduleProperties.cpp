@@ -293,6 +293,7 @@ void ScheduleProperties::setSubjectCombo(const QString& value) {
     if (subjectCombo_.isEmpty()) {
       u.cboSubject->hide();
       u.txtSubject->show();
+      setFocusProxy(u.txtSubject);
       return;
     }
     QString framed = subjectCombo_;
@@ -302,6 +303,7 @@ void ScheduleProperties::setSubjectCombo(const QString& value) {
     u.cboSubject->addItems(inner.split(u';'));
     u.txtSubject->hide();
     u.cboSubject->show();
+    setFocusProxy(u.cboSubject);
     if (item_) chooseSubject();
   });
 }
@@ -838,6 +840,14 @@ void ScheduleProperties::Refresh() {
     setupRecurrences();
   });
   focusStep();
+}
+
+void ScheduleProperties::FocusSubject() {
+  Ui& u = *ui_;
+  QWidget* field = subjectCombo_.isEmpty() ? static_cast<QWidget*>(u.txtSubject) : u.cboSubject;
+  // Tab focus selects a line edit's text, so typing replaces a subject that is already there.
+  field->setFocus(Qt::TabFocusReason);
+  if (field == u.txtSubject) u.txtSubject->selectAll();
 }
 
 void ScheduleProperties::clearFields() {

@@ -200,6 +200,8 @@ class ScheduleProperties : public QWidget {
   void setSelectedItem(const std::shared_ptr<CScheduleEl>& value);
   // Loads the item into the fields (nothing before the properties are loaded).
   void Refresh();
+  // Puts the focus on the subject (its box, or its list while SubjectCombo is set), the text selected.
+  void FocusSubject();
   // The recurrence pattern chosen while editing; none unless one was chosen. Save lays it out from
   // the item (replacing the item's old series); one that cannot be laid out raises RecurrenceFailed.
   CRecurrence* Recurrence() const { return recurrence_.get(); }

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeDatabase>
@@ -548,6 +549,24 @@ void frmApptProperties::showEvent(QShowEvent* event) {
     if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos()) ? QGuiApplication::screenAt(QCursor::pos())
                                                                      : QGuiApplication::primaryScreen())
       move(screen->availableGeometry().center() - rect().center());
+  }
+  // What the user types at once belongs in the subject.
+  if (!event->spontaneous()) {
+    tabs_->setCurrentWidget(appointmentPage_);
+    editor_->FocusSubject();
+    // Opened from a click or a key in the schedule's window: the keys that follow are meant for
+    // this window, not for the one that opened it.
+    activateWindow();
+  }
+}
+
+void frmApptProperties::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // An activation gives the editor the focus, unless the user left it in a field of the dialog.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    QWidget* current = focusWidget();
+    if (!current || !current->isVisible() || current == tabs_->tabBar() || toolbar_->isAncestorOf(current))
+      if (tabs_->currentWidget() == appointmentPage_) editor_->FocusSubject();
   }
 }
 

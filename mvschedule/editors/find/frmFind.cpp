@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -710,6 +711,15 @@ void frmFind::onAfterDelete() {
 }
 
 // ---- Closing ----
+
+void frmFind::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Opened to type what to look for; a text from before is selected, so typing replaces it.
+  if (!event->spontaneous()) {
+    cboSearch_->setFocus(Qt::TabFocusReason);
+    cboSearch_->lineEdit()->selectAll();
+  }
+}
 
 void frmFind::keyPressEvent(QKeyEvent* event) {
   // Esc first ends a running search; pressed again it closes the window.

@@ -103,6 +103,7 @@ class frmFind : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void buildWordsPage(QWidget* page);

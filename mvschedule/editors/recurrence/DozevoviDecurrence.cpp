@@ -1,5 +1,6 @@
 #include "mvschedule/editors/recurrence/DozevoviDecurrence.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,6 +87,19 @@ DozevoviDecurrence::DozevoviDecurrence(QWidget* parent) : QWidget(parent), recur
 DozevoviDecurrence::~DozevoviDecurrence() = default;
 
 // ---- Building ----
+
+void DozevoviDecurrence::FocusFirstField() {
+  QAbstractButton* chosen = optMasterInterval_->checkedButton();
+  if (!chosen || !chosen->isEnabled()) {
+    chosen = nullptr;
+    for (QRadioButton* option : masterOptions_)
+      if (option->isEnabled()) {
+        chosen = option;
+        break;
+      }
+  }
+  if (chosen) chosen->setFocus(Qt::TabFocusReason);
+}
 
 void DozevoviDecurrence::buildTop() {
   tdlTop_ = mv::dialogs::sectionLine(LoadResString(369), QStringLiteral("tdlTop"), this);

@@ -86,6 +86,8 @@ class DozevoviDecurrence : public QWidget {
   void InitProperties();
   void ReadProperties(const mv::PropertyBag& bag);
   void WriteProperties(mv::PropertyBag& bag) const;
+  // Puts the focus on the first field: the chosen kind of pattern.
+  void FocusFirstField();
 
  signals:
   void propertyChanged(const QString& propertyName);

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -60,6 +61,11 @@ frmRecurrence::frmRecurrence(QWidget* parent) : QDialog(parent) {
 }
 
 frmRecurrence::~frmRecurrence() = default;
+
+void frmRecurrence::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) editor_->FocusFirstField();
+}
 
 void frmRecurrence::setAmIFloater(bool value) {
   amIFloater_ = value;

@@ -38,6 +38,11 @@ class frmRecurrence : public QDialog {
   // A floating dialog stays above every other window.
   bool AmIFloater() const { return amIFloater_; }
   void setAmIFloater(bool value);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ public:
   // Shows a copy of the item with these values in the header (the item itself is not changed) and
   // starts the pattern on that date. Nothing when the item is in no collection.
   void SetChanges(double startDate, double startTime, qint32 length);

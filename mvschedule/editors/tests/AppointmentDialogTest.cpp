@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QToolBar>
 
 #include "mvschedule/editors/LibraryDialogs.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
@@ -61,6 +62,34 @@ class AppointmentDialog : public EditorFixture {
   template <class W>
   static W* field(frmApptProperties& dialog, const char* name) {
     return dialog.findChild<W*>(QString::fromLatin1(name));
+  }
+  // Shows the control on 4 March 2002 at 10:00 and answers the middle of room 2's 10:00 cell.
+  QPoint emptyCellAtTenInRoom2() {
+    control->setTimeFont(QFont(QStringLiteral("DejaVu Sans"), 6));
+    control->setRowHeight(20);
+    control->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(control.get()));
+    EXPECT_TRUE(control->ShowDay(day(2002, 3, 4)));
+    EXPECT_TRUE(control->ShowTime(timeOf(10, 0)));
+    QApplication::processEvents();
+    GridGeometry& g = context().geometry();
+    const qint32 x = g.columnLeft(g.firstVisibleColumn() + 1) + g.columnWidth() / 2;
+    qint32 y = -1;
+    for (qint32 row = 0; row < 48 && y < 0; ++row)
+      if (qRound(control->GetTimeFromCor(x, g.rowTop(row) + 1) * 1440) == 600) y = g.rowTop(row) + g.rowHeight() / 2;
+    EXPECT_GE(y, 0);
+    EXPECT_EQ(control->GetRoomFromCor(x, y), 2);
+    EXPECT_EQ(control->GetDayFromCor(x, y), day(2002, 3, 4));
+    return QPoint(x, y);
+  }
+  // Types as a user does once the window is up: into whatever has the focus, then Ctrl+S.
+  static void typeAndSave(frmApptProperties& dialog, const QString& text) {
+    // A transient dialog counts as active while its parent is; the user waits for the dialog itself.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing has the focus";
+    QTest::keyClicks(focus, text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
   }
   // The next check of the editor is refused by the host.
   static void cancelNextValidation(frmApptProperties& dialog) {
@@ -139,24 +168,8 @@ TEST_F(NewItemAtTen, SavingWithAnEndAtElevenStoresSixtyMinutes) {
 // The whole road with the mouse: a double-click on the empty 10:00 cell of room 2 makes the item
 // there and opens it in the real dialog; what is saved there is what the grid holds.
 TEST_F(AppointmentDialog, DoubleClickOnAnEmptyCellOpensTheDialogForTheNewItem) {
-  control->setTimeFont(QFont(QStringLiteral("DejaVu Sans"), 6));
-  control->setRowHeight(20);
-  control->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(control.get()));
-  ASSERT_TRUE(control->ShowDay(day(2002, 3, 4)));
-  ASSERT_TRUE(control->ShowTime(timeOf(10, 0)));
-  QApplication::processEvents();
+  const QPoint at = emptyCellAtTenInRoom2();
   QWidget* surface = context().picScreen;
-  // The middle of the cell of room 2 on the first day whose time is 10:00.
-  GridGeometry& g = context().geometry();
-  const qint32 x = g.columnLeft(g.firstVisibleColumn() + 1) + g.columnWidth() / 2;
-  qint32 y = -1;
-  for (qint32 row = 0; row < 48 && y < 0; ++row)
-    if (qRound(control->GetTimeFromCor(x, g.rowTop(row) + 1) * 1440) == 600) y = g.rowTop(row) + g.rowHeight() / 2;
-  ASSERT_GE(y, 0);
-  const QPoint at(x, y);
-  ASSERT_EQ(control->GetRoomFromCor(x, y), 2);
-  ASSERT_EQ(control->GetDayFromCor(x, y), day(2002, 3, 4));
 
   QSignalSpy afterEdit(control.get(), &Schedule::AfterEdit);
   QSignalSpy repaint(control.get(), &Schedule::Repaint);
@@ -570,4 +583,87 @@ TEST_F(AppointmentDialog, CustomButtonReachesTheHostWithTheKeys) {
   EXPECT_EQ(keys, QList<qint32>{item->UniqueKey()});
   dialog->reject();
 }
+// What a user types as soon as the dialog is up lands in Subject, whichever way the dialog opened.
+TEST_F(AppointmentDialog, TypingAtOnceAfterADoubleClickFillsTheSubject) {
+  const QPoint at = emptyCellAtTenInRoom2();
+  QWidget* surface = context().picScreen;
+  bool shown = false;
+  ModalDriver driver([&](frmApptProperties& dialog) {
+    shown = true;
+    typeAndSave(dialog, QStringLiteral("Demo for Nordvik"));
+  });
+  QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ(items().Item(ItemKey(1))->Subject(), "Demo for Nordvik");
+  EXPECT_FALSE(items().Item(ItemKey(1))->IsNew());
+}
+
+TEST_F(AppointmentDialog, TypingAtOnceAfterEnterOnTheSelectorFillsTheSubject) {
+  const QPoint at = emptyCellAtTenInRoom2();
+  QWidget* surface = context().picScreen;
+  QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
+  bool shown = false;
+  ModalDriver driver([&](frmApptProperties& dialog) {
+    shown = true;
+    typeAndSave(dialog, QStringLiteral("Call back"));
+  });
+  QTest::keyClick(surface, Qt::Key_Return);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ(items().Item(ItemKey(1))->Subject(), "Call back");
+  EXPECT_EQ(items().Item(ItemKey(1))->Room(), "Room2");
+}
+
+TEST_F(AppointmentDialog, TypingAtOnceAfterEditItemReplacesTheSubject) {
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room2"), timeOf(10, 0), 30, QStringLiteral("Old subject"));
+  ModalDriver driver([&](frmApptProperties& dialog) { typeAndSave(dialog, QStringLiteral("New subject")); });
+  EXPECT_TRUE(control->EditItem(item->Index()));
+  EXPECT_EQ(item->Subject(), "New subject");
+}
+
+TEST_F(AppointmentDialog, WithASubjectListTypingChoosesFromTheList) {
+  control->setDefaultDialogSubjectCombo(QStringLiteral("Call;Visit;Demo"));
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room2"), timeOf(10, 0), 30);
+  ModalDriver driver([&](frmApptProperties& dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), field<QComboBox>(dialog, "cboSubject"));
+    typeAndSave(dialog, QStringLiteral("V"));
+  });
+  EXPECT_TRUE(control->EditItem(item->Index()));
+  EXPECT_EQ(item->Subject(), "Visit");
+}
+
+// Back from another window, the user's place in the dialog stays; a dialog whose focus was lost
+// (on its toolbar or nowhere) gives it to the subject again.
+TEST_F(AppointmentDialog, ActivationGivesTheSubjectTheFocusUnlessTheUserLeftItInAField) {
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room2"), timeOf(10, 0), 30, QStringLiteral("Review"));
+  frmApptProperties* dialog = openModeless(item);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  auto* subject = field<QLineEdit>(*dialog, "txtSubject");
+  EXPECT_EQ(QApplication::focusWidget(), subject);
+  EXPECT_EQ(subject->selectedText(), "Review");
+
+  QWidget other;
+  auto leaveAndComeBack = [&] {
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  };
+  auto* displayText = field<QPlainTextEdit>(*dialog, "txtDisplayText");
+  displayText->setFocus();
+  leaveAndComeBack();
+  EXPECT_EQ(QApplication::focusWidget(), displayText);
+
+  dialog->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->setFocus();
+  leaveAndComeBack();
+  EXPECT_EQ(QApplication::focusWidget(), subject);
+  dialog->reject();
+}
+
 }  // namespace

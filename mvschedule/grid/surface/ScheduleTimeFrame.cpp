@@ -6,6 +6,7 @@
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/grid/surface/ScheduleTimeRules.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/common/ModelErrors.h"
@@ -90,11 +91,7 @@ QString Schedule::StartTime() const {
 void Schedule::setStartTime(const QString& value) {
   ScheduleContext& d = *d_;
   if (d.printing()) return;
-  const std::optional<double> parsed = Globals::ToDate(value);
-  if (!parsed) throw mv::MvError::plain(QStringLiteral("Invalid property value!"));
-  const QTime time = mv::OleDate::toTime(*parsed);
-  if (time.minute() != 0 || time.second() != 0) throw ResError(402);
-  const double startTime = mv::OleDate::fromTime(time);
+  const double startTime = mv::surface::checkedStartTime(value);
   if (mv::OleDate::equal(startTime, d.settings.StartTime)) return;
   d.report("StartTime", "[Let]", [&] {
     d.cache.SetDirty();
@@ -113,9 +110,8 @@ qint32 Schedule::DayLength() const { return d_->settings.DayLength <= 0 ? 1 : d_
 void Schedule::setDayLength(qint32 value) {
   ScheduleContext& d = *d_;
   if (d.printing()) return;
-  if (value < 1 || value > 24) throw mv::MvError(mv::MvError::kSubscriptOutOfRange, ResText(404));
+  mv::surface::checkDayLength(value, d.settings.StartTime);
   d.cache.SetDirty();
-  if (kMinutesPerDay - minutesOfDay(d.settings.StartTime) < value * 60) throw ResError(405);
   if (value == d.settings.DayLength) return;
   d.report("DayLength", "[Let]", [&] {
     if (d.viewMode() == vmcList && d.dayPlanner) d.dayPlanner->setSetting("DayLength", value);

@@ -8,6 +8,7 @@
 
 class CNoteEl;
 class CScheduleEl;
+class CTaskEl;
 class TempFileContent;
 
 // The temp files that carry a dragged appointment, task, contact or note between controls and
@@ -60,6 +61,13 @@ class CTempFile {
   // False and the object is not to be used.
   void SaveContentTempFile(const char* procedure, const TempFileContent& content);
   bool LoadContentTempFile(const char* procedure, TempFileContent& content);
+
+  // A dragged task (CTempFileTasks.cpp): its "Task" element, defaults included, as the root of a
+  // new document in FileName; and a new task outside any list read back from it, with a cell per
+  // "TaskItem" when createCells is True (every caller passes True). No task after a failure
+  // (reported), also for a root that is no "Task" element.
+  void SaveTaskTempFile(const CTaskEl& task);
+  std::shared_ptr<CTaskEl> LoadTaskTempFile(bool createCells = true);
 
   // ---- Notes (CTempFileNotes.cpp) ----
   // A dragged note: its "Note" element as the root of a new document in FileName, UniqueKey kept.

@@ -18,6 +18,7 @@
 #include "mvschedule/editors/find/FindRun.h"
 #include "mvschedule/editors/find/frmFind.h"
 #include "mvschedule/editors/tests/dialogkit/DialogFixture.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
 #include "mvschedule/model/common/CEventPass.h"
 #include "mvschedule/model/common/CIdNameCol.h"
@@ -424,6 +425,26 @@ TEST_F(FindDialogOpening, AnOpenDialogGoesWhenItsControlGoes) {
   control.reset();
   EXPECT_TRUE(openFinds().isEmpty());
   QTest::qWait(0);
+}
+
+// Ctrl+F and then the words: what is typed at once is what the dialog looks for.
+TEST_F(FindDialogOpening, TypingAtOnceAfterCtrlFFillsSearchFor) {
+  control->setAllowFind(true);
+  control->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(control.get()));
+  QTest::keyClick(control.get(), Qt::Key_F, Qt::ControlModifier);
+  QList<frmFind*> finds = openFinds();
+  ASSERT_EQ(finds.size(), 1);
+  frmFind* dialog = finds.first();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClicks(focus, QStringLiteral("Lunch"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(dialogtest::waitFor([&] { return !dialog->isSearching(); }));
+  EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("cboSearch"))->currentText(), "Lunch");
+  EXPECT_EQ(column(*dialog, 0).size(), 2);
+  dialog->close();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -167,6 +168,30 @@ TEST_F(OccurrencePickerTest, TheControlOpensItModalAndGetsThePickedKeySets) {
 
   WhenModal<frmGroupSelect> closer([](frmGroupSelect& dialog) { dialog.close(); });
   EXPECT_FALSE(dialogs.PickOccurrences(*control, series[2]).isAccepted());
+}
+
+// The list has the focus on the occurrence the user came from: Down and Space tick the next one.
+TEST_F(OccurrencePickerTest, KeysPressedAtOnceTickOccurrencesInTheList) {
+  ScheduleDialogs dialogs;
+  ScheduleDialogs* previous = ScheduleDialogs::install(&dialogs);
+  control->setTextDisplay(ttdcSubject);
+  DialogResult result;
+  {
+    WhenModal<frmGroupSelect> driver([](frmGroupSelect& dialog) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_EQ(focus, dialog.list());
+      QTest::keyClick(focus, Qt::Key_Down);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cmdButton0")), Qt::LeftButton);
+    });
+    result = ScheduleDialogs::current()->PickOccurrences(*control, series[2]);
+  }
+  ScheduleDialogs::install(previous);
+  ASSERT_NE(result.keys(), nullptr);
+  QList<qint32> keys;
+  for (const auto& key : *result.keys()) keys.append(key->UniqueKey());
+  EXPECT_EQ(keys, (QList<qint32>{series[2]->UniqueKey(), series[3]->UniqueKey()}));
 }
 
 }  // namespace

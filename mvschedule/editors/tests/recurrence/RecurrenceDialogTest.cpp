@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTest>
 
 #include "mvschedule/editors/recurrence/DozevoviDecurrence.h"
@@ -143,6 +144,22 @@ TEST_F(RecurrenceDialogTest, AWeeklyMondayAndWednesdayPatternLaysOutItsSeriesOnT
   }
   std::sort(dates.begin(), dates.end());
   EXPECT_EQ(dates, (QList<QDate>{QDate(2024, 3, 11), QDate(2024, 3, 13), QDate(2024, 3, 18), QDate(2024, 3, 20)}));
+}
+
+// The first field is the kind of pattern: the arrow keys pressed at once choose another kind.
+TEST_F(RecurrenceDialogTest, KeysPressedAtOnceReachTheKindOfPattern) {
+  auto pattern = edit(nullptr, [&](frmRecurrence& dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus, child<QRadioButton>(dialog, "optMasterInterval0"));
+    QTest::keyClick(focus, Qt::Key_Down);
+    EXPECT_TRUE(child<QRadioButton>(dialog, "optMasterInterval1")->isChecked());
+    tickDay(dialog, Qt::Tuesday);
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdButton0"), Qt::LeftButton);
+  });
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(pattern->RecurrenceInterval(), ricWeekly);
 }
 
 }  // namespace

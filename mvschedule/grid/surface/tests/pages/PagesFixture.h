@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "mvschedule/grid/surface/pages/SchedulePropertyPages.h"
+#include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
+#include "mvschedule/model/tests/support/QtPrinters.h"
+
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+  *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+// The property dialog over the fixture's control, with every prompt answered from the script.
+class PagesFixture : public ScheduleFixture {
+ protected:
+  PagesFixture() { open(); }
+
+  void open(QList<Schedule*> controls = {}) {
+    if (controls.isEmpty()) controls = {control.get()};
+    dialog = std::make_unique<SchedulePropertyPages>(controls);
+  }
+
+  // Looks for children by name within that page from now on (pages reuse their children's names).
+  void within(const char* page) { page_ = QString::fromLatin1(page); }
+
+  template <class T = QWidget>
+  T* child(const char* name) const {
+    QWidget* scope = page_.isEmpty() ? dialog.get() : dialog->findChild<QWidget*>(page_);
+    T* widget = scope ? scope->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  QLineEdit* edit(const char* name) const { return child<QLineEdit>(name); }
+  // Clicks a button of the dialog the way a user would (a disabled one does nothing).
+  void click(const char* name) {
+    if (name == QLatin1String("cmdOK") || name == QLatin1String("cmdCancel")) {
+      QTest::mouseClick(dialog->findChild<QAbstractButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    } else {
+      QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton);
+    }
+  }
+  bool enabled(const char* name) const { return child<QWidget>(name)->isEnabled(); }
+  bool applyEnabled() const { return dialog->buttons()->button(QDialogButtonBox::Apply)->isEnabled(); }
+  void pressApply() { QTest::mouseClick(dialog->buttons()->button(QDialogButtonBox::Apply), Qt::LeftButton); }
+  // Types a text into a line edit as a user would, replacing what it held.
+  void type(const char* name, const QString& text) {
+    QLineEdit* box = edit(name);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  }
+  void selectRow(const char* list, int row) { child<QListWidget>(list)->setCurrentRow(row); }
+  QStringList listed(const char* list) const {
+    QStringList names;
+    const QListWidget* widget = child<QListWidget>(list);
+    for (int n = 0; n < widget->count(); ++n) names << widget->item(n)->text();
+    return names;
+  }
+  QString lastBox() const { return prompt_.lastMessage().text; }
+
+  // Writes pictures of every page, light and dark, into the folder MV_SNAPSHOTS names.
+  void snapshotPages(const QString& stem) {
+    const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    dialog->show();
+    for (bool dark : {false, true}) {
+      dialog->setPalette(dark ? darkPalette() : QApplication::palette());
+      for (int page = 0; page < dialog->tabs()->count(); ++page) {
+        dialog->tabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        const QString name = QStringLiteral("%1-%2-%3.png")
+                                 .arg(stem, dialog->tabs()->widget(page)->objectName(),
+                                      dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        EXPECT_TRUE(dialog->grab().save(QDir(folder).filePath(name)));
+      }
+    }
+  }
+
+  static QPalette darkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(45, 45, 48));
+    p.setColor(QPalette::WindowText, QColor(220, 220, 220));
+    p.setColor(QPalette::Base, QColor(30, 30, 30));
+    p.setColor(QPalette::AlternateBase, QColor(40, 40, 44));
+    p.setColor(QPalette::Text, QColor(220, 220, 220));
+    p.setColor(QPalette::Button, QColor(60, 60, 64));
+    p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+    p.setColor(QPalette::Light, QColor(90, 90, 95));
+    p.setColor(QPalette::Midlight, QColor(75, 75, 80));
+    p.setColor(QPalette::Mid, QColor(50, 50, 54));
+    p.setColor(QPalette::Dark, QColor(25, 25, 28));
+    p.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    p.setColor(QPalette::Highlight, QColor(60, 110, 180));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
+    return p;
+  }
+
+  std::unique_ptr<SchedulePropertyPages> dialog;
+
+ private:
+  QString page_;
+};

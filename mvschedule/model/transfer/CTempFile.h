@@ -7,6 +7,7 @@
 #include <memory>
 
 class CContactEl;
+class CNoteEl;
 class CScheduleEl;
 class CTaskEl;
 class TempFileContent;
@@ -73,6 +74,12 @@ class CTempFile {
   // with the contact list.
   void SaveContactTempFile(const CContactEl& contact);
   std::shared_ptr<CContactEl> LoadContactTempFile();
+
+  // ---- Notes (CTempFileNotes.cpp) ----
+  // A dragged note: its "Note" element as the root of a new document in FileName, UniqueKey kept.
+  void SaveNoteTempFile(const CNoteEl& note);
+  // A new note read from FileName (in no collection); nullptr after a failure, which is reported.
+  std::shared_ptr<CNoteEl> LoadNoteTempFile();
 
   // Files this object created and will delete, in the order made.
   const QStringList& CreatedFiles() const { return created_; }

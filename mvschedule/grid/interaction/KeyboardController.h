@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QtGlobal>
 
-class QKeyEvent;
 class QScrollBar;
 class CScheduleCol;
 class ScheduleContext;

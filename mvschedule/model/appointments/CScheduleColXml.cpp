@@ -52,6 +52,8 @@ void CScheduleCol::SaveToFile(XmlElement element, const CXMLParameters& options)
 }
 
 bool CScheduleCol::LoadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options) {
+  // A file with many damaged items shows the first failure and a count, not one box per item.
+  mv::ErrorBoxBatch batch;
   return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
     const bool dragged = !options.ItemKey().isEmpty();
     for (const XmlElement& child : children) {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/ErrorBoxBatch.h"
 #include "platform/PromptService.h"
 
 namespace mv {

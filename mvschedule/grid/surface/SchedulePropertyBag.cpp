@@ -500,7 +500,8 @@ void SchedulePropertyBag::read(const mv::PropertyBag& bag) {
         fromBag<QString>(bag.ReadProperty(QStringLiteral("CategoryName"), QString()), "CategoryName"));
     d.categories->Clear();
     IndexedReader(bag).read(
-        countOf(bag, QStringLiteral("CategoryCount")), [](qint64 i) { return indexed("CategoryName", i); },
+        countOf(bag, QStringLiteral("CategoryCount"), CCategoryCol::kMaxCategoryCount),
+        [](qint64 i) { return indexed("CategoryName", i); },
         [&](qint64 i, const QString& name) {
           if (name.isEmpty()) return;
           const QString colorKey = indexed("CategoryColor", i);
@@ -515,7 +516,8 @@ void SchedulePropertyBag::read(const mv::PropertyBag& bag) {
           const std::shared_ptr<CCategoryCol> group = groups->Add(groupName);
           if (!group) return;
           IndexedReader(bag).read(
-              countOf(bag, indexed("CategoryOtherCount", i)), [i](qint64 j) { return groupKey(i, "ElementName", j); },
+              countOf(bag, indexed("CategoryOtherCount", i), CCategoryCol::kMaxCategoryCount),
+              [i](qint64 j) { return groupKey(i, "ElementName", j); },
               [&](qint64 j, const QString& name) {
                 if (name.isEmpty()) return;
                 const QString colorKey = groupKey(i, "ElementColor", j);

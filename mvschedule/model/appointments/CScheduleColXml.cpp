@@ -7,6 +7,7 @@
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/xml/XmlElement.h"
 #include "platform/ErrorBox.h"
+#include "platform/ErrorBoxBatch.h"
 
 namespace {
 constexpr const char* kModule = "CScheduleCol";

@@ -4,6 +4,7 @@
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/xml/XmlElement.h"
 #include "platform/ErrorBox.h"
+#include "platform/ErrorBoxBatch.h"
 #include "platform/MvError.h"
 
 namespace {

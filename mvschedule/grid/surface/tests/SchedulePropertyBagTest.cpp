@@ -244,6 +244,16 @@ TEST_F(SchedulePropertyBag, RoomCountBeyondTheLimitIsCappedAndReadingStopsAtTheF
   EXPECT_EQ(boxes(), 0);
 }
 
+TEST_F(SchedulePropertyBag, CategoryCountsAreCappedLikeTheRooms) {
+  mv::PropertyBag bag;
+  const qint32 count = CCategoryCol::kMaxCategoryCount + 2;
+  bag.WriteProperty("CategoryCount", count);
+  for (qint32 i = 1; i <= count; ++i) bag.WriteProperty(QStringLiteral("CategoryName(%1)").arg(i), QStringLiteral("c%1").arg(i));
+  Schedule fresh(bag);
+  EXPECT_EQ(fresh.Categories()->Count(), CCategoryCol::kMaxCategoryCount);
+  EXPECT_EQ(boxes(), 0);
+}
+
 TEST_F(SchedulePropertyBag, ARefusedRoomNameSkipsThatRoomAndTheRestStillReads) {
   mv::PropertyBag bag;
   bag.WriteProperty("RoomCount", 4);

@@ -6,7 +6,7 @@
 #include <QScopedValueRollback>
 #include <QToolTip>
 
-#include "mvschedule/editors/controls/ControlSupport.h"
+#include "platform/ControlSupport.h"
 #include "mvschedule/grid/interaction/InPlaceEditor.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
 #include "mvschedule/grid/interaction/TipController.h"

@@ -1,5 +1,8 @@
+#include <iterator>
+
 #include <QStringList>
 
+#include "mvschedule/grid/surface/ScheduleEvents.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/common/CEventPass.h"
@@ -63,6 +66,39 @@ TEST_F(ScheduleEvents, FrozenEventsHoldBackAddsButNotRepaintsOrHeaderDraws) {
   control->setEventsFrozen(false);
   control->ScheduleItems()->Add(QString(), day(2002, 3, 5), "Room1", 0.375, 30, "b");
   EXPECT_TRUE(log.contains("AfterAdd 2"));
+}
+
+// The whole list of events raised while frozen, and some held back that a reader might expect
+// among them.
+TEST(ScheduleEventsFrozen, TheEventsRaisedWhileFrozenAreExactlyThoseListed) {
+  struct Case {
+    const char* event;
+    bool raised;
+  };
+  const Case cases[] = {
+      {"AfterFind", kRaisedWhileFrozen<&Schedule::AfterFind>},
+      {"DefaultDialogCancelClick", kRaisedWhileFrozen<&Schedule::DefaultDialogCancelClick>},
+      {"PropertiesCustomButtonClick", kRaisedWhileFrozen<&Schedule::PropertiesCustomButtonClick>},
+      {"BeforeDragTip", kRaisedWhileFrozen<&Schedule::BeforeDragTip>},
+      {"Repaint", kRaisedWhileFrozen<&Schedule::Repaint>},
+      {"BeforeDateHeaderDraw", kRaisedWhileFrozen<&Schedule::BeforeDateHeaderDraw>},
+      {"BeforeRoomHeaderDraw", kRaisedWhileFrozen<&Schedule::BeforeRoomHeaderDraw>},
+      {"WhileHorizontalScrolling", kRaisedWhileFrozen<&Schedule::WhileHorizontalScrolling>},
+      {"WhileVerticalScrolling", kRaisedWhileFrozen<&Schedule::WhileVerticalScrolling>},
+      {"EventHeaderClick", kRaisedWhileFrozen<&Schedule::EventHeaderClick>},
+      {"DragDropContact", kRaisedWhileFrozen<&Schedule::DragDropContact>},
+      {"DragDropTask", kRaisedWhileFrozen<&Schedule::DragDropTask>},
+      {"DragDropOtherObject", kRaisedWhileFrozen<&Schedule::DragDropOtherObject>},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(c.raised) << c.event;
+  EXPECT_EQ(RaisedWhileFrozen::size, std::size(cases));
+  const Case held[] = {
+      {"BeforeConflictPrompt", kRaisedWhileFrozen<&Schedule::BeforeConflictPrompt>},
+      {"DragDropScheduleItem", kRaisedWhileFrozen<&Schedule::DragDropScheduleItem>},
+      {"AfterAdd", kRaisedWhileFrozen<&Schedule::AfterAdd>},
+      {"HTMLStart", kRaisedWhileFrozen<&Schedule::HTMLStart>},
+  };
+  for (const Case& c : held) EXPECT_FALSE(c.raised) << c.event;
 }
 
 TEST_F(ScheduleEvents, DialogRelayRaisesWhileFrozen) {

@@ -1,6 +1,7 @@
 #include "mvschedule/grid/interaction/CollectionRelays.h"
 
 #include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/common/CAppointmentDetailCol.h"
 #include "mvschedule/model/common/CEventPass.h"
@@ -41,10 +42,22 @@ void CollectionRelays::connectItems() {
     if (d.state.itemOps.InternalAdd) return;
     d.report("ScheduleItems_ValidateAdd", "", [&] { d.events.raise<&Schedule::ValidateAdd>(index); });
   });
-  QObject::connect(items, &CScheduleCol::AfterAdd, q, [&d](qint32 index, bool quiet) {
+  QObject::connect(items, &CScheduleCol::AfterAdd, q, [&d, items](qint32 index, bool quiet) {
     d.report("ScheduleItems_AfterAdd", "", [&] {
+      // Off screen until a pass paints it: a new item has the placeholder, whatever rectangles it
+      // brought along, also when no pass ever reaches its date.
+      if (const auto item = items->Item(ItemKey(index))) {
+        item->Coordinates().Clear();
+        item->Coordinates().Add(-3, CMoreApptCorCol::kOffScreen, CMoreApptCorCol::kOffScreen, 0, 0);
+      }
       d.cache.SetDirty();
-      d.requestRefresh();
+      // A host told of the add finds the new item painted (HitTest, Coordinates); adds nobody
+      // hears of share one queued repaint.
+      const bool told = !quiet && !d.events.frozen() && d.hostHandles(QMetaMethod::fromSignal(&Schedule::AfterAdd));
+      if (told)
+        d.refresh();
+      else
+        d.requestRefresh();
       if (!quiet) d.events.raise<&Schedule::AfterAdd>(index);
     });
   });

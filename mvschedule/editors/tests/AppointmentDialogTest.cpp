@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 
+#include "mvschedule/editors/tests/dialogkit/DialogLayout.h"
 #include "mvschedule/editors/LibraryDialogs.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
@@ -74,7 +75,7 @@ class AppointmentDialog : public EditorFixture {
   }
 };
 
-TEST_F(AppointmentDialog, SnapshotOfAFilledItem) {
+TEST_F(AppointmentDialog, AFilledItemShowsEveryTextWholeAtTheDefaultSize) {
   control->Categories()->Add(QStringLiteral("Customer visit"), 0x00C0FF);
   control->Providers()->Add(QStringLiteral("Ann Berg"));
   control->setAllowFiles(true);
@@ -86,7 +87,8 @@ TEST_F(AppointmentDialog, SnapshotOfAFilledItem) {
   item->setProvider(QStringLiteral("Ann Berg"));
   frmApptProperties* dialog = openModeless(item);
   ASSERT_NE(dialog, nullptr);
-  writeSnapshot(*dialog, QStringLiteral("appointment-dialog"));
+  EXPECT_EQ(dialogtest::clippedTexts(*dialog), QStringList());
+  dialogtest::writePictures(*dialog, QStringLiteral("appointment-dialog"));
   EXPECT_EQ(field<QLineEdit>(*dialog, "txtSubject")->text(), "Quarterly review");
   dialog->reject();
 }

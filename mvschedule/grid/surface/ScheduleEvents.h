@@ -7,12 +7,13 @@
 #include "mvschedule/grid/surface/Schedule.h"
 
 namespace schedule_events_detail {
+// Two signals are the same when they name the same template argument (no comparison of member
+// pointers at compile time, which compilers refuse).
+template <auto>
+struct Tag {};
 template <auto A, auto B>
 constexpr bool same() {
-  if constexpr (std::is_same_v<decltype(A), decltype(B)>)
-    return A == B;
-  else
-    return false;
+  return std::is_same_v<Tag<A>, Tag<B>>;
 }
 }  // namespace schedule_events_detail
 

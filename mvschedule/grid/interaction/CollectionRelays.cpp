@@ -44,20 +44,15 @@ void CollectionRelays::connectItems() {
   });
   QObject::connect(items, &CScheduleCol::AfterAdd, q, [&d, items](qint32 index, bool quiet) {
     d.report("ScheduleItems_AfterAdd", "", [&] {
-      // Off screen until a pass paints it: a new item has the placeholder, whatever rectangles it
-      // brought along, also when no pass ever reaches its date.
-      if (const auto item = items->Item(ItemKey(index))) {
-        item->Coordinates().Clear();
+      // Off screen until a pass paints it: an item without a rectangle gets the placeholder, also
+      // when no pass ever reaches its date. One moved within the collection keeps its box.
+      if (const auto item = items->Item(ItemKey(index)); item && item->Coordinates().Count() == 0)
         item->Coordinates().Add(-3, CMoreApptCorCol::kOffScreen, CMoreApptCorCol::kOffScreen, 0, 0);
-      }
       d.cache.SetDirty();
       // A host told of the add finds the new item painted (HitTest, Coordinates); adds nobody
       // hears of share one queued repaint.
-      const bool told = !quiet && !d.events.frozen() && d.hostHandles(QMetaMethod::fromSignal(&Schedule::AfterAdd));
-      if (told)
-        d.refresh();
-      else
-        d.requestRefresh();
+      d.requestRefresh();
+      if (!quiet && !d.events.frozen() && d.hostHandles(QMetaMethod::fromSignal(&Schedule::AfterAdd))) d.refresh();
       if (!quiet) d.events.raise<&Schedule::AfterAdd>(index);
     });
   });

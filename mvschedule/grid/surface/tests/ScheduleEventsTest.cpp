@@ -30,14 +30,17 @@ class ScheduleEvents : public ScheduleFixture {
   QStringList log;
 };
 
-TEST_F(ScheduleEvents, AddAndDeleteReachTheHostInOrderAndRepaintOnce) {
+// A host that hears AfterAdd finds the item painted: each add repaints before it is told, and no
+// repaint is left queued behind them.
+TEST_F(ScheduleEvents, AddAndDeleteReachTheHostInOrderAndAfterAddFollowsTheRepaint) {
   connectLog();
   auto items = control->ScheduleItems();
   items->Add(QString(), day(2002, 3, 4), "Room1", 0.375, 30, "a");
   items->Add(QString(), day(2002, 3, 5), "Room1", 0.375, 30, "b");
-  EXPECT_EQ(log, (QStringList{"BeforeAdd", "ValidateAdd", "AfterAdd 1", "BeforeAdd", "ValidateAdd", "AfterAdd 2"}));
+  EXPECT_EQ(log, (QStringList{"BeforeAdd", "ValidateAdd", "Repaint", "AfterAdd 1", "BeforeAdd", "ValidateAdd", "Repaint",
+                              "AfterAdd 2"}));
   QCoreApplication::processEvents();
-  EXPECT_EQ(log.count("Repaint"), 1);
+  EXPECT_EQ(log.count("Repaint"), 2);
   log.clear();
   EXPECT_TRUE(items->Remove(1));
   EXPECT_EQ(log.mid(0, 2), (QStringList{"BeforeDelete", "AfterDelete 1"}));

@@ -193,7 +193,15 @@ BagRow font(const char* key, FontRole role, bool bold, qint32 size) {
 BagRow picture(const char* key, QPixmap ScheduleSettings::*field) {
   return {QString::fromLatin1(key), constant(QByteArray()),
           [field, key = QString::fromLatin1(key)](ScheduleContext& d, const QVariant& v) {
-            d.settings.*field = pictureFromBag(v, key);
+            // A damaged picture is reported and read as none; the keys after it are still read, so
+            // writing the bag again gives back what was read instead of the creation defaults.
+            try {
+              d.settings.*field = pictureFromBag(v, key);
+            } catch (const mv::MvError& e) {
+              d.settings.*field = QPixmap();
+              mv::showErrorBox(e.Number(), e.Description(), QStringLiteral("Schedule"),
+                               QStringLiteral("UserControl_ReadProperties"));
+            }
           },
           [name = QByteArray(key)](const ScheduleContext& d) {
             return QVariant(pngOf(d.q.property(name.constData()).value<QPixmap>()));

@@ -56,7 +56,7 @@ TEST_F(ItemResize, APressOnAnEdgeResizesWithoutAHoverFirst) {
     drag(to);
     release(to);
     EXPECT_EQ(item->Length(), c.length);
-    EXPECT_EQ(minutesOf(item->StartTime()), c.startMinutes);
+    EXPECT_EQ(minutesOf(item->StartTimeValue()), c.startMinutes);
     EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay);
   }
 }

@@ -434,7 +434,7 @@ TEST_F(HtmlExportTest, PlantedLinksNeverLeadTheExportOutOfItsFolder) {
     auto p = parameters(c.frames ? folder : QDir(folder).filePath("page.htm"), c.frames, c.overwrite);
     EXPECT_FALSE(control->ExportHTML(*p));
     EXPECT_EQ(filesIn(outside.path()), before);
-    for (const QString& name : before) EXPECT_EQ(readText(QDir(outside.path()).filePath(name)), "outside") << name;
+    for (const QString& name : before) EXPECT_EQ(readText(QDir(outside.path()).filePath(name)), "outside") << qPrintable(name);
     EXPECT_TRUE(log.events.isEmpty());
     // Refusing to write a link says why.
     EXPECT_EQ(boxes() - boxesBefore, 1);

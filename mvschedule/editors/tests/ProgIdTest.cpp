@@ -9,6 +9,7 @@
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "platform/ControlFactory.h"
 #include "platform/OleDate.h"
+#include "platform/ScriptedPrompt.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ TEST(ProgIds, EveryCreatableClassIsMadeByItsName) {
 
 // The options made by name are set by property name and go straight to the control.
 TEST(ProgIds, XmlParametersMadeByNameDriveAnExportAndImport) {
+  mv::ScriptedPrompt prompt;
+  mv::ScopedPromptService promptScope{&prompt};
   QTemporaryDir dir;
   Schedule source;
   source.ScheduleItems()->Add(QString(), mv::OleDate::fromDate(QDate(2002, 4, 1)), "Room1", 0.5, 30, "by name");
@@ -54,8 +57,8 @@ TEST(ProgIds, XmlParametersMadeByNameDriveAnExportAndImport) {
   auto* options = qobject_cast<CreatableXMLParameters*>(made.get());
   ASSERT_NE(options, nullptr);
   ASSERT_TRUE(made->setProperty("FileName", dir.filePath("saved.qsf")));
-  ASSERT_TRUE(made->setProperty("UseRooms", true));
-  EXPECT_TRUE(options->UseRooms());
+  ASSERT_TRUE(made->setProperty("UseProviders", true));
+  EXPECT_TRUE(options->UseProviders());
   ASSERT_TRUE(source.ExportXML(*options));
   Schedule target;
   target.ScheduleItems()->Clear();
@@ -63,6 +66,7 @@ TEST(ProgIds, XmlParametersMadeByNameDriveAnExportAndImport) {
   ASSERT_EQ(target.ScheduleItems()->Count(), 1);
   EXPECT_FALSE(made->setProperty("ItemKey", "library only"));
   EXPECT_TRUE(options->ItemKey().isEmpty());
+  EXPECT_EQ(prompt.messageCount(), 0) << qPrintable(prompt.lastMessage().text);
 }
 
 }  // namespace

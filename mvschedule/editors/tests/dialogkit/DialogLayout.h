@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPalette>
@@ -57,6 +58,11 @@ inline void checkInside(QWidget* widget, QRect textRect, const QString& what, QS
 // of the window or of its tab page: labels, buttons, check and radio boxes, group titles and the
 // header sections of lists, each measured with QFontMetrics in its own font. Empty when all fit.
 inline QStringList clippedTexts(QWidget& window) {
+  // Layout requests travel up one parent per round: let the window settle before measuring.
+  for (int round = 0; round < 3; ++round) {
+    QApplication::processEvents();
+    if (window.layout()) window.layout()->activate();
+  }
   QApplication::processEvents();
   QStringList problems;
   const auto visible = [&window](QWidget* w) { return w->isVisibleTo(&window) && w->width() > 0; };

@@ -9,6 +9,7 @@
 #include "mvschedule/editors/controls/RepeatButton.h"
 #include "mvschedule/editors/controls/ThreeDLine.h"
 #include "mvschedule/editors/controls/TitleBar.h"
+#include "mvschedule/editors/recurrence/DozevoviDecurrence.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
@@ -35,6 +36,7 @@ void registerControl(mv::ControlFactory& factory) {
     registerControl<TitleBar>(factory);
     registerControl<ThreeDLine>(factory);
     registerControl<RepeatButton>(factory);
+    registerControl<DozevoviDecurrence>(factory);
   });
   return true;
 }();

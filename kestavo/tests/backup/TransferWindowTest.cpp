@@ -1,5 +1,7 @@
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,17 +48,32 @@ TEST_F(TransferWindows, ARestoreTellsTheMainWindowToReload) {
   EXPECT_EQ(messages().last(), "Restore Completed");
 }
 
+// The list starts on the entry holding the working folder most closely. The test used to assume a
+// working folder outside the home folder and failed in a build tree under it.
 TEST_F(TransferWindows, TheDriveListStartsOnTheVolumeOfTheCurrentFolder) {
-  frmbackup window(folders);
-  window.setAttribute(Qt::WA_DeleteOnClose, false);
-  auto* drives = window.findChild<QComboBox*>("Drive1");
-  ASSERT_GE(drives->count(), 2);
-  EXPECT_EQ(drives->itemData(0).toString(), "/");
-  EXPECT_EQ(window.chooser()->folder(), QDir::currentPath());
-  drives->setCurrentIndex(1);
-  EXPECT_EQ(window.chooser()->folder(), QDir::homePath());
-  drives->setCurrentIndex(0);
-  EXPECT_EQ(window.chooser()->folder(), "/");
+  const auto restore = qScopeGuard([previous = QDir::currentPath()] { QDir::setCurrent(previous); });
+  struct Case {
+    const char* name;
+    QString current;
+    int entry;
+  };
+  const Case cases[] = {{"root", QDir::rootPath(), 0}, {"home", QDir::homePath(), 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(QDir::setCurrent(c.current));
+    frmbackup window(folders);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* drives = window.findChild<QComboBox*>("Drive1");
+    ASSERT_GE(drives->count(), 2);
+    EXPECT_EQ(drives->itemData(0).toString(), "/");
+    EXPECT_EQ(drives->itemData(1).toString(), QDir::homePath());
+    EXPECT_EQ(drives->currentIndex(), c.entry);
+    EXPECT_EQ(window.chooser()->folder(), QDir::currentPath());
+    drives->setCurrentIndex(1 - c.entry);
+    EXPECT_EQ(window.chooser()->folder(), c.entry == 0 ? QDir::homePath() : QStringLiteral("/"));
+    drives->setCurrentIndex(c.entry);
+    EXPECT_EQ(window.chooser()->folder(), c.entry == 0 ? QStringLiteral("/") : QDir::homePath());
+  }
   EXPECT_EQ(prompt.messageCount(), 0);
 }
 

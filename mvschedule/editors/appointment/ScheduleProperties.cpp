@@ -17,7 +17,7 @@
 
 #include "mvschedule/editors/EditorIcons.h"
 #include "mvschedule/editors/appointment/SchedulePropertiesUi.h"
-#include "mvschedule/editors/controls/ControlSupport.h"
+#include "platform/ControlSupport.h"
 #include "mvschedule/editors/controls/Header.h"
 #include "mvschedule/editors/controls/ThreeDLine.h"
 #include "mvschedule/editors/recurrence/frmRecurrence.h"

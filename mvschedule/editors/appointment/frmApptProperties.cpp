@@ -42,6 +42,9 @@
 
 namespace {
 
+// Pixels between a tab pane and the editor on it.
+constexpr int kPageInset = 6;
+
 constexpr char kModule[] = "frmApptProperties";
 constexpr int kAliveInterval = 1000;
 const QString kNoteIconKey = QStringLiteral("DefaultIcon~!\u00B7\u00C6");
@@ -126,7 +129,8 @@ void frmApptProperties::buildUi() {
   editor_->setObjectName(QStringLiteral("ScheduleProperties1"));
   // As the form places it: no warning line above the fields.
   editor_->setAllowWarning(false);
-  editor_->move(0, 0);
+  // Inset from the tab pane, so the captions at the left of the fields do not touch its edge.
+  editor_->move(kPageInset, 0);
 
   // Pages start as hidden children, so a page no tab shows is still owned by the dialog.
   notesPage_ = new QWidget(this);
@@ -328,7 +332,7 @@ void frmApptProperties::onGoRefresh(qint32 index) {
 
 void frmApptProperties::layoutForm() {
   mv::ignoreErrors([&] {
-    const QSize size = editor_->size();
+    const QSize size = editor_->size() + QSize(2 * kPageInset, 0);
     appointmentPage_->setFixedSize(size);
     notesPage_->setFixedSize(size);
     filesPage_->setFixedSize(size);

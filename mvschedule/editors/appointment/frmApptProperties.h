@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "mvschedule/editors/DialogResult.h"
+#include "mvschedule/grid/surface/DialogResult.h"
 #include "mvschedule/model/transfer/EditorWindow.h"
 
 class AttachedFileList;

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "mvschedule/editors/controls/ControlSupport.h"
+#include "platform/ControlSupport.h"
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
 #include "platform/ErrorBox.h"
 #include "platform/Numeric.h"

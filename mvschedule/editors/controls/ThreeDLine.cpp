@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QPainter>
 
-#include "mvschedule/editors/controls/ControlSupport.h"
+#include "platform/ControlSupport.h"
 #include "platform/ErrorBox.h"
 #include "platform/PropertyBag.h"
 

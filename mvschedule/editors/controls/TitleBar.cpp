@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QWindow>
 
-#include "mvschedule/editors/controls/ControlSupport.h"
+#include "platform/ControlSupport.h"
 #include "platform/ErrorBox.h"
 #include "platform/Gdi.h"
 #include "platform/PropertyBag.h"

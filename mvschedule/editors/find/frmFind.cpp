@@ -47,6 +47,8 @@ constexpr char kModule[] = "frmFind";
 constexpr int kMinWidth = 441;
 constexpr int kCollapsedHeight = 246;
 constexpr int kExpandedMinHeight = 267;
+// Rows of two lines the result list shows at least once it is open.
+constexpr int kVisibleResultRows = 4;
 
 // The four More Choices bounds, in the order of their lists.
 enum Bound { TimeStart, TimeEnd, DateStart, DateEnd };
@@ -111,7 +113,8 @@ frmFind::frmFind(QWidget* parent) : QDialog(parent) {
   lvwResults_ = named(new QTreeView(this), "lvwResults");
   lvwResults_->setModel(results_);
   lvwResults_->setRootIsDecorated(false);
-  lvwResults_->setUniformRowHeights(true);
+  // Display texts may run over two lines: each row is as high as its text.
+  lvwResults_->setUniformRowHeights(false);
   lvwResults_->setAllColumnsShowFocus(true);
   lvwResults_->setSelectionBehavior(QAbstractItemView::SelectRows);
   lvwResults_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -516,10 +519,15 @@ void frmFind::expand() {
   collapsed_ = false;
   lvwResults_->show();
   sbStatus_->show();
-  setMinimumHeight(collapsedHeight_ + (kExpandedMinHeight - kCollapsedHeight));
+  // Room for several two-line rows under the pages.
+  const int twoLineRow = 2 * lvwResults_->fontMetrics().lineSpacing() + 4;
+  lvwResults_->setMinimumHeight(lvwResults_->header()->sizeHint().height() + kVisibleResultRows * twoLineRow +
+                                2 * lvwResults_->frameWidth());
+  setMinimumHeight(0);
   setMaximumHeight(QWIDGETSIZE_MAX);
-  // Room for some rows under the pages.
-  resize(width(), collapsedHeight_ + tabFind_->height() * 6 / 10 + sbStatus_->sizeHint().height());
+  layout()->activate();
+  setMinimumHeight(std::max(collapsedHeight_ + (kExpandedMinHeight - kCollapsedHeight), minimumSizeHint().height()));
+  resize(width(), std::max(height(), minimumHeight()));
 }
 
 // ---- More Choices and Advanced rules ----

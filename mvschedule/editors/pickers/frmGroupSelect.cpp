@@ -48,6 +48,7 @@ frmGroupSelect::frmGroupSelect(QWidget* parent) : QDialog(parent) {
   list_->setAllColumnsShowFocus(true);
   list_->setUniformRowHeights(true);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->header()->setStretchLastSection(false);
 
   auto* cmdSelectAll = button(347, "cmdSelect0", this);
   auto* cmdUnselectAll = button(348, "cmdSelect1", this);
@@ -103,6 +104,7 @@ void frmGroupSelect::buildColumns() {
   list_->setHeaderLabels(headers);
   writeNoun();
   if (selected_) fill();
+  fitColumns();
 }
 
 const CRoomCol* frmGroupSelect::roomList() const {
@@ -144,6 +146,7 @@ void frmGroupSelect::fill() {
     list_->scrollToItem(selectedRow);
   }
   writeNoun();
+  fitColumns();
 }
 
 void frmGroupSelect::SelectAll() {
@@ -173,12 +176,31 @@ void frmGroupSelect::Ok() {
 
 void frmGroupSelect::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  // The text takes half the list; the other columns share the rest.
+  fitColumns();
+}
+
+void frmGroupSelect::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The list has its real width only now: sized earlier, the columns were cut to a few letters.
+  list_->doItemsLayout();
+  fitColumns();
+}
+
+void frmGroupSelect::fitColumns() {
+  // Date, room and time fit their header and their longest value; the text takes the rest.
   const int columns = list_->columnCount();
   const int width = list_->viewport()->width();
   if (columns < 2 || width <= 0) return;
-  list_->setColumnWidth(0, width / 2);
-  for (int c = 1; c < columns; ++c) list_->setColumnWidth(c, (width - width / 2) / (columns - 1));
+  const QHeaderView* header = list_->header();
+  const QAbstractItemView* view = list_;
+  int others = 0;
+  for (int c = 1; c < columns; ++c) {
+    const int fitted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+    list_->setColumnWidth(c, fitted);
+    others += fitted;
+  }
+  const int text = std::max(view->sizeHintForColumn(0), header->sectionSizeHint(0));
+  list_->setColumnWidth(0, std::max(width - others, std::min(text, width / 2)));
 }
 
 DialogResult ScheduleDialogs::PickOccurrences(Schedule& control, const std::shared_ptr<CScheduleEl>& selectedItem) {

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "mvschedule/editors/DialogResult.h"
+#include "mvschedule/grid/surface/DialogResult.h"
 #include "mvschedule/grid/surface/ScheduleConstants.h"
 
 class CRoomCol;
@@ -57,8 +57,10 @@ class frmGroupSelect : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void fitColumns();
   void buildColumns();
   void fill();
   void writeNoun();

@@ -71,7 +71,8 @@ QDateEdit* datePicker(const QString& name, QWidget* parent) {
 DozevoviDecurrence::DozevoviDecurrence(QWidget* parent) : QWidget(parent), recurrence_(new CRecurrence(this)) {
   setObjectName(QStringLiteral("DozevoviDecurrence"));
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 0, 0);
+  // A margin on every side: the texts at the right end of the rows kept off the pane's edge.
+  layout->setContentsMargins(8, 8, 8, 8);
   layout->setSpacing(2);
   buildTop();
   buildMiddle();

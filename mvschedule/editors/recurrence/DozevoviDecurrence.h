@@ -47,6 +47,7 @@ class DozevoviDecurrence : public QWidget {
   Q_PROPERTY(bool AllowMonthly READ AllowMonthly WRITE setAllowMonthly)
 
  public:
+  static constexpr char kProgId[] = "Dozevovid.DozevoviDecurrence";
   explicit DozevoviDecurrence(QWidget* parent = nullptr);
   ~DozevoviDecurrence() override;
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "mvschedule/editors/DialogResult.h"
+#include "mvschedule/grid/surface/DialogResult.h"
 
 class CRecurrence;
 class CScheduleEl;

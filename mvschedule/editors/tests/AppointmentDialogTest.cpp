@@ -18,6 +18,7 @@
 #include <QTimeEdit>
 #include <QToolBar>
 
+#include "mvschedule/editors/tests/dialogkit/DialogLayout.h"
 #include "mvschedule/editors/LibraryDialogs.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
@@ -103,7 +104,7 @@ class AppointmentDialog : public EditorFixture {
   }
 };
 
-TEST_F(AppointmentDialog, SnapshotOfAFilledItem) {
+TEST_F(AppointmentDialog, AFilledItemShowsEveryTextWholeAtTheDefaultSize) {
   control->Categories()->Add(QStringLiteral("Customer visit"), 0x00C0FF);
   control->Providers()->Add(QStringLiteral("Ann Berg"));
   control->setAllowFiles(true);
@@ -115,7 +116,8 @@ TEST_F(AppointmentDialog, SnapshotOfAFilledItem) {
   item->setProvider(QStringLiteral("Ann Berg"));
   frmApptProperties* dialog = openModeless(item);
   ASSERT_NE(dialog, nullptr);
-  writeSnapshot(*dialog, QStringLiteral("appointment-dialog"));
+  EXPECT_EQ(dialogtest::clippedTexts(*dialog), QStringList());
+  dialogtest::writePictures(*dialog, QStringLiteral("appointment-dialog"));
   EXPECT_EQ(field<QLineEdit>(*dialog, "txtSubject")->text(), "Quarterly review");
   dialog->reject();
 }

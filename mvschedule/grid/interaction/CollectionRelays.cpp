@@ -1,6 +1,7 @@
 #include "mvschedule/grid/interaction/CollectionRelays.h"
 
 #include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/common/CAppointmentDetailCol.h"
 #include "mvschedule/model/common/CEventPass.h"
@@ -41,10 +42,17 @@ void CollectionRelays::connectItems() {
     if (d.state.itemOps.InternalAdd) return;
     d.report("ScheduleItems_ValidateAdd", "", [&] { d.events.raise<&Schedule::ValidateAdd>(index); });
   });
-  QObject::connect(items, &CScheduleCol::AfterAdd, q, [&d](qint32 index, bool quiet) {
+  QObject::connect(items, &CScheduleCol::AfterAdd, q, [&d, items](qint32 index, bool quiet) {
     d.report("ScheduleItems_AfterAdd", "", [&] {
+      // Off screen until a pass paints it: an item without a rectangle gets the placeholder, also
+      // when no pass ever reaches its date. One moved within the collection keeps its box.
+      if (const auto item = items->Item(ItemKey(index)); item && item->Coordinates().Count() == 0)
+        item->Coordinates().Add(-3, CMoreApptCorCol::kOffScreen, CMoreApptCorCol::kOffScreen, 0, 0);
       d.cache.SetDirty();
+      // A host told of the add finds the new item painted (HitTest, Coordinates); adds nobody
+      // hears of share one queued repaint.
       d.requestRefresh();
+      if (!quiet && !d.events.frozen() && d.hostHandles(QMetaMethod::fromSignal(&Schedule::AfterAdd))) d.refresh();
       if (!quiet) d.events.raise<&Schedule::AfterAdd>(index);
     });
   });

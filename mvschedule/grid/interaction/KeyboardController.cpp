@@ -8,7 +8,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
-#include "mvschedule/editors/controls/ControlSupport.h"
+#include "platform/ControlSupport.h"
 #include "mvschedule/grid/interaction/InPlaceEditor.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
 #include "mvschedule/grid/interaction/MouseController.h"

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QtGlobal>
 
-class QKeyEvent;
 class QScrollBar;
 class CScheduleCol;
 class ScheduleContext;
@@ -42,7 +41,6 @@ class KeyboardController : public QObject {
  private:
   // The steps of keyDown once the control takes keys; False when the key ends without KeyDown.
   bool handle(qint16& keyCode, qint16 shift);
-  bool editBoxKey(const QKeyEvent& event, qint16 keyCode, qint16 keyAscii);
   void tab(qint16 shift);
   // The ordered walk: by the host's ordinals (OrderIndex) when any item has one, else by start.
   static bool hasOrdinals(CScheduleCol& items);

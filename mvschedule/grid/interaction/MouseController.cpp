@@ -6,7 +6,7 @@
 #include <QScopedValueRollback>
 #include <QToolTip>
 
-#include "mvschedule/editors/controls/ControlSupport.h"
+#include "platform/ControlSupport.h"
 #include "mvschedule/grid/interaction/InPlaceEditor.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
 #include "mvschedule/grid/interaction/TipController.h"
@@ -163,6 +163,7 @@ void MouseController::press(qint32 button, qint32 shift, qint32 x, qint32 y) {
     step = 2;
     m.Pressed = true;
     pressSeen_ = true;
+    pressSelectedCell_ = false;
     d_.state.resize.TipShown = false;
     m.PressPoint = QPoint(x, y);
     addDrag_.disarm();
@@ -175,7 +176,10 @@ void MouseController::press(qint32 button, qint32 shift, qint32 x, qint32 y) {
       if (button == kLeft) {
         const bool margin = areas_.overTimeHeader(x, y, x, y, button, shift, false);
         const bool background = !margin && areas_.overBackground(x, y, button, shift, false);
-        if (margin || background) selectCell(x, y);
+        if (margin || background) {
+          selectCell(x, y);
+          pressSelectedCell_ = true;
+        }
         if (background) {
           d_.state.addDrag.Cancelled = false;
           if (q.AllowAddDrag()) {
@@ -195,7 +199,9 @@ void MouseController::press(qint32 button, qint32 shift, qint32 x, qint32 y) {
       m.ClickArea = kItemArea;
       if (button == kLeft && !item->BlackOut()) {
         q.setSelectedItem(item);
-        // The sizing pointer may still name the edge of another item: this one must allow it.
+        // The pointer may have reached the edge without a move over the item (a fast move, a
+        // window just shown): the press point decides, not what the last hover left.
+        hoverEdges(*item, x, y);
         if ((m.ScreenMousePointer == kUpDownPointer || m.ScreenMousePointer == kLeftRightPointer) &&
             resizer_.mayResize(*item)) {
           bool cancel = false;
@@ -251,7 +257,9 @@ void MouseController::move(qint32 buttons, qint32 shift, qint32 x, qint32 y) {
       resizer_.step(x, y);
       return true;
     }
-    if (buttons & kLeft) {
+    // Only a press that selected a cell extends the selector: dragging an item elsewhere left
+    // the cells of an earlier selection growing in their own column.
+    if ((buttons & kLeft) && pressSelectedCell_) {
       // The selector grows forward along the time axis from the selected cell.
       GridGeometry& g = d_.geometry();
       const ScheduleState::Selection& sel = d_.state.selection;
@@ -386,6 +394,7 @@ void MouseController::release(qint32 button, qint32 shift, qint32 x, qint32 y) {
   m.Shift = shift;
   const bool pressed = pressSeen_;
   pressSeen_ = false;
+  pressSelectedCell_ = false;
   mv::reportErrors("Schedule", "picScreen_MouseUp", [&] {
     Schedule& q = d_.q;
     if (d_.state.resize.IsResizing) {

@@ -85,4 +85,5 @@ class MouseController : public QObject {
   Splitters splitters_;
   ClickAreas areas_;
   bool pressSeen_ = false;  // a press on the surface awaits its release
+  bool pressSelectedCell_ = false;  // that press selected a cell, so a drag extends the selector
 };

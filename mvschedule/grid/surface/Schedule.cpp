@@ -369,6 +369,14 @@ void Schedule::setImageList(QObject* value) {
   d_->refresh();
 }
 
-void Schedule::Refresh() { d_->refresh(); }
+void Schedule::Refresh() {
+  // The host's repaint of the grid takes what was typed in the edit box first, as the box would
+  // otherwise lie over a picture that no longer shows its item.
+  const ScheduleState::Flags& flags = d_->state.flags;
+  const bool paints = !flags.RefreshSuspended && flags.PropertiesLoaded && (d_->settings.AutoRedraw || flags.UserAction);
+  if (paints && ViewMode() < vmcMonth && d_->inPlaceEditor().isOpen())
+    mv::reportErrors("Schedule", "Refresh", [&] { d_->inPlaceEditor().SaveDisplayText(); });
+  d_->refresh();
+}
 
 bool Schedule::WriteProperties(mv::PropertyBag& bag) const { return SchedulePropertyBag(*d_).write(bag); }

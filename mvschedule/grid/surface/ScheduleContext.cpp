@@ -90,6 +90,8 @@ void ScheduleContext::requestRefresh() {
       Qt::QueuedConnection);
 }
 
+bool ScheduleContext::hostHandles(const QMetaMethod& signal) const { return q.isSignalConnected(signal); }
+
 void ScheduleContext::layoutChildren() {
   if (!hScroll || !vScroll) return;
   const QStyle* style = q.style();

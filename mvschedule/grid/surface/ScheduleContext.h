@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaMethod>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -160,6 +161,8 @@ class ScheduleContext {
   // One refresh after the present batch of changes (a load, a clear, an import) has run, unless
   // a refresh paints before it is due.
   void requestRefresh();
+  // True when the host has a handler on that signal of the control.
+  bool hostHandles(const QMetaMethod& signal) const;
   // A refresh is painting the present state: the one queued is not needed.
   void dropQueuedRefresh() { refreshQueued_ = false; }
   // Sizes and places the drawing surface, the scroll bars and the hosted view (the resize step).

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "mvschedule/editors/DialogResult.h"
+#include "mvschedule/grid/surface/DialogResult.h"
 
 class CAppointmentDetailCol;
 class CScheduleEl;

@@ -1,42 +1,42 @@
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "mvschedule/grid/surface/Schedule.h"
 
+namespace schedule_events_detail {
+// Two signals are the same when they name the same template argument (no comparison of member
+// pointers at compile time, which compilers refuse).
+template <auto>
+struct Tag {};
+template <auto A, auto B>
+constexpr bool same() {
+  return std::is_same_v<Tag<A>, Tag<B>>;
+}
+}  // namespace schedule_events_detail
+
+// A list of the control's signals, asked at compile time whether it holds one.
+template <auto... Signals>
+struct ScheduleSignalList {
+  static constexpr std::size_t size = sizeof...(Signals);
+  template <auto Signal>
+  static constexpr bool contains = (schedule_events_detail::same<Signal, Signals>() || ...);
+};
+
 // Events the control raises whatever EventsFrozen says: those relayed from its dialogs, the ones
 // that hand the host a text or colour to change while painting or dragging, the scroll-box moves
 // and the drops of contacts, tasks and other data. Every other event is held back while frozen.
+using RaisedWhileFrozen =
+    ScheduleSignalList<&Schedule::AfterFind, &Schedule::DefaultDialogCancelClick, &Schedule::PropertiesCustomButtonClick,
+                       &Schedule::BeforeDragTip, &Schedule::Repaint, &Schedule::BeforeDateHeaderDraw,
+                       &Schedule::BeforeRoomHeaderDraw, &Schedule::WhileHorizontalScrolling,
+                       &Schedule::WhileVerticalScrolling, &Schedule::EventHeaderClick, &Schedule::DragDropContact,
+                       &Schedule::DragDropTask, &Schedule::DragDropOtherObject>;
+
 template <auto Signal>
-inline constexpr bool kRaisedWhileFrozen = false;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::AfterFind> = true;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::DefaultDialogCancelClick> = true;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::PropertiesCustomButtonClick> = true;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::BeforeDragTip> = true;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::BeforeConflictPrompt> = true;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::Repaint> = true;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::BeforeDateHeaderDraw> = true;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::BeforeRoomHeaderDraw> = true;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::WhileHorizontalScrolling> = true;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::WhileVerticalScrolling> = true;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::EventHeaderClick> = true;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::DragDropContact> = true;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::DragDropTask> = true;
-template <>
-inline constexpr bool kRaisedWhileFrozen<&Schedule::DragDropOtherObject> = true;
+inline constexpr bool kRaisedWhileFrozen = RaisedWhileFrozen::contains<Signal>;
 
 // The one way the control's collaborators raise its events: the freeze is tested at each raise.
 class ScheduleEvents {

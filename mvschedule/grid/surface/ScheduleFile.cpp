@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mvschedule/grid/surface/ImportProgress.h"
+#include "mvschedule/grid/surface/DroppedFiles.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -234,28 +235,31 @@ bool ScheduleFile::IsScheduleFile(const QMimeData* data, bool load) {
   const auto restoreUserAction = qScopeGuard([&d, was = d.state.flags.UserAction] { d.state.flags.UserAction = was; });
   if (load) d.state.flags.UserAction = true;
   const bool allPassed = [&] {
+    const std::optional<QStringList> paths = DroppedFiles::localFiles(data);
+    if (!paths) return false;
     CXMLParameters options;
     options.setItemKey(kDroppedItemKey);
     options.setEmployGMT(false);
     options.setVerifyOnly(!load);
-    for (const QUrl& url : data->urls()) {
-      if (!url.isLocalFile()) return false;
-      const QString path = url.toLocalFile();
+    for (const QString& path : *paths) {
+      // Only regular files are opened: a FIFO or a device would block or never end.
+      const std::optional<DroppedFiles::RegularFile> file = DroppedFiles::regularFile(path);
+      if (!file) return false;
       options.setFileName(path);
       if (load) {
-        if (!ImportXML(options)) return false;
+        // A file that does not start as a saved schedule is not read whole.
+        if (!named(DroppedFiles::peekRootElement(path), "MvSchedule") || !ImportXML(options)) return false;
         continue;
       }
-      const QFileInfo info(path);
-      const ScheduleState::DroppedFiles::Check now{info.lastModified(), info.size(), false};
+      // While the drag moves, only the start of a file is looked at; the drop reads it whole.
       auto it = checked.constFind(path);
       bool isSchedule;
-      if (it != checked.constEnd() && it->modified == now.modified && it->size == now.size) {
+      if (it != checked.constEnd() && it->modified == file->modified && it->size == file->size) {
         isSchedule = it->isSchedule;
       } else {
-        isSchedule = ImportXML(options);
+        isSchedule = named(DroppedFiles::peekRootElement(path), "MvSchedule");
       }
-      kept.insert(path, {now.modified, now.size, isSchedule});
+      kept.insert(path, {file->modified, file->size, isSchedule});
       if (!isSchedule) return false;
     }
     return true;

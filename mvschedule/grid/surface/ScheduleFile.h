@@ -16,8 +16,10 @@ class ScheduleFile {
   // Files dragged over (load False) or dropped on (load True) the control: True when the data
   // lists files and every one is a saved schedule, or, with load, has been read into the control
   // (only while AllowDragFromFile is True). The first file that fails ends the test; files read
-  // before it stay read. Checks made while a drag moves are kept per path, modification time and
-  // size, so a file is parsed once per drag; a drop forgets them.
+  // before it stay read. Only regular files count (no link, device or FIFO), a file listed twice
+  // counts once, and a list of more than DroppedFiles::kMaxFiles files is refused. While a drag
+  // moves only the start of each file is read, once per path, modification time and size; a drop
+  // forgets those checks and reads the files whole.
   bool IsScheduleFile(const QMimeData* data, bool load);
 
  private:

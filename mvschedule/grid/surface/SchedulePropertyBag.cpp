@@ -193,7 +193,15 @@ BagRow font(const char* key, FontRole role, bool bold, qint32 size) {
 BagRow picture(const char* key, QPixmap ScheduleSettings::*field) {
   return {QString::fromLatin1(key), constant(QByteArray()),
           [field, key = QString::fromLatin1(key)](ScheduleContext& d, const QVariant& v) {
-            d.settings.*field = pictureFromBag(v, key);
+            // A damaged picture is reported and read as none; the keys after it are still read, so
+            // writing the bag again gives back what was read instead of the creation defaults.
+            try {
+              d.settings.*field = pictureFromBag(v, key);
+            } catch (const mv::MvError& e) {
+              d.settings.*field = QPixmap();
+              mv::showErrorBox(e.Number(), e.Description(), QStringLiteral("Schedule"),
+                               QStringLiteral("UserControl_ReadProperties"));
+            }
           },
           [name = QByteArray(key)](const ScheduleContext& d) {
             return QVariant(pngOf(d.q.property(name.constData()).value<QPixmap>()));
@@ -500,7 +508,8 @@ void SchedulePropertyBag::read(const mv::PropertyBag& bag) {
         fromBag<QString>(bag.ReadProperty(QStringLiteral("CategoryName"), QString()), "CategoryName"));
     d.categories->Clear();
     IndexedReader(bag).read(
-        countOf(bag, QStringLiteral("CategoryCount")), [](qint64 i) { return indexed("CategoryName", i); },
+        countOf(bag, QStringLiteral("CategoryCount"), CCategoryCol::kMaxCategoryCount),
+        [](qint64 i) { return indexed("CategoryName", i); },
         [&](qint64 i, const QString& name) {
           if (name.isEmpty()) return;
           const QString colorKey = indexed("CategoryColor", i);
@@ -515,7 +524,8 @@ void SchedulePropertyBag::read(const mv::PropertyBag& bag) {
           const std::shared_ptr<CCategoryCol> group = groups->Add(groupName);
           if (!group) return;
           IndexedReader(bag).read(
-              countOf(bag, indexed("CategoryOtherCount", i)), [i](qint64 j) { return groupKey(i, "ElementName", j); },
+              countOf(bag, indexed("CategoryOtherCount", i), CCategoryCol::kMaxCategoryCount),
+              [i](qint64 j) { return groupKey(i, "ElementName", j); },
               [&](qint64 j, const QString& name) {
                 if (name.isEmpty()) return;
                 const QString colorKey = groupKey(i, "ElementColor", j);

@@ -7,6 +7,7 @@
 #include "mvschedule/model/resources/ExtraFieldValuesXml.h"
 #include "mvschedule/model/xml/CXMLParameters.h"
 #include "platform/ErrorBox.h"
+#include "platform/ErrorBoxBatch.h"
 
 namespace ScheduleItemsXml {
 
@@ -52,6 +53,8 @@ qint32 CountItemElements(const XmlList<XmlElement>& children) {
 
 std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options,
                                         const std::function<bool(qint32, qint32)>& progress) {
+  // A file with many damaged items shows the first failure and a count, not one box per item.
+  mv::ErrorBoxBatch batch;
   auto read = std::make_unique<ReadItems>();
   const qint32 total = progress ? CountItemElements(children) : 0;
   read->items.reserve(static_cast<std::size_t>(total));

@@ -3,6 +3,9 @@
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/xml/XmlElement.h"
+#include "platform/ErrorBox.h"
+#include "platform/ErrorBoxBatch.h"
+#include "platform/MvError.h"
 
 namespace {
 constexpr const char* kModule = "CCategoryCol";
@@ -44,6 +47,8 @@ void CCategoryCol::setName(const QString& name) {
 }
 
 CCategoryCol::ElementPtr CCategoryCol::Add(const QString& sName, quint32 lColor) {
+  if (Count() >= kMaxCategoryCount)
+    throw mv::MvError::plain(QStringLiteral("The maximum number of categories is %1!").arg(kMaxCategoryCount));
   const QString name = mv::detail::checkedResourceName(sName);
   auto category = std::make_shared<CCategoryEl>();
   category->setParent(this);
@@ -128,8 +133,17 @@ void CCategoryCol::SaveToFile(XmlElement element) const {
 
 bool CCategoryCol::LoadFromFile(const XmlList<XmlElement>& children) {
   return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
-    // A category without "Name" keeps a random name, without "Color" colour 0.
-    for (const XmlElement& child : children) Add(Globals::RandomString(40), 0)->LoadFromFile(child);
+    // A category without "Name" keeps a random name, without "Color" colour 0. Past the cap, the
+    // first category not read is reported with a count of the others.
+    mv::ErrorBoxBatch batch;
+    for (const XmlElement& child : children) {
+      try {
+        Add(Globals::RandomString(40), 0)->LoadFromFile(child);
+      } catch (const std::exception& e) {
+        const auto [number, description] = mv::describeException(e);
+        mv::showErrorBox(number, description, QString::fromLatin1(kModule), QStringLiteral("LoadFromFile"));
+      }
+    }
     return true;
   });
 }

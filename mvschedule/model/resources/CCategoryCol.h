@@ -17,6 +17,8 @@ class CCategoryCol : public QObject, public mv::detail::ListSlot {
 
  public:
   using ElementPtr = std::shared_ptr<CCategoryEl>;
+  // As many as rooms: a saved file cannot make the control hold more.
+  static constexpr qint32 kMaxCategoryCount = 4096;
 
   explicit CCategoryCol(QObject* parent = nullptr);
   ~CCategoryCol() override;
@@ -35,6 +37,7 @@ class CCategoryCol : public QObject, public mv::detail::ListSlot {
   void setName(const QString& name);
   // Trims the name (410 empty, 411 numeric, raised); duplicates accepted. Appends a category of
   // that colour, marks it and the collection dirty, raises CatAdded unless suppressed.
+  // Past kMaxCategoryCount categories, raises "The maximum number of categories is 4096!".
   ElementPtr Add(const QString& sName, quint32 lColor);
   // Unless SuppressEvents, removes the categories one by one; then an empty list.
   void Clear();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "mvschedule/editors/tests/dialogkit/DialogLayout.h"
 #include "mvschedule/editors/about/LibraryInfo.h"
 #include "mvschedule/editors/about/frmAbout.h"
 #include "mvschedule/editors/tests/dialogkit/DialogFixture.h"
@@ -72,6 +73,17 @@ TEST_F(AboutBoxTest, SystemInfoSaysItIsUnavailableStartsNothingAndTheBoxStaysOpe
   EXPECT_EQ(prompt_.lastMessage().title, QStringLiteral("Error!"));
   EXPECT_EQ(prompt_.lastMessage().icon(), mv::piExclamation);
   EXPECT_TRUE(webIsPlainText);
+}
+
+TEST_F(AboutBoxTest, NoTextIsCutAtTheDefaultSize) {
+  QStringList clipped{QStringLiteral("not run")};
+  WhenModal<frmAbout> driver([&](frmAbout& box) {
+    clipped = dialogtest::clippedTexts(box);
+    dialogtest::writePictures(box, QStringLiteral("about-box"));
+    box.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+  });
+  frmAbout::ShowModal(control.get());
+  EXPECT_EQ(clipped, QStringList());
 }
 
 }  // namespace

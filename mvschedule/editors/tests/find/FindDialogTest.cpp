@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "mvschedule/editors/tests/dialogkit/DialogLayout.h"
 #include "mvschedule/editors/find/FindConditions.h"
 #include "mvschedule/editors/find/FindResultsModel.h"
 #include "mvschedule/editors/find/FindRun.h"
@@ -445,6 +446,26 @@ TEST_F(FindDialogOpening, TypingAtOnceAfterCtrlFFillsSearchFor) {
   EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("cboSearch"))->currentText(), "Lunch");
   EXPECT_EQ(column(*dialog, 0).size(), 2);
   dialog->close();
+}
+
+// The result list used to show one row under "2 Appointments", with two-line texts cut to one.
+TEST_F(FindDialogTest, TheResultListShowsSeveralRowsAndWholeTwoLineTexts) {
+  review->setSubject(QStringLiteral("Review\r\nof the plan"));
+  auto dialog = open();
+  EXPECT_EQ(dialogtest::clippedTexts(*dialog), QStringList());
+  dialogtest::writePictures(*dialog, QStringLiteral("find-dialog-collapsed"));
+  search(*dialog, QStringLiteral("Lunch"));
+  QApplication::processEvents();
+  auto* list = dialog->findChild<QTreeView*>(QStringLiteral("lvwResults"));
+  ASSERT_EQ(list->model()->rowCount(), 2);
+  EXPECT_EQ(dialog->statusText(), QStringLiteral("2 Appointments"));
+  const int line = list->fontMetrics().lineSpacing();
+  for (int r = 0; r < 2; ++r)
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(r, 0)))) << r;
+  EXPECT_GE(list->visualRect(list->model()->index(0, 0)).height(), 2 * line);
+  EXPECT_GE(list->viewport()->height(), 4 * 2 * line);
+  EXPECT_EQ(dialogtest::clippedTexts(*dialog), QStringList());
+  dialogtest::writePictures(*dialog, QStringLiteral("find-dialog"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "mvschedule/editors/tests/dialogkit/DialogLayout.h"
 #include "mvschedule/editors/pickers/frmMoreAppointments.h"
 #include "mvschedule/editors/tests/dialogkit/DialogFixture.h"
 
@@ -107,6 +108,12 @@ TEST_F(MoreAppointmentsTest, TheMonthViewsWayInListsTheDaysItemsAndReturnsTheCho
   EXPECT_EQ(lines, (QStringList{"Standup", "Lunch"}));
   ASSERT_NE(result.uniqueKey(), nullptr);
   EXPECT_EQ(*result.uniqueKey(), second->UniqueKey());
+}
+
+TEST_F(MoreAppointmentsTest, NoTextIsCutAtTheDefaultSize) {
+  auto d = dialog();
+  EXPECT_EQ(dialogtest::clippedTexts(*d), QStringList());
+  dialogtest::writePictures(*d, QStringLiteral("more-appointments"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "mvschedule/editors/tests/dialogkit/DialogLayout.h"
 #include "mvschedule/editors/pickers/frmGroupSelect.h"
 #include "mvschedule/editors/tests/dialogkit/DialogFixture.h"
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
@@ -192,6 +193,17 @@ TEST_F(OccurrencePickerTest, KeysPressedAtOnceTickOccurrencesInTheList) {
   QList<qint32> keys;
   for (const auto& key : *result.keys()) keys.append(key->UniqueKey());
   EXPECT_EQ(keys, (QList<qint32>{series[2]->UniqueKey(), series[3]->UniqueKey()}));
+}
+
+// At its first showing the columns used to be a few letters wide ("Appoint / Dat / Roo").
+TEST_F(OccurrencePickerTest, EveryColumnFitsItsHeaderAndContentAtTheFirstShowing) {
+  auto dialog = picker(vmcNormalDayRoomTopTimeLeft, series[0]);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  ASSERT_EQ(dialog->list()->columnCount(), 4);
+  const QAbstractItemView* view = dialog->list();
+  for (int c = 1; c < 4; ++c) EXPECT_GE(dialog->list()->columnWidth(c), view->sizeHintForColumn(c)) << c;
+  EXPECT_EQ(dialogtest::clippedTexts(*dialog), QStringList());
+  dialogtest::writePictures(*dialog, QStringLiteral("occurrence-picker"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "mvschedule/editors/tests/dialogkit/DialogLayout.h"
 #include "mvschedule/editors/recurrence/DozevoviDecurrence.h"
 #include "mvschedule/editors/recurrence/frmRecurrence.h"
 #include "mvschedule/editors/tests/dialogkit/DialogFixture.h"
@@ -160,6 +161,26 @@ TEST_F(RecurrenceDialogTest, KeysPressedAtOnceReachTheKindOfPattern) {
   });
   ASSERT_NE(pattern, nullptr);
   EXPECT_EQ(pattern->RecurrenceInterval(), ricWeekly);
+}
+
+// "minute(s)" and "occurences" used to touch the right edge of the tab page.
+TEST_F(RecurrenceDialogTest, NoTextIsCutOrTouchesAnEdgeInAnyKindOfPattern) {
+  struct Page {
+    const char* option;
+    const char* picture;
+  };
+  const Page pages[] = {{"optMasterInterval0", "recurrence-daily"},
+                        {"optMasterInterval1", "recurrence-weekly"},
+                        {"optMasterInterval2", "recurrence-monthly"}};
+  edit(nullptr, [&](frmRecurrence& dialog) {
+    for (const Page& page : pages) {
+      SCOPED_TRACE(page.option);
+      child<QRadioButton>(dialog, page.option)->click();
+      EXPECT_EQ(dialogtest::clippedTexts(dialog), QStringList());
+      dialogtest::writePictures(dialog, QString::fromLatin1(page.picture));
+    }
+    QTest::mouseClick(child<QPushButton>(dialog, "cmdButton1"), Qt::LeftButton);
+  });
 }
 
 }  // namespace

@@ -66,14 +66,3 @@ class EditorFixture : public ::testing::Test {
 
 // Runs an action on the appointment dialog once a modal one is up (see WhenModal).
 using ModalDriver = dialogtest::WhenModal<frmApptProperties>;
-
-// Writes a picture of the widget into the folder named by MV_SNAPSHOTS, for people to look at;
-// nothing when the variable is not set.
-inline void writeSnapshot(QWidget& widget, const QString& name) {
-  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  // Lets pending layout requests run, so the picture shows the window as it will be on screen.
-  QApplication::processEvents();
-  widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}

@@ -192,6 +192,22 @@ TEST_F(DragDrop, BetweenTwoControlsARefusedDropLeavesTheSourceItem) {
   EXPECT_EQ(other->ScheduleItems()->Count(), 0);
 }
 
+TEST_F(DragDrop, BeforeConflictPromptIsHeldBackWhileFrozen) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  add(kFirstDay + 1, 6, 0, 60);
+  control->setEventsFrozen(true);
+  prompt_.answer(mv::prNo);
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(surface(), drag.mimeData(), offered, grabbed(cell(1, 12)));
+  });
+  take();
+  holdToDrag(*item);
+  EXPECT_FALSE(take().contains(QStringLiteral("BeforeConflictPrompt")));
+  // The question itself is still asked.
+  EXPECT_EQ(prompt_.messageCount(), 1);
+  EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay);
+}
+
 TEST_F(DragDrop, ConflictingDropAsksThroughThePromptService) {
   auto item = add(kFirstDay, 2, 0, 60);
   add(kFirstDay + 1, 6, 0, 60);

@@ -123,6 +123,17 @@ TEST_F(InPlaceEdit, TheWheelCommitsTheBoxBeforeTheGridMovesUnderIt) {
   EXPECT_EQ(take().filter("AfterEditText"), (QStringList{"AfterEditText 1 wheeled"}));
 }
 
+TEST_F(InPlaceEdit, TheHostsRefreshCommitsTheBoxFirst) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  openOn(item);
+  ASSERT_TRUE(editBox()->isVisible());
+  type(QStringLiteral("refreshed"));
+  control->Refresh();
+  EXPECT_FALSE(editBox()->isVisible());
+  EXPECT_EQ(item->DisplayText(), QStringLiteral("refreshed"));
+  EXPECT_EQ(take().filter("AfterEditText"), (QStringList{"AfterEditText 1 refreshed"}));
+}
+
 TEST_F(InPlaceEdit, ResizingTheWindowKeepsWhatWasTypedInTheBox) {
   auto item = add(kFirstDay, 2, 0, 60);
   openOn(item);

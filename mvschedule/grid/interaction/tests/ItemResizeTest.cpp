@@ -34,6 +34,33 @@ TEST_F(ItemResize, EndEdgeSnapsToTheNearestCell) {
   EXPECT_EQ(take().filter("Resize"), (QStringList{"BeforeItemResize 1", "WhileItemResize 90", "AfterItemResize 1"}));
 }
 
+// A real mouse can reach the edge with no move over the item in between; the press used to start
+// a move then, as the pointer still said.
+TEST_F(ItemResize, APressOnAnEdgeResizesWithoutAHoverFirst) {
+  struct Case {
+    const char* name;
+    bool end;
+    int length;
+    int startMinutes;
+  };
+  const Case cases[] = {{"end edge", true, 90, 120}, {"start edge", false, 90, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    items().Clear();
+    auto item = add(kFirstDay, 2, 0, 60);
+    const QRect r = box(*item);
+    hover(r.center());
+    const QPoint p(r.center().x(), c.end ? r.bottom() : r.top());
+    press(p);
+    const QPoint to = p + QPoint(0, c.end ? 30 : -30);
+    drag(to);
+    release(to);
+    EXPECT_EQ(item->Length(), c.length);
+    EXPECT_EQ(minutesOf(item->StartTimeValue()), c.startMinutes);
+    EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay);
+  }
+}
+
 TEST_F(ItemResize, EndEdgeDraggedAboveTheStartGivesOneIncrement) {
   auto item = add(kFirstDay, 2, 0, 60);
   const QPoint p = grabEdge(*item, true);

@@ -197,6 +197,24 @@ TEST_F(MouseGesture, LeftPressOnAnEmptyCellSelectsIt) {
   EXPECT_EQ(control->SelectorCellLength(), 1);
 }
 
+// Dragging an item in another column used to stretch the cells selected for an earlier booking.
+TEST_F(MouseGesture, DraggingAnItemLeavesTheSelectedCellsOfAnotherColumnAlone) {
+  press(cell(0, 2));
+  drag(cell(0, 5));
+  release(cell(0, 5));
+  const ScheduleState::Selection before = context().state.selection;
+  ASSERT_EQ(before.SelectedCol, 0);
+  ASSERT_EQ(before.SelectedRowColCount, 4);
+  auto item = add(kFirstDay + 2, 4, 0, 60);
+  const QPoint start = box(*item).center();
+  press(start);
+  drag(cell(2, 14));
+  release(cell(2, 14));
+  EXPECT_EQ(context().state.selection.SelectedCol, 0);
+  EXPECT_EQ(context().state.selection.SelectedRow, before.SelectedRow);
+  EXPECT_EQ(context().state.selection.SelectedRowColCount, 4);
+}
+
 TEST_F(MouseGesture, MovesDuringAPressRaiseNoMouseMove) {
   QStringList moves;
   QObject::connect(control.get(), &Schedule::MouseMove, control.get(),

@@ -16,6 +16,25 @@ TEST_F(Relays, LoadingManyItemsWithAutoRedrawRepaintsOncePerBatch) {
   EXPECT_EQ(repaints, 1);
 }
 
+// A host's AfterAdd handler used to run before the queued repaint: the new item had no box yet.
+TEST_F(Relays, AfterAddRunsAfterTheRepaintThatShowsTheNewItem) {
+  int repaints = 0;
+  QObject::connect(control.get(), &Schedule::Repaint, control.get(), [&repaints] { ++repaints; });
+  QRect seen;
+  std::shared_ptr<CScheduleEl> hit;
+  QObject::connect(control.get(), &Schedule::AfterAdd, control.get(), [&](qint32 index) {
+    const auto item = items().Item(ItemKey(index));
+    seen = box(*item);
+    if (!seen.isEmpty()) hit = control->HitTest(seen.center().x(), seen.center().y());
+  });
+  auto item = items().Add(QString(), 37257, QStringLiteral("Room1"), 10 / 24.0, 60, QStringLiteral("new"));
+  EXPECT_EQ(repaints, 1);
+  ASSERT_FALSE(seen.isEmpty());
+  EXPECT_EQ(hit, item);
+  settle();
+  EXPECT_EQ(repaints, 1);
+}
+
 TEST_F(Relays, DeletingTheSelectedItemClearsTheSelection) {
   auto kept = items().Add(QString(), 37257, QStringLiteral("Room1"), 0.4, 30, QString());
   auto gone = items().Add(QString(), 37257, QStringLiteral("Room1"), 0.5, 30, QString());

@@ -20,8 +20,8 @@ struct PlacedItem;
 //
 // A full pass costs what is visible: it looks only at the items that can lie in the visible days
 // (every item in the room-only views 1 and 4, which show all dates) and resets the items the last
-// passes painted. An item no pass has painted since it joined the collection has no rectangle at
-// all, which every reader takes as off screen, like the placeholder.
+// passes painted. An item no pass has painted since it joined the collection keeps the placeholder
+// the control gave it when it was added.
 class ItemPainter {
  public:
   ItemPainter(ScheduleContext& context, PaintFailures& failures);

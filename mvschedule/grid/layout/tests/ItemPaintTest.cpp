@@ -161,6 +161,26 @@ TEST_F(ItemPaint, NoTimeViewsSplitTheCellSideBySide) {
   }
 }
 
+// An item added where no pass reaches (a week not shown) used to have no rectangle
+// at all after a full pass.
+TEST_F(ItemPaint, ItemsNeverPaintedHaveTheirOnePlaceholderAfterAFullPass) {
+  bareGrid();
+  auto shown = add(kFirstDay, 9 * 60, 60);
+  auto otherWeek = add(kFirstDay + 40, 9 * 60, 60);
+  auto later = add(kFirstDay + 80, 10 * 60, 30);
+  paint();
+  ASSERT_FALSE(offScreen(*shown));
+  for (const auto& item : {otherWeek, later}) {
+    ASSERT_EQ(item->Coordinates().Count(), 1);
+    const auto placeholder = item->Coordinates().FirstObject();
+    EXPECT_DOUBLE_EQ(placeholder->StartDate(), -3);
+    EXPECT_EQ(placeholder->Left(), CMoreApptCorCol::kOffScreen);
+    EXPECT_EQ(placeholder->Top(), CMoreApptCorCol::kOffScreen);
+    EXPECT_EQ(placeholder->Right(), 0);
+    EXPECT_EQ(placeholder->Bottom(), 0);
+  }
+}
+
 // A full pass leaves every item it no longer shows with exactly the placeholder, and hit testing
 // and the visible neighbours skip it.
 TEST_F(ItemPaint, ItemsScrolledAwayKeepOnlyThePlaceholder) {

@@ -1,8 +1,10 @@
 // The file set and the page frame of the grid export, and its details page.
 #include "mvschedule/grid/surface/html/CHTMLExportNormal.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QImageWriter>
 #include <QLocale>
 #include <QSaveFile>
@@ -38,17 +40,35 @@ mv::MvError accessError(const QString& path, const QString& why) {
   return mv::MvError(kPathFileAccessError, QStringLiteral("Path/File access error: %1 (%2)").arg(path, why));
 }
 
+enum class Target { Missing, File, NotAFile };
+
+// What a name to be written holds now. A symbolic link, dangling or not, is refused outright:
+// writing would follow it out of the export's folder.
+Target targetState(const QString& path) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return Target::Missing;
+  if (S_ISLNK(st.st_mode))
+    throw accessError(path, QStringLiteral("it is a symbolic link, and the export does not write through links"));
+  return S_ISREG(st.st_mode) ? Target::File : Target::NotAFile;
+}
+
+// Opens the file for an atomic replacement, refusing a link planted since the check.
+void openForReplace(QSaveFile& file) {
+  targetState(file.fileName());
+  if (!file.open(QIODevice::WriteOnly)) throw accessError(file.fileName(), file.errorString());
+}
+
 // Replaces the file only once the whole text is written.
 void saveText(const QString& path, const QString& text) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw accessError(path, file.errorString());
+  openForReplace(file);
   file.write(text.toUtf8());
   if (!file.commit()) throw accessError(path, file.errorString());
 }
 
 void saveImage(const QString& path, const QImage& image) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw accessError(path, file.errorString());
+  openForReplace(file);
   QImageWriter writer(&file, "bmp");
   if (!writer.write(image)) {
     file.cancelWriting();
@@ -90,12 +110,15 @@ bool CHTMLExportNormal::Build(const CHTMLParameters& parameters) {
       const QDir folder(folderOf(parameters.FileName()));
       QDir().mkpath(folder.path());
       mainPath = folder.filePath(QStringLiteral("main.htm"));
+      // main.htm is the export's own page and always replaced; the others only with Overwrite.
+      const QStringList names = parameters.Overwrite()
+                                    ? QStringList{"top.htm", "main.htm", "bottom.htm", "index.htm", "madewith.bmp",
+                                                  "details.htm"}
+                                    : QStringList{"main.htm"};
+      // Every file is replaced atomically; something that is no file (a folder) cannot be.
+      for (const QString& name : names)
+        if (targetState(folder.filePath(name)) == Target::NotAFile) return false;
       if (parameters.Overwrite()) {
-        // Every file is replaced atomically; something that is no file (a folder) cannot be.
-        for (const char* name : {"top.htm", "main.htm", "bottom.htm", "index.htm", "madewith.bmp", "details.htm"}) {
-          const QFileInfo info(folder.filePath(QString::fromLatin1(name)));
-          if (info.exists() && !info.isFile()) return false;
-        }
         mv::reportErrors(kModule, "GenerateFramePage",
                          [&] { saveText(folder.filePath(QStringLiteral("index.htm")), GenerateFramePage()); });
         mv::reportErrors(kModule, "GenerateTopFrame", [&] {
@@ -107,18 +130,16 @@ bool CHTMLExportNormal::Build(const CHTMLParameters& parameters) {
           saveText(folder.filePath(QStringLiteral("details.htm")), GenerateDetailPage(parameters));
         });
         saveImage(folder.filePath(QStringLiteral("madewith.bmp")), CHTMLExport::FooterPicture());
-      } else if (QFileInfo::exists(mainPath)) {
-        return false;
       }
     } else {
       mainPath = parameters.FileName();
-      const QFileInfo info(mainPath);
-      if (info.exists() && (!parameters.Overwrite() || !info.isFile())) return false;
+      const Target target = targetState(mainPath);
+      if (target == Target::NotAFile || (target == Target::File && !parameters.Overwrite())) return false;
     }
 
     mv::BusyPointer busy;
     QSaveFile file(mainPath);
-    if (!file.open(QIODevice::WriteOnly)) throw accessError(mainPath, file.errorString());
+    openForReplace(file);
     const auto put = [&](const QString& text) { file.write(text.toUtf8()); };
     emit owner_.HTMLStart();
 
@@ -143,6 +164,7 @@ QString CHTMLExportNormal::GenerateFramePage() const {
   return lines({
       QStringLiteral("<html>"),
       QStringLiteral("<head>"),
+      QStringLiteral("<meta charset=\"utf-8\">"),
       QStringLiteral("</head>"),
       QStringLiteral("<frameset framespacing=\"0\" border=\"0\" rows=\"32,*,32\" frameborder=\"0\">"),
       QStringLiteral("  <frame name=\"top\" scrolling=\"no\" noresize target=\"middle\" marginwidth=\"0\" "
@@ -164,6 +186,7 @@ QString CHTMLExportNormal::GenerateTopFrame(const QString& title) const {
   return lines({
       QStringLiteral("<html>"),
       QStringLiteral("<head>"),
+      QStringLiteral("<meta charset=\"utf-8\">"),
       QStringLiteral("</head>"),
       QStringLiteral("<body bgcolor=\"#FFFFFF\" topmargin=\"0\" leftmargin=\"0\">"),
       QStringLiteral("  <table border=\"1\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\" height=\"100%\" "
@@ -184,6 +207,7 @@ QString CHTMLExportNormal::GenerateBottomFrame(const QString& savedOn) const {
   return lines({
              QStringLiteral("<html>"),
              QStringLiteral("<head>"),
+             QStringLiteral("<meta charset=\"utf-8\">"),
              QStringLiteral("</head>"),
              QStringLiteral("<body bgcolor=\"#FFFFFF\" topmargin=\"0\" leftmargin=\"0\">"),
              QStringLiteral("<div align=\"right\">"),
@@ -196,6 +220,7 @@ QString CHTMLExportNormal::pageHeader(const QString& title) const {
   QString text = lines({
       QStringLiteral("<html>"),
       QStringLiteral("<head>"),
+      QStringLiteral("<meta charset=\"utf-8\">"),
       QStringLiteral("<title>") + CHTMLExport::FormatHTML(title) + QStringLiteral("</title>"),
       QStringLiteral("</head>"),
       QStringLiteral("<body bgcolor=\"#FFFFFF\" text=\"#000000\" topmargin=\"0\" leftmargin=\"0\">"),
@@ -255,6 +280,7 @@ QString CHTMLExportNormal::GenerateDetailPage(const CHTMLParameters& parameters)
   QString text = lines({
       QStringLiteral("<html>"),
       QStringLiteral("<head>"),
+      QStringLiteral("<meta charset=\"utf-8\">"),
       QStringLiteral("<title>Schedule Details</title>"),
       QStringLiteral("</head>"),
       QStringLiteral("<body topmargin=\"0\" leftmargin=\"0\" bgcolor=\"#%1\" fgcolor=\"#%2\" > ")
@@ -267,9 +293,9 @@ QString CHTMLExportNormal::GenerateDetailPage(const CHTMLParameters& parameters)
   const auto entry = [&](const HtmlItem& item, const QString& noun, bool withRoom) {
     QString label;
     if (s.textDisplay == 0 && !item.displayText.isEmpty())
-      label = CHTMLExport::FormatHTML(item.displayText);
+      label = CHTMLExport::ReplaceLineBreaks(CHTMLExport::FormatHTML(item.displayText));
     else if (s.textDisplay == 1 && !item.subject.isEmpty())
-      label = CHTMLExport::FormatHTML(item.subject);
+      label = CHTMLExport::ReplaceLineBreaks(CHTMLExport::FormatHTML(item.subject));
     else
       label = QStringLiteral("&lt;") + CHTMLExport::FormatHTML(noun) + QStringLiteral("&gt;");
     QString times = timeText(item.startMinutes, s.timeFormat) + QStringLiteral(" - ") +

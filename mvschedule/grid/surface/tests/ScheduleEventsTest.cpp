@@ -1,5 +1,8 @@
+#include <iterator>
+
 #include <QStringList>
 
+#include "mvschedule/grid/surface/ScheduleEvents.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/common/CEventPass.h"
@@ -27,14 +30,17 @@ class ScheduleEvents : public ScheduleFixture {
   QStringList log;
 };
 
-TEST_F(ScheduleEvents, AddAndDeleteReachTheHostInOrderAndRepaintOnce) {
+// A host that hears AfterAdd finds the item painted: each add repaints before it is told, and no
+// repaint is left queued behind them.
+TEST_F(ScheduleEvents, AddAndDeleteReachTheHostInOrderAndAfterAddFollowsTheRepaint) {
   connectLog();
   auto items = control->ScheduleItems();
   items->Add(QString(), day(2002, 3, 4), "Room1", 0.375, 30, "a");
   items->Add(QString(), day(2002, 3, 5), "Room1", 0.375, 30, "b");
-  EXPECT_EQ(log, (QStringList{"BeforeAdd", "ValidateAdd", "AfterAdd 1", "BeforeAdd", "ValidateAdd", "AfterAdd 2"}));
+  EXPECT_EQ(log, (QStringList{"BeforeAdd", "ValidateAdd", "Repaint", "AfterAdd 1", "BeforeAdd", "ValidateAdd", "Repaint",
+                              "AfterAdd 2"}));
   QCoreApplication::processEvents();
-  EXPECT_EQ(log.count("Repaint"), 1);
+  EXPECT_EQ(log.count("Repaint"), 2);
   log.clear();
   EXPECT_TRUE(items->Remove(1));
   EXPECT_EQ(log.mid(0, 2), (QStringList{"BeforeDelete", "AfterDelete 1"}));
@@ -63,6 +69,39 @@ TEST_F(ScheduleEvents, FrozenEventsHoldBackAddsButNotRepaintsOrHeaderDraws) {
   control->setEventsFrozen(false);
   control->ScheduleItems()->Add(QString(), day(2002, 3, 5), "Room1", 0.375, 30, "b");
   EXPECT_TRUE(log.contains("AfterAdd 2"));
+}
+
+// The whole list of events raised while frozen, and some held back that a reader might expect
+// among them.
+TEST(ScheduleEventsFrozen, TheEventsRaisedWhileFrozenAreExactlyThoseListed) {
+  struct Case {
+    const char* event;
+    bool raised;
+  };
+  const Case cases[] = {
+      {"AfterFind", kRaisedWhileFrozen<&Schedule::AfterFind>},
+      {"DefaultDialogCancelClick", kRaisedWhileFrozen<&Schedule::DefaultDialogCancelClick>},
+      {"PropertiesCustomButtonClick", kRaisedWhileFrozen<&Schedule::PropertiesCustomButtonClick>},
+      {"BeforeDragTip", kRaisedWhileFrozen<&Schedule::BeforeDragTip>},
+      {"Repaint", kRaisedWhileFrozen<&Schedule::Repaint>},
+      {"BeforeDateHeaderDraw", kRaisedWhileFrozen<&Schedule::BeforeDateHeaderDraw>},
+      {"BeforeRoomHeaderDraw", kRaisedWhileFrozen<&Schedule::BeforeRoomHeaderDraw>},
+      {"WhileHorizontalScrolling", kRaisedWhileFrozen<&Schedule::WhileHorizontalScrolling>},
+      {"WhileVerticalScrolling", kRaisedWhileFrozen<&Schedule::WhileVerticalScrolling>},
+      {"EventHeaderClick", kRaisedWhileFrozen<&Schedule::EventHeaderClick>},
+      {"DragDropContact", kRaisedWhileFrozen<&Schedule::DragDropContact>},
+      {"DragDropTask", kRaisedWhileFrozen<&Schedule::DragDropTask>},
+      {"DragDropOtherObject", kRaisedWhileFrozen<&Schedule::DragDropOtherObject>},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(c.raised) << c.event;
+  EXPECT_EQ(RaisedWhileFrozen::size, std::size(cases));
+  const Case held[] = {
+      {"BeforeConflictPrompt", kRaisedWhileFrozen<&Schedule::BeforeConflictPrompt>},
+      {"DragDropScheduleItem", kRaisedWhileFrozen<&Schedule::DragDropScheduleItem>},
+      {"AfterAdd", kRaisedWhileFrozen<&Schedule::AfterAdd>},
+      {"HTMLStart", kRaisedWhileFrozen<&Schedule::HTMLStart>},
+  };
+  for (const Case& c : held) EXPECT_FALSE(c.raised) << c.event;
 }
 
 TEST_F(ScheduleEvents, DialogRelayRaisesWhileFrozen) {

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -11,6 +14,7 @@
 #include <QUrl>
 
 #include "mvschedule/grid/surface/ImportProgress.h"
+#include "mvschedule/grid/surface/DroppedFiles.h"
 #include "mvschedule/grid/surface/ScheduleFile.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -596,6 +600,97 @@ TEST_F(DroppedScheduleFiles, CheckWhileDraggingParsesAFileOncePerModificationTim
   ASSERT_TRUE(touched.setFileTime(modified.addSecs(5), QFileDevice::FileModificationTime));
   touched.close();
   EXPECT_FALSE(file.IsScheduleFile(&data, false));
+}
+
+// Each hostile list is answered without blocking or reading a file whole on the drag-over, and a
+// drop reads a file at most once.
+TEST_F(DroppedScheduleFiles, HostileFileListsAreAnsweredAtOnceAndImportAtMostOnce) {
+  const QString good = savedSchedule("good.qsf", "good");
+  const QString fifo = dir.filePath("fifo.qsf");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  // Sparse: 250 MB on paper, nothing on the disk.
+  const QString huge = dir.filePath("huge.qsf");
+  {
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(qint64(250) * 1024 * 1024));
+  }
+  QTemporaryDir outside;
+  const QString target = outside.filePath("outside.qsf");
+  ASSERT_TRUE(QFile::copy(good, target));
+  const QString link = dir.filePath("link.qsf");
+  ASSERT_TRUE(QFile::link(target, link));
+  const QByteArray goodLine = QUrl::fromLocalFile(good).toEncoded() + "\r\n";
+  QByteArray millionFiles;
+  for (int i = 0; i < 1000000; ++i) millionFiles += "file:///nowhere/" + QByteArray::number(i) + ".qsf\r\n";
+
+  struct Case {
+    const char* name;
+    QByteArray list;
+    bool accepted;
+    int imported;
+  };
+  const Case cases[] = {
+      {"fifo", QUrl::fromLocalFile(fifo).toEncoded(), false, 0},
+      {"device", QUrl::fromLocalFile("/dev/zero").toEncoded(), false, 0},
+      {"250 MB file", QUrl::fromLocalFile(huge).toEncoded(), false, 0},
+      {"1M-line list", millionFiles, false, 0},
+      {"one file 20000 times", goodLine.repeated(20000), true, 1},
+      {"link to a file outside", QUrl::fromLocalFile(link).toEncoded(), false, 0},
+      {"good file then a fifo", goodLine + QUrl::fromLocalFile(fifo).toEncoded(), false, 1},
+  };
+  control->setAllowDragFromFile(true);
+  ScheduleFile file(context());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control->ScheduleItems()->Clear();
+    QMimeData data;
+    data.setData("text/uri-list", c.list);
+    EXPECT_EQ(file.IsScheduleFile(&data, false), c.accepted);
+    EXPECT_EQ(file.IsScheduleFile(&data, true), c.accepted);
+    EXPECT_EQ(control->ScheduleItems()->Count(), c.imported);
+  }
+  EXPECT_EQ(boxes(), 0);
+}
+
+// A list of exactly the most files a drag may carry is read; one more refuses the whole drag.
+TEST_F(DroppedScheduleFiles, AListOfMoreFilesThanTheCapIsRefusedWhole) {
+  const QString good = savedSchedule("cap.qsf", "cap");
+  QList<QUrl> urls{QUrl::fromLocalFile(good)};
+  for (qsizetype i = 1; i < DroppedFiles::kMaxFiles; ++i) urls << QUrl::fromLocalFile(good + "?" + QString::number(i));
+  QMimeData data;
+  data.setUrls(urls);
+  ASSERT_TRUE(DroppedFiles::localFiles(&data).has_value());
+  EXPECT_EQ(DroppedFiles::localFiles(&data)->size(), DroppedFiles::kMaxFiles);
+  urls << QUrl::fromLocalFile(good + "-more");
+  data.setUrls(urls);
+  EXPECT_FALSE(DroppedFiles::localFiles(&data).has_value());
+}
+
+// The drag-over test recognises the document element from the start of the file alone.
+TEST(DroppedFilePeek, FindsTheDocumentElementFromTheStartOfTheFile) {
+  QTemporaryDir dir;
+  struct Case {
+    const char* name;
+    QByteArray text;
+    QString root;
+  };
+  const Case cases[] = {
+      {"declaration and comment", "<?xml version=\"1.0\"?>\n<!-- c -->\n<MvSchedule v=\"a>b\"><X/></MvSchedule>", "MvSchedule"},
+      {"settings element first", "<Properties ViewMode=\"1\"/><MvSchedule><X/>", "MvSchedule"},
+      {"text-only element first", "<Note>text</Note><MvSchedule>\n  <ScheduleItems>", "MvSchedule"},
+      {"only an empty element", "<MvSchedule/>", "MvSchedule"},
+      {"document type", "<!DOCTYPE MvSchedule><MvSchedule><X/></MvSchedule>", QString()},
+      {"no xml", "not xml at all", QString()},
+      {"utf-16", QByteArray("\xFF\xFE", 2) + QByteArray::fromRawData(reinterpret_cast<const char*>(u"<MvSchedule><X/>"), 32), "MvSchedule"},
+      {"root past the first bytes", QByteArray("<!--") + QByteArray(8192, 'x') + "--><MvSchedule><X/>", QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    writeAll(path, c.text);
+    EXPECT_EQ(DroppedFiles::peekRootElement(path), c.root);
+  }
 }
 
 }  // namespace

@@ -244,6 +244,44 @@ TEST_F(SchedulePropertyBag, RoomCountBeyondTheLimitIsCappedAndReadingStopsAtTheF
   EXPECT_EQ(boxes(), 0);
 }
 
+// A read used to stop at a picture that does not decode: the keys after it kept their creation
+// defaults, so the bag written back differed from the one read and changed again on the next
+// round (RowHeight appeared).
+TEST_F(SchedulePropertyBag, APictureThatDoesNotDecodeIsReportedAndTheBagComesBackAsRead) {
+  setNonDefaults(*control);
+  fillCollections(*control);
+  mv::PropertyBag first;
+  ASSERT_TRUE(control->WriteProperties(first));
+  first.WriteProperty("Background", QByteArray("not a picture"));
+  Schedule once(first);
+  EXPECT_EQ(boxes(), 1);
+  EXPECT_EQ(once.ViewMode(), control->ViewMode());
+  mv::PropertyBag second;
+  ASSERT_TRUE(once.WriteProperties(second));
+  QStringList changed;
+  for (const QString& name : first.names())
+    if (name != "Background" && first.ReadProperty(name) != second.ReadProperty(name)) changed << name;
+  for (const QString& name : second.names())
+    if (!first.contains(name)) changed << name;
+  EXPECT_EQ(changed, QStringList());
+  EXPECT_FALSE(second.contains("Background"));
+  Schedule twice(second);
+  mv::PropertyBag third;
+  ASSERT_TRUE(twice.WriteProperties(third));
+  EXPECT_EQ(third.toText(), second.toText());
+  EXPECT_EQ(boxes(), 1);
+}
+
+TEST_F(SchedulePropertyBag, CategoryCountsAreCappedLikeTheRooms) {
+  mv::PropertyBag bag;
+  const qint32 count = CCategoryCol::kMaxCategoryCount + 2;
+  bag.WriteProperty("CategoryCount", count);
+  for (qint32 i = 1; i <= count; ++i) bag.WriteProperty(QStringLiteral("CategoryName(%1)").arg(i), QStringLiteral("c%1").arg(i));
+  Schedule fresh(bag);
+  EXPECT_EQ(fresh.Categories()->Count(), CCategoryCol::kMaxCategoryCount);
+  EXPECT_EQ(boxes(), 0);
+}
+
 TEST_F(SchedulePropertyBag, ARefusedRoomNameSkipsThatRoomAndTheRestStillReads) {
   mv::PropertyBag bag;
   bag.WriteProperty("RoomCount", 4);

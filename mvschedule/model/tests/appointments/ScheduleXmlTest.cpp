@@ -404,6 +404,31 @@ TEST_F(ScheduleXml, HalfReadAppointmentIsNotAddedAndTheNextIsRead) {
   EXPECT_TRUE(lastBox().startsWith(boxOf("CScheduleEl", 13)));
 }
 
+// A file of many damaged items shows one box: the first failure and how many more there were.
+TEST_F(ScheduleXml, ManyDamagedAppointmentsShowOneBoxWithACount) {
+  struct Case {
+    int damaged;
+    const char* lastLine;
+  };
+  const Case cases[] = {
+      {1, nullptr}, {2, "... and 1 more item could not be read"}, {5000, "... and 4999 more items could not be read"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damaged);
+    col.Clear();
+    QString text = QStringLiteral("<ScheduleItems><Appointment><Subject>good</Subject></Appointment>");
+    for (int i = 0; i < c.damaged; ++i)
+      text += QStringLiteral("<Appointment><Subject>bad %1</Subject><Length>long</Length></Appointment>").arg(i);
+    text += QStringLiteral("</ScheduleItems>");
+    const int before = boxes();
+    EXPECT_TRUE(load(col, text));
+    EXPECT_EQ(col.Count(), 1);
+    EXPECT_EQ(boxes(), before + 1);
+    EXPECT_TRUE(lastBox().startsWith(boxOf("CScheduleEl", 13)));
+    EXPECT_EQ(lastBox().contains("more item"), c.lastLine != nullptr);
+    if (c.lastLine) EXPECT_TRUE(lastBox().endsWith(QString::fromLatin1(c.lastLine) + "\r\n")) << qPrintable(lastBox());
+  }
+}
+
 TEST_F(ScheduleXml, SavedItemsGetNewKeysWhileADraggedItemKeepsItsOwn) {
   auto item = add(day(2024, 3, 1), at(9), 60, QStringLiteral("moved"));
   const QString saved = colXml(col);

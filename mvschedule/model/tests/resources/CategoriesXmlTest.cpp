@@ -47,4 +47,19 @@ TEST_F(CategoriesXml, MissingChildrenKeepRandomNameAndColourZero) {
   EXPECT_EQ(cats.Item(3)->Color(), 12u);
 }
 
+// A saved file cannot hold more categories than the control takes: the rest are reported once.
+TEST_F(CategoriesXml, CategoriesPastTheCapAreReportedOnceAndNotRead) {
+  CCategoryCol cats;
+  QString text = QStringLiteral("<ScheduleCategories>");
+  for (int i = 0; i < CCategoryCol::kMaxCategoryCount + 3; ++i) text += QStringLiteral("<Category><Name>c%1</Name></Category>").arg(i);
+  text += QStringLiteral("</ScheduleCategories>");
+  XmlDoc doc;
+  EXPECT_TRUE(cats.LoadFromFile(rootOf(doc, text).Children()));
+  EXPECT_EQ(cats.Count(), CCategoryCol::kMaxCategoryCount);
+  EXPECT_EQ(boxes(), 1);
+  EXPECT_TRUE(lastBox().contains("The maximum number of categories is 4096!"));
+  EXPECT_TRUE(lastBox().endsWith("... and 2 more items could not be read\r\n"));
+  EXPECT_THROW(cats.Add("one more", 0), mv::MvError);
+}
+
 }  // namespace

@@ -220,7 +220,7 @@ TEST_F(HtmlExportTest, OverwriteDecidesWhetherExistingFilesAreReplaced) {
       {"page replaced", false, true, true, true, {}},
       {"new folder without overwrite", true, false, false, true, {"main.htm"}},
       {"new folder with overwrite", true, true, false, true, frameSet},
-      {"folder kept", true, false, true, false, {"main.htm"}},
+      {"main page of a folder replaced", true, false, true, true, {"main.htm"}},
       {"folder replaced", true, true, true, true, frameSet},
   };
   int n = 0;
@@ -383,6 +383,73 @@ TEST_F(HtmlExportTest, RoomNamesAreEscapedInHeadersAndDetails) {
     EXPECT_TRUE(html.contains("&lt;i&gt;Hall&lt;/i&gt; &amp; &quot;Co&quot;")) << file;
     EXPECT_FALSE(html.contains("<i>Hall")) << file;
   }
+}
+
+// The frame set's main page belongs to the export: a second export into the same folder replaces
+// it even without Overwrite, and leaves the other existing files alone.
+TEST_F(HtmlExportTest, AFrameSetReExportReplacesItsOwnMainPageWithoutOverwrite) {
+  addItems();
+  const QString folder = path("again");
+  auto p = parameters(folder, true, false);
+  ASSERT_TRUE(control->ExportHTML(*p));
+  writeText(QDir(folder).filePath("top.htm"), "host's own");
+  control->ScheduleItems()->Add("Later", day(2002, 3, 6), "Room1", 14.0 / 24, 30, "Added later");
+  ASSERT_TRUE(control->ExportHTML(*p));
+  EXPECT_TRUE(readText(QDir(folder).filePath("main.htm")).contains("Added later"));
+  EXPECT_EQ(readText(QDir(folder).filePath("top.htm")), "host's own");
+  EXPECT_EQ(boxes(), 0);
+}
+
+// Links planted under the export's own file names, to files outside and dangling, with and
+// without Overwrite: nothing outside the folder is created or changed.
+TEST_F(HtmlExportTest, PlantedLinksNeverLeadTheExportOutOfItsFolder) {
+  addItems();
+  const QStringList names{"index.htm", "top.htm", "main.htm", "bottom.htm", "details.htm", "madewith.bmp"};
+  struct Case {
+    const char* name;
+    bool frames;
+    bool overwrite;
+    bool dangling;
+  };
+  const Case cases[] = {
+      {"frames, links to files", true, false, false}, {"frames, dangling links", true, false, true},
+      {"frames overwriting, links to files", true, true, false}, {"frames overwriting, dangling links", true, true, true},
+      {"page, link to a file", false, false, false},  {"page, dangling link", false, false, true},
+      {"page overwriting, link to a file", false, true, false}, {"page overwriting, dangling link", false, true, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir outside;
+    const QString folder = path(QStringLiteral("planted%1").arg(n++));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& name : c.frames ? names : QStringList{"page.htm"}) {
+      const QString target = QDir(outside.path()).filePath(name);
+      if (!c.dangling) writeText(target, "outside");
+      ASSERT_TRUE(QFile::link(target, QDir(folder).filePath(name)));
+    }
+    const QStringList before = filesIn(outside.path());
+    const int boxesBefore = boxes();
+    HtmlEventLog log(*control);
+    auto p = parameters(c.frames ? folder : QDir(folder).filePath("page.htm"), c.frames, c.overwrite);
+    EXPECT_FALSE(control->ExportHTML(*p));
+    EXPECT_EQ(filesIn(outside.path()), before);
+    for (const QString& name : before) EXPECT_EQ(readText(QDir(outside.path()).filePath(name)), "outside") << qPrintable(name);
+    EXPECT_TRUE(log.events.isEmpty());
+    // Refusing to write a link says why.
+    EXPECT_EQ(boxes() - boxesBefore, 1);
+  }
+}
+
+TEST_F(HtmlExportTest, PagesDeclareTheirEncodingAndDetailsBreakLines) {
+  addItems();
+  standup->setDisplayText(QStringLiteral("Größe\r\nzweite Zeile"));
+  auto p = parameters(path("utf8"), true, true);
+  ASSERT_TRUE(control->ExportHTML(*p));
+  for (const char* name : {"index.htm", "top.htm", "main.htm", "bottom.htm", "details.htm"})
+    EXPECT_TRUE(readText(QDir(path("utf8")).filePath(name)).contains("<head>\r\n<meta charset=\"utf-8\">\r\n")) << name;
+  const QString details = readText(QDir(path("utf8")).filePath("details.htm"));
+  EXPECT_TRUE(details.contains(QStringLiteral("<strong>Größe<br>zweite Zeile</strong>")));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "mvschedule/editors/controls/ControlSupport.h"
+#include "platform/ControlSupport.h"
 
 namespace mv::controls {
 

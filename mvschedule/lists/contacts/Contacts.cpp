@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "mvschedule/editors/controls/ControlSupport.h"
+#include "platform/ControlSupport.h"
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
 #include "mvschedule/lists/contacts/CContactCol.h"
 #include "mvschedule/lists/contacts/CContactTabCol.h"

@@ -238,7 +238,8 @@ class Contacts : public QWidget {
   void DragDropScheduleItem(std::shared_ptr<CScheduleEl> ScheduleItem, qint32 DragOperation, qint32 X, qint32 Y,
                             qint32& Effect, bool& Cancel);
   void DragOverTask(qint32 DragOperation, qint32 X, qint32 Y, qint32& Effect);
-  void DragDropTask(qint32 DragOperation, qint32 X, qint32 Y, qint32& Effect, bool& Cancel);
+  void DragDropTask(std::shared_ptr<CTaskEl> Task, qint32 DragOperation, qint32 X, qint32 Y, qint32& Effect,
+                    bool& Cancel);
   void DragOverOtherObject(qint32 DragOperation, qint32 X, qint32 Y, qint32& Effect);
   void DragDropOtherObject(qint32 DragOperation, qint32 X, qint32 Y, qint32& Effect, bool& Cancel);
   void MouseDown(qint16 Button, qint16 Shift, qint32 X, qint32 Y);

@@ -10,6 +10,7 @@
 #include "mvschedule/lists/contacts/CContactCol.h"
 #include "mvschedule/lists/contacts/Contacts.h"
 #include "mvschedule/lists/contacts/ContactsPrivate.h"
+#include "mvschedule/lists/tasks/CTaskEl.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/text/ResStrings.h"
@@ -254,9 +255,17 @@ qint32 Contacts::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl,
     }
     if (has(data, TaskMarkerFormat)) {
       if (!s.AllowTaskDrops) return;
+      int position = 0;
+      const QString path = GetNextFieldFromByteArray(data->data(DragFormatMimeType(TaskFileFormat)), position);
+      // Only a drag temp file of this program is read; a payload naming anything else is ignored.
+      if (!CTempFile::IsDragTempFile(path)) return;
+      CTempFile file;
+      file.setFileName(path);
+      const std::shared_ptr<CTaskEl> task = file.LoadTaskTempFile(true);
+      if (!task) return;
       qint32 effect = kCopy;
       bool cancel = false;
-      emit DragDropTask(dragAdd, x, y, effect, cancel);
+      emit DragDropTask(task, dragAdd, x, y, effect, cancel);
       result = kCopy;
       if (!cancel && effect != kNone) makeDefaultContact();
       return;

@@ -10,7 +10,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include "mvschedule/editors/controls/ControlSupport.h"
+#include "platform/ControlSupport.h"
 #include "mvschedule/lists/contacts/CContactCol.h"
 #include "mvschedule/lists/contacts/CContactTabCol.h"
 #include "mvschedule/lists/contacts/Contacts.h"

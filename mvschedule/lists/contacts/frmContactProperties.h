@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "mvschedule/editors/DialogResult.h"
+#include "mvschedule/grid/surface/DialogResult.h"
 #include "mvschedule/lists/contacts/CContactCol.h"
 #include "mvschedule/model/common/CEventPass.h"
 #include "mvschedule/model/transfer/EditorWindow.h"

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "mvschedule/editors/controls/ControlSupport.h"
+#include "platform/ControlSupport.h"
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
 #include "mvschedule/lists/notes/CNoteCol.h"
 #include "mvschedule/lists/notes/frmNoteProperties.h"

@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <cmath>
 
-#include "mvschedule/editors/controls/ControlSupport.h"
+#include "platform/ControlSupport.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <cmath>
 
-#include "mvschedule/editors/controls/ControlSupport.h"
+#include "platform/ControlSupport.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/lists/summary/ScheduleSummary.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"

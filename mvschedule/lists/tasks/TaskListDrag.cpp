@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+#include "mvschedule/lists/contacts/CContactEl.h"
 #include "mvschedule/lists/tasks/TaskListPrivate.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/transfer/DragData.h"
@@ -256,10 +257,13 @@ qint32 TaskList::Private::drop(const QMimeData* data, Qt::DropActions offered, Q
     } else if (has(data, ContactFileFormat) && allowContactDrops) {
       const QString path = firstField(data, ContactFileFormat);
       if (!CTempFile::IsDragTempFile(path)) return;
-      // The contact itself is read once contacts have a reader; the drop still adds a task.
+      CTempFile reader;
+      reader.setFileName(path);
+      const std::shared_ptr<CContactEl> contact = reader.LoadContactTempFile();
+      if (!contact) return;
       effect = kCopy;
       tasks->setItemsChanged(false);
-      emit q.DragDropContact(nullptr, dragAdd, x, y, effect, cancel);
+      emit q.DragDropContact(contact, dragAdd, x, y, effect, cancel);
     } else if (has(data, TaskFileFormat)) {
       taskPath = firstField(data, TaskFileFormat);
       if (!CTempFile::IsDragTempFile(taskPath)) return;

@@ -5,7 +5,13 @@
 #include <QTimer>
 
 #include "mvschedule/grid/interaction/DragSource.h"
+#include "mvschedule/lists/tasks/CTaskCol.h"
+#include "mvschedule/lists/tasks/CTaskColumnCol.h"
+#include "mvschedule/lists/tasks/CTaskEl.h"
+#include "mvschedule/lists/tasks/CTaskItemCol.h"
+#include "mvschedule/lists/tasks/TaskList.h"
 #include "mvschedule/lists/tests/contacts/ContactsFixture.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -165,6 +171,58 @@ TEST_F(ContactDragTest, BeforeDragCancelStartsNoDrag) {
   });
   dragFrom(control, berg);
   EXPECT_FALSE(ran);
+}
+
+}  // namespace
+
+// Between the two lists each host gets the dragged object itself.
+namespace {
+
+class ContactAndTaskDrags : public ContactDragTest {
+ protected:
+  ContactAndTaskDrags() {
+    tasks.resize(400, 300);
+    tasks.Columns()->Add("Subject", ctText);
+    tasks.show();
+  }
+  mv::FakeClock clock;
+  mv::ScopedClock clockScope{&clock};
+  TaskList tasks;
+};
+
+TEST_F(ContactAndTaskDrags, ATaskDroppedOnTheContactsReachesTheHostWithTheTask) {
+  auto task = tasks.Tasks()->Add();
+  task->TaskItems()->Item(1)->setText("Call Berg");
+  QStringList dropped;
+  QObject::connect(&control, &Contacts::DragDropTask,
+                   [&](std::shared_ptr<CTaskEl> t, qint32, qint32, qint32, qint32&, bool& cancel) {
+                     dropped << (t && t->TaskItems()->Count() > 0 ? (*t->TaskItems()->begin())->Text() : "none");
+                     // The host takes the task; the list opens no editor for a contact of its own.
+                     cancel = true;
+                   });
+  const TaskList::DragRunner previous = TaskList::installDragRunner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(surface(), drag.mimeData(), offered, QPoint(60, 60), {});
+  });
+  QTest::mousePress(tasks.canvas(), Qt::LeftButton, {},
+                    QPoint(60, tasks.TaskAreaTop() + tasks.RowHeight() / 2));
+  clock.advanceMs(200);
+  TaskList::installDragRunner(previous);
+  EXPECT_EQ(dropped, QStringList{"Call Berg"});
+}
+
+TEST_F(ContactAndTaskDrags, AContactDroppedOnATaskListReachesItsHostWithTheContact) {
+  auto berg = add("Berg", 1);
+  QStringList dropped;
+  QObject::connect(&tasks, &TaskList::DragDropContact,
+                   [&](std::shared_ptr<CContactEl> c, DragOperationConstants, qint32, qint32, qint32&, bool&) {
+                     dropped << (c ? c->NameLast() : QStringLiteral("none"));
+                   });
+  {
+    auto runner = dropOn(tasks.canvas());
+    dragFrom(control, berg);
+  }
+  EXPECT_EQ(dropped, QStringList{"Berg"});
+  EXPECT_EQ(col().Count(), 1);
 }
 
 }  // namespace

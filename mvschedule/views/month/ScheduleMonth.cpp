@@ -188,9 +188,10 @@ void ScheduleMonth::setCollections(CScheduleCol* items, CRoomCol* rooms, CSchedu
   for (const auto& c : itemConnections_) disconnect(c);
   itemConnections_.clear();
   items_ = items;
+  // The selection survives the host hiding the view, as long as the item is still in the collection.
+  if (selected_ && (!selected_->Parent() || (items_ && selected_->Parent() != items_))) selected_.reset();
   if (!items_) {
     saveDisplayText();
-    selected_.reset();
     displayItems_.Clear();
     markers_.Clear();
     placed_.clear();

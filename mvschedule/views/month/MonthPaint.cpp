@@ -195,6 +195,7 @@ void ScheduleMonth::drawAppts(QPainter& p) {
   const qint32 timeFormat = s_->number(ms::TimeFormat);
   const bool markers = s_->flag(ms::AllowMonthMoreAppointments);
   const QSize marker = more_.deviceIndependentSize().toSize();
+  const QPixmap more = moreMarker(mv::ColorRef::toQColor(s_->color(ms::MonthEvenForeColor), palette()));
   for (const auto& item : found) {
     const int s = static_cast<int>(std::floor(item->StartDate()) - firstDay);
     const int span = item->IsActivity() ? static_cast<int>(std::floor(item->EndDate()) - std::floor(item->StartDate())) : 0;
@@ -229,7 +230,7 @@ void ScheduleMonth::drawAppts(QPainter& p) {
         if (L.cellHeight > marker.height() + L.in.lineHeight + 2 && L.columnWidth > marker.width() + 6) {
           const int cellBottom = L.headerHeight + (cellIndex / 7 + 1) * L.cellHeight;
           const QPoint at(cell.left() + L.columnWidth - 4 - marker.width(), cellBottom - marker.height());
-          p.drawPixmap(at, more_);
+          p.drawPixmap(at, more);
           markers_.Add(item->StartDate() > firstDay + dayIndex ? item->StartDate() : firstDay + dayIndex, at.x(),
                        at.y(), at.x() + marker.width(), at.y() + marker.height());
         }

@@ -25,7 +25,9 @@ namespace {
 
 double wholeDay(double date) { return std::floor(date); }
 
-QPixmap moreMarker() {
+}  // namespace
+
+QPixmap ScheduleMonth::moreMarker(const QColor& color) {
   // A small downward triangle, drawn at 2x so it stays sharp on high-density screens.
   QPixmap pixmap(26, 14);
   pixmap.setDevicePixelRatio(2);
@@ -33,12 +35,10 @@ QPixmap moreMarker() {
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x40, 0x40, 0x40));
+  p.setBrush(color);
   p.drawPolygon(QPolygonF({QPointF(1, 1), QPointF(12, 1), QPointF(6.5, 6.5)}));
   return pixmap;
 }
-
-}  // namespace
 
 ScheduleMonth::ScheduleMonth(QWidget* parent)
     : QWidget(parent), events_(new MonthViewEvents(this)), s_(std::make_unique<Settings>()) {
@@ -80,7 +80,7 @@ ScheduleMonth::ScheduleMonth(QWidget* parent)
   editTimer_->setSingleShot(true);
   editTimer_->setInterval(300);
   connect(editTimer_, &QTimer::timeout, this, [this] { showEditBox(); });
-  more_ = moreMarker();
+  more_ = moreMarker(Qt::black);
   setFocusProxy(surface_);
   layout_ = std::make_unique<MonthLayout>(layoutInput(QSize()));
   relayout();

@@ -124,6 +124,8 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   void drawAppts(QPainter& painter);
   void drawItem(QPainter& painter, const CDisplayItemEl& entry, bool selected);
   void drawHeaderTitle();
+  // The "more appointments" marker, 13 x 7 pixels, drawn at 2x in the given colour.
+  static QPixmap moreMarker(const QColor& color);
   void applySetting(int index, const QVariant& value);
   void setMonthPosition(int position);
   void updateButtons();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "mvschedule/editors/pickers/frmMoreAppointments.h"
 #include "mvschedule/grid/surface/Schedule.h"
@@ -347,3 +348,17 @@ void MonthSurface::keyPressEvent(QKeyEvent* event) {
   if (!view_.keyPressed(event)) QWidget::keyPressEvent(event);
 }
 void MonthSurface::keyReleaseEvent(QKeyEvent* event) { view_.keyReleased(event); }
+
+void MonthSurface::wheelEvent(QWheelEvent* event) {
+  // One month per notch, as the host's own wheel handling steps the view.
+  const int delta = event->angleDelta().y();
+  if (delta == 0 || !view_.Setting("Enabled").toBool()) return event->ignore();
+  if (delta < 0) view_.ScrollDown();
+  else view_.ScrollUp();
+  event->accept();
+}
+
+void MonthSurface::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  emit view_.events()->GotFocus();
+}

@@ -77,6 +77,7 @@ void ScheduleMonth::drawAll(QPainter& p, const QSize& size) {
   const QPalette& pal = palette();
   const int lh = L.in.lineHeight;
   p.setFont(font_);
+  p.setLayoutDirection(s_->flag(ms::RightToLeft) ? Qt::RightToLeft : Qt::LeftToRight);
   p.fillRect(QRect(QPoint(0, 0), size), mv::ColorRef::toQColor(s_->color(ms::MarginColor), pal));
   p.setPen(Qt::black);
   p.drawRect(0, 0, L.clientWidth + L.in.weekMargin - 1, size.height() - 1);

@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "mvschedule/views/tests/month/MonthFixture.h"
 #include "platform/PropertyBag.h"
@@ -152,6 +153,21 @@ TEST_F(ScheduleMonthTest, ScrollingRaisesItsEventsOnce) {
   EXPECT_EQ(view->Month(), 1);
   view->ScrollDownBy(true);
   EXPECT_EQ(view->Month(), 12);
+}
+
+TEST_F(ScheduleMonthTest, WheelStepsOneMonthPerNotch) {
+  view->SetCurDate(5, 2026);
+  struct Case {
+    int delta;
+    int month;
+  } cases[] = {{-120, 6}, {-120, 7}, {120, 6}, {0, 6}};
+  for (const Case& c : cases) {
+    const QPointF at = view->surface()->rect().center();
+    QWheelEvent wheel(at, view->surface()->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->surface(), &wheel);
+    EXPECT_EQ(view->Month(), c.month) << c.delta;
+  }
 }
 
 TEST_F(ScheduleMonthTest, RangeErrorsChangeNothing) {

@@ -115,6 +115,8 @@ void ScheduleMonth::doubleClicked(QMouseEvent* event) {
   mv::reportErrors("ScheduleMonth", "picScreen_DblClick", [&] {
     saveDisplayText();
     editTimer_->stop();
+    // The release that ends a double-click is no second click on the entry: it starts no edit.
+    selectedAtPress_ = 0;
     const QPoint at = event->position().toPoint();
     pressPoint_ = at;
     releasePoint_ = at;

@@ -11,6 +11,7 @@
 #include "mvschedule/editors/controls/RepeatButton.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/common/ModelErrors.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/views/month/MonthSettings.h"
 #include "mvschedule/views/month/MonthSurface.h"
@@ -237,6 +238,17 @@ void ScheduleMonth::SetMinMaxDate(double minDate, double maxDate) {
   position_ = std::clamp(wanted, 0, monthsInRange());
   updateButtons();
   Refresh();
+}
+
+void ScheduleMonth::setMinDate(double value) {
+  if (wholeDay(value) > maxDate_) throw ResError(401);
+  SetMinMaxDate(value, maxDate_);
+}
+
+void ScheduleMonth::setMaxDate(double value) {
+  if (wholeDay(value) < minDate_) throw ResError(403);
+  if (wholeDay(value) > mv::model::kMaxDate) throw mv::model::maxDateError();
+  SetMinMaxDate(minDate_, value);
 }
 
 int ScheduleMonth::monthsInRange() const {

@@ -78,6 +78,10 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   // ---- Navigation ----
   double MinDate() const { return minDate_; }
   double MaxDate() const { return maxDate_; }
+  // Date parts. A minimum after MaxDate raises MvError text 401; a maximum before MinDate text 403,
+  // after 1 January 2400 text 420; nothing changes then.
+  void setMinDate(double value);
+  void setMaxDate(double value);
   // To the first / last month of the range with all, else one month.
   void ScrollUpBy(bool all);
   void ScrollDownBy(bool all);

@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "mvschedule/views/tests/month/MonthFixture.h"
@@ -178,6 +179,26 @@ TEST_F(ScheduleMonthTest, RangeErrorsChangeNothing) {
     EXPECT_EQ(e.Number(), static_cast<qint32>(0x80040190u));
   }
   EXPECT_EQ(view->MinDate(), day(2026, 1, 1));
+  struct Case {
+    bool minimum;
+    double value;
+    quint32 number;
+  } cases[] = {{true, day(2027, 1, 1), 0x80040191u},
+               {false, day(2025, 12, 31), 0x80040193u},
+               {false, day(2400, 1, 2), 0x800401A4u}};
+  for (const Case& c : cases) {
+    try {
+      if (c.minimum) view->setMinDate(c.value);
+      else view->setMaxDate(c.value);
+      ADD_FAILURE() << "no error for " << c.value;
+    } catch (const mv::MvError& e) {
+      EXPECT_EQ(static_cast<quint32>(e.Number()), c.number);
+    }
+    EXPECT_EQ(view->MinDate(), day(2026, 1, 1));
+    EXPECT_EQ(view->MaxDate(), day(2026, 12, 31));
+  }
+  view->setMaxDate(day(2026, 6, 30) + 0.75);
+  EXPECT_EQ(view->MaxDate(), day(2026, 6, 30));
   ScheduleMonth fresh;
   EXPECT_EQ(fresh.Year(), 1899);
   EXPECT_EQ(fresh.Month(), 12);
@@ -300,6 +321,25 @@ TEST_F(ScheduleMonthTest, DoubleClickOnAnEmptyDayAddsAnItemAndOpensIt) {
   view->setSetting("AllowDblClickAdd", false);
   QTest::mouseDClick(view->surface(), Qt::LeftButton, {}, cellCentre(19) + QPoint(0, 10));
   EXPECT_EQ(items.Count(), 1);
+}
+
+TEST_F(ScheduleMonthTest, DoubleClickOnASelectedEntryOpensItWithoutAnEditBox) {
+  view->SetCurDate(3, 2026);
+  auto item = add(day(2026, 3, 12), 9, 0, 30, QStringLiteral("call"));
+  QList<qint32> opened;
+  QObject::connect(&items, &CScheduleCol::GoEdit, [&](qint32 index, bool&, bool&) { opened << index; });
+  QSignalSpy itemDblClicks(view->events(), &HostedViewEvents::ScheduleItemDblClick);
+  auto* timer = view->findChild<QTimer*>(QStringLiteral("Timer4"));
+  ASSERT_NE(timer, nullptr);
+  view->setSelectedItem(item);
+  QTest::mouseClick(view->surface(), Qt::LeftButton, {}, entryCentre(1));
+  EXPECT_TRUE(timer->isActive()) << "a click on the selected entry arms the edit";
+  // A desktop double-click ends with the second press's release.
+  QTest::mouseDClick(view->surface(), Qt::LeftButton, {}, entryCentre(1));
+  QTest::mouseRelease(view->surface(), Qt::LeftButton, {}, entryCentre(1));
+  EXPECT_EQ(opened, QList<qint32>{1});
+  EXPECT_EQ(itemDblClicks.count(), 1);
+  EXPECT_FALSE(timer->isActive()) << "the double-click's release must not arm it again";
 }
 
 TEST_F(ScheduleMonthTest, EnterAddsOnlyWhenAddingIsAllowed) {

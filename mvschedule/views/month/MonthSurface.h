@@ -20,7 +20,6 @@ class MonthSurface : public QWidget {
   void keyReleaseEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
-  bool focusNextPrevChild(bool) override { return false; }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -1,4 +1,5 @@
 #include <QSignalSpy>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -129,6 +130,23 @@ TEST_F(ScheduleMonthTest, KeyEventsReachTheHostWithVirtualKeyCodes) {
   QTest::keyClick(view->surface(), Qt::Key_Left);
   QTest::keyClick(view->surface(), Qt::Key_F);
   EXPECT_EQ(codes, (QList<int>{37, 70}));
+}
+
+// Keys the view does not use must let the user leave it: Tab goes on to the next control.
+TEST(ScheduleMonthFocus, TabLeavesTheView) {
+  QWidget window;
+  auto* view = new ScheduleMonth(&window);
+  auto* after = new QLineEdit(&window);
+  after->setObjectName(QStringLiteral("after"));
+  view->setGeometry(0, 0, 400, 300);
+  after->setGeometry(0, 310, 100, 20);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  view->surface()->setFocus();
+  ASSERT_TRUE(view->surface()->hasFocus());
+  QTest::keyClick(view->surface(), Qt::Key_Tab);
+  EXPECT_TRUE(after->hasFocus());
 }
 
 TEST_F(ScheduleMonthTest, CancelledScrollKeepsTheMonth) {

@@ -325,14 +325,14 @@ void MonthSurface::paintEvent(QPaintEvent* event) {
 
 MonthTitle::MonthTitle(ScheduleMonth& view, QWidget* parent) : QWidget(parent), view_(view) {}
 
-QPixmap MonthTitle::arrow(bool right) {
+QPixmap MonthTitle::arrow(bool right, const QColor& color) {
   QPixmap pixmap(16, 16);
   pixmap.setDevicePixelRatio(2);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x20, 0x20, 0x20));
+  p.setBrush(color);
   if (right) p.drawPolygon(QPolygonF({QPointF(2.5, 1), QPointF(6.5, 4), QPointF(2.5, 7)}));
   else p.drawPolygon(QPolygonF({QPointF(5.5, 1), QPointF(1.5, 4), QPointF(5.5, 7)}));
   return pixmap;

@@ -30,8 +30,8 @@ class MonthSurface : public QWidget {
 class MonthTitle : public QWidget {
  public:
   MonthTitle(ScheduleMonth& view, QWidget* parent);
-  // The navigation buttons' picture: a small arrow pointing right (next) or left.
-  static QPixmap arrow(bool right);
+  // The navigation buttons' picture: a small arrow pointing right (next) or left, in the colour.
+  static QPixmap arrow(bool right, const QColor& color);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

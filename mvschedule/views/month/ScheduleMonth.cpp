@@ -60,8 +60,8 @@ ScheduleMonth::ScheduleMonth(QWidget* parent)
   next_->setObjectName(QStringLiteral("repButton1"));
   next_->setClickRate(250);
   next_->setToolTip(tr("Next month"));
-  prev_->setIcon(MonthTitle::arrow(false));
-  next_->setIcon(MonthTitle::arrow(true));
+  prev_->setIcon(MonthTitle::arrow(false, palette().color(QPalette::ButtonText)));
+  next_->setIcon(MonthTitle::arrow(true, palette().color(QPalette::ButtonText)));
   connect(prev_, &RepeatButton::Click, this, [this] {
     if (position_ > 0) setMonthPosition(position_ - 1);
   });
@@ -452,7 +452,11 @@ void ScheduleMonth::resizeEvent(QResizeEvent* event) {
 void ScheduleMonth::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // Palette colours (selection, button face) follow the desktop's scheme.
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) Refresh();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+    prev_->setIcon(MonthTitle::arrow(false, palette().color(QPalette::ButtonText)));
+    next_->setIcon(MonthTitle::arrow(true, palette().color(QPalette::ButtonText)));
+    Refresh();
+  }
 }
 
 // ---- Installation ----

@@ -3,6 +3,9 @@
 // moving the pointer over it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <QApplication>
 #include <QImage>
 #include <QDragMoveEvent>
@@ -176,15 +179,27 @@ BENCHMARK(BM_Grid_Repaint_Week)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilli
 
 // The floor under a repaint: the same item boxes filled with QPainter::fillRect alone, on an image
 // of the surface's size.
+// RepaintToFill is how many times longer one repaint of the same week takes (the best of a few).
 void BM_Grid_FillBaseline(benchmark::State& state) {
   RepaintWorld& world = repaintWorld(static_cast<int>(state.range(0)));
+  double repaintSeconds = 1e9;
+  for (int run = 0; run < 5; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    world.control->Refresh();
+    repaintSeconds =
+        std::min(repaintSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
   QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  const auto fillStart = std::chrono::steady_clock::now();
   for (auto _ : state) {
     QPainter painter(&image);
     for (const QRect& box : world.boxes) painter.fillRect(box, Qt::white);
   }
+  const double fillSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - fillStart).count() / state.iterations();
   state.SetItemsProcessed(state.iterations());
   state.counters["items_in_view"] = double(world.boxes.size());
+  state.counters["RepaintToFill"] = repaintSeconds / fillSeconds;
 }
 BENCHMARK(BM_Grid_FillBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -88,6 +88,39 @@ static void BM_ScheduleXml_Save(benchmark::State& state) {
 }
 BENCHMARK(BM_ScheduleXml_Save)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The floor under BM_ScheduleXml_Save: the same tree of elements and texts built by pugixml alone
+// (a deep copy of the saved tree into a new document). SaveToWrite is how many times longer one
+// save of the collection takes.
+static void BM_ScheduleXml_WriteOnly(benchmark::State& state) {
+  keepFreedMemory();
+  const auto col = makeSchedule(static_cast<int>(state.range(0)));
+  pugi::xml_document source;
+  {
+    XmlDoc saved;
+    col->SaveToFile(saved.RootElement(), options());
+    const QByteArray utf8 = saved.XML().toUtf8();
+    source.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
+  }
+  const pugi::xml_node tree = source.document_element();
+  double saveSeconds = 0;
+  for (int run = 0; run < 2; ++run) {  // the first run takes its pages from the system
+    const auto saveStart = std::chrono::steady_clock::now();
+    XmlDoc doc;
+    col->SaveToFile(doc.RootElement(), options());
+    saveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - saveStart).count();
+  }
+  const auto writeStart = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    benchmark::DoNotOptimize(doc.append_copy(tree));
+  }
+  const double writeSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - writeStart).count() / state.iterations();
+  state.counters["SaveToWrite"] = saveSeconds / writeSeconds;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ScheduleXml_WriteOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // An import: the text parsed into a document, then read into a new collection.
 static void BM_ScheduleXml_Load(benchmark::State& state) {
   keepFreedMemory();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/surface/CountingAllocator.h"
 #include "bench/surface/SurfaceBench.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -113,17 +114,26 @@ static void BM_ScheduleFile_Import(benchmark::State& state) {
   }
   // The first import of this size takes its pages from the system.
   emptyControl(static_cast<int>(state.range(0)))->ImportXML(options);
+  std::size_t peak = 0, held = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto control = emptyControl(static_cast<int>(state.range(0)));
+    const std::size_t before = counting::heldBytes();
+    counting::resetPeak();
     state.ResumeTiming();
     if (!control->ImportXML(options)) state.SkipWithError("import failed");
     state.PauseTiming();
+    peak = counting::peakBytes() - before;
+    held = counting::heldBytes() - before;
     if (control->ScheduleItems()->Count() != count) state.SkipWithError("not every appointment was read");
     control.reset();
     state.ResumeTiming();
   }
   if (prompts().messageCount() != 0) state.SkipWithError("a message box was shown");
   state.SetItemsProcessed(state.iterations() * count);
+  // The heap at its highest during the import, and what the loaded schedule holds after it.
+  state.counters["PeakBytes"] = double(peak);
+  state.counters["HeldBytes"] = double(held);
+  state.counters["PeakToHeld"] = held ? double(peak) / double(held) : 0.0;
 }
 BENCHMARK(BM_ScheduleFile_Import)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

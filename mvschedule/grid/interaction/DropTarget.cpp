@@ -487,7 +487,16 @@ qint32 DropTarget::drop(const QMimeData* data, Qt::DropActions offered, bool ctr
       effect = dropAppointment(data, offered, ctrl, x, y);
       return;
     }
-    // Contacts and tasks come with their lists; until then their drops change nothing.
+    if (has(data, TaskFileFormat) && q.AllowTaskDrops()) {
+      ungrab(x, y);
+      effect = dropTask(data, x, y);
+      return;
+    }
+    if (has(data, ContactFileFormat) && q.AllowContactDrops()) {
+      ungrab(x, y);
+      effect = dropContact(data, x, y);
+      return;
+    }
     if (has(data, ContactFileFormat) || has(data, TaskFileFormat)) return;
     ScheduleFile file(d_);
     if (q.AllowDragFromFile() && file.IsScheduleFile(data, false)) {

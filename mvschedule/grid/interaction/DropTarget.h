@@ -12,7 +12,7 @@ class ScheduleContext;
 // gates, the drop effect, the host's events, the drag tip, the outline of the item at its would-be
 // place, scrolling one step per tick of tmrDrag while the pointer is near an edge) and what a drop
 // does by its data: an appointment is rescheduled (Rescheduler), saved schedule files are
-// imported, other data becomes a new item. Contacts and tasks are recognised over the grid.
+// imported, a dropped task and other data become a new item. Contacts are recognised over the grid.
 //
 // A path in the drag data is used only when it names a drag temp file of this program (CTempFile's
 // checks); the answer goes into that file, and the drop never makes the control delete it later.
@@ -59,6 +59,10 @@ class DropTarget : public QObject {
   void ungrab(qint32& x, qint32& y) const;
   qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y);
   qint32 dropOther(const QMimeData* data, qint32 x, qint32 y);
+  // A task from a task list becomes a new item at the point (DropTargetTasks.cpp).
+  qint32 dropTask(const QMimeData* data, qint32 x, qint32 y);
+  // A contact from a contact list (DropTargetContact.cpp): a new item named after it.
+  qint32 dropContact(const QMimeData* data, qint32 x, qint32 y);
 
   ScheduleContext& d_;
   Kind kind_ = kNoKind;

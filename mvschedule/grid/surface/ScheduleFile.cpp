@@ -7,11 +7,15 @@
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QUrl>
+#include <numeric>
 #include <optional>
+#include <vector>
 
+#include "mvschedule/grid/surface/ImportProgress.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/ScheduleItemsXml.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CProviderCol.h"
@@ -166,20 +170,36 @@ bool ScheduleFile::ImportXML(const CXMLParameters& options) {
     // A root named in another letter case passes the check but is not read.
     if (foreign || root.Name() != kRootName) return false;
 
-    if (!dropped) {
-      // Every setting is checked before any is applied: a bad one reads nothing at all.
-      const SavedProperties saved = savedProperties(doc, options);
-      if (saved.viewMode) q.setViewMode(*saved.viewMode);
-      if (saved.scheduleIncrement)
-        q.setScheduleIncrement(static_cast<ScheduleIncrementConstants>(*saved.scheduleIncrement));
+    // Every setting is checked before any is applied: a bad one reads nothing at all.
+    const SavedProperties saved = dropped ? SavedProperties() : savedProperties(doc, options);
+    // The appointments are read first, into items of no collection: until they are all read the
+    // user may call the load off, and the control is still exactly as it was.
+    std::vector<std::unique_ptr<ScheduleItemsXml::ReadItems>> readItems;
+    std::vector<qint32> counts;
+    for (const XmlElement& child : root.Children())
+      if (named(child.Name(), "scheduleitems")) counts.push_back(ScheduleItemsXml::CountItemElements(child.Children()));
+    ImportProgress progress(&q, busy, std::accumulate(counts.begin(), counts.end(), 0), !dropped);
+    qint32 before = 0;
+    for (const XmlElement& child : root.Children()) {
+      if (!named(child.Name(), "scheduleitems")) continue;
+      auto read = ScheduleItemsXml::ReadFromFile(child.Children(), options,
+                                                 [&](qint32 done, qint32) { return progress.step(before + done); });
+      if (!read) return false;
+      before += counts[readItems.size()];
+      readItems.push_back(std::move(read));
     }
+    progress.beyondCancel();
+    if (saved.viewMode) q.setViewMode(*saved.viewMode);
+    if (saved.scheduleIncrement)
+      q.setScheduleIncrement(static_cast<ScheduleIncrementConstants>(*saved.scheduleIncrement));
     // Each reader adds to what its collection holds; a reader that fails (in the box) makes the
     // result False, and the others still read.
     bool read = true;
+    std::size_t nextRead = 0;
     for (const XmlElement& child : root.Children()) {
       const QString name = child.Name();
       if (named(name, "scheduleitems")) {
-        read &= d.items->LoadFromFile(child.Children(), options);
+        read &= ScheduleItemsXml::AddFromFile(*d.items, child.Children(), options, *readItems[nextRead++]);
       } else if (dropped) {
         continue;
       } else if (CRoomCol::IsRoomsElementName(name)) {

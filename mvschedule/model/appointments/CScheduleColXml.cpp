@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/ScheduleItemsXml.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/xml/CXMLParameters.h"
 #include "mvschedule/model/common/Globals.h"
@@ -52,34 +53,7 @@ void CScheduleCol::SaveToFile(XmlElement element, const CXMLParameters& options)
 }
 
 bool CScheduleCol::LoadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options) {
-  return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
-    const bool dragged = !options.ItemKey().isEmpty();
-    for (const XmlElement& child : children) {
-      const QString name = child.Name().toLower();
-      if (name == u"appointment") {
-        auto item = CScheduleEl::create();
-        // A half-read item is left out: its failure was shown, and the next one is read.
-        if (!item->readXml(child, options, extraFields_)) continue;
-        if (!dragged) {
-          AddObject(item, 0, false);
-          continue;
-        }
-        bool cancel = false;
-        emit BeforeDragFromFile(item, cancel);
-        if (cancel) return false;
-        AddObject(item, 0, false);
-        emit AfterDragFromFile(item);
-      } else if (name == u"extrafields") {
-        extraFields_->LoadFromFile(child);
-      } else {
-        for (const DocumentProperty& property : kDocumentProperties) {
-          if (name.compare(QLatin1String(property.name), Qt::CaseInsensitive) == 0) {
-            (this->*property.set)(child.Text());
-            break;
-          }
-        }
-      }
-    }
-    return true;
-  });
+  // Read first, then added: the reader of a long load (ScheduleFile) takes the two steps itself.
+  const std::unique_ptr<ScheduleItemsXml::ReadItems> read = ScheduleItemsXml::ReadFromFile(children, options);
+  return ScheduleItemsXml::AddFromFile(*this, children, options, *read);
 }

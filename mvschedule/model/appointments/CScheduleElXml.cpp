@@ -1,5 +1,8 @@
 // The "Appointment" element: CScheduleEl's XML writer and reader.
 #include <QHash>
+#include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <cmath>
 #include <optional>
 #include <QTime>
@@ -7,6 +10,7 @@
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/appointments/CScheduleElExtras.h"
+#include "mvschedule/model/appointments/ScheduleItemsXml.h"
 #include "mvschedule/model/xml/CXMLParameters.h"
 #include "mvschedule/model/resources/ExtraFieldValuesXml.h"
 #include "mvschedule/model/common/Globals.h"
@@ -103,6 +107,33 @@ const QHash<QString, Field>& fieldsByName() {
   return fields;
 }
 
+// The field an element name stands for, without regard to ASCII letter case; none for a name
+// the reader does not know. The name is folded on the stack, not into a new text.
+std::optional<Field> fieldNamed(const QString& name) {
+  static const auto byName = [] {
+    std::unordered_map<std::string, Field> map;
+    const QHash<QString, Field>& fields = fieldsByName();
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) map.emplace(it.key().toStdString(), it.value());
+    return map;
+  }();
+  static const std::size_t longest = [] {
+    std::size_t n = 0;
+    for (const auto& entry : byName) n = std::max(n, entry.first.size());
+    return n;
+  }();
+  const auto n = static_cast<std::size_t>(name.size());
+  if (n == 0 || n > longest) return std::nullopt;
+  char lower[64];
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = name[static_cast<qsizetype>(i)].unicode();
+    if (c >= 0x80) return std::nullopt;  // every known name is ASCII
+    lower[i] = (c >= u'A' && c <= u'Z') ? static_cast<char>(c - u'A' + 'a') : static_cast<char>(c);
+  }
+  const auto found = byName.find(std::string(lower, n));
+  if (found == byName.end()) return std::nullopt;
+  return found->second;
+}
+
 bool readWord(const QString& text) {
   const std::optional<bool> value = Globals::ToBoolean(text);
   if (!value) throw mv::model::typeMismatch();
@@ -191,13 +222,12 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
   return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
     using mv::model::readLong;
     const bool dragged = !options.ItemKey().isEmpty();
-    const QHash<QString, Field>& fields = fieldsByName();
     double day = 0;
     qint64 minutes = 0;
     std::optional<qint32> length, minLength, maxLength;
     for (const XmlElement& child : element.Children()) {
-      const auto found = fields.constFind(child.Name().toLower());
-      if (found == fields.constEnd()) continue;
+      const std::optional<Field> found = fieldNamed(child.Name());
+      if (!found) continue;
       switch (*found) {
         case Field::Alarm: setAlarm(Globals::GetBoolean(child.Text())); break;
         case Field::BlackOut: setBlackOut(Globals::GetBoolean(child.Text())); break;
@@ -245,6 +275,11 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
         case Field::StartTime: minutes = readStartMinutes(child.Text()); break;
         case Field::ExtraProperties: ExtraProperties()->LoadFromFile(child); break;
         case Field::ExtraFields:
+          // A two-step read matches the values when the item joins, against the definitions then.
+          if (std::vector<XmlElement>* deferred = ScheduleItemsXml::deferredExtraFields()) {
+            deferred->push_back(child);
+            break;
+          }
           LoadExtraFieldValuesByName(*ExtraFields(), child, definitions ? definitions : OwnerExtraFieldDefs());
           break;
         case Field::Categories:

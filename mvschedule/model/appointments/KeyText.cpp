@@ -1,5 +1,8 @@
 #include "mvschedule/model/appointments/KeyText.h"
 
+#include <QRandomGenerator>
+#include <cstring>
+
 namespace {
 
 int hexValue(char16_t c, bool upperOnly) {
@@ -39,8 +42,22 @@ KeyText::KeyText(const QString& text) {
 }
 
 KeyText KeyText::newGuid() {
+  // A random (version 4) GUID as QUuid::createUuid makes it, but from a generator seeded once per
+  // thread by the system's: asking the system for every key costs a call into the kernel, four
+  // per new item.
+  thread_local QRandomGenerator generator = [] {
+    quint32 seed[16];
+    QRandomGenerator::system()->fillRange(seed);
+    return QRandomGenerator(seed, 16);
+  }();
+  quint32 words[4];
+  generator.fillRange(words);
+  uchar bytes[16];
+  std::memcpy(bytes, words, sizeof bytes);
+  bytes[6] = static_cast<uchar>((bytes[6] & 0x0F) | 0x40);  // version 4: random
+  bytes[8] = static_cast<uchar>((bytes[8] & 0x3F) | 0x80);  // the variant of RFC 4122
   KeyText key;
-  key.uuid_ = QUuid::createUuid();
+  key.uuid_ = QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
   key.isUuid_ = true;
   return key;
 }

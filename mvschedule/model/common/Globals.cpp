@@ -299,6 +299,8 @@ bool isWin9x = false;
 // ---- Dates, times and numbers ----
 
 double GetDate(double date) {
+  // A whole day count is its own date (most dates read from files); no calendar is asked.
+  if (std::trunc(date) == date && inDateRange(date)) return date + 0.0;
   return mv::reportErrors(kModule, "GetDate", 0.0, [&] {
     checkDate(date);
     return mv::OleDate::fromDate(toSecond(date).date());

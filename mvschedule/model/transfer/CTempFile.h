@@ -6,7 +6,9 @@
 #include <QtGlobal>
 #include <memory>
 
+class CContactEl;
 class CScheduleEl;
+class CTaskEl;
 class TempFileContent;
 
 // The temp files that carry a dragged appointment, task, contact or note between controls and
@@ -59,6 +61,18 @@ class CTempFile {
   // False and the object is not to be used.
   void SaveContentTempFile(const char* procedure, const TempFileContent& content);
   bool LoadContentTempFile(const char* procedure, TempFileContent& content);
+
+  // A dragged task (CTempFileTasks.cpp): its "Task" element, defaults included, as the root of a
+  // new document in FileName; and a new task outside any list read back from it, with a cell per
+  // "TaskItem" when createCells is True (every caller passes True). No task after a failure
+  // (reported), also for a root that is no "Task" element.
+  void SaveTaskTempFile(const CTaskEl& task);
+  std::shared_ptr<CTaskEl> LoadTaskTempFile(bool createCells = true);
+  // A dragged contact: its "Contact" element as the root of the document in FileName, and a new
+  // contact in no collection read back from it (none after a failure, which is reported). Defined
+  // with the contact list.
+  void SaveContactTempFile(const CContactEl& contact);
+  std::shared_ptr<CContactEl> LoadContactTempFile();
 
   // Files this object created and will delete, in the order made.
   const QStringList& CreatedFiles() const { return created_; }

@@ -214,7 +214,7 @@ void ItemPainter::drawBox(Pass& pass, CScheduleEl& item, const PlacedItem& p, bo
       painter.setFont(font);
     }
     QRect r = toRect(textRect);
-    Globals::DisplayUnicode(painter, caption, r, p.textFlags, s.RightToLeft, s.UseUnicode);
+    texts_.draw(painter, caption, r, p.textFlags, s.RightToLeft, s.UseUnicode);
     if (item.UseFontDetails()) painter.setFont(pass.font);
   }
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "mvschedule/grid/layout/paint/TextLayoutCache.h"
+
 class CScheduleEl;
 class ItemLayout;
 class PaintFailures;
@@ -29,6 +31,8 @@ class ItemPainter {
   // position, highlighted or not, and nothing when it is asked highlighted and is already drawn so
   // (HilitedItemIndex). Views 8 and 9 paint nothing here.
   void DrawAppts(QPainter& painter, qint32 index, bool highlight);
+  // The items' captions as laid out by the passes so far.
+  const TextLayoutCache& texts() const { return texts_; }
 
  private:
   struct Pass;
@@ -43,4 +47,5 @@ class ItemPainter {
   ScheduleContext& d_;
   PaintFailures& failures_;
   std::vector<std::weak_ptr<CScheduleEl>> painted_;
+  TextLayoutCache texts_;
 };

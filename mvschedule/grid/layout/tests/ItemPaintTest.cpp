@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "mvschedule/grid/layout/PaintedItemIndex.h"
 #include "mvschedule/grid/layout/paint/ItemPainter.h"
 #include "mvschedule/grid/layout/tests/support/ItemPaintFixture.h"
@@ -317,6 +319,54 @@ TEST_F(ItemPaint, NewItemWithEffectsLeavesNoFoldBehind) {
   const QRect r = box(*item);
   EXPECT_EQ(pixel(r.right() - 1, r.bottom() - 1), QColor(Qt::green));
   EXPECT_EQ(pixel(r.right(), r.bottom()), QColor(Qt::green));
+}
+
+}  // namespace
+
+namespace {
+
+class ItemTextLayouts : public ItemPaintFixture {
+ protected:
+  qint64 layouts() { return context().renderer().items().texts().layouts(); }
+};
+
+// A repaint that changes nothing lays out no caption again; scrolling by one row lays out none for
+// the items already seen; a new caption, font or box is laid out anew, and the picture is the one
+// of a direct drawing.
+TEST_F(ItemTextLayouts, CaptionsAreLaidOutOncePerTextFontAndBox) {
+  bareGrid();
+  auto first = add(kFirstDay, 9 * 60, 60, QStringLiteral("Room1"), QStringLiteral("First caption"));
+  auto second = add(kFirstDay, 10 * 60, 90, QStringLiteral("Room2"), QStringLiteral("Second\r\ncaption"));
+  control->setAllowEffects(false);
+  paint();
+  const qint64 afterFirstPaint = layouts();
+  EXPECT_EQ(afterFirstPaint, 2);
+  const QImage picture = buffer().copy();
+  paint();
+  EXPECT_EQ(layouts(), afterFirstPaint);
+  EXPECT_EQ(buffer(), picture);
+
+  scroll(0, 1);
+  paint();
+  EXPECT_EQ(layouts(), afterFirstPaint);  // the same boxes one row higher
+  scroll(0, 0);
+  paint();
+  EXPECT_EQ(layouts(), afterFirstPaint);
+  EXPECT_EQ(buffer(), picture);
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  for (const Change& c : {Change{"text", [&] { first->setDisplayText(QStringLiteral("Renamed")); }},
+                          Change{"box", [&] { second->setLength(120); }},
+                          Change{"font", [&] { control->setFont(QFont(QStringLiteral("DejaVu Sans"), 11)); }}}) {
+    SCOPED_TRACE(c.what);
+    const qint64 before = layouts();
+    c.apply();
+    paint();
+    EXPECT_GT(layouts(), before);
+  }
 }
 
 }  // namespace

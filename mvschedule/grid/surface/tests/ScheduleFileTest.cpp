@@ -2,13 +2,19 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "mvschedule/grid/surface/ImportProgress.h"
 #include "mvschedule/grid/surface/ScheduleFile.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/ScheduleItemsXml.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/recurrence/CRecurrence.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
@@ -17,6 +23,7 @@
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
 #include "mvschedule/model/xml/CXMLParameters.h"
 #include "mvschedule/model/xml/XmlDoc.h"
+#include "platform/Clock.h"
 #include "platform/PropertyBag.h"
 
 namespace {
@@ -42,6 +49,27 @@ struct XmlEventLog {
   }
   QStringList events;
 };
+
+// Writes the widget's picture, in its own palette and in a dark one, into the folder MV_SNAPSHOTS
+// names; nothing when it is unset.
+void writeSnapshots(QWidget& widget, const QString& name) {
+  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  const QPalette light = widget.palette();
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(45, 45, 48));
+  dark.setColor(QPalette::WindowText, QColor(220, 220, 220));
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, QColor(220, 220, 220));
+  dark.setColor(QPalette::Button, QColor(60, 60, 64));
+  dark.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  widget.grab().save(QDir(folder).filePath(name + QStringLiteral("-light.png")));
+  widget.setPalette(dark);
+  widget.grab().save(QDir(folder).filePath(name + QStringLiteral("-dark.png")));
+  widget.setPalette(light);
+}
 
 CXMLParameters everything(const QString& fileName = QString()) {
   CXMLParameters options;
@@ -340,6 +368,155 @@ TEST_F(ScheduleFileTest, FrozenEventsRaiseNoXmlEventAndChangeNoResult) {
   in.setXMLString(out.XMLString());
   EXPECT_TRUE(control->ImportXML(in));
   EXPECT_TRUE(log.events.isEmpty());
+}
+
+// A clock whose every reading of the ticks is 600 ms after the one before: a progress dialog that
+// waits half a second shows at its first step, and no test waits.
+class SteppingClock : public mv::Clock {
+ public:
+  QDateTime now() const override { return QDateTime(QDate(2024, 3, 1), QTime(9, 0)).addMSecs(ticks_); }
+  qint64 tickCount() const override { return ticks_ += 600; }
+
+ private:
+  mutable qint64 ticks_ = 0;
+};
+
+// Host events of appointments and files, in the order raised.
+struct ItemEventLog {
+  explicit ItemEventLog(Schedule& s) {
+    QObject::connect(&s, &Schedule::XMLImportStart, [this] { events << "ImportStart"; });
+    QObject::connect(&s, &Schedule::XMLImportDone, [this] { events << "ImportDone"; });
+    QObject::connect(&s, &Schedule::BeforeAdd, [this](double, const QString& room, double, qint32, bool&) {
+      events << "BeforeAdd " + room;
+    });
+    QObject::connect(&s, &Schedule::ValidateAdd, [this](qint32 i) { events << QStringLiteral("ValidateAdd %1").arg(i); });
+    QObject::connect(&s, &Schedule::AfterAdd, [this](qint32 i) { events << QStringLiteral("AfterAdd %1").arg(i); });
+  }
+  QStringList events;
+};
+
+class LongImports : public ScheduleFileTest {
+ protected:
+  static constexpr int kItems = ImportProgress::kMinItems + ScheduleItemsXml::kReadStep;
+
+  // A saved schedule of more appointments than a load shows progress for, with rooms and settings
+  // other than those of fillSchedule.
+  QString generatedFile() {
+    Schedule source{mv::PropertyBag()};
+    source.Rooms()->Clear();
+    source.Rooms()->Add("Annex");
+    source.Rooms()->Add("Loft");
+    source.setViewMode(vmcNormalDayTopTimeLeft);
+    source.setScheduleIncrement(sch30Minute);
+    for (int i = 0; i < kItems; ++i)
+      source.ScheduleItems()->Add(QString(), day(2003, 1, 1) + i % 300, i % 2 ? "Annex" : "Loft", (8 + i % 9) / 24.0,
+                                  30, QStringLiteral("Generated %1").arg(i));
+    const QString path = dir.filePath("long.qsf");
+    CXMLParameters out = everything(path);
+    EXPECT_TRUE(source.ExportXML(out));
+    return path;
+  }
+
+  // Everything a cancelled load must leave as it was.
+  struct State {
+    QStringList items, rooms, categories;
+    qint32 viewMode, increment;
+    bool dirty;
+    bool operator==(const State&) const = default;
+  };
+  State state() {
+    State s;
+    for (const auto& item : *control->ScheduleItems()) s.items << item->GUID() + item->DisplayText();
+    for (qint32 i = 1; i <= control->Rooms()->Count(); ++i) s.rooms << control->Rooms()->Item(i)->Name();
+    for (qint32 i = 1; i <= control->Categories()->Count(); ++i) s.categories << control->Categories()->Item(i)->Name();
+    s.viewMode = control->ViewMode();
+    s.increment = control->ScheduleIncrement();
+    s.dirty = control->ScheduleItems()->IsDirty();
+    return s;
+  }
+
+  SteppingClock clock;
+  mv::ScopedClock clockScope{&clock};
+};
+
+TEST_F(LongImports, CancelAtTheFirstProgressStepLeavesTheScheduleAsItWas) {
+  const QString path = generatedFile();
+  fillSchedule(*control);
+  ItemEventLog log(*control);
+  for (const bool dirty : {false, true}) {
+    SCOPED_TRACE(dirty);
+    log.events.clear();
+    control->ScheduleItems()->setIsDirty(dirty);
+    const State before = state();
+    int cancelledAt = -1;
+    QTimer presser;
+    presser.setInterval(0);
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+      auto* dialog = control->findChild<QProgressDialog*>("ImportProgress");
+      if (!dialog) return;
+      presser.stop();
+      cancelledAt = dialog->value();
+      EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // Cancel under the plain pointer
+      writeSnapshots(*dialog, "import-progress");
+      QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    presser.start();
+    EXPECT_FALSE(control->ImportXML(everything(path)));
+    EXPECT_EQ(cancelledAt, ScheduleItemsXml::kReadStep);
+    EXPECT_EQ(log.events, QStringList({"ImportStart", "ImportDone"}));
+    EXPECT_TRUE(state() == before);
+    EXPECT_EQ(control->findChild<QProgressDialog*>("ImportProgress"), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(control->AutoRedraw());
+  }
+  EXPECT_EQ(boxes(), 0);
+}
+
+TEST_F(LongImports, CompletedLoadRaisesEveryAddEventInFileOrder) {
+  const QString path = generatedFile();
+  control->ScheduleItems()->Add(QString(), day(2002, 1, 1), "Room1", 0.5, 30, "Already here");
+  int shown = 0;
+  QTimer watcher;
+  watcher.setInterval(0);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (control->findChild<QProgressDialog*>("ImportProgress")) ++shown;
+  });
+  watcher.start();
+  ItemEventLog log(*control);
+  ASSERT_TRUE(control->ImportXML(everything(path)));
+  EXPECT_GT(shown, 0);
+  QStringList expected{"ImportStart"};
+  for (int i = 0; i < kItems; ++i) {
+    expected << (i % 2 ? QStringLiteral("BeforeAdd Annex") : QStringLiteral("BeforeAdd Loft"))
+             << QStringLiteral("ValidateAdd %1").arg(i + 2) << QStringLiteral("AfterAdd %1").arg(i + 2);
+  }
+  expected << "ImportDone";
+  EXPECT_EQ(log.events, expected);
+  EXPECT_EQ(control->ScheduleItems()->Item(kItems + 1)->DisplayText(), QStringLiteral("Generated %1").arg(kItems - 1));
+  EXPECT_EQ(control->ViewMode(), vmcNormalDayTopTimeLeft);
+  EXPECT_EQ(control->findChild<QProgressDialog*>("ImportProgress"), nullptr);
+  EXPECT_EQ(boxes(), 0);
+}
+
+TEST_F(LongImports, ShortLoadsShowNoProgress) {
+  Schedule source{mv::PropertyBag()};
+  for (int i = 0; i < ImportProgress::kMinItems; ++i)
+    source.ScheduleItems()->Add(QString(), day(2003, 1, 1) + i % 300, "Room1", (8 + i % 9) / 24.0, 30, "Few");
+  CXMLParameters out;
+  ASSERT_TRUE(source.ExportXML(out));
+  bool shown = false;
+  QTimer watcher;
+  watcher.setInterval(0);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    shown = shown || control->findChild<QProgressDialog*>("ImportProgress");
+  });
+  watcher.start();
+  CXMLParameters in = everything();
+  in.setXMLString(out.XMLString());
+  ASSERT_TRUE(control->ImportXML(in));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(control->ScheduleItems()->Count(), ImportProgress::kMinItems);
 }
 
 class DroppedScheduleFiles : public ScheduleFileTest {

@@ -1,0 +1,227 @@
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include "mvschedule/lists/tests/support/TaskListFixture.h"
+#include "mvschedule/model/transfer/CTempFile.h"
+#include "mvschedule/model/transfer/DragData.h"
+#include "mvschedule/model/xml/CXMLTaskParameters.h"
+#include "platform/Clock.h"
+
+using namespace Globals;
+
+namespace {
+
+// Enter, a move over the point and the drop, as Qt delivers a drag to a widget.
+Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
+                       Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &enter);
+  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &move);
+  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &drop);
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+class TaskListDrag : public TaskListFixture {
+ protected:
+  void SetUp() override {
+    TaskListFixture::SetUp();
+    target = std::make_unique<TaskList>();
+    target->resize(400, 300);
+    record(*target, targetEvents);
+    for (TaskList* l : {list.get(), target.get()}) {
+      l->Columns()->Add("Subject", ctText);
+      l->Columns()->Add("Due", ctDate);
+      l->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(l));
+    }
+    addTask(*list, {"first", ""});
+    addTask(*list, {"second", ""});
+    QObject::connect(target.get(), &TaskList::DragOverTask, target.get(),
+                     [this](DragOperationConstants op, qint32, qint32, qint32& effect) {
+                       targetEvents << QStringLiteral("DragOverTask %1 %2").arg(op).arg(effect);
+                     });
+    QObject::connect(target.get(), &TaskList::DragDropTask, target.get(),
+                     [this](std::shared_ptr<CTaskEl> task, DragOperationConstants op, qint32, qint32, qint32& effect, bool&) {
+                       targetEvents << QStringLiteral("DragDropTask %1 %2 %3").arg(task && task->TaskItems()->Count() > 0 ? (*task->TaskItems()->begin())->Text() : "none").arg(op).arg(effect);
+                     });
+    previous = TaskList::installDragRunner([this](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      if (beforeDrop) beforeDrop();
+      return deliver(target->canvas(), drag.mimeData(), offered, dropPoint, keys);
+    });
+  }
+  void TearDown() override {
+    TaskList::installDragRunner(previous);
+    target.reset();
+    TaskListFixture::TearDown();
+  }
+  QPoint rowPoint(TaskList& l, qint32 row) {
+    return QPoint(60, l.TaskAreaTop() + (row - 1) * l.RowHeight() + l.RowHeight() / 2);
+  }
+  // Holds the button on a task of the source list past the hold-to-drag delay.
+  void holdToDrag(qint32 row) {
+    QTest::mousePress(list->canvas(), Qt::LeftButton, {}, rowPoint(*list, row));
+    clock.advanceMs(200);
+  }
+
+  mv::FakeClock clock;
+  mv::ScopedClock clockScope{&clock};
+  std::unique_ptr<TaskList> target;
+  QStringList targetEvents;
+  TaskList::DragRunner previous;
+  std::function<void()> beforeDrop;
+  QPoint dropPoint{100, 150};
+  Qt::KeyboardModifiers keys = Qt::NoModifier;
+};
+
+TEST_F(TaskListDrag, AMovedTaskLandsInTheTargetAndLeavesTheSourceOnce) {
+  target->setAllowMove(true);
+  holdToDrag(2);
+  ASSERT_EQ(target->Tasks()->Count(), 1);
+  const auto landed = target->Tasks()->Item(1);
+  EXPECT_EQ(cellsOf(*landed), QStringList({"second", ""}));
+  EXPECT_EQ(target->SelectedItem(), landed);
+  EXPECT_TRUE(target->findChild<QLineEdit*>("txtBox")->isVisible());
+  EXPECT_EQ(targetEvents.filter("Drag"), QStringList({"DragOverTask 2 2", "DragOverTask 2 2", "DragDropTask second 2 2"}));
+  // The target confirmed the move: the source took its task out, and only that one.
+  ASSERT_EQ(list->Tasks()->Count(), 1);
+  EXPECT_EQ(cellsOf(*list->Tasks()->Item(1)), QStringList({"first", ""}));
+  EXPECT_EQ(events.filter("DragComplete"), QStringList({"DragComplete 2"}));
+  EXPECT_EQ(list->SelectedItem(), nullptr);
+  EXPECT_TRUE(tempFiles().isEmpty());
+}
+
+TEST_F(TaskListDrag, ACopyWithCtrlKeepsTheSourceTaskAndClearsIsDragged) {
+  target->setAllowCopy(true);
+  keys = Qt::ControlModifier;
+  holdToDrag(1);
+  ASSERT_EQ(target->Tasks()->Count(), 1);
+  EXPECT_EQ(targetEvents.filter("DragDropTask"), QStringList({"DragDropTask first 3 1"}));
+  ASSERT_EQ(list->Tasks()->Count(), 2);
+  EXPECT_FALSE(list->Tasks()->Item(1)->IsDragged());
+  EXPECT_EQ(events.filter("DragComplete"), QStringList({"DragComplete 1"}));
+}
+
+TEST_F(TaskListDrag, WithoutCopyOrMoveTheDropAddsNothing) {
+  holdToDrag(1);
+  EXPECT_EQ(target->Tasks()->Count(), 0);
+  EXPECT_EQ(list->Tasks()->Count(), 2);
+  EXPECT_EQ(events.filter("DragComplete"), QStringList({"DragComplete 0"}));
+}
+
+TEST_F(TaskListDrag, CancellingBeforeDragOrReleasingEarlyStartsNone) {
+  bool cancel = true;
+  QObject::connect(list.get(), &TaskList::BeforeDrag, list.get(), [&](qint32, DragOperationConstants op, bool& c) {
+    EXPECT_EQ(op, dragMove);
+    c = cancel;
+  });
+  holdToDrag(1);
+  QTest::mouseRelease(list->canvas(), Qt::LeftButton, {}, rowPoint(*list, 1));
+  QTest::mousePress(list->canvas(), Qt::LeftButton, {}, rowPoint(*list, 1), QApplication::doubleClickInterval() + 10);
+  clock.advanceMs(150);
+  QTest::mouseRelease(list->canvas(), Qt::LeftButton, {}, rowPoint(*list, 1));
+  clock.advanceMs(100);
+  EXPECT_TRUE(events.filter("DragComplete").isEmpty());
+}
+
+TEST_F(TaskListDrag, AHandlerThatAddsTheTaskItselfKeepsTheListFromAddingASecond) {
+  target->setAllowMove(true);
+  QObject::connect(target.get(), &TaskList::DragDropTask, target.get(),
+                   [this](std::shared_ptr<CTaskEl>, DragOperationConstants, qint32, qint32, qint32&, bool&) {
+                     target->Tasks()->Add();
+                   });
+  holdToDrag(1);
+  EXPECT_EQ(target->Tasks()->Count(), 1);
+  // No confirmation from the list: the source keeps its task.
+  EXPECT_EQ(list->Tasks()->Count(), 2);
+}
+
+TEST_F(TaskListDrag, TheMovedTaskIsRemovedByIdentityNotByItsKey) {
+  target->setAllowMove(true);
+  std::shared_ptr<CTaskEl> stranger;
+  beforeDrop = [&] {
+    // While the drag runs the host replaces the dragged task by another that carries its key.
+    const auto dragged = list->Tasks()->Item(2);
+    const qint32 key = dragged->UniqueKey();
+    list->Tasks()->Remove(2);
+    stranger = CTaskEl::create();
+    stranger->setUniqueKey(key);
+    // It was dragged out of here once before and still carries the mark.
+    stranger->setIsDragged(true);
+    list->Tasks()->AddObject(stranger, 0);
+  };
+  holdToDrag(2);
+  EXPECT_EQ(target->Tasks()->Count(), 1);
+  ASSERT_EQ(list->Tasks()->Count(), 2);
+  EXPECT_EQ(list->Tasks()->Item(2), stranger);
+}
+
+TEST_F(TaskListDrag, APayloadNamingAPathOutsideOurTempFolderIsIgnored) {
+  target->setAllowMove(true);
+  const QString outside = outsideFolder() + "/sch1.tmp";
+  write(outside, "<Task><TaskItems><TaskItem><Text>evil</Text></TaskItem></TaskItems></Task>");
+  QMimeData data;
+  data.setData(DragFormatMimeType(TaskFileFormat), CreateByteArrayInternal(TempFileRecord(outside)));
+  data.setData(DragFormatMimeType(TaskMarkerFormat), CreateByteArrayInternal(MarkerRecord()));
+  EXPECT_EQ(deliver(target->canvas(), &data, Qt::MoveAction, dropPoint), Qt::IgnoreAction);
+  EXPECT_EQ(target->Tasks()->Count(), 0);
+  EXPECT_TRUE(targetEvents.filter("DragDropTask").isEmpty());
+  EXPECT_EQ(contentOf(outside), QByteArray("<Task><TaskItems><TaskItem><Text>evil</Text></TaskItem></TaskItems></Task>"));
+  EXPECT_EQ(prompt_.messageCount(), 0);
+}
+
+TEST_F(TaskListDrag, DroppedTaskFilesAreCopiedNeverMoved) {
+  target->setAllowDragFromFile(true);
+  const QString path = outsideFolder() + "/tasks.qcf";
+  CXMLTaskParameters options;
+  options.setFileName(path);
+  ASSERT_TRUE(list->ExportXML(options));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  targetEvents.clear();
+  EXPECT_EQ(deliver(target->canvas(), &data, Qt::MoveAction | Qt::CopyAction, dropPoint), Qt::CopyAction);
+  EXPECT_EQ(target->Tasks()->Count(), 2);
+  EXPECT_TRUE(targetEvents.filter("XMLImport").isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+TEST_F(TaskListDrag, OtherDataIsCopiedAndBecomesAnEmptyTask) {
+  QMimeData data;
+  data.setText("hello");
+  EXPECT_EQ(deliver(target->canvas(), &data, Qt::MoveAction | Qt::CopyAction, dropPoint), Qt::IgnoreAction);
+  target->setAllowOtherDrops(true);
+  EXPECT_EQ(deliver(target->canvas(), &data, Qt::MoveAction | Qt::CopyAction, dropPoint), Qt::CopyAction);
+  ASSERT_EQ(target->Tasks()->Count(), 1);
+  EXPECT_EQ(target->SelectedItem(), target->Tasks()->Item(1));
+  target->setEnabled(false);
+  EXPECT_EQ(deliver(target->canvas(), &data, Qt::MoveAction | Qt::CopyAction, dropPoint), Qt::IgnoreAction);
+  EXPECT_EQ(target->Tasks()->Count(), 1);
+}
+
+TEST_F(TaskListDrag, ATaskDraggedToTheFileSystemLeavesAQcfFile) {
+  list->setAllowDragToFile(true);
+  QString path;
+  TaskList::installDragRunner([&](QDrag& drag, Qt::DropActions, Qt::DropAction) {
+    const QList<QUrl> urls = drag.mimeData()->urls();
+    if (urls.size() == 1) path = urls.first().toLocalFile();
+    return Qt::CopyAction;
+  });
+  events.clear();
+  holdToDrag(2);
+  ASSERT_TRUE(path.endsWith(".qcf"));
+  EXPECT_TRUE(QString::fromUtf8(contentOf(path)).contains("<Text>second</Text>"));
+  EXPECT_EQ(events.filter(QRegularExpression("XML|DragComplete")),
+            QStringList({"XMLExportStart", "XMLExportDone", "DragComplete 1"}));
+  EXPECT_EQ(list->Tasks()->Count(), 2);
+  // The list deletes the files it left for the file system when it ends.
+  list.reset();
+  EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+}  // namespace

@@ -1,0 +1,418 @@
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleFactory>
+#include <QTest>
+
+#include "mvschedule/lists/tests/support/TaskListFixture.h"
+#include "mvschedule/model/common/Globals.h"
+#include "platform/Clock.h"
+#include "platform/OleDate.h"
+#include "platform/PropertyBag.h"
+
+namespace {
+
+class TaskListWidget : public TaskListFixture {
+ protected:
+  void SetUp() override {
+    TaskListFixture::SetUp();
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+  }
+  QWidget* canvas() { return list->canvas(); }
+  QLineEdit* textBox() { return list->findChild<QLineEdit*>("txtBox"); }
+  QDateTimeEdit* picker() { return list->findChild<QDateTimeEdit*>("DTPicker1"); }
+  QScrollBar* hScroll() { return list->findChild<QScrollBar*>("HScroll"); }
+  // The middle of a task row (1-based) in a user column.
+  QPoint rowPoint(qint32 row, qint32 column = 1) {
+    const auto col = list->Columns()->Item(column);
+    return QPoint(col->Left() + list->GetSkewX() + col->Width() / 2,
+                  list->TaskAreaTop() + (row - list->TopRow()) * list->RowHeight() + list->RowHeight() / 2);
+  }
+  QPoint addRowPoint(qint32 column = 1) {
+    const auto col = list->Columns()->Item(column);
+    return QPoint(col->Left() + col->Width() / 2, list->HeaderHeight() + list->RowHeight() / 2);
+  }
+  void fill(int count) {
+    for (int i = 1; i <= count; ++i) addTask(*list, {QStringLiteral("Task %1").arg(i), "", ""});
+  }
+  qint32 selectedIndex() { return list->SelectedItem() ? list->SelectedItem()->Index() : -1; }
+
+  mv::FakeClock clock;
+  mv::ScopedClock clockScope{&clock};
+};
+
+TEST_F(TaskListWidget, RowsAndColumnsSitWhereTheLayoutPutsThem) {
+  addColumns(*list);
+  fill(2);
+  list->resize(300 + list->width() - canvas()->width(), 300);
+  list->Refresh();
+  EXPECT_GE(list->HeaderHeight(), 20);
+  EXPECT_EQ(list->RowHeight(), QFontMetrics(list->Font()).height() + 8);
+  EXPECT_EQ(list->GetRowFromY(list->HeaderHeight()), 0);
+  EXPECT_EQ(list->TaskAreaTop(), list->HeaderHeight() + list->RowHeight() + 6);
+  EXPECT_EQ(list->Tasks()->Item(1)->RowTop(), list->TaskAreaTop());
+  EXPECT_EQ(list->Tasks()->Item(2)->RowTop(), list->TaskAreaTop() + list->RowHeight());
+  // The separator band under the add row belongs to no row.
+  EXPECT_EQ(list->GetRowFromY(list->TaskAreaTop() - 2), -1);
+  EXPECT_EQ(list->GetRowFromY(list->HeaderHeight() - 1), -1);
+  EXPECT_EQ(list->HitTest(0, list->TaskAreaTop() + 5 * list->RowHeight()), nullptr);
+  std::vector<qint32> lefts;
+  for (const auto& c : *list->Columns()) lefts.push_back(c->Left());
+  EXPECT_EQ(lefts, (std::vector<qint32>{40, 140, 240}));
+  EXPECT_EQ(list->Columns()->TotalWidth(), 340);
+  EXPECT_EQ(canvas()->width(), 300);
+  EXPECT_TRUE(hScroll()->isEnabled());
+  EXPECT_EQ(hScroll()->maximum(), 2);
+  list->setAllowAdd(false);
+  EXPECT_EQ(list->TaskAreaTop(), list->HeaderHeight());
+  EXPECT_EQ(list->GetRowFromY(list->HeaderHeight() - 1), -1);
+}
+
+TEST_F(TaskListWidget, AutoRedrawOffThenOnPaintsOnce) {
+  addColumns(*list);
+  QSignalSpy repaints(list.get(), &TaskList::Repaint);
+  list->setAutoRedraw(false);
+  fill(10);
+  EXPECT_EQ(repaints.count(), 0);
+  list->setAutoRedraw(true);
+  EXPECT_EQ(repaints.count(), 1);
+  // Refresh raises Repaint also while drawing is off.
+  list->setAutoRedraw(false);
+  list->Refresh();
+  EXPECT_EQ(repaints.count(), 2);
+}
+
+TEST_F(TaskListWidget, ClearRepaintsOnce) {
+  addColumns(*list);
+  fill(20);
+  QSignalSpy repaints(list.get(), &TaskList::Repaint);
+  list->Tasks()->Clear();
+  EXPECT_EQ(repaints.count(), 1);
+}
+
+TEST_F(TaskListWidget, KeysMoveTheCellCursor) {
+  addColumns(*list);
+  fill(3);
+  struct Case {
+    const char* name;
+    qint32 startRow;  // selected task, 0 the add row, -1 nothing
+    qint32 startColumn;
+    bool allowAdd;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    qint32 row;  // CurrentRow afterwards
+    qint32 column;
+    qint32 selected;  // selected task afterwards, -1 none
+  };
+  const Case cases[] = {
+      {"first key selects task 1", -1, 1, true, Qt::Key_Down, {}, 1, 1, 1},
+      {"down", 1, 1, true, Qt::Key_Down, {}, 2, 1, 2},
+      {"down on the last task", 3, 1, true, Qt::Key_Down, {}, 3, 1, 3},
+      {"up on task 1 with the add row", 1, 1, true, Qt::Key_Up, {}, 0, 1, -1},
+      {"up on task 1 without the add row", 1, 1, false, Qt::Key_Up, {}, 1, 1, 1},
+      {"right", 1, 1, true, Qt::Key_Right, {}, 1, 2, 1},
+      {"right from the last column", 1, 3, true, Qt::Key_Right, {}, 2, 1, 2},
+      {"left from column 1", 2, 1, true, Qt::Key_Left, {}, 1, 3, 1},
+      {"tab", 1, 3, true, Qt::Key_Tab, {}, 2, 1, 2},
+      {"shift+tab", 2, 1, true, Qt::Key_Backtab, Qt::ShiftModifier, 1, 3, 1},
+      {"escape on the add row", 0, 1, true, Qt::Key_Escape, {}, -1, 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->setAllowAdd(c.allowAdd);
+    if (c.startRow > 0) {
+      list->setSelectedItem(list->Tasks()->Item(c.startRow));
+    } else {
+      list->setSelectedItem(nullptr);
+      // Escape on the add row leaves it: start there by pressing Up from task 1.
+      if (c.startRow == 0) {
+        list->setSelectedItem(list->Tasks()->Item(1));
+        QTest::keyClick(canvas(), Qt::Key_Up);
+      } else {
+        QTest::keyClick(canvas(), Qt::Key_Escape);
+        list->setSelectedItem(nullptr);
+        // No selection and no current row: the state a new list starts in.
+        ASSERT_TRUE(list->SelectedItem() == nullptr);
+      }
+    }
+    while (list->CurrentColumn() < c.startColumn) QTest::keyClick(canvas(), Qt::Key_Right);
+    while (list->CurrentColumn() > c.startColumn) QTest::keyClick(canvas(), Qt::Key_Left);
+    if (c.startRow > 0) list->setSelectedItem(list->Tasks()->Item(c.startRow));
+    QTest::keyClick(canvas(), c.key, c.mods);
+    EXPECT_EQ(list->CurrentRow(), c.row);
+    EXPECT_EQ(list->CurrentColumn(), c.column);
+    EXPECT_EQ(selectedIndex(), c.selected);
+    EXPECT_FALSE(textBox()->isVisible());
+  }
+}
+
+TEST_F(TaskListWidget, SpaceTogglesDoneAndDeleteRemoves) {
+  addColumns(*list);
+  fill(3);
+  list->setSelectedItem(list->Tasks()->Item(2));
+  QTest::keyClick(canvas(), Qt::Key_Space);
+  EXPECT_EQ(list->Tasks()->Item(2)->PercentComplete(), 100);
+  bool cancel = true;
+  QObject::connect(list.get(), &TaskList::BeforeDelete, list.get(), [&](std::shared_ptr<CTaskEl>, bool& c) { c = cancel; });
+  QTest::keyClick(canvas(), Qt::Key_Delete);
+  EXPECT_EQ(list->Tasks()->Count(), 3);
+  cancel = false;
+  QTest::keyClick(canvas(), Qt::Key_Delete);
+  EXPECT_EQ(list->Tasks()->Count(), 2);
+  EXPECT_EQ(selectedIndex(), 2);
+  list->setAllowDelete(false);
+  QTest::keyClick(canvas(), Qt::Key_Delete);
+  EXPECT_EQ(list->Tasks()->Count(), 2);
+}
+
+TEST_F(TaskListWidget, DeletingTheOnlyTaskSelectsNothing) {
+  addColumns(*list);
+  fill(1);
+  list->setSelectedItem(list->Tasks()->Item(1));
+  QTest::keyClick(canvas(), Qt::Key_Delete);
+  EXPECT_EQ(list->Tasks()->Count(), 0);
+  EXPECT_EQ(list->SelectedItem(), nullptr);
+  EXPECT_EQ(list->CurrentRow(), -1);
+  EXPECT_EQ(prompt_.messageCount(), 0);
+  EXPECT_EQ(events.filter("AfterDelete"), QStringList({"AfterDelete 1"}));
+}
+
+TEST_F(TaskListWidget, AClickOpensTheEditorHalfASecondLaterWithTheTextSelected) {
+  addColumns(*list);
+  fill(2);
+  QTest::mouseClick(canvas(), Qt::LeftButton, {}, rowPoint(2));
+  EXPECT_EQ(events.filter("TaskClick"), QStringList({"TaskClick 2"}));
+  EXPECT_FALSE(textBox()->isVisible());
+  clock.advanceMs(499);
+  EXPECT_FALSE(textBox()->isVisible());
+  clock.advanceMs(1);
+  ASSERT_TRUE(textBox()->isVisible());
+  EXPECT_EQ(textBox()->text(), "Task 2");
+  EXPECT_EQ(textBox()->selectedText(), "Task 2");
+  // Enter commits and reports the edit, also unchanged.
+  QTest::keyClick(textBox(), Qt::Key_Return);
+  EXPECT_FALSE(textBox()->isVisible());
+  EXPECT_EQ(events.filter("AfterCellEdit"), QStringList({"AfterCellEdit 1 2 Task 2"}));
+}
+
+TEST_F(TaskListWidget, ADoubleClickRaisesTaskDblClickAndOpensNoEditor) {
+  addColumns(*list);
+  fill(2);
+  const QPoint at = rowPoint(1);
+  QTest::mouseClick(canvas(), Qt::LeftButton, {}, at);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, canvas()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(canvas(), &dbl);
+  QTest::mouseRelease(canvas(), Qt::LeftButton, {}, at);
+  clock.advanceMs(2000);
+  EXPECT_EQ(events.filter("TaskDblClick"), QStringList({"TaskDblClick 1"}));
+  EXPECT_FALSE(textBox()->isVisible());
+  EXPECT_FALSE(picker()->isVisible());
+}
+
+TEST_F(TaskListWidget, EscLeavesTheCellAndEnterInTheAddRowAppends) {
+  addColumns(*list);
+  fill(1);
+  list->EditCell(1, 1);
+  textBox()->setText("changed");
+  QTest::keyClick(textBox(), Qt::Key_Escape);
+  EXPECT_EQ(list->Tasks()->Item(1)->TaskItems()->Item(1)->Text(), "Task 1");
+  EXPECT_TRUE(events.filter("AfterCellEdit").isEmpty());
+
+  QTest::mouseClick(canvas(), Qt::LeftButton, {}, addRowPoint(1));
+  ASSERT_TRUE(textBox()->isVisible());
+  EXPECT_TRUE(list->IsAdding());
+  QTest::keyClicks(textBox(), "New one");
+  events.clear();
+  QTest::keyClick(textBox(), Qt::Key_Return);
+  ASSERT_EQ(list->Tasks()->Count(), 2);
+  EXPECT_EQ(list->Tasks()->Item(2)->TaskItems()->Item(1)->Text(), "New one");
+  EXPECT_EQ(events, QStringList({"BeforeAdd", "ValidateAdd 2", "AfterAdd 2"}));
+  // Ready for the next task: the add row's editor is open again, empty, in the same column.
+  EXPECT_TRUE(textBox()->isVisible());
+  EXPECT_EQ(textBox()->text(), "");
+  EXPECT_EQ(list->CurrentRow(), 0);
+  EXPECT_EQ(list->CurrentColumn(), 1);
+}
+
+TEST_F(TaskListWidget, DateAndTimeCellsEditThroughThePicker) {
+  addColumns(*list);
+  fill(1);
+  // Text that is no date opens the picker at the clock's now; Enter stores the date alone.
+  list->Tasks()->Item(1)->TaskItems()->Item(2)->setText("soon");
+  list->EditCell(2, 1);
+  ASSERT_TRUE(picker()->isVisible());
+  EXPECT_EQ(picker()->dateTime(), clock.now());
+  QTest::keyClick(picker(), Qt::Key_Return);
+  EXPECT_FALSE(picker()->isVisible());
+  const QString stored = list->Tasks()->Item(1)->TaskItems()->Item(2)->Text();
+  EXPECT_EQ(stored, Globals::DateText(mv::OleDate::fromDateTime(QDateTime(clock.now().date(), QTime(0, 0)))));
+  // A time keeps the hour and minute only.
+  list->Tasks()->Item(1)->TaskItems()->Item(3)->setText(Globals::DateText(mv::OleDate::fromDateTime(
+      QDateTime(QDate(1899, 12, 30), QTime(14, 35, 50)))));
+  list->EditCell(3, 1);
+  ASSERT_TRUE(picker()->isVisible());
+  EXPECT_EQ(picker()->time(), QTime(14, 35, 50));
+  QTest::keyClick(picker(), Qt::Key_Return);
+  EXPECT_EQ(list->Tasks()->Item(1)->TaskItems()->Item(3)->Text(),
+            Globals::DateText(mv::OleDate::fromDateTime(QDateTime(QDate(1899, 12, 30), QTime(14, 35, 0)))));
+  EXPECT_EQ(events.filter("AfterCellEdit").size(), 2);
+}
+
+TEST_F(TaskListWidget, ACheckBoxClickTicksTheTaskAndReportsIt) {
+  addColumns(*list);
+  fill(1);
+  const QPoint box(30, rowPoint(1).y());
+  QTest::mouseClick(canvas(), Qt::LeftButton, {}, box);
+  EXPECT_EQ(list->Tasks()->Item(1)->PercentComplete(), 100);
+  EXPECT_EQ(events.filter("Task"), QStringList({"TaskClick 1", "TaskChecked 1 1"}));
+  QTest::mouseClick(canvas(), Qt::LeftButton, {}, box, QApplication::doubleClickInterval() + 10);
+  EXPECT_EQ(list->Tasks()->Item(1)->PercentComplete(), 0);
+  EXPECT_EQ(events.filter("TaskChecked").last(), "TaskChecked 1 0");
+}
+
+TEST_F(TaskListWidget, NarrowColumnsRaiseBeforeCellEditAndShowNoEditor) {
+  list->Columns()->Add("Narrow", ctText, 13);
+  list->Columns()->Add("Day", ctDate, 10);
+  fill(1);
+  int asked = 0;
+  QObject::connect(list.get(), &TaskList::BeforeCellEdit, list.get(), [&](qint32, qint32, bool&) { ++asked; });
+  list->EditCell(1, 1);
+  list->EditCell(2, 1);
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(textBox()->isVisible());
+  EXPECT_FALSE(picker()->isVisible());
+}
+
+TEST_F(TaskListWidget, DraggingAColumnEdgeResizesItNoNarrowerThanTen) {
+  list->Columns()->Add("Subject", ctText, 40);
+  list->Columns()->Add("Other", ctText, 100);
+  std::vector<QString> log;
+  QObject::connect(list.get(), &TaskList::BeforeColumnResize, list.get(),
+                   [&](qint32 c, qint32 w, bool&) { log.push_back(QStringLiteral("Before %1 %2").arg(c).arg(w)); });
+  QObject::connect(list.get(), &TaskList::AfterColumnResize, list.get(),
+                   [&](qint32 c, qint32 w) { log.push_back(QStringLiteral("After %1 %2").arg(c).arg(w)); });
+  const QPoint edge(80, list->HeaderHeight() / 2);
+  QTest::mouseMove(canvas(), edge);
+  QTest::mousePress(canvas(), Qt::LeftButton, {}, edge);
+  QTest::mouseMove(canvas(), edge - QPoint(50, 0));
+  QTest::mouseRelease(canvas(), Qt::LeftButton, {}, edge - QPoint(50, 0));
+  EXPECT_EQ(list->Columns()->Item(1)->Width(), 10);
+  EXPECT_EQ(list->Columns()->Item(2)->Left(), 50);
+  EXPECT_EQ(log, (std::vector<QString>{"Before 1 40", "After 1 10"}));
+}
+
+TEST_F(TaskListWidget, ScrolledHeaderAndEdgesUseTheDrawnPositions) {
+  addColumns(*list);
+  list->resize(300 + list->width() - canvas()->width(), 300);
+  hScroll()->setValue(1);
+  ASSERT_EQ(list->FirstVisibleCol(), 2);
+  EXPECT_EQ(list->GetSkewX(), -100);
+  std::vector<qint32> clicked;
+  QObject::connect(list.get(), &TaskList::ColumnHeaderClick, list.get(),
+                   [&](qint32 c, qint16, qint16, qint32, qint32) { clicked.push_back(c); });
+  // Column 2 is drawn from x 40: a click at x 50 is on its header.
+  QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(50, list->HeaderHeight() / 2));
+  EXPECT_EQ(clicked, std::vector<qint32>{2});
+  // Column 2's right edge is drawn at x 140; dragging it there resizes column 2.
+  const QPoint edge(140, list->HeaderHeight() / 2);
+  QTest::mouseMove(canvas(), edge);
+  QTest::mousePress(canvas(), Qt::LeftButton, {}, edge);
+  QTest::mouseMove(canvas(), edge + QPoint(20, 0));
+  QTest::mouseRelease(canvas(), Qt::LeftButton, {}, edge + QPoint(20, 0));
+  EXPECT_EQ(list->Columns()->Item(2)->Width(), 120);
+  EXPECT_EQ(list->Columns()->Item(1)->Width(), 100);
+}
+
+TEST_F(TaskListWidget, TheWheelMovesTheSelectionOneTaskPerNotch) {
+  addColumns(*list);
+  fill(40);
+  list->setSelectedItem(list->Tasks()->Item(1));
+  QWheelEvent down(QPointF(100, 100), canvas()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -240), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(canvas(), &down);
+  EXPECT_EQ(selectedIndex(), 3);
+  for (int i = 0; i < 40; ++i) QApplication::sendEvent(canvas(), &down);
+  EXPECT_EQ(selectedIndex(), 40);
+  EXPECT_GE(40, list->TopRow() + list->VisibleRows() - 2);
+  list->setSelectedItem(list->Tasks()->Item(1));
+  QWheelEvent up(QPointF(100, 100), canvas()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(canvas(), &up);
+  EXPECT_EQ(selectedIndex(), 1);
+}
+
+TEST_F(TaskListWidget, TopRowIsClampedToTheReachableRows) {
+  addColumns(*list);
+  EXPECT_EQ(list->TopRow(), 0);
+  fill(50);
+  list->setTopRow(0);
+  EXPECT_EQ(list->TopRow(), 1);
+  list->setTopRow(1000);
+  EXPECT_EQ(list->TopRow(), 50 - list->VisibleRows() + 2);
+}
+
+TEST_F(TaskListWidget, PropertiesSurviveTheBag) {
+  list->setAllowMove(true);
+  list->setDateFormat("yyyy-mm-dd");
+  list->setBackColor(0x00FFEEDD);
+  list->setAddText("New task");
+  mv::PropertyBag bag;
+  list->WriteProperties(bag);
+  TaskList other;
+  other.ReadProperties(bag);
+  EXPECT_TRUE(other.AllowMove());
+  EXPECT_EQ(other.DateFormat(), "yyyy-mm-dd");
+  EXPECT_EQ(other.BackColor(), 0x00FFEEDDu);
+  EXPECT_EQ(other.AddText(), "New task");
+  EXPECT_TRUE(other.AllowDelete());
+}
+
+TEST_F(TaskListWidget, DesignSampleShowsThreeColumnsAndTasks) {
+  list->LoadDesignSample();
+  ASSERT_EQ(list->Columns()->Count(), 3);
+  EXPECT_EQ(list->Columns()->Item(2)->Caption(), "Date");
+  EXPECT_EQ(list->Columns()->Item(2)->ColumnType(), ctTime);
+  ASSERT_EQ(list->Tasks()->Count(), 3);
+  EXPECT_EQ(list->Tasks()->Item(2)->PercentComplete(), 100);
+  EXPECT_EQ(list->Tasks()->Item(3)->ForeColor(), 0x0000FFu);
+}
+
+// Pictures of a filled list in the light and a dark palette, for people to look at.
+TEST_F(TaskListWidget, Snapshots) {
+  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
+  if (folder.isEmpty()) GTEST_SKIP() << "MV_SNAPSHOTS not set";
+  QDir().mkpath(folder);
+  addColumns(*list);
+  fill(4);
+  list->Tasks()->Item(2)->setPercentComplete(100);
+  list->Tasks()->Item(1)->TaskItems()->Item(2)->setText("2026-03-04");
+  list->Tasks()->Item(1)->TaskItems()->Item(3)->setText("14:30");
+  list->resize(460, 220);
+  list->setSelectedItem(list->Tasks()->Item(3));
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(45, 45, 48));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  dark.setColor(QPalette::Button, QColor(60, 60, 64));
+  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Highlight, QColor(38, 79, 120));
+  dark.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+  dark.setColor(QPalette::Light, QColor(90, 90, 90));
+  dark.setColor(QPalette::Mid, QColor(70, 70, 70));
+  dark.setColor(QPalette::Dark, QColor(100, 100, 100));
+  dark.setColor(QPalette::Disabled, QPalette::Text, QColor(140, 140, 140));
+  dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(140, 140, 140));
+  list->setGridColorEmpty(0x80000010u);
+  for (const auto& [name, palette] : {std::pair{QStringLiteral("TaskList-light"), QApplication::palette()},
+                                      std::pair{QStringLiteral("TaskList-dark"), dark}}) {
+    list->setPalette(palette);
+    QApplication::processEvents();
+    list->grab().save(QDir(folder).filePath(name + ".png"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "mvschedule/model/appointments/ScheduleItemsXml.h"
+
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
+#include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
+#include "mvschedule/model/resources/ExtraFieldValuesXml.h"
+#include "mvschedule/model/xml/CXMLParameters.h"
+#include "platform/ErrorBox.h"
+
+namespace ScheduleItemsXml {
+
+namespace {
+
+thread_local std::vector<XmlElement>* deferred = nullptr;
+
+// Sets the place for the item being read, and takes it away again however the read ends.
+class DeferScope {
+ public:
+  explicit DeferScope(std::vector<XmlElement>* to) : previous_(deferred) { deferred = to; }
+  ~DeferScope() { deferred = previous_; }
+  DeferScope(const DeferScope&) = delete;
+  DeferScope& operator=(const DeferScope&) = delete;
+
+ private:
+  std::vector<XmlElement>* previous_;
+};
+
+bool isItemElement(const XmlElement& child) { return child.Name().compare(u"appointment", Qt::CaseInsensitive) == 0; }
+
+struct DocumentProperty {
+  const char* name;
+  void (CScheduleCol::*set)(const QString&);
+};
+
+const DocumentProperty kDocumentProperties[] = {
+    {"Title", &CScheduleCol::setTitle},         {"Subject", &CScheduleCol::setSubject},
+    {"Creator", &CScheduleCol::setCreator},     {"Description", &CScheduleCol::setDescription},
+    {"Manager", &CScheduleCol::setManager},     {"Company", &CScheduleCol::setCompany},
+    {"KeyWords", &CScheduleCol::setKeyWords},
+};
+
+}  // namespace
+
+std::vector<XmlElement>* deferredExtraFields() { return deferred; }
+
+qint32 CountItemElements(const XmlList<XmlElement>& children) {
+  qint32 count = 0;
+  for (const XmlElement& child : children) count += isItemElement(child) ? 1 : 0;
+  return count;
+}
+
+std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options,
+                                        const std::function<bool(qint32, qint32)>& progress) {
+  auto read = std::make_unique<ReadItems>();
+  const qint32 total = progress ? CountItemElements(children) : 0;
+  read->items.reserve(static_cast<std::size_t>(total));
+  for (const XmlElement& child : children) {
+    if (!isItemElement(child)) continue;
+    ReadItems::Read entry;
+    entry.item = CScheduleEl::create();
+    {
+      const DeferScope scope(&entry.extraFields);
+      // A half-read item is left out: its failure was shown, and the next one is read.
+      if (!entry.item->LoadFromFile(child, options)) entry.item.reset();
+    }
+    read->items.push_back(std::move(entry));
+    const auto done = static_cast<qint32>(read->items.size());
+    if (progress && done % kReadStep == 0 && !progress(done, total)) return nullptr;
+  }
+  return read;
+}
+
+bool AddFromFile(CScheduleCol& collection, const XmlList<XmlElement>& children, const CXMLParameters& options,
+                 ReadItems& read) {
+  return mv::reportErrors("CScheduleCol", "LoadFromFile", false, [&] {
+    const bool dragged = !options.ItemKey().isEmpty();
+    CScheduleExtraFieldDefCol* definitions = collection.ExtraFields();
+    std::size_t next = 0;
+    for (const XmlElement& child : children) {
+      const QString name = child.Name();
+      if (isItemElement(child)) {
+        if (next >= read.items.size()) continue;
+        ReadItems::Read& entry = read.items[next++];
+        const std::shared_ptr<CScheduleEl> item = std::move(entry.item);
+        if (!item) continue;
+        for (const XmlElement& values : entry.extraFields)
+          LoadExtraFieldValuesByName(*item->ExtraFields(), values, definitions);
+        if (!dragged) {
+          collection.AddObject(item, 0, false);
+          continue;
+        }
+        bool cancel = false;
+        emit collection.BeforeDragFromFile(item, cancel);
+        if (cancel) return false;
+        collection.AddObject(item, 0, false);
+        emit collection.AfterDragFromFile(item);
+      } else if (name.compare(u"extrafields", Qt::CaseInsensitive) == 0) {
+        definitions->LoadFromFile(child);
+      } else {
+        for (const DocumentProperty& property : kDocumentProperties) {
+          if (name.compare(QLatin1String(property.name), Qt::CaseInsensitive) == 0) {
+            (collection.*property.set)(child.Text());
+            break;
+          }
+        }
+      }
+    }
+    return true;
+  });
+}
+
+}  // namespace ScheduleItemsXml

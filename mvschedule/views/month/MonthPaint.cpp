@@ -97,6 +97,10 @@ void ScheduleMonth::drawAll(QPainter& p, const QSize& size) {
     const QString name = locale.dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat);
     p.drawText(QRect(L.columnLeft(i), t + 1, L.columnWidth, lh), Qt::AlignCenter, name);
   }
+  // A printed page has no title bar above it: the month's title takes the header's first line.
+  if (L.in.printing)
+    p.drawText(QRect(0, 1, size.width(), lh), Qt::AlignCenter,
+               locale.toString(L.firstOfMonth, QStringLiteral("MMMM yyyy")));
   if (s_->flag(ms::AllowWeekMargin)) {
     p.drawText(QRect(1, t + 1, L.in.weekMargin, lh), Qt::AlignCenter, s_->values[ms::WeekMarginCaption].toString());
     const int r = L.cellHeight;
@@ -132,7 +136,7 @@ void ScheduleMonth::drawDays(QPainter& p) {
   QFont bold = font_;
   bold.setBold(true);
   const QDate first = L.firstCalendarDay();
-  const int selected = SelDay();
+  const int selected = printing_ ? 0 : SelDay();
   for (int index = 0; index < 42; ++index) {
     const QRect cell = L.cellAt(index);
     const QDate date = first.addDays(index);
@@ -238,7 +242,7 @@ void ScheduleMonth::drawAppts(QPainter& p) {
       }
     }
   }
-  if (selected_)
+  if (selected_ && !printing_)
     for (const auto& entry : displayItems_)
       if (entry->ScheduleItem() == selected_) drawItem(p, *entry, true);
 }
@@ -295,6 +299,7 @@ void ScheduleMonth::setSelectedItem(const std::shared_ptr<CScheduleEl>& item) {
     }
     surface_->update();
   }
+  if (printing_) return;
   if (!item) {
     emit events_->SelectedItemChange(nullptr);
     return;

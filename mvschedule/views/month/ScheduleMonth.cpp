@@ -287,13 +287,14 @@ void ScheduleMonth::ScrollDownBy(bool all) {
 void ScheduleMonth::setMonthPosition(int position) {
   if (position == position_) return;
   bool cancel = false;
-  emit events_->BeforeVerticalScroll(cancel);
+  if (!printing_) emit events_->BeforeVerticalScroll(cancel);
   if (cancel) return;
   position_ = position;
   saveDisplayText();
   setSelectedItem(nullptr);
   Refresh();
   updateButtons();
+  if (printing_) return;
   emit events_->AfterVerticalScroll();
   emit events_->SelectedDateChanged(GetCurrentDate());
 }
@@ -421,11 +422,13 @@ MonthLayout::Input ScheduleMonth::layoutInput(const QSize& size) const {
   in.firstDayOfWeek = resolveFirstDayOfWeek(s_->number(ms::FirstDayOfWeek));
   in.year = Year();
   in.month = Month();
+  in.printing = printing_;
   return in;
 }
 
 void ScheduleMonth::relayout() {
-  if (inLayout_) return;
+  // The surface keeps the page size while the pages are drawn; the end of printing lays out again.
+  if (inLayout_ || printing_) return;
   inLayout_ = true;
   txtBox_->hide();
   QFont bold = font_;

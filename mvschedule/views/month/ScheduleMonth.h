@@ -65,6 +65,16 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   // non-numeric value is ignored.
   void SetMonthAttribute(qint32 day, qint32 attribute, const QVariant& value) override;
   MonthViewEvents* events() override { return events_; }
+  // Prints the months of the two dates, one month per page as the view draws it with the month's
+  // title above. Raised to the caller: dates that are no dates (408), a month outside the range
+  // (9), a start after the end (400), a printer no one has (415); the view is unchanged then.
+  // Refused (False) while printing. Without an engine the view uses one of its own. Afterwards the
+  // view shows the month it showed before, at its size, with nothing selected.
+  bool GoPrint(double dtStartDate, double dtEndDate, CPrinterParameter& oPrinterParameters, CPrint* engine,
+               CPrinterCol& printers) override;
+  // Set while GoPrint draws the pages: no selection is drawn and no scroll, date or selection
+  // events are raised.
+  bool IsPrinting() const { return printing_; }
 
   // ---- Settings ----
   // The getter's answer; AllowDblClickAdd, AllowInPlaceEdit, AllowCopy and AllowInterWindowDrop
@@ -114,6 +124,14 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   bool MakeDefaultAppt(qint32 x, qint32 y, qint32 length);
   // Opens the more-appointments list of the marker; a chosen item is opened and DblClick raised.
   void DisplayMoreAppointments(const CMoreApptCorEl& marker);
+
+ signals:
+  // The view's own month printing: raised on the view, not relayed by a hosting control.
+  void PrintStart(bool& Cancel);
+  // The share of the pages drawn (0 to 99), raised only when it grew; connect directly.
+  void PrintProgess(qint32 Percent, bool& Cancel);
+  void PrintDone();
+  void PrintCancel();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -181,6 +199,7 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   bool inLayout_ = false;
   bool holdRedraw_ = false;
   bool ignoreScroll_ = false;
+  bool printing_ = false;
 
   // Pointer bookkeeping.
   QPoint pressPoint_;

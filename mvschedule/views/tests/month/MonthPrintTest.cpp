@@ -196,12 +196,14 @@ TEST_F(MonthPrint, PdfFileGetsOnePagePerMonth) {
   // The production printers (the recorder puts them back too when it goes): a PDF file needs no
   // installed printer.
   PrintTargetFactory::install(nullptr);
-  const QString target = folder.filePath(QStringLiteral("months.pdf"));
   parameters.setPrinterDeviceName(QString());
-  parameters.setOutputFileName(target);
-  const bool printed = print(day(2026, 3, 15), day(2026, 5, 2));
-  ASSERT_TRUE(printed);
-  EXPECT_EQ(pdfPageCount(target), 3);
+  for (const qint32 orientation : {1, 2}) {
+    const QString target = folder.filePath(QStringLiteral("months%1.pdf").arg(orientation));
+    parameters.setOrientation(orientation);
+    parameters.setOutputFileName(target);
+    ASSERT_TRUE(print(day(2026, 3, 15), day(2026, 5, 2))) << orientation;
+    EXPECT_EQ(pdfPageCount(target), 3) << orientation;
+  }
   EXPECT_EQ(prompt_.messageCount(), 0);
 }
 

@@ -3,6 +3,8 @@
 #include <QScrollBar>
 #include <cmath>
 
+#include "mvschedule/grid/interaction/ScrollController.h"
+#include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
@@ -172,6 +174,10 @@ void Schedule::setViewMode(ViewModeConstants value) {
     d.state.selection.SelectedRowColCount = 0;
     d.state.flags.RefreshSuspended = false;
     d.layoutChildren();
+    // Leaving the month view or the day planner, the grid opens at the first day that view showed.
+    const qint32 left = d.state.layout.PreviousViewMode;
+    if (entered && mode < vmcMonth && (left == vmcMonth || left == vmcList))
+      d.scrolling().ShowDay(d.geometry().firstVisibleDay(left));
   });
   d.events.raise<&Schedule::ViewModeChange>(d.settings.ViewMode);
   d.notify("ViewMode");

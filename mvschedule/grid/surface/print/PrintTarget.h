@@ -24,6 +24,12 @@ class PrintTarget {
   virtual bool begin(const CPrinterParameter& settings) = 0;
   // The printable width and height of the present page, in twips.
   virtual QSize pageSize() const = 0;
+  // The printable width and height, in twips, of a portrait page with the job's settings, read
+  // before any document is started (whoever sizes pictures to the page asks first).
+  virtual QSize printableSize(const CPrinterParameter& settings) {
+    Q_UNUSED(settings);
+    return pageSize();
+  }
   // Portrait (1) or landscape (2) from the next page on.
   virtual void setOrientation(qint32 orientation) = 0;
 

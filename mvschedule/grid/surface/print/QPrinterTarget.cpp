@@ -85,6 +85,13 @@ QSize QPrinterTarget::printableTwips() const {
   return QSize(int(inches.width() * 1440), int(inches.height() * 1440));
 }
 
+QSize QPrinterTarget::printableSize(const CPrinterParameter& settings) {
+  if (painting()) return pageSize();
+  applySettings(settings);
+  mv::ignoreErrors([&] { printer_->setPageOrientation(QPageLayout::Portrait); });
+  return printableTwips();
+}
+
 bool QPrinterTarget::begin(const CPrinterParameter& settings) {
   if (!owned_ && painting()) return false;
   applySettings(settings);

@@ -22,6 +22,7 @@ class QPrinterTarget : public PainterPrintTarget {
   ~QPrinterTarget() override;
 
   bool begin(const CPrinterParameter& settings) override;
+  QSize printableSize(const CPrinterParameter& settings) override;
   void setOrientation(qint32 orientation) override;
   bool newPage() override;
   bool end() override;

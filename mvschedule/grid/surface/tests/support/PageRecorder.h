@@ -66,6 +66,7 @@ class PageRecorder : public PainterPrintTarget {
     return startPage();
   }
   void setOrientation(qint32 orientation) override { r_.orientations.push_back(orientation); }
+  QSize printableSize(const CPrinterParameter&) override { return r_.pageTwips; }
   void drawPicture(const QRect& area, const QImage& picture) override {
     r_.pages.back().pictures.push_back({area, picture});
     PainterPrintTarget::drawPicture(area, picture);

@@ -1,0 +1,225 @@
+#pragma once
+
+#include <QFont>
+#include <QPixmap>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "mvschedule/grid/surface/HostedViews.h"
+#include "mvschedule/grid/surface/MonthViewEvents.h"
+#include "mvschedule/model/appointments/CDisplayItemCol.h"
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
+#include "mvschedule/model/common/CDirtyCache.h"
+#include "mvschedule/views/month/MonthLayout.h"
+
+class QLineEdit;
+class QTimer;
+class RepeatButton;
+namespace mv {
+class PropertyBag;
+}
+
+// A month calendar of six weeks by seven days listing each day's appointments as one-line entries,
+// with a "more" marker on a day that holds more than fit. Works on its host's collections; inert
+// until it has an appointment collection. Settings are reached by name (Setting / setSetting):
+// setters normalise, store and redraw; getters answer the combined switches.
+class ScheduleMonth : public QWidget, public HostedMonthView {
+  Q_OBJECT
+
+ public:
+  explicit ScheduleMonth(QWidget* parent = nullptr);
+  ~ScheduleMonth() override;
+
+  // ---- HostedMonthView ----
+  QWidget* widget() override { return this; }
+  // Unknown names are ignored. The host's "BackColor"/"ForeColor" are the even-month colours.
+  void setSetting(const char* name, const QVariant& value) override;
+  // Date parts of both; a maximum before the minimum raises MvError 0x80040190 and changes nothing.
+  void SetMinMaxDate(double minDate, double maxDate) override;
+  // Redraws; nothing while AutoRedraw is False or there is no appointment collection.
+  void Refresh() override;
+  void setCollections(CScheduleCol* items, CRoomCol* rooms, CScheduleAreaCol* noDropAreas) override;
+  std::shared_ptr<CScheduleEl> SelectedItem() const override { return selected_; }
+  // Selects the item (none clears) and raises SelectedItemChange.
+  void setSelectedItem(const std::shared_ptr<CScheduleEl>& item) override;
+  CDirtyCache& DirtyCache() override { return dirtyCache_; }
+  // Next / previous month (one notch of the wheel).
+  void ScrollDown() override { ScrollDownBy(false); }
+  void ScrollUp() override { ScrollUpBy(false); }
+  qint32 Year() const override;
+  qint32 Month() const override;
+  // The selected day, first moved into the shown month (0 or less: 1; past the end: the last day).
+  qint32 SelDay() const override;
+  // A changed day clears the selection, redraws and raises SelectedDateChanged.
+  void setSelDay(qint32 day) override;
+  // Shows that month; a month outside 1-12 or outside the range does nothing.
+  void SetCurDate(qint32 month, qint32 year) override;
+  // Day 1-31, attribute 1 (back) or 2 (fore): the number, or "" when unset; else an empty variant.
+  QVariant GetMonthAttribute(qint32 day, qint32 attribute) const override;
+  // "" or no value clears; a number is stored whole; a day outside 1-31, another attribute or a
+  // non-numeric value is ignored.
+  void SetMonthAttribute(qint32 day, qint32 attribute, const QVariant& value) override;
+  MonthViewEvents* events() override { return events_; }
+  // Prints the months of the two dates, one month per page as the view draws it with the month's
+  // title above. Raised to the caller: dates that are no dates (408), a month outside the range
+  // (9), a start after the end (400), a printer no one has (415); the view is unchanged then.
+  // Refused (False) while printing. Without an engine the view uses one of its own. Afterwards the
+  // view shows the month it showed before, at its size, with nothing selected.
+  bool GoPrint(double dtStartDate, double dtEndDate, CPrinterParameter& oPrinterParameters, CPrint* engine,
+               CPrinterCol& printers) override;
+  // Set while GoPrint draws the pages: no selection is drawn and no scroll, date or selection
+  // events are raised.
+  bool IsPrinting() const { return printing_; }
+
+  // ---- Settings ----
+  // The getter's answer; AllowDblClickAdd, AllowInPlaceEdit, AllowCopy and AllowInterWindowDrop
+  // come combined with AllowAdd / AllowEdit / AllowMove; HeaderFont is Font while unset. An
+  // unknown name gives an empty variant.
+  QVariant Setting(const char* name) const;
+  // The value as stored, without combination.
+  QVariant StoredSetting(const char* name) const;
+  QFont Font() const { return font_; }
+
+  // ---- Navigation ----
+  double MinDate() const { return minDate_; }
+  double MaxDate() const { return maxDate_; }
+  // Date parts. A minimum after MaxDate raises MvError text 401; a maximum before MinDate text 403,
+  // after 1 January 2400 text 420; nothing changes then.
+  void setMinDate(double value);
+  void setMaxDate(double value);
+  // To the first / last month of the range with all, else one month.
+  void ScrollUpBy(bool all);
+  void ScrollDownBy(bool all);
+  // The date of Year, Month, SelDay.
+  double GetCurrentDate() const;
+
+  // ---- Layout and hit tests (pixels of the surface "picScreen") ----
+  const MonthLayout& layout() const { return *layout_; }
+  QWidget* surface() const { return surface_; }
+  qint32 GetDateFromCor(qint32 x, qint32 y) const { return layout_->dayAt(x, y); }
+  qint32 GetDateHeaderFromCor(qint32 x, qint32 y, QRect* strip = nullptr) const {
+    return layout_->dayHeaderAt(x, y, strip);
+  }
+  std::shared_ptr<CDisplayItemEl> GetItemFromCor(qint32 x, qint32 y) const;
+  // The entries and markers of the last redraw, and each day's item count (day 1-31).
+  const CDisplayItemCol& DisplayItems() const { return displayItems_; }
+  const CMoreApptCorCol& MoreMarkers() const { return markers_; }
+  int DayItemCount(int day) const { return day >= 1 && day <= 31 ? dayCounts_[day - 1] : 0; }
+  // The surface as drawn by the last redraw.
+  const QPixmap& canvas() const { return canvas_; }
+  // The surface drawn afresh at a pixel density (for pictures and printing checks).
+  QImage picture(qreal dpr);
+
+  // ---- Stored properties ----
+  void ReadProperties(const mv::PropertyBag& bag);
+  void WriteProperties(mv::PropertyBag& bag) const;
+
+  // ---- Commands ----
+  // Adds an item on the selected day (x, y -1) or on the day under the point; True when added.
+  bool MakeDefaultAppt(qint32 x, qint32 y, qint32 length);
+  // Opens the more-appointments list of the marker; a chosen item is opened and DblClick raised.
+  void DisplayMoreAppointments(const CMoreApptCorEl& marker);
+
+ signals:
+  // The view's own month printing: raised on the view, not relayed by a hosting control.
+  void PrintStart(bool& Cancel);
+  // The share of the pages drawn (0 to 99), raised only when it grew; connect directly.
+  void PrintProgess(qint32 Percent, bool& Cancel);
+  void PrintDone();
+  void PrintCancel();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  friend class MonthSurface;
+  struct Settings;
+  void relayout();
+  void drawAll(QPainter& painter, const QSize& size);
+  void drawDays(QPainter& painter);
+  void drawAppts(QPainter& painter);
+  void drawItem(QPainter& painter, const CDisplayItemEl& entry, bool selected);
+  void drawHeaderTitle();
+  // The "more appointments" marker, 13 x 7 pixels, drawn at 2x in the given colour.
+  static QPixmap moreMarker(const QColor& color);
+  void applySetting(int index, const QVariant& value);
+  void setMonthPosition(int position);
+  void updateButtons();
+  void validateSelDay();
+  int monthsInRange() const;
+  int lineHeight() const;
+  MonthLayout::Input layoutInput(const QSize& size) const;
+  void goAddEdit(qint32 index);
+  void saveDisplayText();
+  void startEditBox(const QPoint& at);
+  void showEditBox();
+  bool itemsSet() const { return items_ != nullptr; }
+  void queueRefresh();
+  void repaintSelection();
+
+  // Surface events.
+  void pressed(QMouseEvent* event);
+  void released(QMouseEvent* event);
+  void moved(QMouseEvent* event);
+  void doubleClicked(QMouseEvent* event);
+  bool keyPressed(QKeyEvent* event);
+  void keyReleased(QKeyEvent* event);
+  void moveToDay(int target);
+
+  MonthViewEvents* events_;
+  std::unique_ptr<Settings> s_;
+  QFont font_;
+  std::optional<QFont> headerFont_;
+  QPixmap background_;
+  CDirtyCache dirtyCache_;
+  CScheduleCol* items_ = nullptr;
+  CRoomCol* rooms_ = nullptr;
+  CScheduleAreaCol* noDropAreas_ = nullptr;
+  std::vector<QMetaObject::Connection> itemConnections_;
+  std::shared_ptr<CScheduleEl> selected_;
+  double minDate_ = 0;
+  double maxDate_ = 0;
+  int position_ = 0;  // months from MinDate's month
+  int selDay_ = 1;
+  std::array<QString, 31> backAttr_;
+  std::array<QString, 31> foreAttr_;
+  std::array<int, 31> dayCounts_{};
+  std::unique_ptr<MonthLayout> layout_;
+  CDisplayItemCol displayItems_;
+  CMoreApptCorCol markers_;
+  std::vector<std::weak_ptr<CScheduleEl>> placed_;  // items whose Coordinates the last redraw set
+  QPixmap canvas_;
+  bool refreshQueued_ = false;
+  bool inLayout_ = false;
+  bool holdRedraw_ = false;
+  bool ignoreScroll_ = false;
+  bool printing_ = false;
+
+  // Pointer bookkeeping.
+  QPoint pressPoint_;
+  QPoint releasePoint_;
+  qint16 releaseButton_ = 0;
+  qint16 releaseShift_ = 0;
+  bool pressOutside_ = false;
+  qint32 selectedAtPress_ = 0;
+  qint32 releasedOn_ = 0;
+
+  QWidget* header_;
+  QWidget* picHeader_;
+  RepeatButton* prev_;
+  RepeatButton* next_;
+  QWidget* surface_;
+  QLineEdit* txtBox_;
+  QTimer* editTimer_;
+  QPixmap more_;
+};
+
+// Makes a ScheduleMonth the month view of every Schedule created from now on (done once when the
+// library loads).
+void installMonthView();

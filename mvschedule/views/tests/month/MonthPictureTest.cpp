@@ -1,0 +1,63 @@
+#include <QTest>
+
+#include "mvschedule/views/tests/month/MonthFixture.h"
+
+namespace {
+
+class MonthPictureTest : public MonthFixture {
+ protected:
+  void fillBusyMonth() {
+    view->SetCurDate(3, 2026);
+    const char* texts[] = {"Call Mrs Hale", "Review offer\r\nwith notes", "Site visit", "Team lunch", "Quote follow-up"};
+    for (int d = 1; d <= 31; ++d)
+      for (int k = 0; k < (d * 7) % 6; ++k)
+        add(day(2026, 3, d), 8 + k, 15 * (k % 4), 45, QString::fromLatin1(texts[(d + k) % 5]));
+    auto fair = add(day(2026, 3, 9), 9, 0, 3 * 1440, QStringLiteral("Trade fair"));
+    auto holiday = add(day(2026, 3, 20), 0, 0, 1440, QStringLiteral("Holiday"));
+    holiday->setIsEvent(true);
+    auto blocked = add(day(2026, 3, 24), 12, 0, 60, QStringLiteral("Blocked"));
+    blocked->setBlackOut(true);
+    view->setSetting("DisplayTime", true);
+    view->setSetting("AllowWeekMargin", true);
+    view->SetMonthAttribute(14, 1, 0xC0E0FF);
+    view->setSelDay(11);
+    view->Refresh();
+    view->setSelectedItem(fair);
+  }
+};
+
+TEST_F(MonthPictureTest, BusyMonthPictures) {
+  fillBusyMonth();
+  EXPECT_GT(view->MoreMarkers().Count(), 0);
+  const QImage light = view->picture(2);
+  EXPECT_EQ(light.size(), view->surface()->size() * 2);
+  // The selected day's strip is painted in the palette's selection colour.
+  const QRect cell = view->layout().cellOfDay(11);
+  EXPECT_EQ(light.pixelColor(QPoint(cell.left() + 4, cell.top() + 3) * 2), view->palette().color(QPalette::Highlight));
+  writeSnapshot(light, QStringLiteral("month-busy-light@2x"));
+  writeSnapshot(view->grab().toImage(), QStringLiteral("month-busy-light"));
+
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+  dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+  dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+  dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+  dark.setColor(QPalette::Dark, QColor(0x9a, 0x9a, 0x9a));
+  dark.setColor(QPalette::Highlight, QColor(0x3d, 0x6e, 0xb4));
+  dark.setColor(QPalette::HighlightedText, Qt::white);
+  view->setPalette(dark);
+  view->setSetting("MonthEvenBackColor", 0x303030u);
+  view->setSetting("MonthOddBackColor", 0x202020u);
+  view->setSetting("MonthEvenForeColor", 0xE0E0E0u);
+  view->setSetting("MonthOddForeColor", 0xE0E0E0u);
+  view->setSetting("HeaderBackColor", 0x80000004u);  // the palette's window colour
+  view->setSetting("HeaderForeColor", 0x80000012u);  // its button text
+  view->setSetting("AppointmentEventColor", 0x505030u);
+  view->SetMonthAttribute(14, 1, 0x403020);
+  const QImage darkImage = view->picture(2);
+  EXPECT_EQ(darkImage.pixelColor(QPoint(cell.left() + 4, cell.top() + 3) * 2), dark.color(QPalette::Highlight));
+  writeSnapshot(darkImage, QStringLiteral("month-busy-dark@2x"));
+  writeSnapshot(view->grab().toImage(), QStringLiteral("month-busy-dark"));
+}
+
+}  // namespace

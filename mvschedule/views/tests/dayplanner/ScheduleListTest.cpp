@@ -422,6 +422,71 @@ TEST_F(PlannerOnClock, TextEditOpensOnlyAfterTheDelay) {
   EXPECT_EQ(visit->DisplayText(), QStringLiteral("Changed"));
 }
 
+TEST_F(PlannerOnClock, CancelledEditsLeaveTheItemAndTabRunsFromTextToNotes) {
+  auto visit = add(kDay, 9, 0, 60, QStringLiteral("Visit"));
+  visit->setNotes(QStringLiteral("old notes"));
+  planner->show();
+  planner->setSelectedItem(visit);
+  bool cancelText = true;
+  bool cancelNotes = true;
+  QObject::connect(planner->events(), &HostedViewEvents::AfterEditText,
+                   [&](qint32, QString&, bool& cancel) { cancel = cancelText; });
+  QObject::connect(planner->events(), &DayPlannerEvents::AfterEditNotes,
+                   [&](qint32, QString&, bool& cancel) { cancel = cancelNotes; });
+  QTest::keyClick(planner->surface(), Qt::Key_F2);
+  clock.advanceMs(300);
+  ASSERT_TRUE(planner->textBox()->isVisible());
+  planner->textBox()->setText(QStringLiteral("Refused"));
+  QTest::keyClick(planner->textBox(), Qt::Key_Tab);
+  EXPECT_FALSE(planner->textBox()->isVisible());
+  EXPECT_EQ(visit->DisplayText(), QStringLiteral("Visit"));
+  ASSERT_TRUE(planner->notesBox()->isVisible());
+  EXPECT_EQ(planner->notesBox()->geometry(), planner->NotesRect());
+  EXPECT_EQ(planner->notesBox()->toPlainText(), QStringLiteral("old notes"));
+  planner->notesBox()->setPlainText(QStringLiteral("refused notes"));
+  QTest::keyClick(planner->notesBox(), Qt::Key_Return);
+  EXPECT_FALSE(planner->notesBox()->isVisible());
+  EXPECT_EQ(visit->Notes(), QStringLiteral("old notes"));
+  cancelNotes = false;
+  const QPoint inNotes = planner->NotesRect().center();
+  QTest::mouseClick(planner->surface(), Qt::LeftButton, {}, inNotes);
+  ASSERT_TRUE(planner->notesBox()->isVisible());
+  planner->notesBox()->setPlainText(QStringLiteral("new notes"));
+  QTest::keyClick(planner->notesBox(), Qt::Key_Return);
+  EXPECT_EQ(visit->Notes(), QStringLiteral("new notes"));
+}
+
+TEST_F(Planner, TimeUnderAPointAndTooltips) {
+  planner->setSetting("AllowActivities", true);
+  add(kDay - 1, 10, 0, 3 * 1440, QStringLiteral("Trade fair"));
+  auto visit = add(kDay, 9, 0, 60, QStringLiteral("Display text"));
+  visit->setSubject(QStringLiteral("Subject"));
+  planner->show();
+  planner->ReloadDisplayItems();
+  const auto first = planner->DisplayItems().Item(1);
+  const auto second = planner->DisplayItems().Item(2);
+  EXPECT_EQ(planner->GetTimeFromCor(first->Top() + 1), -1);
+  EXPECT_EQ(timeOf(planner->GetTimeFromCor(second->Top() + 1)), QStringLiteral("00:00"));
+  EXPECT_EQ(planner->GetTimeFromCor(planner->ClientTop() - 1), -2);
+  EXPECT_EQ(planner->GetTimeFromCor(planner->ClientTop() + planner->ClientHeight() + 1), -2);
+  planner->setTopTime(hm(9, 0));
+  const auto row = rowOf(visit);
+  struct Case {
+    int display;
+    QString tip;
+    const char* expected;
+  };
+  const Case cases[] = {{0, QString(), "Display text"}, {1, QString(), "Subject"}, {2, QString(), ""},
+                        {1, QStringLiteral("Own tip"), "Own tip"}};
+  int x = 60;
+  for (const Case& c : cases) {
+    planner->setSetting("ToolTipTextDisplay", c.display);
+    visit->setToolTipText(c.tip);
+    QTest::mouseMove(planner->surface(), QPoint(++x, row->Top() + 2));  // a move needs a new point
+    EXPECT_EQ(planner->surface()->toolTip(), QString::fromLatin1(c.expected)) << c.display;
+  }
+}
+
 TEST_F(PlannerOnClock, DoubleClickCancelsThePendingEditAndOpensTheHostsEditor) {
   auto visit = add(kDay, 9, 0, 60, QStringLiteral("Visit"));
   planner->show();

@@ -145,11 +145,13 @@ ScheduleList::ScheduleList(QWidget* parent) : QWidget(parent), events_(new DayPl
   pageTimer_ = new mv::ClockTimer(this);
   pageTimer_->setObjectName(QStringLiteral("Timer3"));
   pageTimer_->setInterval(250);
-  connect(pageTimer_, &mv::ClockTimer::timeout, this, [this] { mv::reportErrors("ScheduleList", "Timer3_Timer", [&] { pageTurnStep(); }); });
+  connect(pageTimer_, &mv::ClockTimer::timeout, this,
+          [this] { mv::reportErrors("ScheduleList", "Timer3_Timer", [&] { pageTurnStep(); }); });
   editTimer_ = new mv::ClockTimer(this);
   editTimer_->setObjectName(QStringLiteral("Timer4"));
   editTimer_->setInterval(300);
-  connect(editTimer_, &mv::ClockTimer::timeout, this, [this] { mv::reportErrors("ScheduleList", "Timer4_Timer", [&] { editTimerFired(); }); });
+  connect(editTimer_, &mv::ClockTimer::timeout, this,
+          [this] { mv::reportErrors("ScheduleList", "Timer4_Timer", [&] { editTimerFired(); }); });
   setFocusProxy(surface_);
   setupScroll();
 }
@@ -557,19 +559,10 @@ void ScheduleList::scrollChanged(int value) {
 
 // ---- Stored properties ----
 
-namespace {
-
-// Persisted names in the order they are written; the two title texts are written twice against
-// different defaults, so each is always present.
-struct BagKey {
-  const char* name;
-  QVariant def;
-};
-
-}  // namespace
-
 void ScheduleList::WriteProperties(mv::PropertyBag& bag) const {
-  auto put = [&](const char* name, const QVariant& def) { bag.WriteProperty(QString::fromLatin1(name), StoredSetting(name), def); };
+  auto put = [&](const char* name, const QVariant& def) {
+    bag.WriteProperty(QString::fromLatin1(name), StoredSetting(name), def);
+  };
   put("Zoom", 100);
   bag.WriteProperty(QStringLiteral("DayLength"), Setting("DayLength"), 24);
   bag.WriteProperty(QStringLiteral("StartTime"), Setting("StartTime"), 0.0);
@@ -642,7 +635,8 @@ void ScheduleList::ReadProperties(const mv::PropertyBag& bag) {
            {"DisplayDragTip", true}, {"NoVertScroll", false}, {"HeaderDateColor", quint32(0x800000)},
            {"HeaderDayColor", quint32(0)}, {"HeaderTitleColor", quint32(0x808080)},
            {"HeaderSubTitleColor", quint32(0xFF)}, {"HeaderLineColor", quint32(0)},
-           {"HeaderTitleLeftText", QStringLiteral("Appts/Events")}, {"HeaderTitleRightText", QStringLiteral("To Do List")},
+           {"HeaderTitleLeftText", QStringLiteral("Appts/Events")},
+           {"HeaderTitleRightText", QStringLiteral("To Do List")},
            {"HeaderSubTitleText", QStringLiteral("Holiday Text")}, {"AllowEvents", true},
            {"EventHeaderColor", quint32(0xC0FFFF)}, {"ItemLineColor", quint32(0x808080)}, {"TextDisplay", 0},
            {"HilightBackColor", quint32(0xE0E0E0)}, {"AllowAdd", true}, {"AllowEdit", true}, {"AllowDelete", true},

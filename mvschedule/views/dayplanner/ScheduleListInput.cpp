@@ -397,7 +397,8 @@ bool ScheduleList::keyPressed(QKeyEvent* event) {
           std::shared_ptr<CListBoxEl> target;
           if (!selectedRow_) target = rows_.Item(code == kUp ? rows_.Count() : 1);
           else if (code == kUp && selectedRow_->Index() > 1) target = rows_.Item(selectedRow_->Index() - 1);
-          else if (code == kDown && selectedRow_->Index() < rows_.Count()) target = rows_.Item(selectedRow_->Index() + 1);
+          else if (code == kDown && selectedRow_->Index() < rows_.Count())
+            target = rows_.Item(selectedRow_->Index() + 1);
           if (target) setSelectedDisplayItem(target);
           showItem(selectedRow_);
           refreshSuspended_ = false;

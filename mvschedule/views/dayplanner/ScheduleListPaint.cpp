@@ -277,7 +277,8 @@ void ScheduleList::drawItem(QPainter& p, CListBoxEl& row, bool highlight) {
     } else {
       back = highlight ? color("HilightBackColor") : color("BackColor");
       const double start = row.StartTime();
-      timeText = FormatTime(start, 0) + QStringLiteral(" - ") + FormatTime(start, item->Length()) + QStringLiteral("  ");
+      timeText =
+          FormatTime(start, 0) + QStringLiteral(" - ") + FormatTime(start, item->Length()) + QStringLiteral("  ");
     }
     text = timeText + (number("TextDisplay") == 1 ? item->Subject() : item->DisplayText());
   }
@@ -289,7 +290,7 @@ void ScheduleList::drawItem(QPainter& p, CListBoxEl& row, bool highlight) {
   p.setPen(flag("Enabled") ? color("ForeColor") : palette().color(QPalette::Disabled, QPalette::Text));
   const bool rtl = flag("RightToLeft");
   p.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
-             fm.elidedText(text, Qt::ElideNone, textRect.width()));
+             text);
   row.setApptLeft(L + 14 + tw);
   if (item && item->BlackOut())
     p.fillRect(QRect(QPoint(L + 14 + tw, row.Top()), QPoint(L + PW - 6 - 1, row.Top() + itemHeight - 1)),

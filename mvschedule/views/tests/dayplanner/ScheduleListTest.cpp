@@ -651,6 +651,23 @@ TEST_F(PlannerInSchedule, ViewNineShowsThePlannerWhichAddsAndDeletesThroughTheCo
   EXPECT_EQ(dateChanged.last().at(0).toDouble(), day(2024, 3, 13));
 }
 
+// The control copied DayLength into the planner before StartTime: a longer day for an earlier start
+// set while another view was shown was refused against the planner's old, later start, and the
+// switch to view 9 stopped with an error box, leaving the planner hidden.
+TEST_F(PlannerInSchedule, EarlierStartAndLongerDaySetInAnotherViewReachThePlanner) {
+  control->setStartTime(QStringLiteral("20:00"));
+  control->setViewMode(vmcList);
+  EXPECT_EQ(planner().Setting("DayLength").toInt(), 4);
+  control->setViewMode(vmcNormalDayTopTimeLeft);
+  control->setStartTime(QStringLiteral("08:00"));
+  control->setDayLength(10);
+  control->setViewMode(vmcList);
+  EXPECT_EQ(prompt.messageCount(), 0);
+  EXPECT_TRUE(planner().isVisible());
+  EXPECT_EQ(planner().Setting("DayLength").toInt(), 10);
+  EXPECT_EQ(timeOf(planner().Setting("StartTime").toDouble()), QStringLiteral("08:00"));
+}
+
 // ---- Pictures ----
 
 QPalette darkPalette() {

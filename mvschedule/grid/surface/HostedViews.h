@@ -14,6 +14,8 @@ class CScheduleAreaCol;
 class CDirtyCache;
 class DayPlannerEvents;
 class MonthViewEvents;
+class CHTMLParameters;
+class CHTMLExport;
 
 // What the Schedule control needs of the views it hosts for view modes 8 (month) and 9 (day
 // planner). The control owns one of each as a hidden child and drives it through these members;
@@ -71,6 +73,11 @@ class HostedDayPlanner : public HostedView {
   virtual void setTopTime(double time) = 0;
   // The planner's events, which the control relays as its own (owned by the planner).
   virtual DayPlannerEvents* events() = 0;
+  // View 9's HTML export: one page per day of the planner's range into the folder the parameters
+  // name, with the export's start and done events; false when nothing was written.
+  virtual bool ExportHTML(const CHTMLParameters& /*parameters*/, qint32 /*textDisplay*/, CHTMLExport& /*events*/) {
+    return false;
+  }
 };
 
 // Makes the hosted views of each new control. Until the views of the library are installed, a

@@ -56,6 +56,12 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   double GetTimeFromCor(qint32 y) override;
   void setTopTime(double time) override;
   DayPlannerEvents* events() override { return events_; }
+  // One page per day from MinDate to MaxDate and the five pictures, into the folder FileName (with
+  // UseFrames only). Texts from the schedule are escaped; with Overwrite off nothing is written
+  // when a file of the export exists; links and folders in the way are never replaced.
+  bool ExportHTML(const CHTMLParameters& parameters, qint32 textDisplay, CHTMLExport& events) override;
+  // The export's pictures: 0 ring, 1 left corner, 2 right corner, 3 binder line, 4 one pixel; else null.
+  QImage GetHTMLImage(int index) const;
 
   // ---- Settings ----
   // The getter's answer: AllowCopy and AllowInterWindowDrop combined with AllowMove, DayLength at
@@ -152,6 +158,7 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   int startMinutes() const;
   int incrementMinutes() const;
   int textHeight(const QFont& font);
+  QString dayPage(qint32 textDisplay, const QString& previous, const QString& next);
   void ensureMetrics();
   int rightPageLeft() const;
 

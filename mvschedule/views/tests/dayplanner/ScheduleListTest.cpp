@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QSaveFile>
+#include <QTemporaryDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -14,6 +16,7 @@
 
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/grid/surface/html/CHTMLParameters.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/text/ResStrings.h"
@@ -666,6 +669,55 @@ TEST_F(PlannerInSchedule, EarlierStartAndLongerDaySetInAnotherViewReachThePlanne
   EXPECT_TRUE(planner().isVisible());
   EXPECT_EQ(planner().Setting("DayLength").toInt(), 10);
   EXPECT_EQ(timeOf(planner().Setting("StartTime").toDouble()), QStringLiteral("08:00"));
+}
+
+TEST_F(PlannerInSchedule, HtmlPagesOfViewNineEscapeTheScheduleTextsAndRespectOverwrite) {
+  control->setMinDate(day(2024, 3, 11));
+  control->setMaxDate(day(2024, 3, 13));
+  control->setViewMode(vmcList);
+  planner().setDisplayDate(day(2024, 3, 12));
+  auto item = control->ScheduleItems()->Add(QString(), day(2024, 3, 12), QString(), hm(9, 0), 60, QStringLiteral("x"));
+  item->setDisplayText(QStringLiteral("<script>&\""));
+  item->setNotes(QStringLiteral("a<b>"));
+  QTemporaryDir dir;
+  CHTMLParameters parameters;
+  parameters.setUseFrames(true);
+  parameters.setFileName(dir.path());
+  QSignalSpy started(control.get(), &Schedule::HTMLStart);
+  QSignalSpy done(control.get(), &Schedule::HTMLDone);
+  ASSERT_TRUE(control->ExportHTML(parameters));
+  EXPECT_EQ(started.count(), 1);
+  EXPECT_EQ(done.count(), 1);
+  EXPECT_EQ(planner().DisplayDate(), day(2024, 3, 12));
+  EXPECT_TRUE(planner().Setting("Enabled").toBool());
+  for (const char* name : {"2024-03-11.htm", "2024-03-12.htm", "2024-03-13.htm", "binder.bmp", "lcorner.bmp",
+                           "rcorner.bmp", "vline.bmp", "1pixel.bmp"}) {
+    const QFileInfo info(QDir(dir.path()).filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(info.isFile()) << name;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(info.permissions() & others, QFileDevice::Permissions()) << name;  // private to the user
+  }
+  QFile page(QDir(dir.path()).filePath(QStringLiteral("2024-03-12.htm")));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(page.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("9:00a - 10:00a&nbsp; &lt;script&gt;&amp;&quot;</td>")));
+  EXPECT_FALSE(text.contains(QStringLiteral("<script>&")));
+  EXPECT_TRUE(text.contains(QStringLiteral(">a&lt;b&gt;</span>")));
+  EXPECT_TRUE(text.contains(QStringLiteral("<a href=\"2024-03-11.htm\">")));
+  EXPECT_TRUE(text.contains(QStringLiteral("<a href=\"2024-03-13.htm\">")));
+  page.close();
+  // Without Overwrite an existing page stops the export before anything is written.
+  item->setDisplayText(QStringLiteral("changed"));
+  parameters.setOverwrite(false);
+  EXPECT_FALSE(control->ExportHTML(parameters));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("changed")));
+  // Frames are required.
+  parameters.setUseFrames(false);
+  parameters.setOverwrite(true);
+  EXPECT_FALSE(control->ExportHTML(parameters));
+  EXPECT_EQ(prompt.lastMessage().text, QStringLiteral("The 'UseFrames' parameter must be set in this viewmode!"));
 }
 
 // ---- Pictures ----

@@ -140,7 +140,8 @@ QString ScheduleList::dayPage(qint32 textDisplay, const QString& previous, const
   line(QStringLiteral("    <tr>"));
   line(QStringLiteral("      <td width=\"50%\" valign=\"top\">"));
   blanks(8);
-  line(QStringLiteral("          <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\" height=\"60\">"));
+  line(QStringLiteral("          <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\" "
+                      "height=\"60\">"));
   blanks(12);
   line(QStringLiteral("            <tr>"));
   line(QStringLiteral("              <td rowspan=\"3\" valign=\"top\" nowrap><font face=\"Arial\" size=\"6\" "
@@ -151,7 +152,9 @@ QString ScheduleList::dayPage(qint32 textDisplay, const QString& previous, const
            .arg(esc(locale.toString(date, QStringLiteral("dddd")))));
   line(QStringLiteral("            </tr>"));
   line(QStringLiteral("            <tr>"));
-  line(QStringLiteral("              <td width=\"90%\" bgcolor=\"#000000\" height=\"1\" valign=\"top\" nowrap>") + pixel +
+  line(QStringLiteral("              <td width=\"90%\" bgcolor=\"#000000\" height=\"1\" valign=\"top\" "
+                      "nowrap>") +
+       pixel +
        QStringLiteral("</td>"));
   line(QStringLiteral("            </tr>"));
   line(QStringLiteral("            <tr>"));
@@ -163,7 +166,8 @@ QString ScheduleList::dayPage(qint32 textDisplay, const QString& previous, const
   blanks(12);
   line(QStringLiteral("<font face=\"Arial\" size=\"3\">"));
   line(QStringLiteral("            <tr>"));
-  line(QStringLiteral("              <td colspan=\"2\" height=\"1\" bgcolor=\"#000000\">") + pixel + QStringLiteral("</td>"));
+  line(QStringLiteral("              <td colspan=\"2\" height=\"1\" bgcolor=\"#000000\">") + pixel +
+       QStringLiteral("</td>"));
   line(QStringLiteral("            </tr>"));
   line(QStringLiteral("          </table>"));
   blanks(8);
@@ -190,8 +194,10 @@ QString ScheduleList::dayPage(qint32 textDisplay, const QString& previous, const
   line(QStringLiteral("      <td width=\"50\">"));
   blanks(8);
   line(QStringLiteral("          <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" height=\"100%\">"));
-  const QString v10 = QStringLiteral("              <td height=\"10%\" align=\"center\" background=\"vline.bmp\">&nbsp;</td>");
-  const QString v40 = QStringLiteral("              <td height=\"40%\" align=\"center\" background=\"vline.bmp\">&nbsp;</td>");
+  const QString v10 =
+      QStringLiteral("              <td height=\"10%\" align=\"center\" background=\"vline.bmp\">&nbsp;</td>");
+  const QString v40 =
+      QStringLiteral("              <td height=\"40%\" align=\"center\" background=\"vline.bmp\">&nbsp;</td>");
   const QString b = QStringLiteral(
       "              <td align=\"center\"><img border=\"0\" src=\"binder.bmp\" width=\"30\" height=\"8\"></td>");
   for (const QString& cell : {v10, b, v40, b, v40, b, v10}) {
@@ -209,7 +215,8 @@ QString ScheduleList::dayPage(qint32 textDisplay, const QString& previous, const
   line(QStringLiteral("            <tr>"));
   line(QStringLiteral("              <td width=\"100%\">"));
   blanks(8);
-  line(QStringLiteral("          <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\" height=\"60\">"));
+  line(QStringLiteral("          <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\" "
+                      "height=\"60\">"));
   blanks(12);
   line(QStringLiteral("            <tr>"));
   line(QStringLiteral("              <td valign=\"bottom\" nowrap><font face=\"Arial\" size=\"2\" "
@@ -221,7 +228,8 @@ QString ScheduleList::dayPage(qint32 textDisplay, const QString& previous, const
   line(QStringLiteral("            </tr>"));
   blanks(12);
   line(QStringLiteral("            <tr>"));
-  line(QStringLiteral("              <td colspan=\"2\" height=\"1\" bgcolor=\"#000000\">") + pixel + QStringLiteral("</td>"));
+  line(QStringLiteral("              <td colspan=\"2\" height=\"1\" bgcolor=\"#000000\">") + pixel +
+       QStringLiteral("</td>"));
   line(QStringLiteral("            </tr>"));
   line(QStringLiteral("          </table>"));
   blanks(8);

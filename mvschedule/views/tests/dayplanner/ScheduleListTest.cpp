@@ -600,7 +600,7 @@ TEST_F(Planner, PictureIsSharpAtTwiceThePixelDensity) {
   planner->resize(400, 300);
   const QImage picture = planner->picture(2);
   EXPECT_EQ(picture.size(), QSize(800, 600));
-  // The one-pixel frame stays one device pixel wide... at twice the density it covers two.
+  // The one-pixel frame is drawn crisp: at twice the density it covers two device pixels, no more.
   EXPECT_EQ(picture.pixelColor(0, 300), QColor(Qt::black));
   EXPECT_EQ(picture.pixelColor(3, 300), QColor(Qt::white));
 }

@@ -96,6 +96,9 @@ const std::vector<ViewSwitch::Copy>& ViewSwitch::dayPlannerSettings() {
       {"BackColor", "BackColor"},
       {"BlackOutColor", "BlackOutColor"},
       {"ConflictWarn", "ConflictWarn"},
+      // The start first: it shortens the planner's day to fit, so the control's length (which
+      // always fits its own start) is never refused against the planner's previous start.
+      {"StartTime", "StartTime"},
       {"DayLength", "DayLength"},
       {"ListDisplayDayOfYear", "DisplayDayOfYear"},
       {"ListDisplayDoublePage", "DisplayDoublePage"},
@@ -117,7 +120,6 @@ const std::vector<ViewSwitch::Copy>& ViewSwitch::dayPlannerSettings() {
       {"NoVertScroll", "NoVertScroll"},
       {"RightToLeft", "RightToLeft"},
       {"ScheduleIncrement", "ScheduleIncrement"},
-      {"StartTime", "StartTime"},
       {"TextDisplay", "TextDisplay"},
       {"TimeFormat", "TimeFormat"},
       {"ToolTipTextDisplay", "ToolTipTextDisplay"},

@@ -17,6 +17,8 @@ class CPrinterCol;
 class CPrinterParameter;
 class DayPlannerEvents;
 class MonthViewEvents;
+class CHTMLParameters;
+class CHTMLExport;
 
 // What the Schedule control needs of the views it hosts for view modes 8 (month) and 9 (day
 // planner). The control owns one of each as a hidden child and drives it through these members;
@@ -82,6 +84,11 @@ class HostedDayPlanner : public HostedView {
   // The planner's print command, with the same arguments as the month view's and the two times.
   virtual bool GoPrint(double dtStartDate, double dtEndDate, double dtStartTime, double dtEndTime,
                        CPrinterParameter& oPrinterParameters, CPrint* engine, CPrinterCol& printers) = 0;
+  // View 9's HTML export: one page per day of the planner's range into the folder the parameters
+  // name, with the export's start and done events; false when nothing was written.
+  virtual bool ExportHTML(const CHTMLParameters& /*parameters*/, qint32 /*textDisplay*/, CHTMLExport& /*events*/) {
+    return false;
+  }
 };
 
 // Makes the hosted views of each new control. Until the views of the library are installed, a

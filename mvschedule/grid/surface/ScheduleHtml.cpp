@@ -73,7 +73,7 @@ bool Schedule::ExportHTML(CHTMLParameters& oHTMLParameters) {
   // Every appointment must stand alone in its overlap group: a table cell holds one appointment.
   if (mode <= 5 && d.items->Count() > 0 && d.items->Conflicts()->Count() != d.items->Count()) throw ResError(417);
   if ((mode == 1 || mode == 2 || mode == 4 || mode == 5) && d.rooms->Count() == 0) throw ResError(422);
-  if (mode == 9)
+  if (mode == 9 && !d.dayPlanner)
     throw mv::MvError::plain(QStringLiteral("The day planner view cannot be exported as HTML in this version."));
 
   d.state.htmlExport.Busy = true;
@@ -84,6 +84,7 @@ bool Schedule::ExportHTML(CHTMLParameters& oHTMLParameters) {
     connect(&exporter, &CHTMLExport::HTMLPercentDone, this,
             [&d](qint32 percent) { d.events.raise<&Schedule::HTMLPercentDone>(percent); });
     connect(&exporter, &CHTMLExport::HTMLDone, this, [&d] { d.events.raise<&Schedule::HTMLDone>(); });
+    if (mode == 9) return d.dayPlanner->ExportHTML(oHTMLParameters, exporter.state().textDisplay, exporter);
     return exporter.Build(oHTMLParameters);
   });
 }

@@ -176,9 +176,11 @@ TEST_F(HtmlExportTest, ViewsWithoutExportWriteNothing) {
   EXPECT_FALSE(control->ExportHTML(*p));
   ASSERT_EQ(boxes(), 1);
   EXPECT_EQ(prompt_.lastMessage().text, "Printing for month mode is not currently implemented!");
-  // The day planner's pages are not built: the caller is told, nothing is written.
+  // View 9 hands the export to its planner (its pages are tested with the planner); a planner
+  // without pages of its own, as this recording one, writes nothing and raises no event.
   control->setViewMode(ViewModeConstants(9));
-  EXPECT_EQ(raisedNumber([&] { control->ExportHTML(*p); }), mv::MvError::kBase);
+  EXPECT_FALSE(control->ExportHTML(*p));
+  EXPECT_EQ(boxes(), 1);
   EXPECT_TRUE(log.events.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(target));
 }

@@ -1,0 +1,789 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/grid/surface/html/CHTMLParameters.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/views/dayplanner/ScheduleList.h"
+#include "platform/Clock.h"
+#include "platform/ClockTimer.h"
+#include "platform/MvError.h"
+#include "platform/OleDate.h"
+#include "platform/PropertyBag.h"
+#include "mvschedule/grid/surface/print/CPrinterParameter.h"
+#include "platform/ScriptedPrompt.h"
+#include "platform/VirtualKeys.h"
+
+namespace {
+
+double day(int y, int m, int d) { return mv::OleDate::fromDate(QDate(y, m, d)); }
+double hm(int h, int m) { return (h * 60 + m) / 1440.0; }
+
+template <class F>
+qint32 raisedNumber(F&& call) {
+  try {
+    call();
+  } catch (const mv::MvError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+QString timeOf(double t) {
+  if (t < -0.5) return QStringLiteral("act");
+  const int m = int(std::lround(t * 1440.0));
+  return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+}
+
+// A planner over its own appointment collection, sized like a small window, on 12 March 2024 within
+// that year.
+class Planner : public ::testing::Test {
+ protected:
+  Planner() {
+    SetResLanguage(QStringLiteral("en"));
+    planner = std::make_unique<ScheduleList>();
+    planner->resize(800, 500);
+    planner->SetMinMaxDate(day(2024, 1, 1), day(2024, 12, 31));
+    planner->setCollections(&items, nullptr, nullptr);
+    planner->setDisplayDate(kDay);
+  }
+  ~Planner() override { SetResLanguage(QString()); }
+
+  std::shared_ptr<CScheduleEl> add(double date, int h, int m, int length, const QString& text) {
+    return items.Add(QString(), date, QString(), hm(h, m), length, text);
+  }
+
+  QStringList rowTimes() const {
+    QStringList out;
+    for (const auto& row : planner->DisplayItems())
+      out << timeOf(row->StartTime()) + (row->ScheduleItem() ? QStringLiteral("*") : QString());
+    return out;
+  }
+
+  std::shared_ptr<CListBoxEl> rowOf(const std::shared_ptr<CScheduleEl>& item) const {
+    return planner->DisplayItems().GetObjectByScheduleItem(item.get());
+  }
+
+  // The middle of a row's text, right of its time.
+  QPoint textPoint(const std::shared_ptr<CListBoxEl>& row) const {
+    return {row->ApptLeft() + 20, row->Top() + planner->ItemHeight() / 2};
+  }
+
+  static constexpr double kDay = 45363;  // 12 March 2024
+  mv::ScriptedPrompt prompt;
+  mv::ScopedPromptService scope{&prompt};
+  CScheduleCol items;
+  std::unique_ptr<ScheduleList> planner;
+};
+
+TEST_F(Planner, RowsHoldEachAppointmentOnItsOwnRowInTimeOrder) {
+  struct Case {
+    const char* name;
+    bool timeScale;
+    std::vector<std::pair<int, int>> appts;  // start h, m
+    QStringList expected;
+  };
+  const std::vector<Case> cases = {
+      {"scale only", true, {}, {"08:00", "09:00", "10:00", "11:00", "12:00", "13:00", "14:00", "15:00", "16:00",
+                                "17:00", "18:00"}},
+      {"two at 8:00 and one at 8:15", true, {{8, 0}, {8, 0}, {8, 15}},
+       {"08:00*", "08:00*", "08:15*", "09:00", "10:00", "11:00", "12:00", "13:00", "14:00", "15:00", "16:00",
+        "17:00", "18:00"}},
+      {"after the last row", true, {{19, 0}}, {"08:00", "09:00", "10:00", "11:00", "12:00", "13:00", "14:00",
+                                               "15:00", "16:00", "17:00", "18:00", "19:00*"}},
+      {"no scale", false, {{14, 0}, {9, 30}}, {"09:30*", "14:00*"}},
+  };
+  planner->setStartTime(hm(8, 0));
+  planner->setDayLength(10);
+  planner->setSetting("ScheduleIncrement", 60);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    items.Clear();
+    planner->setSetting("DisplayTimeScale", c.timeScale);
+    for (auto [h, m] : c.appts) add(kDay, h, m, 30, QStringLiteral("x"));
+    add(kDay + 1, 8, 0, 30, QStringLiteral("other day"));
+    EXPECT_EQ(rowTimes(), c.expected);
+  }
+}
+
+TEST_F(Planner, ActivitiesAndEventsFollowTheirSwitches) {
+  planner->setSetting("DisplayTimeScale", false);
+  auto event = add(kDay, 0, 0, 0, QStringLiteral("Holiday"));
+  event->setIsEvent(true);
+  auto fair = add(kDay - 1, 10, 0, 3 * 1440, QStringLiteral("Trade fair"));
+  add(kDay, 9, 0, 60, QStringLiteral("Visit"));
+  planner->ReloadDisplayItems();
+  ASSERT_TRUE(fair->IsActivity());
+  EXPECT_EQ(rowTimes(), QStringList({"00:00*", "09:00*"}));
+  planner->setSetting("AllowActivities", true);
+  planner->ReloadDisplayItems();
+  EXPECT_EQ(rowTimes(), QStringList({"act*", "00:00*", "09:00*"}));
+  planner->setSetting("AllowEvents", false);
+  EXPECT_EQ(rowTimes(), QStringList({"act*", "09:00*"}));
+}
+
+TEST_F(Planner, FormatTimeReadsTwelveAndTwentyFourHourClocks) {
+  struct Case {
+    int format;
+    double start;
+    int minutes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {1, hm(0, 0), 0, "12:00a"},  {1, hm(11, 45), 30, "12:15p"}, {1, hm(9, 5), 0, "9:05a"},
+      {1, hm(12, 30), 0, "12:30p"}, {1, hm(23, 30), 60, "12:30a"}, {2, hm(0, 0), 0, "00:00"},
+      {2, hm(14, 0), 5, "14:05"},   {2, hm(11, 45), 30, "12:15"},
+  };
+  for (const Case& c : cases) {
+    planner->setSetting("TimeFormat", c.format);
+    EXPECT_EQ(planner->FormatTime(c.start, c.minutes), QString::fromLatin1(c.expected))
+        << c.format << " " << c.start << " " << c.minutes;
+  }
+}
+
+TEST_F(Planner, FooterCountsDaysGoneAndLeft) {
+  planner->SetMinMaxDate(day(2023, 1, 1), day(2024, 12, 31));
+  struct Case {
+    double date;
+    const char* expected;
+  };
+  const Case cases[] = {{day(2024, 12, 31), "366/0"}, {day(2023, 1, 1), "1/364"}, {day(2024, 3, 1), "61/305"}};
+  for (const Case& c : cases) {
+    planner->setDisplayDate(c.date);
+    EXPECT_EQ(planner->FooterText(), QString::fromLatin1(c.expected));
+  }
+  planner->setSetting("DisplayDayOfYear", false);
+  EXPECT_EQ(planner->FooterText(), QString());
+}
+
+TEST_F(Planner, ZoomSetsTheHeaderFontSizes) {
+  struct Case {
+    int zoom;
+    int stored;
+    int sizes[4];
+  };
+  const Case cases[] = {
+      {75, 75, {18, 12, 8, 8}}, {25, 25, {6, 4, 2, 2}}, {130, 125, {30, 20, 12, 12}},
+      {10, 100, {24, 16, 10, 10}}, {200, 200, {48, 32, 20, 20}}, {201, 100, {24, 16, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    planner->setSetting("Zoom", c.zoom);
+    EXPECT_EQ(planner->Setting("Zoom").toInt(), c.stored) << c.zoom;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(planner->HeaderFont(i).pointSize(), c.sizes[i]) << c.zoom << " font " << i;
+  }
+}
+
+TEST_F(Planner, HeaderFontsFollowTheWidth) {
+  struct Case {
+    int width;
+    int date;
+    int day;
+  };
+  const Case cases[] = {{600, 24, 16}, {500, 22, 14}, {449, 20, 12}};
+  planner->show();
+  for (const Case& c : cases) {
+    planner->resize(c.width, 400);
+    EXPECT_EQ(planner->HeaderFont(0).pointSize(), c.date) << c.width;
+    EXPECT_EQ(planner->HeaderFont(1).pointSize(), c.day) << c.width;
+    EXPECT_TRUE(planner->HeaderFont(0).bold());
+  }
+}
+
+TEST_F(Planner, CheckedSettersRefuseAndKeepTheStoredValue) {
+  struct Case {
+    const char* name;
+    std::function<void(ScheduleList&)> call;
+    qint32 number;
+    std::function<bool(ScheduleList&)> unchanged;
+  };
+  const Case cases[] = {
+      {"MinDate after MaxDate", [](ScheduleList& p) { p.setMinDate(day(2025, 1, 1)); }, qint32(0x80040191),
+       [](ScheduleList& p) { return p.MinDate() == day(2024, 1, 1); }},
+      {"MaxDate before MinDate", [](ScheduleList& p) { p.setMaxDate(day(2023, 12, 31)); }, qint32(0x80040193),
+       [](ScheduleList& p) { return p.MaxDate() == day(2024, 12, 31); }},
+      {"MaxDate past 2400", [](ScheduleList& p) { p.setMaxDate(182624); }, qint32(0x800401A4),
+       [](ScheduleList& p) { return p.MaxDate() == day(2024, 12, 31); }},
+      {"range reversed", [](ScheduleList& p) { p.SetMinMaxDate(day(2024, 5, 1), day(2024, 4, 1)); },
+       qint32(0x80040190), [](ScheduleList& p) { return p.MinDate() == day(2024, 1, 1); }},
+      {"StartTime 08:30", [](ScheduleList& p) { p.setStartTime(hm(8, 30)); }, qint32(0x80040192),
+       [](ScheduleList& p) { return p.Setting("StartTime").toDouble() == 0; }},
+      {"DayLength 0", [](ScheduleList& p) { p.setDayLength(0); }, 9,
+       [](ScheduleList& p) { return p.Setting("DayLength").toInt() == 24; }},
+      {"DayLength 25", [](ScheduleList& p) { p.setSetting("DayLength", 25); }, 9,
+       [](ScheduleList& p) { return p.Setting("DayLength").toInt() == 24; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(raisedNumber([&] { c.call(*planner); }), c.number);
+    EXPECT_TRUE(c.unchanged(*planner));
+  }
+  planner->setDayLength(10);
+  EXPECT_EQ(raisedNumber([&] { planner->setStartTime(hm(15, 0)); }), 0);  // 9 hours left: DayLength 9
+  EXPECT_EQ(planner->Setting("DayLength").toInt(), 9);
+  EXPECT_EQ(raisedNumber([&] { planner->setDayLength(10); }), qint32(0x80040195));
+  EXPECT_EQ(planner->Setting("DayLength").toInt(), 9);
+  EXPECT_EQ(ResText(405), QStringLiteral("DayLength value can not cause overlap into the next day."));
+}
+
+TEST_F(Planner, SettersNormaliseTheirValues) {
+  struct Case {
+    const char* name;
+    QVariant value;
+    QVariant expected;
+  };
+  const Case cases[] = {
+      {"ScheduleIncrement", 45, 30}, {"ScheduleIncrement", 12, 12}, {"FirstDayOfWeek", 9, 1},
+      {"FirstDayOfWeek", 7, 7},      {"TextDisplay", 2, 0},         {"TextDisplay", 1, 1},
+  };
+  for (const Case& c : cases) {
+    planner->setSetting(c.name, c.value);
+    EXPECT_EQ(planner->Setting(c.name), c.expected) << c.name << " " << c.value.toString().toStdString();
+  }
+  planner->setStartTime(hm(20, 0));
+  EXPECT_EQ(planner->Setting("DayLength").toInt(), 4);
+}
+
+TEST_F(Planner, DateStaysInItsRangeAndAMovedMinimumRaisesNoDateChanged) {
+  QSignalSpy changed(planner->events(), &DayPlannerEvents::DateChanged);
+  planner->setDisplayDate(day(2030, 1, 1));
+  EXPECT_EQ(planner->DisplayDate(), day(2024, 12, 31));
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).toDouble(), day(2024, 12, 31));
+  planner->setMinDate(day(2024, 12, 31));
+  planner->setMaxDate(day(2025, 6, 30));
+  planner->setMinDate(day(2025, 2, 1));
+  EXPECT_EQ(planner->DisplayDate(), day(2025, 2, 1));
+  EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(Planner, PropertyBagRoundTrip) {
+  planner->setSetting("Zoom", 75);
+  planner->setStartTime(hm(7, 0));
+  planner->setDayLength(12);
+  planner->setSetting("ScheduleIncrement", 15);
+  planner->setSetting("BackColor", quint32(0xF0F0FF));
+  planner->setSetting("HeaderTitleLeftText", QStringLiteral("Visits"));
+  planner->setSetting("HeaderSubTitleText", QString());
+  planner->setSetting("AllowWeekMargin", true);
+  planner->setSetting("FirstDayOfWeek", 2);
+  planner->setSetting("AllowTaskDrops", true);  // not stored
+  mv::PropertyBag bag;
+  planner->WriteProperties(bag);
+  EXPECT_TRUE(bag.contains(QStringLiteral("HeaderTitleLeftText")));
+  EXPECT_TRUE(bag.contains(QStringLiteral("HeaderSubTitleText")));  // emptied, so stored
+  EXPECT_TRUE(bag.contains(QStringLiteral("DisplayDate")));
+  EXPECT_FALSE(bag.contains(QStringLiteral("AllowTaskDrops")));
+  const mv::PropertyBag reread = mv::PropertyBag::fromText(bag.toText());
+
+  ScheduleList loaded;
+  loaded.resize(800, 500);
+  loaded.ReadProperties(reread);
+  for (const char* name : {"Zoom", "StartTime", "DayLength", "ScheduleIncrement", "BackColor", "HeaderTitleLeftText",
+                           "HeaderSubTitleText", "AllowWeekMargin", "FirstDayOfWeek"})
+    EXPECT_EQ(loaded.Setting(name).toString(), planner->Setting(name).toString()) << name;
+  EXPECT_EQ(loaded.Setting("AllowTaskDrops").toBool(), false);
+  EXPECT_EQ(loaded.MinDate(), day(2024, 1, 1));
+  EXPECT_EQ(loaded.MaxDate(), day(2024, 12, 31));
+  EXPECT_EQ(loaded.DisplayDate(), kDay);
+  EXPECT_EQ(loaded.HeaderFont(0).pointSize(), 18);  // the stored zoom wins over the width
+}
+
+// A copy or drop allowed while moving was switched off stayed off for good once saved, because the
+// bag got the values combined with AllowMove.
+TEST_F(Planner, BagKeepsCopyAndInterWindowDropAsSetWhileMoveIsOff) {
+  planner->setSetting("AllowMove", false);
+  EXPECT_FALSE(planner->Setting("AllowCopy").toBool());
+  EXPECT_FALSE(planner->Setting("AllowInterWindowDrop").toBool());
+  mv::PropertyBag bag;
+  planner->WriteProperties(bag);
+  ScheduleList loaded;
+  loaded.ReadProperties(bag);
+  EXPECT_FALSE(loaded.Setting("AllowCopy").toBool());
+  loaded.setSetting("AllowMove", true);
+  EXPECT_TRUE(loaded.Setting("AllowCopy").toBool());
+  EXPECT_TRUE(loaded.Setting("AllowInterWindowDrop").toBool());
+}
+
+TEST_F(Planner, KeysMoveTheDayAndTheSelection) {
+  planner->setStartTime(hm(8, 0));
+  planner->setDayLength(2);
+  planner->setSetting("ScheduleIncrement", 60);  // rows 08:00, 09:00, 10:00
+  planner->show();
+  struct Case {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    double startDay;
+    int startRow;  // 0: none selected
+    double day;
+    int row;
+  };
+  const double first = day(2024, 1, 1);
+  const double last = day(2024, 12, 31);
+  const Case cases[] = {
+      {"Left", Qt::Key_Left, Qt::NoModifier, kDay, 1, kDay - 1, 1},
+      {"Right", Qt::Key_Right, Qt::NoModifier, kDay, 1, kDay + 1, 1},
+      {"Left on the first day", Qt::Key_Left, Qt::NoModifier, first, 1, first, 1},
+      {"Right on the last day", Qt::Key_Right, Qt::NoModifier, last, 1, last, 1},
+      {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, kDay, 1, first, 1},
+      {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, kDay, 1, last, 1},
+      {"Home alone", Qt::Key_Home, Qt::NoModifier, kDay, 1, kDay, 1},
+      {"Down", Qt::Key_Down, Qt::NoModifier, kDay, 1, kDay, 2},
+      {"Up", Qt::Key_Up, Qt::NoModifier, kDay, 2, kDay, 1},
+      {"Up on the first row", Qt::Key_Up, Qt::NoModifier, kDay, 1, kDay, 1},
+      {"Down on the last row", Qt::Key_Down, Qt::NoModifier, kDay, 3, kDay, 3},
+      {"Up with none selected", Qt::Key_Up, Qt::NoModifier, kDay, 0, kDay, 3},
+      {"Down with none selected", Qt::Key_Down, Qt::NoModifier, kDay, 0, kDay, 1},
+  };
+  QList<int> keyDown;  // codes the host saw, modifier keys left out
+  QObject::connect(planner->events(), &HostedViewEvents::KeyDown, [&](qint16& code, qint16&) {
+    if (code != 16 && code != 17) keyDown << code;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    planner->setDisplayDate(c.startDay);
+    planner->setSelectedDisplayItem(c.startRow ? planner->DisplayItems().Item(c.startRow) : nullptr);
+    keyDown.clear();
+    QTest::keyClick(planner->surface(), Qt::Key(c.key), c.modifiers);
+    EXPECT_EQ(keyDown.count(), 1);
+    EXPECT_EQ(keyDown.value(0), mv::virtualKeyCode(c.key, c.modifiers));
+    EXPECT_EQ(planner->DisplayDate(), c.day);
+    ASSERT_TRUE(planner->SelectedDisplayItem());
+    EXPECT_EQ(planner->SelectedDisplayItem()->Index(), c.row);
+  }
+}
+
+TEST_F(Planner, DeleteAndEnterGoToTheHost) {
+  auto visit = add(kDay, 9, 0, 60, QStringLiteral("Visit"));
+  planner->show();
+  QSignalSpy deletes(planner->events(), &HostedViewEvents::PromptDelete);
+  QList<qint32> edits;
+  QObject::connect(&items, &CScheduleCol::GoEdit, [&](qint32 index, bool&, bool&) { edits << index; });
+  planner->setSelectedDisplayItem(planner->DisplayItems().Item(1));  // an empty row
+  QTest::keyClick(planner->surface(), Qt::Key_Delete);
+  EXPECT_EQ(deletes.count(), 0);
+  planner->setSelectedItem(visit);
+  QTest::keyClick(planner->surface(), Qt::Key_Return);
+  ASSERT_EQ(edits.count(), 1);
+  EXPECT_EQ(edits.value(0), visit->Index());
+  planner->setSetting("AllowDelete", false);
+  QTest::keyClick(planner->surface(), Qt::Key_Delete);
+  EXPECT_EQ(deletes.count(), 0);
+  planner->setSetting("AllowDelete", true);
+  QTest::keyClick(planner->surface(), Qt::Key_Delete);
+  ASSERT_EQ(deletes.count(), 1);
+  EXPECT_EQ(deletes.at(0).at(0).value<std::shared_ptr<CScheduleEl>>(), visit);
+}
+
+class PlannerOnClock : public Planner {
+ protected:
+  mv::FakeClock clock;
+  mv::ScopedClock scopedClock{&clock};
+};
+
+TEST_F(PlannerOnClock, TextEditOpensOnlyAfterTheDelay) {
+  auto visit = add(kDay, 9, 0, 60, QStringLiteral("Visit"));
+  planner->show();
+  planner->setSelectedItem(visit);
+  const QPoint at = textPoint(rowOf(visit));
+  QTest::mouseClick(planner->surface(), Qt::LeftButton, {}, at);
+  clock.advanceMs(299);
+  EXPECT_FALSE(planner->textBox()->isVisible());
+  clock.advanceMs(1);
+  ASSERT_TRUE(planner->textBox()->isVisible());
+  EXPECT_EQ(planner->textBox()->text(), QStringLiteral("Visit"));
+  // Esc discards the change.
+  QStringList after;  // texts the host was handed
+  QObject::connect(planner->events(), &HostedViewEvents::AfterEditText,
+                   [&](qint32, QString& text, bool&) { after << text; });
+  planner->textBox()->setText(QStringLiteral("Changed"));
+  QTest::keyClick(planner->textBox(), Qt::Key_Escape);
+  EXPECT_FALSE(planner->textBox()->isVisible());
+  EXPECT_EQ(after.count(), 0);
+  EXPECT_EQ(visit->DisplayText(), QStringLiteral("Visit"));
+  // Enter commits.
+  QTest::mouseClick(planner->surface(), Qt::LeftButton, {}, at);
+  clock.advanceMs(300);
+  planner->textBox()->setText(QStringLiteral("Changed"));
+  QTest::keyClick(planner->textBox(), Qt::Key_Return);
+  EXPECT_EQ(after, QStringList{QStringLiteral("Changed")});
+  EXPECT_EQ(visit->DisplayText(), QStringLiteral("Changed"));
+}
+
+TEST_F(PlannerOnClock, CancelledEditsLeaveTheItemAndTabRunsFromTextToNotes) {
+  auto visit = add(kDay, 9, 0, 60, QStringLiteral("Visit"));
+  visit->setNotes(QStringLiteral("old notes"));
+  planner->show();
+  planner->setSelectedItem(visit);
+  bool cancelText = true;
+  bool cancelNotes = true;
+  QObject::connect(planner->events(), &HostedViewEvents::AfterEditText,
+                   [&](qint32, QString&, bool& cancel) { cancel = cancelText; });
+  QObject::connect(planner->events(), &DayPlannerEvents::AfterEditNotes,
+                   [&](qint32, QString&, bool& cancel) { cancel = cancelNotes; });
+  QTest::keyClick(planner->surface(), Qt::Key_F2);
+  clock.advanceMs(300);
+  ASSERT_TRUE(planner->textBox()->isVisible());
+  planner->textBox()->setText(QStringLiteral("Refused"));
+  QTest::keyClick(planner->textBox(), Qt::Key_Tab);
+  EXPECT_FALSE(planner->textBox()->isVisible());
+  EXPECT_EQ(visit->DisplayText(), QStringLiteral("Visit"));
+  ASSERT_TRUE(planner->notesBox()->isVisible());
+  EXPECT_EQ(planner->notesBox()->geometry(), planner->NotesRect());
+  EXPECT_EQ(planner->notesBox()->toPlainText(), QStringLiteral("old notes"));
+  planner->notesBox()->setPlainText(QStringLiteral("refused notes"));
+  QTest::keyClick(planner->notesBox(), Qt::Key_Return);
+  EXPECT_FALSE(planner->notesBox()->isVisible());
+  EXPECT_EQ(visit->Notes(), QStringLiteral("old notes"));
+  cancelNotes = false;
+  const QPoint inNotes = planner->NotesRect().center();
+  QTest::mouseClick(planner->surface(), Qt::LeftButton, {}, inNotes);
+  ASSERT_TRUE(planner->notesBox()->isVisible());
+  planner->notesBox()->setPlainText(QStringLiteral("new notes"));
+  QTest::keyClick(planner->notesBox(), Qt::Key_Return);
+  EXPECT_EQ(visit->Notes(), QStringLiteral("new notes"));
+}
+
+TEST_F(Planner, TimeUnderAPointAndTooltips) {
+  planner->setSetting("AllowActivities", true);
+  add(kDay - 1, 10, 0, 3 * 1440, QStringLiteral("Trade fair"));
+  auto visit = add(kDay, 9, 0, 60, QStringLiteral("Display text"));
+  visit->setSubject(QStringLiteral("Subject"));
+  planner->show();
+  planner->ReloadDisplayItems();
+  const auto first = planner->DisplayItems().Item(1);
+  const auto second = planner->DisplayItems().Item(2);
+  EXPECT_EQ(planner->GetTimeFromCor(first->Top() + 1), -1);
+  EXPECT_EQ(timeOf(planner->GetTimeFromCor(second->Top() + 1)), QStringLiteral("00:00"));
+  EXPECT_EQ(planner->GetTimeFromCor(planner->ClientTop() - 1), -2);
+  EXPECT_EQ(planner->GetTimeFromCor(planner->ClientTop() + planner->ClientHeight() + 1), -2);
+  planner->setTopTime(hm(9, 0));
+  const auto row = rowOf(visit);
+  struct Case {
+    int display;
+    QString tip;
+    const char* expected;
+  };
+  const Case cases[] = {{0, QString(), "Display text"}, {1, QString(), "Subject"}, {2, QString(), ""},
+                        {1, QStringLiteral("Own tip"), "Own tip"}};
+  int x = 60;
+  for (const Case& c : cases) {
+    planner->setSetting("ToolTipTextDisplay", c.display);
+    visit->setToolTipText(c.tip);
+    QTest::mouseMove(planner->surface(), QPoint(++x, row->Top() + 2));  // a move needs a new point
+    EXPECT_EQ(planner->surface()->toolTip(), QString::fromLatin1(c.expected)) << c.display;
+  }
+}
+
+TEST_F(PlannerOnClock, DoubleClickCancelsThePendingEditAndOpensTheHostsEditor) {
+  auto visit = add(kDay, 9, 0, 60, QStringLiteral("Visit"));
+  planner->show();
+  planner->setSelectedItem(visit);
+  QList<qint32> edits;
+  QObject::connect(&items, &CScheduleCol::GoEdit, [&](qint32 index, bool&, bool&) { edits << index; });
+  const QPoint at = textPoint(rowOf(visit));
+  QTest::mouseClick(planner->surface(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(planner->surface(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(planner->surface(), Qt::LeftButton, {}, at);
+  clock.advanceMs(1000);
+  EXPECT_FALSE(planner->textBox()->isVisible());
+  EXPECT_EQ(edits.count(), 1);
+}
+
+TEST_F(PlannerOnClock, ClickLeftOfTheTextSelectsWithoutEditing) {
+  auto visit = add(kDay, 9, 0, 60, QStringLiteral("Visit"));
+  planner->show();
+  planner->ReloadDisplayItems();
+  const auto row = rowOf(visit);
+  QTest::mouseClick(planner->surface(), Qt::LeftButton, {}, QPoint(20, row->Top() + 2));
+  clock.advanceMs(1000);
+  EXPECT_EQ(planner->SelectedItem(), visit);
+  EXPECT_FALSE(planner->textBox()->isVisible());
+}
+
+TEST_F(PlannerOnClock, HoldingAPageCornerTurnsAPageEveryQuarterSecond) {
+  planner->show();
+  struct Case {
+    const char* name;
+    bool right;
+    double start;
+    std::vector<double> days;  // at press, after 250, 500 and 750 ms
+  };
+  const Case cases[] = {
+      {"right", true, kDay, {kDay + 1, kDay + 2, kDay + 3, kDay + 4}},
+      {"left", false, kDay, {kDay - 1, kDay - 2, kDay - 3, kDay - 4}},
+      {"left stops at the first day", false, day(2024, 1, 2),
+       {day(2024, 1, 1), day(2024, 1, 1), day(2024, 1, 1), day(2024, 1, 1)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    planner->setDisplayDate(c.start);
+    const QRect corner = c.right ? planner->RightCorner() : planner->LeftCorner();
+    ASSERT_FALSE(corner.isNull());
+    const QPoint at = corner.center();
+    QTest::mousePress(planner->surface(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(planner->DisplayDate(), c.days[0]);
+    for (size_t i = 1; i < c.days.size(); ++i) {
+      clock.advanceMs(250);
+      EXPECT_EQ(planner->DisplayDate(), c.days[i]) << i;
+    }
+    QTest::mouseRelease(planner->surface(), Qt::LeftButton, {}, at);
+    const double released = planner->DisplayDate();
+    clock.advanceMs(1000);
+    EXPECT_EQ(planner->DisplayDate(), released);
+  }
+}
+
+TEST_F(Planner, CancelledScrollIsPutBack) {
+  planner->resize(600, 200);
+  planner->show();
+  QScrollBar* bar = planner->scrollBar();
+  ASSERT_GT(bar->maximum(), 2);
+  QSignalSpy after(planner->events(), &HostedViewEvents::AfterVerticalScroll);
+  auto connection = QObject::connect(planner->events(), &HostedViewEvents::BeforeVerticalScroll,
+                                     [](bool& cancel) { cancel = true; });
+  bar->setValue(2);
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(after.count(), 0);
+  QObject::disconnect(connection);
+  bar->setValue(2);
+  EXPECT_EQ(planner->TopRow(), 3);
+  EXPECT_EQ(after.count(), 1);
+}
+
+TEST_F(Planner, DoubleClickOnAnEmptyRowAddsAnAppointmentThere) {
+  planner->setSetting("AllowAddDialog", false);
+  planner->show();
+  planner->setTopTime(hm(9, 0));
+  const auto row = planner->DisplayItems().GetObject(hm(9, 0), true);
+  ASSERT_TRUE(row);
+  QTest::mouseDClick(planner->surface(), Qt::LeftButton, {}, QPoint(40, row->Top() + 2));
+  ASSERT_EQ(items.Count(), 1);
+  const auto added = items.Item(ItemKey(1));
+  EXPECT_EQ(added->StartDate(), kDay);
+  EXPECT_EQ(timeOf(added->StartTimeValue()), QStringLiteral("09:00"));
+  EXPECT_EQ(added->Length(), 30);
+  EXPECT_EQ(planner->SelectedItem(), added);
+}
+
+TEST_F(Planner, BlackedOutItemHidesItsTextAndNotes) {
+  auto visit = add(kDay, 9, 0, 60, QStringLiteral("Secret"));
+  visit->setNotes(QStringLiteral("notes"));
+  visit->setBlackOut(true);
+  planner->setSetting("BlackOutColor", quint32(0x0000FF));  // red
+  planner->show();
+  planner->setSelectedItem(visit);
+  const auto row = rowOf(visit);
+  const QImage picture = planner->picture(1);
+  EXPECT_EQ(picture.pixelColor(row->ApptLeft() + 30, row->Top() + 3), QColor(Qt::red));
+  EXPECT_TRUE(planner->NotesRect().isNull());
+  planner->EditNotes();
+  EXPECT_FALSE(planner->notesBox()->isVisible());
+}
+
+TEST_F(Planner, PictureIsSharpAtTwiceThePixelDensity) {
+  planner->resize(400, 300);
+  const QImage picture = planner->picture(2);
+  EXPECT_EQ(picture.size(), QSize(800, 600));
+  // The one-pixel frame is drawn crisp: at twice the density it covers two device pixels, no more.
+  EXPECT_EQ(picture.pixelColor(0, 300), QColor(Qt::black));
+  EXPECT_EQ(picture.pixelColor(3, 300), QColor(Qt::white));
+}
+
+// ---- Hosted in a Schedule ----
+
+class PlannerInSchedule : public ::testing::Test {
+ protected:
+  PlannerInSchedule() {
+    SetResLanguage(QStringLiteral("en"));
+    control = std::make_unique<Schedule>();
+    control->resize(800, 600);
+    control->setMaxDate(day(2024, 12, 31));
+    control->setMinDate(day(2024, 1, 1));
+    control->setAllowAddDialog(false);
+    control->show();
+  }
+  ~PlannerInSchedule() override { SetResLanguage(QString()); }
+
+  ScheduleList& planner() { return *static_cast<ScheduleList*>(ScheduleContext::of(*control).dayPlanner.get()); }
+
+  mv::ScriptedPrompt prompt;
+  mv::ScopedPromptService scope{&prompt};
+  std::unique_ptr<Schedule> control;
+};
+
+TEST_F(PlannerInSchedule, ViewNineShowsThePlannerWhichAddsAndDeletesThroughTheControl) {
+  ASSERT_TRUE(ScheduleContext::of(*control).dayPlanner);
+  control->setViewMode(vmcList);
+  ScheduleList& p = planner();
+  EXPECT_TRUE(p.isVisible());
+  EXPECT_EQ(p.geometry(), control->rect());
+  p.setDisplayDate(day(2024, 3, 12));
+  QSignalSpy added(control.get(), &Schedule::AfterAdd);
+  QSignalSpy deleted(control.get(), &Schedule::AfterDelete);
+  QSignalSpy dateChanged(control.get(), &Schedule::SelectedDateChanged);
+  p.setTopTime(hm(10, 0));
+  const auto row = p.DisplayItems().GetObject(hm(10, 0), true);
+  ASSERT_TRUE(row);
+  QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, QPoint(40, row->Top() + 2));
+  ASSERT_EQ(added.count(), 1);
+  ASSERT_EQ(control->ScheduleItems()->Count(), 1);
+  const auto item = control->ScheduleItems()->Item(ItemKey(1));
+  EXPECT_EQ(p.SelectedItem(), item);
+  prompt.answer(mv::prYes);
+  QTest::keyClick(p.surface(), Qt::Key_Delete);
+  EXPECT_EQ(deleted.count(), 1);
+  EXPECT_EQ(control->ScheduleItems()->Count(), 0);
+  QTest::keyClick(p.surface(), Qt::Key_Right);
+  ASSERT_GE(dateChanged.count(), 1);
+  EXPECT_EQ(dateChanged.last().at(0).toDouble(), day(2024, 3, 13));
+}
+
+// The control copied DayLength into the planner before StartTime: a longer day for an earlier start
+// set while another view was shown was refused against the planner's old, later start, and the
+// switch to view 9 stopped with an error box, leaving the planner hidden.
+TEST_F(PlannerInSchedule, EarlierStartAndLongerDaySetInAnotherViewReachThePlanner) {
+  control->setStartTime(QStringLiteral("20:00"));
+  control->setViewMode(vmcList);
+  EXPECT_EQ(planner().Setting("DayLength").toInt(), 4);
+  control->setViewMode(vmcNormalDayTopTimeLeft);
+  control->setStartTime(QStringLiteral("08:00"));
+  control->setDayLength(10);
+  control->setViewMode(vmcList);
+  EXPECT_EQ(prompt.messageCount(), 0);
+  EXPECT_TRUE(planner().isVisible());
+  EXPECT_EQ(planner().Setting("DayLength").toInt(), 10);
+  EXPECT_EQ(timeOf(planner().Setting("StartTime").toDouble()), QStringLiteral("08:00"));
+}
+
+TEST_F(PlannerInSchedule, HtmlPagesOfViewNineEscapeTheScheduleTextsAndRespectOverwrite) {
+  control->setMinDate(day(2024, 3, 11));
+  control->setMaxDate(day(2024, 3, 13));
+  control->setViewMode(vmcList);
+  planner().setDisplayDate(day(2024, 3, 12));
+  auto item = control->ScheduleItems()->Add(QString(), day(2024, 3, 12), QString(), hm(9, 0), 60, QStringLiteral("x"));
+  item->setDisplayText(QStringLiteral("<script>&\""));
+  item->setNotes(QStringLiteral("a<b>"));
+  QTemporaryDir dir;
+  CHTMLParameters parameters;
+  parameters.setUseFrames(true);
+  parameters.setFileName(dir.path());
+  QSignalSpy started(control.get(), &Schedule::HTMLStart);
+  QSignalSpy done(control.get(), &Schedule::HTMLDone);
+  ASSERT_TRUE(control->ExportHTML(parameters));
+  EXPECT_EQ(started.count(), 1);
+  EXPECT_EQ(done.count(), 1);
+  EXPECT_EQ(planner().DisplayDate(), day(2024, 3, 12));
+  EXPECT_TRUE(planner().Setting("Enabled").toBool());
+  for (const char* name : {"2024-03-11.htm", "2024-03-12.htm", "2024-03-13.htm", "binder.bmp", "lcorner.bmp",
+                           "rcorner.bmp", "vline.bmp", "1pixel.bmp"}) {
+    const QFileInfo info(QDir(dir.path()).filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(info.isFile()) << name;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(info.permissions() & others, QFileDevice::Permissions()) << name;  // private to the user
+  }
+  QFile page(QDir(dir.path()).filePath(QStringLiteral("2024-03-12.htm")));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(page.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("9:00a - 10:00a&nbsp; &lt;script&gt;&amp;&quot;</td>")));
+  EXPECT_FALSE(text.contains(QStringLiteral("<script>&")));
+  EXPECT_TRUE(text.contains(QStringLiteral(">a&lt;b&gt;</span>")));
+  EXPECT_TRUE(text.contains(QStringLiteral("<a href=\"2024-03-11.htm\">")));
+  EXPECT_TRUE(text.contains(QStringLiteral("<a href=\"2024-03-13.htm\">")));
+  page.close();
+  // Without Overwrite an existing page stops the export before anything is written.
+  item->setDisplayText(QStringLiteral("changed"));
+  parameters.setOverwrite(false);
+  EXPECT_FALSE(control->ExportHTML(parameters));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("changed")));
+  // Frames are required.
+  parameters.setUseFrames(false);
+  parameters.setOverwrite(true);
+  EXPECT_FALSE(control->ExportHTML(parameters));
+  EXPECT_EQ(prompt.lastMessage().text, QStringLiteral("The 'UseFrames' parameter must be set in this viewmode!"));
+}
+
+// ---- Pictures ----
+
+QPalette darkPalette() {
+  QPalette pal;
+  pal.setColor(QPalette::Window, QColor(45, 45, 48));
+  pal.setColor(QPalette::WindowText, QColor(220, 220, 220));
+  pal.setColor(QPalette::Base, QColor(30, 30, 30));
+  pal.setColor(QPalette::Text, QColor(220, 220, 220));
+  pal.setColor(QPalette::Button, QColor(60, 60, 64));
+  pal.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+  return pal;
+}
+
+TEST_F(Planner, PicturesLightAndDark) {
+  planner->resize(900, 560);
+  planner->setStartTime(hm(8, 0));
+  planner->setDayLength(10);
+  planner->setSetting("AllowActivities", true);
+  planner->setSetting("AllowWeekMargin", true);
+  auto a = add(kDay, 9, 0, 60, QStringLiteral("Visit Mrs Hale (kitchen plans)"));
+  a->setNotes(QStringLiteral("Bring the catalogue and the price list.\nCall ahead: 0161 555 0132."));
+  add(kDay, 9, 0, 30, QStringLiteral("Phone Mr Brandt"));
+  add(kDay, 11, 30, 90, QStringLiteral("Showroom visit: Patel family"));
+  add(kDay, 14, 0, 45, QStringLiteral("Blocked"))->setBlackOut(true);
+  add(kDay - 1, 10, 0, 3 * 1440, QStringLiteral("Trade fair"));
+  auto event = add(kDay, 0, 0, 0, QStringLiteral("Staff birthday"));
+  event->setIsEvent(true);
+  planner->ReloadDisplayItems();
+  planner->setSelectedItem(a);
+  EXPECT_EQ(planner->DayItemCount(), 6);
+  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  for (bool dark : {false, true}) {
+    planner->setPalette(dark ? darkPalette() : QApplication::palette());
+    if (dark) {
+      planner->setSetting("BackColor", quint32(0x302D2D));
+      planner->setSetting("ForeColor", quint32(0xDCDCDC));
+      planner->setSetting("HilightBackColor", quint32(0x5A4A3A));
+      planner->setSetting("EventHeaderColor", quint32(0x404060));
+      planner->setSetting("HeaderDayColor", quint32(0xDCDCDC));
+      planner->setSetting("HeaderLineColor", quint32(0xA0A0A0));
+      planner->setSetting("HeaderDateColor", quint32(0xFFB080));
+      planner->setSetting("HeaderSubTitleColor", quint32(0x8080FF));
+    }
+    const QImage image = planner->picture(2);
+    QSaveFile file(QDir(folder).filePath(dark ? QStringLiteral("dayplanner-dark.png")
+                                              : QStringLiteral("dayplanner-light.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(image.save(&file, "PNG"));
+    EXPECT_TRUE(file.commit());
+  }
+}
+
+// The planner has no printed form: the control's print in view 9 says so and prints nothing.
+TEST_F(PlannerInSchedule, PrintingInViewNineSaysItIsNotAvailableAndPrintsNothing) {
+  control->setViewMode(vmcList);
+  CPrinterParameter parameters;
+  EXPECT_FALSE(control->GoPrint(day(2024, 3, 12), day(2024, 3, 12), hm(8, 0), hm(9, 0), &parameters));
+  ASSERT_EQ(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.lastMessage().text, "Printing for his viewmode has not been implemented!");
+  EXPECT_EQ(prompt.lastMessage().icon(), mv::piInformation);
+}
+
+}  // namespace

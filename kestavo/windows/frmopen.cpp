@@ -156,8 +156,8 @@ void frmopen::buildWindow() {
     buttons_[i]->setAutoDefault(false);
     connect(buttons_[i], &QPushButton::clicked, this, [this, i] { vbtclose_Click(i); });
   }
-  // Enter in the search text searches.
-  buttons_[btSearch]->setDefault(true);
+  // Enter in the search text searches; Enter on a row of the list only loads that row.
+  connect(find_, &QLineEdit::returnPressed, this, [this] { vbtclose_Click(btSearch); });
   auto* searchRow = new QHBoxLayout;
   searchRow->addWidget(find_, 1);
   searchRow->addWidget(buttons_[btSearch]);

@@ -16,6 +16,7 @@ class QtDesktopHandler : public DesktopHandler {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
   }
   QIcon fileIcon(const QString& path) override { return QFileIconProvider().icon(QFileInfo(path)); }
+  bool openUrl(const QUrl& url) override { return url.isValid() && QDesktopServices::openUrl(url); }
 };
 
 DesktopHandler*& installed() {

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace mv {
 
@@ -17,6 +18,9 @@ class DesktopHandler {
   virtual bool openFile(const QString& path) = 0;
   // The icon the desktop shows for files of this name's type; a null icon when it has none.
   virtual QIcon fileIcon(const QString& path) = 0;
+  // Hands a web or mail link to the desktop's browser or mail program; False when nothing took it.
+  // Callers check the link first (see the contact editor): only http, https and mailto come here.
+  virtual bool openUrl(const QUrl& url) = 0;
 
   // The installed handler; the desktop's own (QDesktopServices) when nobody installed one.
   static DesktopHandler& current();
@@ -35,15 +39,21 @@ class RecordingDesktopHandler : public DesktopHandler {
     iconAsked_.append(path);
     return icon_;
   }
+  bool openUrl(const QUrl& url) override {
+    urls_.append(url);
+    return openResult_;
+  }
 
   const QStringList& opened() const { return opened_; }
   const QStringList& iconAsked() const { return iconAsked_; }
+  const QList<QUrl>& urls() const { return urls_; }
   void setOpenResult(bool result) { openResult_ = result; }
   void setIcon(const QIcon& icon) { icon_ = icon; }
 
  private:
   QStringList opened_;
   QStringList iconAsked_;
+  QList<QUrl> urls_;
   bool openResult_ = true;
   QIcon icon_;
 };

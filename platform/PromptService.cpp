@@ -26,6 +26,14 @@ PromptResult PromptRequest::defaultResult() const {
   return sets[set][index];
 }
 
+int defaultChoice(const PromptRequest& request, int count) {
+  return qBound(0, request.defaultButton() - 1, qMax(0, count - 1));
+}
+
+int PromptService::choose(const PromptRequest& request, const QStringList& buttons) {
+  return defaultChoice(request, static_cast<int>(buttons.size()));
+}
+
 PromptService& PromptService::current() {
   if (installed()) return *installed();
   static QtPromptService dialogs;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -63,12 +64,20 @@ class PromptService {
   // A modal dialog to pick one existing file; its full path, nullopt when cancelled. The filter is
   // in Qt's form ("All Files (*)").
   virtual std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) = 0;
+  // A modal message box whose buttons carry the caller's captions, for a choice the standard sets
+  // cannot name; the button set in `request.flags` is ignored, its icon and default button are
+  // used. Gives the 0-based position of the pressed button; Escape gives the last one. A service
+  // that shows no such box answers with the default button.
+  virtual int choose(const PromptRequest& request, const QStringList& buttons);
 
   // The installed service; the Qt dialogs when nobody installed one.
   static PromptService& current();
   // Installs a service (not owned) and returns the previous one; nullptr restores the Qt dialogs.
   static PromptService* install(PromptService* service);
 };
+
+// The 0-based default button of a choice among `count` buttons.
+int defaultChoice(const PromptRequest& request, int count);
 
 // Shorthand for the usual message box call.
 PromptResult MsgBox(const QString& text, int flags = pbOKOnly, const QString& title = QString());

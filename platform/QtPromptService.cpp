@@ -59,6 +59,25 @@ PromptResult QtPromptService::messageBox(const PromptRequest& request) {
   return specs.size() == 1 ? specs.front().result : prCancel;
 }
 
+int QtPromptService::choose(const PromptRequest& request, const QStringList& buttons) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || buttons.isEmpty()) {
+    return PromptService::choose(request, buttons);
+  }
+  QMessageBox box(iconOf(request.icon()), request.title.isEmpty() ? QApplication::applicationName() : request.title,
+                  request.text, QMessageBox::NoButton, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  QList<QPushButton*> made;
+  for (qsizetype i = 0; i < buttons.size(); ++i) {
+    const bool last = i + 1 == buttons.size();
+    made << box.addButton(buttons[i], last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+  }
+  box.setDefaultButton(made[defaultChoice(request, static_cast<int>(made.size()))]);
+  box.setEscapeButton(made.last());
+  box.exec();
+  const qsizetype pressed = made.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+  return pressed >= 0 ? static_cast<int>(pressed) : static_cast<int>(made.size()) - 1;
+}
+
 std::optional<QString> QtPromptService::inputBox(const QString& prompt, const QString& title,
                                                  const QString& defaultText) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;

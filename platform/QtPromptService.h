@@ -12,6 +12,7 @@ class QtPromptService : public PromptService {
                                   const QString& defaultText) override;
   std::optional<quint32> chooseColor(quint32 initial, const QString& title) override;
   std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) override;
+  int choose(const PromptRequest& request, const QStringList& buttons) override;
 };
 
 }  // namespace mv

@@ -14,15 +14,18 @@ namespace mv {
 class ScriptedPrompt : public PromptService {
  public:
   struct Asked {
-    enum Kind { Message, Input, Color, OpenFile } kind = Message;
+    enum Kind { Message, Input, Color, OpenFile, Choice } kind = Message;
     PromptRequest request;  // for Input: text = prompt, title = title; for OpenFile: text = filter
     QString defaultText;
+    QStringList buttons;  // for Choice: the captions offered
   };
 
   void answer(PromptResult result) { messageAnswers_.push_back(result); }
   void answerInput(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
   void answerColor(std::optional<quint32> color) { colorAnswers_.push_back(color); }
   void answerOpenFile(std::optional<QString> path) { fileAnswers_.push_back(std::move(path)); }
+  // The caption of the button a later choice presses; one the choice does not offer presses the last.
+  void answerChoice(QString caption) { choiceAnswers_.push_back(std::move(caption)); }
 
   const QList<Asked>& asked() const { return asked_; }
   int messageCount() const;
@@ -35,12 +38,14 @@ class ScriptedPrompt : public PromptService {
                                   const QString& defaultText) override;
   std::optional<quint32> chooseColor(quint32 initial, const QString& title) override;
   std::optional<QString> chooseOpenFile(const QString& title, const QString& filter) override;
+  int choose(const PromptRequest& request, const QStringList& buttons) override;
 
  private:
   std::deque<PromptResult> messageAnswers_;
   std::deque<std::optional<QString>> inputAnswers_;
   std::deque<std::optional<quint32>> colorAnswers_;
   std::deque<std::optional<QString>> fileAnswers_;
+  std::deque<QString> choiceAnswers_;
   QList<Asked> asked_;
 };
 

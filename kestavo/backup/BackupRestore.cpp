@@ -4,50 +4,69 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "kestavo/backup/DatabaseCopy.h"
 #include "kestavo/backup/FileCopy.h"
 #include "kestavo/backup/Maintenance.h"
+#include "kestavo/backup/WorkPlan.h"
 #include "kestavo/data/DatabaseFiles.h"
+#include "kestavo/data/DurableFile.h"
+#include "kestavo/data/SqliteFile.h"
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/DiskSpace.h"
 #include "kestavo/windows/BusyCursor.h"
+#include "platform/ErrorBox.h"
 
 namespace kestavo {
 namespace {
 
-const QString& diskFullText() {
-  static const QString text = QStringLiteral("Disk Full, Please insert a new disk.");
-  return text;
+bool isFolder(const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
+
+bool sameFolder(const QString& a, const QString& b) {
+  return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
 }
 
-enum class Copied { Yes, Cancelled };
+// The copies of the four databases into their staged names, each after the free-space check of
+// the folder it goes to. False when the user cancelled.
+bool stageAll(const QList<std::pair<DbKind, QString>>& sources, const QList<StagedFile>& staged, bool sourceWritable) {
+  for (qsizetype i = 0; i < staged.size(); ++i) {
+    const QString folder = QFileInfo(staged[i].target).absolutePath();
+    const QString& source = sources[i].second;
+    if (!CheckDiskSpace(source, folder)) return false;
+    const bool copied = retryingWhenFull(staged[i].target, folder, [&] {
+      BusyCursor busy;
+      QFile::remove(staged[i].staged);
+      copyDatabase(source, staged[i].staged, sources[i].first, replacementMode(staged[i].target), sourceWritable);
+    });
+    if (!copied) return false;
+  }
+  return true;
+}
 
-// One copy as the backup and the restore make it: the free-space check of the measured folder,
-// the busy pointer, and OK (try again) or Cancel when the volume fills up on the way.
-Copied copyChecked(const QString& source, const QString& target, const QString& measuredFolder,
-                   const CopyCheck& check = {}) {
-  if (!CheckDiskSpace(source, measuredFolder)) return Copied::Cancelled;
+}  // namespace
+
+bool retryingWhenFull(const QString& file, const QString& folder, const std::function<void()>& step) {
   for (;;) {
     try {
-      BusyCursor busy;
-      copyIntoPlace(source, target, check);
-      return Copied::Yes;
+      step();
+      return true;
     } catch (const DiskFullError&) {
-      if (AppMsgBox(diskFullText(), mv::pbOKCancel | mv::piCritical) != mv::prOK) return Copied::Cancelled;
+      if (!AskDiskFull(file, folder)) return false;
     }
   }
 }
 
-QString listed(const QStringList& names) { return names.join(QStringLiteral(", ")); }
-
-bool isFolder(const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
-
-}  // namespace
-
-bool RunBackup(const QString& dataFolder, const QString& destination) {
+bool RunBackup(const AppFolders& folders, const QString& destination) {
   try {
-    {
-      BusyCursor busy;
-      compactDatabases(dataFolder);
+    for (DbKind kind : allDatabases()) {
+      const QString path = inUsePath(folders, kind);
+      const bool compacted = retryingWhenFull(path, QFileInfo(path).absolutePath(), [&] {
+        BusyCursor busy;
+        compactDatabase(path, kind);
+      });
+      if (!compacted) {
+        AppMsgBox(QStringLiteral("The backup files were not copied."), mv::pbOKOnly | mv::piExclamation);
+        return false;
+      }
     }
     if (!isFolder(destination)) {
       AppMsgBox(QStringLiteral("The backup files were not copied: the folder %1 does not exist.").arg(destination),
@@ -55,9 +74,9 @@ bool RunBackup(const QString& dataFolder, const QString& destination) {
       return false;
     }
     // The files copied onto themselves would be reported as a backup while there is none.
-    if (QFileInfo(destination).canonicalFilePath() == QFileInfo(dataFolder).canonicalFilePath()) {
-      AppMsgBox(QStringLiteral("The backup files were not copied: %1 is the data folder itself. Choose another "
-                               "folder, such as one on a removable disk.")
+    if (sameFolder(destination, folders.dataFolder) || sameFolder(destination, folders.programFolder)) {
+      AppMsgBox(QStringLiteral("The backup files were not copied: %1 is where Kestavo keeps its data. Choose "
+                               "another folder, such as one on a removable disk.")
                     .arg(QDir::toNativeSeparators(destination)),
                 mv::pbOKOnly | mv::piExclamation);
       return false;
@@ -65,25 +84,28 @@ bool RunBackup(const QString& dataFolder, const QString& destination) {
     const QDir target(destination);
     // One old file left beside new ones would make a backup of two different days.
     bool hasBackup = false;
-    for (DbKind kind : allDatabases()) hasBackup = hasBackup || target.exists(dbSpec(kind).fileName);
+    for (DbKind kind : allDatabases()) hasBackup = hasBackup || durable::exists(target.filePath(dbSpec(kind).fileName));
     if (hasBackup &&
         AppMsgBox(QStringLiteral("Do you wish to replace the existing backup files for the schedule?"),
                   mv::pbYesNoCancel | mv::piCritical) != mv::prYes) {
       AppMsgBox(QStringLiteral("The backup files were not copied."));
       return false;
     }
-    QStringList copied;
+    QList<std::pair<DbKind, QString>> sources;
+    QList<StagedFile> staged;
     for (DbKind kind : allDatabases()) {
-      const QString name = dbSpec(kind).fileName;
-      if (copyChecked(dbPath(dataFolder, kind), target.filePath(name), destination) == Copied::Cancelled) {
-        AppMsgBox(copied.isEmpty() ? QStringLiteral("The backup files were not copied.")
-                                   : QStringLiteral("The backup was stopped. Only these files were copied: %1.")
-                                         .arg(listed(copied)),
-                  mv::pbOKOnly | mv::piExclamation);
-        return false;
-      }
-      copied << name;
+      const QString into = target.filePath(dbSpec(kind).fileName);
+      sources << std::pair{kind, inUsePath(folders, kind)};
+      staged << StagedFile{stagedName(into, QStringLiteral("copying")), into};
     }
+    WorkPlan plan(folders);
+    plan.staging(staged);
+    if (!stageAll(sources, staged, true)) {
+      plan.abandon();
+      AppMsgBox(QStringLiteral("The backup files were not copied."), mv::pbOKOnly | mv::piExclamation);
+      return false;
+    }
+    plan.swap(false);
   } catch (const StepError& e) {
     AppMsgBox(QStringLiteral("The backup was not completed.\r\n") + e.Description(), mv::pbOKOnly | mv::piExclamation);
     return false;
@@ -92,13 +114,13 @@ bool RunBackup(const QString& dataFolder, const QString& destination) {
   return true;
 }
 
-bool RunRestore(const QString& dataFolder, const QString& source, const std::function<void()>& reload) {
+bool RunRestore(const AppFolders& folders, const QString& source, const std::function<void()>& reload) {
   const QDir from(source);
-  const QDir into(dataFolder);
-  // Checked in this order, each before anything is copied.
+  const QDir into(folders.dataFolder);
+  // Checked in this order, each before anything is copied; a link is not a file of the backup.
   const QList<DbKind> checked = {DbKind::Appoint, DbKind::Exportsl, DbKind::Schedule, DbKind::Users};
   for (DbKind kind : checked) {
-    if (!isFolder(source) || !QFileInfo(from.filePath(dbSpec(kind).fileName)).isFile()) {
+    if (!isFolder(source) || !durable::isRegularFile(from.filePath(dbSpec(kind).fileName))) {
       AppMsgBox(QStringLiteral("Please locate %1 file").arg(dbSpec(kind).fileName));
       return false;
     }
@@ -112,12 +134,13 @@ bool RunRestore(const QString& dataFolder, const QString& source, const std::fun
       return false;
     }
   }
+  if (sameFolder(source, folders.dataFolder)) {
+    AppMsgBox(QStringLiteral("Nothing was restored: %1 is the data folder itself.").arg(QDir::toNativeSeparators(source)),
+              mv::pbOKOnly | mv::piExclamation);
+    return false;
+  }
 
-  struct Copy {
-    QString from, to;
-    std::optional<DbKind> kind;  // checked again once copied; the optional extras are not ours
-  };
-  QList<Copy> copies;
+  QList<std::pair<QString, QString>> extras;
   if (into.exists(dbSpec(DbKind::Appoint).fileName)) {
     const mv::PromptResult answer = AppMsgBox(
         QStringLiteral("Do you wish to replace the existing data files for the schedule?"),
@@ -129,48 +152,43 @@ bool RunRestore(const QString& dataFolder, const QString& source, const std::fun
     }
   } else {
     // A data folder without its proposals takes the older extra files too, never over its own.
-    const QList<std::pair<QString, QString>> extras = {{QStringLiteral("picture.mdb"), QStringLiteral("picture.mdb")},
-                                                       {QStringLiteral("company.mdb"), QStringLiteral("Company.mdb")}};
-    for (const auto& [sourceName, targetName] : extras) {
-      if (from.exists(sourceName) && !into.exists(targetName)) {
-        copies << Copy{from.filePath(sourceName), into.filePath(targetName), std::nullopt};
+    const QList<std::pair<QString, QString>> older = {{QStringLiteral("picture.mdb"), QStringLiteral("picture.mdb")},
+                                                      {QStringLiteral("company.mdb"), QStringLiteral("Company.mdb")}};
+    for (const auto& [sourceName, targetName] : older) {
+      if (durable::isRegularFile(from.filePath(sourceName)) && !durable::exists(into.filePath(targetName))) {
+        extras << std::pair{from.filePath(sourceName), into.filePath(targetName)};
       }
     }
-  }
-  for (DbKind kind : checked) {
-    const QString name = dbSpec(kind).fileName;
-    copies << Copy{from.filePath(name), into.filePath(name), kind};
   }
 
-  QStringList done;
-  auto stopped = [&](const QString& why) {
-    if (!done.isEmpty() && reload) reload();
-    QString text = why;
-    if (!done.isEmpty()) {
-      text += QStringLiteral("\r\nThese files were restored: %1; the files they replaced are kept as .bak.")
-                  .arg(listed(done));
-    }
-    AppMsgBox(text, mv::pbOKOnly | mv::piExclamation);
-  };
+  QList<std::pair<DbKind, QString>> sources;
+  QList<StagedFile> staged;
+  for (DbKind kind : checked) {
+    const QString target = inUsePath(folders, kind);
+    sources << std::pair{kind, from.filePath(dbSpec(kind).fileName)};
+    staged << StagedFile{stagedName(target, QStringLiteral("restoring")), target};
+  }
+  const QString failed = QStringLiteral("All Files not updated, Please call Tech Support if problem continues.");
   try {
-    for (const Copy& copy : copies) {
-      const QString name = QFileInfo(copy.to).fileName();
-      if (QFileInfo::exists(copy.to)) {
-        BusyCursor busy;
-        copyIntoPlace(copy.to, copy.to + QStringLiteral(".bak"));
-      }
-      CopyCheck check;
-      if (copy.kind) check = [kind = *copy.kind](const QString& file) { return whyNotOurs(file, kind, true); };
-      if (copyChecked(copy.from, copy.to, dataFolder, check) == Copied::Cancelled) {
-        if (!done.isEmpty()) stopped(QStringLiteral("The restore was stopped."));
-        return !done.isEmpty();
-      }
-      done << name;
+    WorkPlan plan(folders);
+    plan.staging(staged);
+    if (!stageAll(sources, staged, false)) {
+      plan.abandon();
+      AppMsgBox(QStringLiteral("The restore was stopped. Nothing was restored."), mv::pbOKOnly | mv::piExclamation);
+      return false;
+    }
+    // A journal a crash left beside a file in use is played back into that file now, while it is
+    // still the file it belongs to; a damaged file (the reason for many a restore) is simply replaced.
+    for (const StagedFile& f : staged) {
+      if (durable::isRegularFile(f.target)) mv::ignoreErrors([&] { SqliteFile settle(f.target); });
+    }
+    plan.swap(true);
+    for (const auto& [sourcePath, targetPath] : extras) {
+      if (!retryingWhenFull(targetPath, folders.dataFolder, [&] { copyIntoPlace(sourcePath, targetPath); })) break;
     }
   } catch (const StepError& e) {
-    stopped(QStringLiteral("All Files not updated, Please call Tech Support if problem continues.\r\n") +
-            e.Description());
-    return !done.isEmpty();
+    AppMsgBox(failed + QStringLiteral("\r\n") + e.Description(), mv::pbOKOnly | mv::piExclamation);
+    return false;
   }
   if (reload) reload();
   AppMsgBox(QStringLiteral("Restore Completed"));

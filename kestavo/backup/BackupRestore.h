@@ -3,18 +3,26 @@
 #include <QString>
 #include <functional>
 
+#include "kestavo/startup/AppFolders.h"
+
 namespace kestavo {
 
-// The backup: compacts the four databases of the data folder and copies them into the chosen
-// folder. Asks before it replaces files already there; every outcome is told: "Backup Completed"
-// only when all four were copied. True then.
-bool RunBackup(const QString& dataFolder, const QString& destination);
+// The backup: compacts the four databases in use (users.mdb of the program folder, the others of
+// the data folder) and copies them through SQLite into the chosen folder, all four or none. Asks
+// before it replaces files already there; a full volume is asked about (OK tries again, Cancel
+// stops); every outcome is told: "Backup Completed" only when all four were copied. True then.
+bool RunBackup(const AppFolders& folders, const QString& destination);
 
 // The restore: checks that the chosen folder holds the four databases and that each is sound and
-// one of ours, read-only, before anything is copied; asks before it replaces the data folder's
-// files; copies each through a checked temporary file and keeps the replaced one as <name>.bak.
-// `reload` runs once files were copied (also when the restore stopped part way), before the last
-// message; "Restore Completed" only when all were copied. True when files were copied.
-bool RunRestore(const QString& dataFolder, const QString& source, const std::function<void()>& reload = {});
+// one of ours, read-only, before anything is copied; asks before it replaces the files in use;
+// copies each through SQLite into a checked file beside the one it replaces, then puts all four in
+// place together (a kill on the way is finished or undone at the next start), keeping each
+// replaced file as <name>.bak. users.mdb goes to the program folder, where it is read. `reload`
+// runs once the files were restored, before the last message. True when they were.
+bool RunRestore(const AppFolders& folders, const QString& source, const std::function<void()>& reload = {});
+
+// Runs a step that writes into `folder`; a full volume asks the disk-full question about `file`
+// and runs the step again on OK. False when the user chose Cancel.
+bool retryingWhenFull(const QString& file, const QString& folder, const std::function<void()>& step);
 
 }  // namespace kestavo

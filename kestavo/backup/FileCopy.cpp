@@ -32,7 +32,8 @@ void copyIntoPlace(const QString& source, const QString& target, const CopyCheck
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) throw StepError(source, QStringLiteral("reading the file"), in.errorString());
   const QFileInfo info(target);
-  QTemporaryFile out(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+  // A visible name of ours, which the next start removes when a kill left it.
+  QTemporaryFile out(info.absoluteFilePath() + QStringLiteral(".tmp-XXXXXX"));
   if (!out.open()) throw StepError(target, QStringLiteral("making the copy"), out.errorString());
   while (!in.atEnd()) {
     const QByteArray chunk = in.read(kChunk);

@@ -4,15 +4,9 @@
 #include <functional>
 #include <optional>
 
-#include "kestavo/data/StepError.h"
+#include "kestavo/data/StorageErrors.h"
 
 namespace kestavo {
-
-// A copy that failed because the target's volume is full.
-class DiskFullError : public StepError {
- public:
-  using StepError::StepError;
-};
 
 // Why a finished copy must not be used, or nullopt when it may.
 using CopyCheck = std::function<std::optional<QString>(const QString& copy)>;

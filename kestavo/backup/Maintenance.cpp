@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
+#include "kestavo/backup/DatabaseCopy.h"
 #include "kestavo/backup/FileCopy.h"
 #include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/SqliteFile.h"
+#include "kestavo/data/StepError.h"
 
 namespace kestavo {
 namespace {
@@ -16,11 +19,66 @@ QString newFileOf(const QString& path) {
   return info.dir().filePath(QStringLiteral("new") + info.fileName());
 }
 
-// VACUUM INTO a fresh file (a leftover of an interrupted run is ours and goes first).
-void vacuumInto(const QString& path, const QString& target, const QString& step) {
+// VACUUM INTO a fresh file with the mode of the file it will replace (a leftover of an
+// interrupted run is ours and goes first).
+void vacuumInto(const QString& path, const QString& target, DbKind kind, const QString& modeOf) {
   QFile::remove(target);
-  SqliteFile file(path);
-  file.run(QStringLiteral("VACUUM INTO ?"), {target}, step);
+  copyDatabase(path, target, kind, replacementMode(modeOf), true);
+}
+
+QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+// Makes `target` afresh from the schema of its kind and copies the rows of every table of
+// `source` into it, reading the tables only: what a damaged index cannot spoil.
+void rebuildFromRows(const QString& source, const QString& target, DbKind kind, int mode) {
+  const QString step = QStringLiteral("rebuilding the database from its rows");
+  QFile::remove(target);
+  {
+    QFile made(target);
+    if (!made.open(QIODevice::NewOnly | QIODevice::WriteOnly)) throw StepError(target, step, made.errorString());
+    ::fchmod(made.handle(), static_cast<mode_t>(mode & 0777));
+  }
+  SqliteFile out(target, SqliteFile::Access::Create);
+  out.run(QStringLiteral("ATTACH DATABASE ? AS damaged"), {source}, step);
+  {
+    SqliteFile::Transaction transaction(out, step);
+    for (const QString& statement : dbSpec(kind).schema) out.run(statement, {}, step);
+    QSqlQuery tables = out.run(QStringLiteral("SELECT name, sql FROM damaged.sqlite_master WHERE type = 'table' "
+                                              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+                               {}, step);
+    QList<std::pair<QString, QString>> found;
+    while (tables.next()) found << std::pair{tables.value(0).toString(), tables.value(1).toString()};
+    tables.finish();
+    for (const auto& [name, sql] : found) {
+      QStringList columns;
+      if (out.hasTable(name)) {
+        const QStringList ours = out.columnsOf(name);
+        QSqlQuery theirs = out.run(QStringLiteral("SELECT name FROM pragma_table_info(?, 'damaged')"), {name}, step);
+        while (theirs.next()) {
+          const QString column = theirs.value(0).toString();
+          if (ours.contains(column, Qt::CaseInsensitive)) columns << quoted(column);
+        }
+        theirs.finish();
+        out.run(QStringLiteral("DELETE FROM main.%1").arg(quoted(name)), {}, step);
+      } else {
+        out.run(sql, {}, step);
+        columns << QStringLiteral("*");
+      }
+      const QString list = columns.join(QStringLiteral(", "));
+      const QString into = columns == QStringList{QStringLiteral("*")} ? QString() : u'(' + list + u')';
+      out.run(QStringLiteral("INSERT INTO main.%1 %2 SELECT %3 FROM damaged.%1").arg(quoted(name), into, list), {},
+              step);
+    }
+    const bool counters =
+        out.value(QStringLiteral("SELECT count(*) FROM damaged.sqlite_master WHERE name = 'sqlite_sequence'"), {}, step)
+            .toInt() > 0;
+    if (counters) {
+      out.run(QStringLiteral("DELETE FROM main.sqlite_sequence"), {}, step);
+      out.run(QStringLiteral("INSERT INTO main.sqlite_sequence SELECT * FROM damaged.sqlite_sequence"), {}, step);
+    }
+    transaction.commit();
+  }
+  out.runQuietly(QStringLiteral("DETACH DATABASE damaged"));
 }
 
 QString fullCheck(const QString& path) {
@@ -31,11 +89,10 @@ QString fullCheck(const QString& path) {
 
 }  // namespace
 
-void compactDatabase(const QString& path) {
+void compactDatabase(const QString& path, DbKind kind) {
   const QString target = newFileOf(path);
-  const QString step = QStringLiteral("compacting the database");
   try {
-    vacuumInto(path, target, step);
+    vacuumInto(path, target, kind, path);
     const QString check = fullCheck(target);
     if (check != u"ok") throw StepError(target, QStringLiteral("checking the compacted copy"), check);
     replaceFile(target, path);
@@ -45,11 +102,11 @@ void compactDatabase(const QString& path) {
   }
 }
 
-void compactDatabases(const QString& dataFolder) {
-  for (DbKind kind : allDatabases()) compactDatabase(dbPath(dataFolder, kind));
+void compactDatabases(const AppFolders& folders) {
+  for (DbKind kind : allDatabases()) compactDatabase(inUsePath(folders, kind), kind);
 }
 
-RepairOutcome repairDatabase(const QString& path) {
+RepairOutcome repairDatabase(const QString& path, DbKind kind) {
   RepairOutcome outcome{QFileInfo(path).fileName(), RepairOutcome::Sound, QString()};
   try {
     outcome.detail = fullCheck(path);
@@ -67,11 +124,16 @@ RepairOutcome repairDatabase(const QString& path) {
   try {
     QFile::remove(scratch);
     copyIntoPlace(path, scratch);
-    {
-      SqliteFile copy(scratch);
-      copy.run(QStringLiteral("REINDEX"), {}, QStringLiteral("rebuilding the indexes"));
+    try {
+      {
+        SqliteFile copy(scratch);
+        copy.run(QStringLiteral("REINDEX"), {}, QStringLiteral("rebuilding the indexes"));
+      }
+      vacuumInto(scratch, rebuilt, kind, path);
+    } catch (const StepError&) {
+      // An index too damaged to be rebuilt in place: the rows go into a new file of our schema.
+      rebuildFromRows(scratch, rebuilt, kind, replacementMode(path));
     }
-    vacuumInto(scratch, rebuilt, QStringLiteral("rebuilding the database"));
     const QString check = fullCheck(rebuilt);
     if (check != u"ok") throw StepError(rebuilt, QStringLiteral("checking the rebuilt copy"), check);
     copyIntoPlace(path, path + QStringLiteral(".bak"));
@@ -86,9 +148,9 @@ RepairOutcome repairDatabase(const QString& path) {
   return outcome;
 }
 
-QList<RepairOutcome> repairDatabases(const QString& dataFolder) {
+QList<RepairOutcome> repairDatabases(const AppFolders& folders) {
   QList<RepairOutcome> outcomes;
-  for (DbKind kind : allDatabases()) outcomes << repairDatabase(dbPath(dataFolder, kind));
+  for (DbKind kind : allDatabases()) outcomes << repairDatabase(inUsePath(folders, kind), kind);
   return outcomes;
 }
 

@@ -3,15 +3,19 @@
 #include <QList>
 #include <QString>
 
+#include "kestavo/data/DatabaseFiles.h"
+#include "kestavo/startup/AppFolders.h"
+
 namespace kestavo {
 
 // Rewrites one database without its free space: VACUUM INTO the file named "new" and its name in
-// the same folder, a check of the copy, then one rename over the old file. A failure raises
-// StepError naming the file and the step, removes the new file and leaves the old one as it was.
-void compactDatabase(const QString& path);
-// The four databases of the data folder, in the order appoint, schedule, users, exportsl; stops
-// at the first failure, leaving the files after it untouched.
-void compactDatabases(const QString& dataFolder);
+// the same folder (with the old file's mode), a check of the copy, then one rename over the old
+// file. A failure raises StepError naming the file and the step (DiskFullError for a full volume),
+// removes the new file and leaves the old one as it was.
+void compactDatabase(const QString& path, DbKind kind);
+// The four databases in use, in the order appoint, schedule, users, exportsl; stops at the first
+// failure, leaving the files after it untouched.
+void compactDatabases(const AppFolders& folders);
 
 struct RepairOutcome {
   enum State { Sound, Repaired, Damaged };
@@ -24,7 +28,7 @@ struct RepairOutcome {
 // rows, every table written afresh); when the rebuilt file checks sound, the damaged one is kept
 // as <name>.bak and the rebuilt one takes its place. A file that cannot be rebuilt is left as it
 // is and reported as damaged.
-RepairOutcome repairDatabase(const QString& path);
-QList<RepairOutcome> repairDatabases(const QString& dataFolder);
+RepairOutcome repairDatabase(const QString& path, DbKind kind);
+QList<RepairOutcome> repairDatabases(const AppFolders& folders);
 
 }  // namespace kestavo

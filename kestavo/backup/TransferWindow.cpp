@@ -10,8 +10,8 @@
 
 namespace kestavo {
 
-TransferWindow::TransferWindow(const QString& dataFolder, const Texts& texts)
-    : QWidget(nullptr, Qt::Window), dataFolder_(dataFolder) {
+TransferWindow::TransferWindow(const AppFolders& folders, const Texts& texts)
+    : QWidget(nullptr, Qt::Window), folders_(folders) {
   setObjectName(QLatin1String(texts.objectName));
   setWindowTitle(QLatin1String(texts.caption));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -47,8 +47,8 @@ void TransferWindow::vbtexport_Click(int index) {
   if (index == 1) close();
 }
 
-frmbackup::frmbackup(const QString& dataFolder)
-    : TransferWindow(dataFolder,
+frmbackup::frmbackup(const AppFolders& folders)
+    : TransferWindow(folders,
                      {"frmbackup",
                       "Backup Files",
                       {{0, QStringLiteral("Backup Schedule")},
@@ -58,10 +58,10 @@ frmbackup::frmbackup(const QString& dataFolder)
                       3,
                       "&Backup"}) {}
 
-void frmbackup::runCommand() { RunBackup(dataFolder(), chooser()->folder()); }
+void frmbackup::runCommand() { RunBackup(folders(), chooser()->folder()); }
 
-frminport::frminport(const QString& dataFolder)
-    : TransferWindow(dataFolder,
+frminport::frminport(const AppFolders& folders)
+    : TransferWindow(folders,
                      {"frminport",
                       "Import Files",
                       {{0, QStringLiteral("Files To Import/Restore")}, {1, QStringLiteral("Import From")}},
@@ -69,7 +69,7 @@ frminport::frminport(const QString& dataFolder)
                       "&Restore"}) {}
 
 void frminport::runCommand() {
-  RunRestore(dataFolder(), chooser()->folder(), [this] { emit Restored(); });
+  RunRestore(folders(), chooser()->folder(), [this] { emit Restored(); });
 }
 
 }  // namespace kestavo

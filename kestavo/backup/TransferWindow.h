@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "kestavo/backup/FolderChooser.h"
+#include "kestavo/startup/AppFolders.h"
 
 namespace kestavo {
 
@@ -25,13 +26,13 @@ class TransferWindow : public QWidget {
     int chooserAfter;                       // the chooser goes after this many labels
     const char* command;
   };
-  TransferWindow(const QString& dataFolder, const Texts& texts);
+  TransferWindow(const AppFolders& folders, const Texts& texts);
 
   virtual void runCommand() = 0;
-  const QString& dataFolder() const { return dataFolder_; }
+  const AppFolders& folders() const { return folders_; }
 
  private:
-  QString dataFolder_;
+  AppFolders folders_;
   FolderChooser* chooser_;
 };
 
@@ -40,7 +41,7 @@ class frmbackup : public TransferWindow {
   Q_OBJECT
 
  public:
-  explicit frmbackup(const QString& dataFolder);
+  explicit frmbackup(const AppFolders& folders);
 
  protected:
   void runCommand() override;
@@ -51,7 +52,7 @@ class frminport : public TransferWindow {
   Q_OBJECT
 
  public:
-  explicit frminport(const QString& dataFolder);
+  explicit frminport(const AppFolders& folders);
 
  signals:
   // Files were restored: what the main window shows must be read again.

@@ -160,6 +160,7 @@ void frmaddconsult::vbtuser_Click(int index) {
 void frmaddconsult::addConsultant() {
   command([&] {
     UsersDb(folders_.programFolder).addConsultant(txtName_->text());
+    emit ConsultantsChanged();
     RefreshConsult();
   });
 }
@@ -171,6 +172,7 @@ void frmaddconsult::updateName() {
     const ConsultantRename renamed = UsersDb(folders_.programFolder)
         .renameConsultant(keyOfRow(row), txtName_->text(), dbPath(folders_.dataFolder, DbKind::Schedule));
     emit ConsultantRenamed(renamed.from, renamed.to);
+    emit ConsultantsChanged();
     RefreshConsult();
   });
 }
@@ -181,6 +183,7 @@ void frmaddconsult::deleteConsultant() {
     const qint64 key = leadingNumber(txtKey_->text(), &overflow);
     if (overflow) throw mv::MvError(6, QStringLiteral("Overflow"));
     UsersDb(folders_.programFolder).deleteConsultant(key);
+    emit ConsultantsChanged();
     RefreshConsult();
   });
 }

@@ -34,6 +34,8 @@ class frmaddconsult : public QDialog {
   // A consultant was renamed, with the stored appointments under the old name: appointments on
   // screen must follow.
   void ConsultantRenamed(const QString& from, const QString& to);
+  // A consultant was added, renamed or deleted: lists of consultants must be read again.
+  void ConsultantsChanged();
 
  private:
   void layoutGrid();

@@ -24,6 +24,8 @@ struct ProposalRow {
   std::array<int, 8> equipment{};
   QString otheq1, otheq2, ques4, ques5, ques6, ques7;
   QDateTime appoint;  // stored as ISO text, yyyy-MM-ddTHH:mm
+
+  friend bool operator==(const ProposalRow&, const ProposalRow&) = default;
 };
 
 // The columns a search may look in.

@@ -28,9 +28,18 @@ constexpr SwitchColumn kSwitchColumns[] = {
 
 ScheduleDb::ScheduleDb(const QString& folder) : file_(dbPath(folder, DbKind::Schedule)) {}
 
-void ScheduleDb::store(QList<AppointmentRow>& rows) {
+QList<qsizetype> ScheduleDb::store(QList<AppointmentRow>& rows) {
   const QString step = QStringLiteral("storing the appointments");
   SqliteFile::Transaction transaction(file_, step);
+  QList<qint64> keys;
+  const QList<qsizetype> gone = storeRows(rows, keys, step);
+  transaction.commit();
+  // Keys are handed out only once the rows are really there.
+  for (qsizetype i = 0; i < rows.size(); ++i) rows[i].key = keys[i];
+  return gone;
+}
+
+QList<qsizetype> ScheduleDb::storeRows(const QList<AppointmentRow>& rows, QList<qint64>& keys, const QString& step) {
   QSqlQuery update = file_.prepare(
       QStringLiteral("UPDATE schedule SET StartDate = ?, StartTime = ?, Length = ?, roomname = ?, Description = ?, "
                      "Notes = ?, Subject = ?, Roomid = ? WHERE scheduleid = ?"),
@@ -39,27 +48,72 @@ void ScheduleDb::store(QList<AppointmentRow>& rows) {
       QStringLiteral("INSERT INTO schedule (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING scheduleid")
           .arg(QLatin1String(kColumns)),
       step);
-  QList<qint64> keys;
+  QList<qsizetype> gone;
   keys.reserve(rows.size());
-  for (const AppointmentRow& row : rows) {
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    const AppointmentRow& row = rows[i];
     QVariantList values = valuesOf(row);
     if (row.key > 0) {
       file_.run(update, values << row.key, step);
-      if (update.numRowsAffected() > 0) {
-        keys << row.key;
-        continue;
-      }
-      values.removeLast();
-      // The stored row went (deleted elsewhere): the appointment on screen is kept as a new row.
+      // A row deleted since it was read stays deleted: writing it again would bring back what
+      // somebody removed.
+      if (update.numRowsAffected() < 1) gone << i;
+      keys << row.key;
+      continue;
     }
     file_.run(insert, values, step);
     if (!insert.next()) file_.fail(step, QStringLiteral("the new row gave no key"));
     keys << insert.value(0).toLongLong();
     insert.finish();
   }
+  return gone;
+}
+
+int ScheduleDb::changesIn(const QList<AppointmentRow>& writes, const QList<qint64>& deletes) {
+  const QString step = QStringLiteral("comparing the recovered changes");
+  QSqlQuery read = file_.prepare(
+      QStringLiteral("SELECT %1 FROM schedule WHERE scheduleid = ?").arg(QLatin1String(kColumns)), step);
+  int changes = 0;
+  for (const AppointmentRow& row : writes) {
+    if (row.key <= 0) {
+      ++changes;
+      continue;
+    }
+    file_.run(read, {row.key}, step);
+    if (read.next()) {
+      const QVariantList values = valuesOf(row);
+      for (int column = 0; column < values.size(); ++column) {
+        if (stored::toText(read.value(column)) != stored::toText(values[column])) {
+          ++changes;
+          break;
+        }
+      }
+    } else {
+      ++changes;  // gone meanwhile: reported when applied
+    }
+    read.finish();
+  }
+  QSqlQuery present = file_.prepare(QStringLiteral("SELECT 1 FROM schedule WHERE scheduleid = ?"), step);
+  for (qint64 key : deletes) {
+    file_.run(present, {key}, step);
+    if (present.next()) ++changes;
+    present.finish();
+  }
+  return changes;
+}
+
+QList<AppointmentRow> ScheduleDb::apply(QList<AppointmentRow> writes, const QList<qint64>& deletes) {
+  const QString step = QStringLiteral("storing the recovered changes");
+  SqliteFile::Transaction transaction(file_, step);
+  QSqlQuery remove = file_.prepare(QStringLiteral("DELETE FROM schedule WHERE scheduleid = ?"), step);
+  for (qint64 key : deletes) file_.run(remove, {key}, step);
+  remove.finish();
+  QList<qint64> keys;
+  const QList<qsizetype> missing = storeRows(writes, keys, step);
   transaction.commit();
-  // Keys are handed out only once the rows are really there.
-  for (qsizetype i = 0; i < rows.size(); ++i) rows[i].key = keys[i];
+  QList<AppointmentRow> gone;
+  for (qsizetype i : missing) gone << writes[i];
+  return gone;
 }
 
 QList<AppointmentRow> ScheduleDb::loadRange(const QDate& first, const QDate& last) {

@@ -41,8 +41,15 @@ class ScheduleDb {
   explicit ScheduleDb(const QString& folder);
 
   // Writes every row in one transaction: a row with a key above 0 updates its stored row, any
-  // other row is inserted and receives its new key. All rows or none are written.
-  void store(QList<AppointmentRow>& rows);
+  // other row is inserted and receives its new key. All rows or none are written. A row whose
+  // stored row is gone (deleted since it was read) is not written again: its position is listed.
+  QList<qsizetype> store(QList<AppointmentRow>& rows);
+  // How many of the rows would change the table: a new row, a stored row that differs, or a
+  // row to delete that is still there.
+  int changesIn(const QList<AppointmentRow>& writes, const QList<qint64>& deletes);
+  // Stores the rows and deletes the keys in one transaction; gives the rows that were not written
+  // because their stored row is gone.
+  QList<AppointmentRow> apply(QList<AppointmentRow> writes, const QList<qint64>& deletes);
   // The appointments from `first` to `last` (whole days, both included), by date and time.
   QList<AppointmentRow> loadRange(const QDate& first, const QDate& last);
 
@@ -60,6 +67,9 @@ class ScheduleDb {
   bool remove(qint64 key);
 
  private:
+  // The writes of store() inside a transaction the caller holds; `keys` gets each row's key.
+  QList<qsizetype> storeRows(const QList<AppointmentRow>& rows, QList<qint64>& keys, const QString& step);
+
   SqliteFile file_;
 };
 

@@ -5,6 +5,7 @@
 #include <QSqlError>
 
 #include "kestavo/data/StepError.h"
+#include "kestavo/data/StorageErrors.h"
 
 namespace kestavo {
 namespace {
@@ -13,6 +14,9 @@ QString nextConnectionName() {
   static QAtomicInteger<quint64> counter;
   return QStringLiteral("kestavo-%1").arg(++counter);
 }
+
+// SQLITE_FULL: the volume (or a size limit) left no room for the write.
+bool isFull(const QSqlError& error) { return error.nativeErrorCode() == u"13"; }
 
 QString errorText(const QSqlError& error) {
   const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
@@ -67,7 +71,10 @@ QSqlQuery SqliteFile::prepare(const QString& sql, const QString& step) {
 
 void SqliteFile::run(QSqlQuery& query, const QVariantList& values, const QString& step) {
   for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
-  if (!query.exec()) fail(step, errorText(query.lastError()));
+  if (!query.exec()) {
+    if (isFull(query.lastError())) throw DiskFullError(path_, step, errorText(query.lastError()));
+    fail(step, errorText(query.lastError()));
+  }
 }
 
 QSqlQuery SqliteFile::run(const QString& sql, const QVariantList& values, const QString& step) {

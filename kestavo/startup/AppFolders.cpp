@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "kestavo/data/DurableFile.h"
 #include "kestavo/data/StepError.h"
 #include "kestavo/startup/LeadingNumber.h"
 
@@ -42,6 +43,8 @@ QString programFolder() {
 QString iniPath(const QString& programFolder) { return QDir(programFolder).filePath(QStringLiteral("Brondel.ini")); }
 
 void markFieldLength(const QString& programFolder) {
+  // Made private first: the settings keep the mode of the file they replace.
+  if (!durable::exists(iniPath(programFolder))) durable::write(iniPath(programFolder), {}, QStringLiteral("making the ini file"));
   QSettings ini(iniPath(programFolder), QSettings::IniFormat);
   if (leadingNumber(ini.value(QLatin1String(kFieldLengthKey)).toString()) >= kWideFields) return;
   ini.setValue(QLatin1String(kFieldLengthKey), kWideFields);

@@ -1,6 +1,8 @@
 #include "kestavo/startup/DiskSpace.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStorageInfo>
 
 #include "kestavo/startup/AppMessages.h"
@@ -36,6 +38,18 @@ bool CheckDiskSpace(const QString& sourceFile, const QString& targetFolder) {
   if (free < 0 || QFileInfo(sourceFile).size() <= free) return true;
   return AppMsgBox(QStringLiteral("Disk Full, Please insert a new disk."), mv::pbOKCancel | mv::piCritical) ==
          mv::prOK;
+}
+
+}  // namespace kestavo
+
+namespace kestavo {
+
+bool AskDiskFull(const QString& file, const QString& folder) {
+  const qint64 free = StorageProbe::current().bytesAvailable(folder);
+  const QString space = free < 0 ? QStringLiteral("unknown") : QLocale().formattedDataSize(free);
+  const QString text = QStringLiteral("Disk Full, Please insert a new disk.\r\nFile: %1\r\nFree space in %2: %3")
+                           .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(folder), space);
+  return AppMsgBox(text, mv::pbOKCancel | mv::piCritical) == mv::prOK;
 }
 
 }  // namespace kestavo

@@ -32,4 +32,9 @@ class ScopedStorageProbe {
 // caller stops before copying; true when the file fits or the user chose OK.
 bool CheckDiskSpace(const QString& sourceFile, const QString& targetFolder);
 
+// The question when the volume filled up while a file was written: "Disk Full, Please insert a
+// new disk." with the file and the free space left in the folder it went to; OK (try again) and
+// Cancel, stop icon. True when the user chose OK.
+bool AskDiskFull(const QString& file, const QString& folder);
+
 }  // namespace kestavo

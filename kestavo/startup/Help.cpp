@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
+#include "kestavo/data/DurableFile.h"
 #include "kestavo/startup/AppMessages.h"
 #include "platform/DesktopHandler.h"
 
@@ -21,8 +21,12 @@ bool writeHelp(const QString& path) {
   const QByteArray page = source.readAll();
   QFile current(path);
   if (current.open(QIODevice::ReadOnly) && current.readAll() == page) return true;
-  QSaveFile out(path);
-  return out.open(QIODevice::WriteOnly) && out.write(page) == page.size() && out.commit();
+  try {
+    durable::write(path, page, QStringLiteral("writing the help page"));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace

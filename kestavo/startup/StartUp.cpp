@@ -4,8 +4,19 @@
 #include <cstdio>
 #include <optional>
 
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+
+#include "kestavo/backup/DatabaseCopy.h"
+#include "kestavo/backup/Maintenance.h"
+#include "kestavo/backup/TransferWindow.h"
+#include "kestavo/backup/WorkPlan.h"
+#include "kestavo/data/DatabaseFiles.h"
+#include "kestavo/data/DurableFile.h"
 #include "kestavo/data/StepError.h"
 #include "kestavo/startup/AppFolders.h"
+#include "kestavo/startup/DataFolderLock.h"
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/frmSplash.h"
 #include "kestavo/windows/frmmain.h"
@@ -39,10 +50,22 @@ void StartUp::run() {
   // may be set right meanwhile.
   for (;;) {
     std::optional<StepError> failure;
+    AppFolders folders;
     try {
-      AppFolders folders;
       folders.programFolder = programFolder();
       folders.dataFolder = chooseDataFolder(arguments_, folders.programFolder);
+      if (!lock_) lock_ = std::make_unique<DataFolderLock>(folders.dataFolder);
+      if (!lock_->tryLock()) {
+        // A folder we may not write into is no folder another program holds.
+        if (lock_->error() != QLockFile::LockFailedError) {
+          throw StepError(lock_->path(), QStringLiteral("locking the data folder"),
+                          QStringLiteral("the lock file cannot be made there"));
+        }
+        refuseLockedFolder(folders.dataFolder);
+        emit Ended(1);
+        return;
+      }
+      WorkPlan::finishInterrupted(folders);
       main_ = std::make_unique<frmmain>(folders);
       main_->Form_Load(splash_.get());
       main_->show();
@@ -54,21 +77,93 @@ void StartUp::run() {
     } catch (const std::exception& e) {
       failure = StepError(QString(), QStringLiteral("starting the program"), mv::describeException(e).second);
     }
-    if (!retried(*failure)) {
+    if (!retried(*failure, folders)) {
       emit Ended(1);
       return;
     }
   }
 }
 
-bool StartUp::retried(const StepError& error) {
+void StartUp::refuseLockedFolder(const QString& dataFolder) {
+  if (splash_) splash_->close();
+  const QString holder = lock_->holder();
+  const QString text =
+      QStringLiteral("Kestavo is already open on the data folder %1%2.\r\nOnly one Kestavo at a time can work on a "
+                     "data folder: use the one that is open, or close it first.\r\n\r\nThis Kestavo will now close.")
+          .arg(QDir::toNativeSeparators(dataFolder),
+               holder.isEmpty() ? QString() : QStringLiteral(" (held by %1)").arg(holder));
+  std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+  AppMsgBox(text, mv::pbOKOnly | mv::piExclamation);
+}
+
+namespace {
+
+// The database in use the failure names, when it is one and is there to repair.
+std::optional<DbKind> damagedDatabase(const StepError& error, const AppFolders& folders) {
+  if (error.File().isEmpty() || !durable::isRegularFile(error.File())) return std::nullopt;
+  for (DbKind kind : allDatabases()) {
+    for (const QString& path : {inUsePath(folders, kind), dbPath(folders.dataFolder, kind)}) {
+      if (QFileInfo(path).absoluteFilePath() == QFileInfo(error.File()).absoluteFilePath()) return kind;
+    }
+  }
+  return std::nullopt;
+}
+
+void repairAtStart(const QString& file, DbKind kind) {
+  const RepairOutcome outcome = repairDatabase(file, kind);
+  switch (outcome.state) {
+    case RepairOutcome::Sound:
+      AppMsgBox(QStringLiteral("%1 was checked and is sound; nothing needed repairing.").arg(QDir::toNativeSeparators(file)));
+      break;
+    case RepairOutcome::Repaired:
+      AppMsgBox(QStringLiteral("%1 was damaged (%2) and has been rebuilt; the damaged file is kept as %1.bak.")
+                    .arg(QDir::toNativeSeparators(file), outcome.detail));
+      break;
+    case RepairOutcome::Damaged:
+      AppMsgBox(QStringLiteral("%1 is damaged and could not be repaired: %2")
+                    .arg(QDir::toNativeSeparators(file), outcome.detail),
+                mv::pbOKOnly | mv::piCritical);
+      break;
+  }
+}
+
+// The restore window, on its own while the start waits for it to close.
+void restoreAtStart(const AppFolders& folders) {
+  QPointer<frminport> window = new frminport(folders);
+  window->setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  QObject::connect(window.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+  window->show();
+  if (window) loop.exec();
+}
+
+}  // namespace
+
+bool StartUp::retried(const StepError& error, const AppFolders& folders) {
   if (splash_) splash_->close();
   main_.reset();
   const QString text = QStringLiteral("Kestavo could not start.\r\nFile: %1\r\nStep: %2\r\n%3")
                            .arg(QDir::toNativeSeparators(error.File()), error.Step(), error.Reason());
   std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
-  return AppMsgBox(text + QStringLiteral("\r\n\r\nRetry to try again, or Cancel to end Kestavo."),
-                   mv::pbRetryCancel | mv::piCritical | mv::pdDefaultButton2) == mv::prRetry;
+  const std::optional<DbKind> damaged = damagedDatabase(error, folders);
+  if (!damaged) {
+    return AppMsgBox(text + QStringLiteral("\r\n\r\nRetry to try again, or Cancel to end Kestavo."),
+                     mv::pbRetryCancel | mv::piCritical | mv::pdDefaultButton2) == mv::prRetry;
+  }
+  const QStringList buttons = {QStringLiteral("Repair"), QStringLiteral("Restore from a backup"),
+                               QStringLiteral("Retry"), QStringLiteral("Cancel")};
+  const int choice = mv::PromptService::current().choose(
+      mv::PromptRequest{text + QStringLiteral("\r\n\r\nRepair to rebuild the file, Restore from a backup to put "
+                                              "back the files of a backup, Retry to try again, or Cancel to end "
+                                              "Kestavo."),
+                        AppTitle(), mv::piCritical | (3 << 8)},
+      buttons);
+  switch (choice) {
+    case 0: repairAtStart(error.File(), *damaged); return true;
+    case 1: restoreAtStart(folders); return true;
+    case 2: return true;
+    default: return false;
+  }
 }
 
 }  // namespace kestavo

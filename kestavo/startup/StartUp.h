@@ -8,18 +8,22 @@
 
 namespace kestavo {
 
+class DataFolderLock;
 class StepError;
 class frmSplash;
 class frmmain;
+struct AppFolders;
 
 // Why the program cannot show a window here (no display server and no platform named), or
 // nullopt when it can.
 std::optional<QString> missingDisplay(const QProcessEnvironment& environment);
 
 // The road from the splash to the main window: the splash loads, three seconds later the data
-// folder is chosen from the command line and the main window is made and loaded. A failure on
-// the way names the file and the step and is offered again; when the user gives up, Ended(1) asks
-// the program to end.
+// folder is chosen from the command line and locked for this program (a folder another Kestavo
+// holds is refused with its holder named), what a killed program left unfinished is put right,
+// and the main window is made and loaded. A failure on the way names the file and the step and is
+// offered again, a damaged database with Repair and Restore from a backup; when the user gives
+// up, Ended(1) asks the program to end.
 class StartUp : public QObject {
   Q_OBJECT
 
@@ -40,10 +44,13 @@ class StartUp : public QObject {
   void Ended(int exitCode);
 
  private:
-  // Reports the failure; True when the user asks to try again.
-  bool retried(const StepError& error);
+  // Reports the failure; True when the user asks to try again (after a repair or a restore).
+  bool retried(const StepError& error, const AppFolders& folders);
+  // Tells that another Kestavo holds the folder; the only way on is to quit.
+  void refuseLockedFolder(const QString& dataFolder);
 
   QStringList arguments_;
+  std::unique_ptr<DataFolderLock> lock_;
   std::unique_ptr<frmSplash> splash_;
   std::unique_ptr<frmmain> main_;
 };

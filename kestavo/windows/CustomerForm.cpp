@@ -97,6 +97,7 @@ CustomerForm::CustomerForm(const ButtonMaker& makeButton, QObject* parent) : QOb
   setObjectName(QStringLiteral("CustomerForm"));
   buildCustomerPage();
   buildSurveyPage(makeButton);
+  markUnchanged();
 }
 
 QLineEdit* CustomerForm::makeText(int index, QWidget* parent) {
@@ -316,6 +317,7 @@ void CustomerForm::fill(const ProposalRow& r) {
   for (int i = 0; i < 8; ++i) chkinfo_[i]->setChecked(r.equipment[i] != 0);
   cmbconsult_[1]->setCurrentText(r.ques7);
   fpdtime2_->setValue(r.appoint);
+  markUnchanged();
 }
 
 void CustomerForm::focusFirstField() { txtcust_[0]->setFocus(Qt::OtherFocusReason); }
@@ -332,6 +334,19 @@ void CustomerForm::ClearForm() {
   cmbconsult_[1]->setCurrentText(QString());
   fpdtime2_->clear();
   setText(24, QString());
+  markUnchanged();
 }
+
+ProposalRow CustomerForm::rowWithKey() const {
+  ProposalRow r = row();
+  r.key = key().toLongLong();
+  return r;
+}
+
+bool CustomerForm::isModified() const { return !(rowWithKey() == unchanged_) || unreadableDate(); }
+
+void CustomerForm::markUnchanged() { unchanged_ = rowWithKey(); }
+
+bool CustomerForm::holdsCustomer() const { return !text(0).trimmed().isEmpty() || !key().isEmpty(); }
 
 }  // namespace kestavo

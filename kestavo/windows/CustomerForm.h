@@ -54,6 +54,12 @@ class CustomerForm : public QObject {
   // Puts the focus in the customer's name, where the work on a proposal starts.
   void focusFirstField();
 
+  // True when a field differs from what was last filled in, cleared, saved or marked unchanged.
+  bool isModified() const;
+  void markUnchanged();
+  // True when the form holds a customer: a name typed in, or a stored proposal opened.
+  bool holdsCustomer() const;
+
   // The customer's appointment `fpdtime(2)`.
   DateField* appointment() const { return fpdtime2_; }
   DateField* proposalDate() const { return fpddate_; }
@@ -72,6 +78,7 @@ class CustomerForm : public QObject {
   void buildSurveyPage(const ButtonMaker& makeButton);
   QLineEdit* makeText(int index, QWidget* parent);
   void setJobType(int typjob);
+  ProposalRow rowWithKey() const;
 
   QWidget* customerPage_ = nullptr;
   QWidget* surveyPage_ = nullptr;
@@ -83,6 +90,7 @@ class CustomerForm : public QObject {
   std::array<QCheckBox*, 8> chkinfo_{};
   DateField* fpddate_ = nullptr;
   DateField* fpdtime2_ = nullptr;
+  ProposalRow unchanged_;
 };
 
 }  // namespace kestavo

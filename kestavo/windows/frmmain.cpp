@@ -4,7 +4,9 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,11 +18,14 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "kestavo/backup/BackupRestore.h"
+#include "kestavo/backup/DatabaseCopy.h"
 #include "kestavo/backup/Maintenance.h"
 #include "kestavo/backup/TransferWindow.h"
 #include "kestavo/consultants/ConsultantRooms.h"
 #include "kestavo/consultants/frmaddconsult.h"
 #include "kestavo/data/DatabaseFiles.h"
+#include "kestavo/data/DurableFile.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/StepError.h"
 #include "kestavo/data/UsersDb.h"
@@ -67,7 +72,7 @@ mv::PropertyBag loadFormData(const QString& programFolder) {
   const QString path = frmmain::formDataPath(programFolder);
   if (!QFile::exists(path)) {
     const mv::PropertyBag design = frmmain::designFormData();
-    mv::ignoreErrors([&] { design.SaveToFile(path); });
+    mv::ignoreErrors([&] { durable::write(path, design.toText(), QStringLiteral("saving the form data")); });
     return design;
   }
   mv::PropertyBag bag;
@@ -109,7 +114,8 @@ QString frmmain::formDataPath(const QString& programFolder) {
   return programFolder + QStringLiteral("/frmmain.bag");
 }
 
-frmmain::frmmain(const AppFolders& folders, QWidget* parent) : QMainWindow(parent), folders_(folders) {
+frmmain::frmmain(const AppFolders& folders, QWidget* parent)
+    : QMainWindow(parent), folders_(folders), journal_(folders.dataFolder) {
   setObjectName(QStringLiteral("frmmain"));
   setWindowTitle(AppTitle());
   setWindowIcon(AppIcon());
@@ -256,6 +262,7 @@ void frmmain::Form_Load(QWidget* splash) {
   markFieldLength(folders_.programFolder);
   if (splash) splash->close();
   ScheduleDb(folders_.programFolder).upgradeSettings();
+  offerRecovery();
 
   const QDate today = mv::Clock::current().now().date();
   {
@@ -271,25 +278,32 @@ void frmmain::Form_Load(QWidget* splash) {
 
   LoadConsultantRooms(*schedule_->Rooms(), folders_.programFolder);
   loading_ = false;
-  fillConsultantList();
+  fillConsultantList(true);
 
   const SettingsRow settings = ScheduleDb(folders_.programFolder).readSettings();
   panel_->showSettings(settings);
   // A stored value the schedule refuses (a day running past midnight) is shown, and the schedule
   // keeps its own value for it.
-  mv::reportErrors("frmmain", "Form_Load", [&] { applySettings(*schedule_, settings); });
+  reportErrors("frmmain", "Form_Load", [&] { applySettings(*schedule_, settings); });
   schedule_->setAutoRedraw(true);
   schedule_->Refresh();
   schedule_->setIsDirty(false);
   pendingAppointment_ = false;
+  form_->markUnchanged();
 }
 
-void frmmain::fillConsultantList() {
+void frmmain::fillConsultantList(bool pickFirst) {
   const QList<ConsultantRow> consultants = UsersDb(folders_.programFolder).consultantsByName();
   QComboBox* box = form_->consultant();
+  const QString chosen = box->currentText();
   box->clear();
   for (const ConsultantRow& c : consultants) box->addItem(c.name);
-  box->setCurrentText(consultants.isEmpty() ? QString() : consultants.first().name);
+  // A refill while a customer is typed in keeps the consultant chosen for them.
+  if (pickFirst) {
+    box->setCurrentText(consultants.isEmpty() ? QString() : consultants.first().name);
+  } else {
+    box->setCurrentText(chosen);
+  }
 }
 
 void frmmain::vbtinfo_Click(int index) {
@@ -308,7 +322,7 @@ void frmmain::vbtinfo_Click(int index) {
     case 13: ShowFinder(); break;
     case 15: ShowConsultants(); break;
     case 20: {
-      const bool saved = mv::reportErrors("frmmain", "UpdateSchedule", false, [this] {
+      const bool saved = reportErrors("frmmain", "UpdateSchedule", false, [this] {
         UpdateSchedule();
         return true;
       });
@@ -325,30 +339,44 @@ void frmmain::vbtinfo_Click(int index) {
 void frmmain::ShowConsultants() {
   frmaddconsult dialog(folders_, *schedule_->Rooms(), this);
   connect(&dialog, &frmaddconsult::ConsultantRenamed, this, &frmmain::followConsultantRename);
+  connect(&dialog, &frmaddconsult::ConsultantsChanged, this, [this] {
+    reportErrors("frmmain", "fillConsultantList", [this] { fillConsultantList(false); });
+  });
   consultants_ = &dialog;
   dialog.exec();
 }
 
 template <class Window>
-static void showOnce(QPointer<Window>& window, const QString& dataFolder) {
-  if (!window) window = new Window(dataFolder);
+static void showOnce(QPointer<Window>& window, const AppFolders& folders) {
+  if (!window) window = new Window(folders);
   window->show();
   window->raise();
   window->activateWindow();
 }
 
-void frmmain::ShowBackup() { showOnce(backup_, folders_.dataFolder); }
+void frmmain::ShowBackup() { showOnce(backup_, folders_); }
 
 void frmmain::ShowRestore() {
   const bool made = !restore_;
-  showOnce(restore_, folders_.dataFolder);
+  showOnce(restore_, folders_);
   if (made) connect(restore_.data(), &frminport::Restored, this, &frmmain::reloadAfterRestore);
 }
 
 void frmmain::CompactDatabases() {
   try {
-    BusyCursor busy;
-    compactDatabases(folders_.dataFolder);
+    for (DbKind kind : allDatabases()) {
+      const QString path = inUsePath(folders_, kind);
+      const bool compacted = retryingWhenFull(path, QFileInfo(path).absolutePath(), [&] {
+        BusyCursor busy;
+        compactDatabase(path, kind);
+      });
+      if (!compacted) {
+        AppMsgBox(QStringLiteral("The databases were not all compacted; %1 and the ones after it were not touched.")
+                      .arg(QDir::toNativeSeparators(path)),
+                  mv::pbOKOnly | mv::piExclamation);
+        return;
+      }
+    }
   } catch (const StepError& e) {
     AppMsgBox(QStringLiteral("The databases were not all compacted; the ones after this file were not touched.\r\n") +
                   e.Description(),
@@ -362,7 +390,7 @@ void frmmain::RepairDatabases() {
   QList<RepairOutcome> outcomes;
   {
     BusyCursor busy;
-    outcomes = repairDatabases(folders_.dataFolder);
+    outcomes = repairDatabases(folders_);
   }
   QStringList repaired, damaged;
   for (const RepairOutcome& o : outcomes) {
@@ -391,7 +419,7 @@ void frmmain::UnloadAllForms() {
   if (consultants_) consultants_->reject();
 }
 
-void frmmain::saveOnClose() {
+bool frmmain::saveOnClose() {
   // A quit request (a logout, a service manager) may have nobody to answer: the question takes
   // its default answer, Yes, and a failure is not offered again.
   const bool unattended = QuitRequest::closing();
@@ -417,19 +445,35 @@ void frmmain::saveOnClose() {
     }
   };
   int promptSave = 0;
-  if (!attempt([&] { promptSave = ScheduleDb(folders_.programFolder).readSettings().promptSave; })) return;
-  if (promptSave != 1) return;
+  if (!attempt([&] { promptSave = ScheduleDb(folders_.programFolder).readSettings().promptSave; })) return false;
+  if (promptSave != 1) return true;
   if (!unattended &&
       AppMsgBox(QStringLiteral("Would you like to save your schedule?"), mv::pbYesNo | mv::piQuestion) != mv::prYes)
-    return;
-  attempt([this] {
+    return true;
+  return attempt([this] {
     BusyCursor busy;
     UpdateSchedule();
   });
 }
 
+bool frmmain::formSavedOrDropped() {
+  // Nobody may be there to answer a quit request: the form is left as it is.
+  if (QuitRequest::closing() || !form_->isModified()) return true;
+  const mv::PromptResult answer =
+      AppMsgBox(QStringLiteral("The customer information has changed. Would you like to save the changes?"),
+                mv::pbYesNoCancel | mv::piQuestion);
+  if (answer == mv::prNo) return true;
+  if (answer != mv::prYes) return false;
+  return form_->key().isEmpty() ? SaveInfo() : UpdateInfo();
+}
+
 void frmmain::closeEvent(QCloseEvent* event) {
-  saveOnClose();
+  if (!formSavedOrDropped()) {
+    event->ignore();
+    return;
+  }
+  // A journal left behind is offered at the next start: only a proper close lets it go.
+  if (saveOnClose()) mv::ignoreErrors([this] { journal_.clear(); });
   UnloadAllForms();
   event->accept();
 }

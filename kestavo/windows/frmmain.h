@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/startup/AppFolders.h"
 
@@ -81,18 +82,22 @@ class frmmain : public QMainWindow {
   // The items count as unchanged afterwards. Raises StepError when they cannot be read; the items
   // stay as they were then.
   void LoadDates();
-  // Writes every item (when there is one), in one transaction, and marks them unchanged. Raises
-  // StepError when they cannot be written; nothing is written then.
+  // Writes every item (when there is one), in one transaction, and marks them unchanged; the
+  // recovery journal goes with that. An item whose row was deleted meanwhile is not written
+  // again: it leaves the grid and is reported. Raises StepError when they cannot be written;
+  // nothing is written then.
   void UpdateSchedule();
+  // The changes confirmed since the last store, kept in the data folder until it.
+  RecoveryJournal& journal() { return journal_; }
   // The item's row as stored, its key from its Id.
   static AppointmentRow rowOf(const CScheduleEl& item);
 
   // ---- Customer proposal ----
 
   bool PendingAppointment() const { return pendingAppointment_; }
-  // "Save Appointment" and "Update Appointment".
-  void SaveInfo();
-  void UpdateInfo();
+  // "Save Appointment" and "Update Appointment"; True when the proposal was stored.
+  bool SaveInfo();
+  bool UpdateInfo();
 
   // Runs the work of the button with that index of `vbtinfo`.
   void vbtinfo_Click(int index);
@@ -129,7 +134,9 @@ class frmmain : public QMainWindow {
   void connectSchedule();
   // Closes the windows that end with the main window; backup and restore stay open until closed.
   void UnloadAllForms();
-  void fillConsultantList();
+  // Lists the consultants in the form's "Sales Consultant" box; the first one is chosen when
+  // `pickFirst`, otherwise the box keeps its text.
+  void fillConsultantList(bool pickFirst);
   void SaveSettings();
   void setHeaderDateFormat(const QString& format);
   // The bodies of the DisplayMode setter and of RefreshForm, which raise what fails: the view
@@ -149,15 +156,30 @@ class frmmain : public QMainWindow {
   void followConsultantRename(const QString& from, const QString& to);
   // The steps of closing that may fail, the question and the store, each offered again after a
   // failure until the user gives up and leaves without saving.
-  void saveOnClose();
+  // True when the program closes properly: the schedule was stored, or the user chose not to.
+  bool saveOnClose();
+  // Unsaved changes in the customer form are offered for saving; False when the window must stay.
+  bool formSavedOrDropped();
 
   // The schedule's events.
   void Schedule1_AfterAdd(qint32 NewIndex);
   void Schedule1_AfterMove(const std::shared_ptr<CScheduleEl>& item);
   void Schedule1_AfterCopy(const std::shared_ptr<CScheduleEl>& item);
   void Schedule1_BeforeDelete(qint32 Index, QString& Prompt, bool& Cancel);
+  void Schedule1_AfterEdit(qint32 Index);
+  void Schedule1_AfterItemResize(qint32 Index);
+  void Schedule1_AfterEditText(qint32 Index, QString& DisplayText, bool& Cancel);
+
+  // Keeps a confirmed change of the item in the recovery journal (a failure is shown).
+  void keepForRecovery(JournalEntry::Change change, const CScheduleEl& item,
+                       const std::function<void(AppointmentRow&)>& adjust = {});
+  // A journal left by a crash: the changes it holds that are not stored are offered back.
+  void offerRecovery();
+  // Items whose rows were deleted elsewhere leave the grid, and the user hears which.
+  void reportGone(const QList<AppointmentRow>& gone);
 
   AppFolders folders_;
+  RecoveryJournal journal_;
   Schedule* schedule_ = nullptr;
   CustomerForm* form_ = nullptr;
   SettingsPanel* panel_ = nullptr;

@@ -39,43 +39,47 @@ bool datesReadable(const CustomerForm& form, const QString& what) {
 
 }  // namespace
 
-void frmmain::SaveInfo() {
+bool frmmain::SaveInfo() {
   if (!form_->key().isEmpty()) {
     AppMsgBox(QStringLiteral("You cannot save over an existing appointment;\r\n"
                              "to update an existing appointment use the update button."));
-    return;
+    return false;
   }
-  if (!datesReadable(*form_, QStringLiteral("The appointment was not saved."))) return;
+  if (!datesReadable(*form_, QStringLiteral("The appointment was not saved."))) return false;
   const ProposalRow row = form_->row();
   qint64 key = 0;
   if (!tellFailure(QStringLiteral("The appointment was not saved."),
                    [&] { key = AppointDb(folders_.dataFolder).insert(row); }))
-    return;
+    return false;
   form_->setKey(key);
+  form_->markUnchanged();
   AppMsgBox(QStringLiteral("Appointment Saved!"));
+  return true;
 }
 
-void frmmain::UpdateInfo() {
+bool frmmain::UpdateInfo() {
   if (form_->key().isEmpty()) {
     AppMsgBox(QStringLiteral("You cannot update an appointment that has not been saved.\r\nSave the appointment."));
-    return;
+    return false;
   }
-  if (!datesReadable(*form_, QStringLiteral("The appointment was not updated."))) return;
+  if (!datesReadable(*form_, QStringLiteral("The appointment was not updated."))) return false;
   ProposalRow row = form_->row();
   row.key = leadingNumber(form_->key());
   bool found = false;
   if (!tellFailure(QStringLiteral("The appointment was not updated."),
                    [&] { found = AppointDb(folders_.dataFolder).update(row); }))
-    return;
+    return false;
   if (!found) {
     // The key names nothing any more: "Save Appointment" stores the form as a new proposal.
     form_->setText(10, QString());
     AppMsgBox(QStringLiteral("The appointment was not updated: it is no longer stored (it may have been deleted).\r\n"
                              "Use \"Save Appointment\" to store it again."),
               mv::pbOKOnly | mv::piExclamation);
-    return;
+    return false;
   }
+  form_->markUnchanged();
   AppMsgBox(QStringLiteral("Appointment Updated!"));
+  return true;
 }
 
 void frmmain::SaveSettings() {
@@ -84,7 +88,7 @@ void frmmain::SaveSettings() {
   if (!tellFailure(QStringLiteral("The settings were not saved."),
                    [&] { ScheduleDb(folders_.programFolder).writeSettings(*row); }))
     return;
-  mv::reportErrors("frmmain", "vbtinfo_Click", [&] { applySettings(*schedule_, *row); });
+  reportErrors("frmmain", "vbtinfo_Click", [&] { applySettings(*schedule_, *row); });
 }
 
 }  // namespace kestavo

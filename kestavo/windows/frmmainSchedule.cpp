@@ -1,12 +1,17 @@
 // The schedule page of the main window: display modes and the range shown, loading and storing
 // the appointments, and what the window does when the schedule adds, moves, copies or deletes.
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QLocale>
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTextCharFormat>
+#include <cstdio>
 
+#include "kestavo/consultants/ConsultantRooms.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppMessages.h"
+#include "kestavo/startup/QuitRequest.h"
 #include "kestavo/startup/Weeks.h"
 #include "kestavo/windows/BusyCursor.h"
 #include "kestavo/windows/CustomerForm.h"
@@ -61,12 +66,12 @@ void frmmain::setView(int mode) {
 
 void frmmain::setDisplayMode(int mode) {
   RedrawOff off(*schedule_);
-  mv::reportErrors("frmmain", "DisplayMode [Let]", [&] { setView(mode); });
+  reportErrors("frmmain", "DisplayMode [Let]", [&] { setView(mode); });
   RefreshForm();
 }
 
 void frmmain::RefreshForm() {
-  mv::reportErrors("frmmain", "RefreshForm", [this] { showRange(); });
+  reportErrors("frmmain", "RefreshForm", [this] { showRange(); });
 }
 
 void frmmain::showRange() {
@@ -89,7 +94,7 @@ void frmmain::showRange() {
 }
 
 void frmmain::RefreshHeaderFormat() {
-  mv::reportErrors("frmmain", "RefreshHeaderFormat", [this] {
+  reportErrors("frmmain", "RefreshHeaderFormat", [this] {
     const qint32 w = schedule_->ColumnWidth();
     setHeaderDateFormat(w >= 166   ? QStringLiteral("dddd, mmmm dd")
                         : w >= 126 ? QStringLiteral("dddd, mmm dd")
@@ -99,14 +104,14 @@ void frmmain::RefreshHeaderFormat() {
 }
 
 void frmmain::setHeaderDateFormat(const QString& format) {
-  mv::reportErrors("frmmain", "HeaderDateFormat", [&] {
+  reportErrors("frmmain", "HeaderDateFormat", [&] {
     headerDateFormat_ = format;
     if (schedule_->HeaderDateFormat() != format) schedule_->setHeaderDateFormat(format);
   });
 }
 
 bool frmmain::storeBeforeRangeChange(const char* procedure) {
-  return mv::reportErrors("frmmain", procedure, false, [this] {
+  return reportErrors("frmmain", procedure, false, [this] {
     UpdateSchedule();
     return true;
   });
@@ -135,7 +140,7 @@ void frmmain::MonthView1_DateClick(const QDate& day) {
 }
 
 void frmmain::MonthView1_GetDayBold() {
-  mv::reportErrors("frmmain", "MonthView1_GetDayBold", [this] {
+  reportErrors("frmmain", "MonthView1_GetDayBold", [this] {
     for (const QDate& d : std::as_const(boldDays_)) calendar_->setDateTextFormat(d, QTextCharFormat());
     boldDays_.clear();
     // The shown page reaches into the months before and after.
@@ -194,17 +199,81 @@ AppointmentRow frmmain::rowOf(const CScheduleEl& item) {
 
 void frmmain::UpdateSchedule() {
   CScheduleCol* items = schedule_->ScheduleItems();
-  if (items->Count() < 1) return;
+  if (items->Count() < 1) {
+    // Nothing on screen to keep: what the journal holds was deleted, and deletes are stored at once.
+    if (journal_.exists()) journal_.clear();
+    return;
+  }
+  QList<AppointmentRow> gone;
   {
     RedrawOff off(*schedule_);
     QList<AppointmentRow> rows;
+    QList<std::shared_ptr<CScheduleEl>> stored;
     rows.reserve(items->Count());
-    for (const auto& item : *items) rows << rowOf(*item);
-    ScheduleDb(folders_.dataFolder).store(rows);
-    qsizetype i = 0;
-    for (const auto& item : *items) item->setId(static_cast<qint32>(rows[i++].key));
+    for (const auto& item : *items) {
+      rows << rowOf(*item);
+      stored << item;
+    }
+    const QList<qsizetype> missing = ScheduleDb(folders_.dataFolder).store(rows);
+    for (qsizetype i = 0; i < stored.size(); ++i) stored[i]->setId(static_cast<qint32>(rows[i].key));
+    journal_.clear();
+    if (!missing.isEmpty()) {
+      const QScopedValueRollback<bool> loading(loading_, true);
+      EventsFrozen frozen(*schedule_);
+      for (qsizetype i : missing) {
+        gone << rows[i];
+        const qint32 at = stored[i]->Index();
+        if (at > 0) items->Remove(ItemKey(at), QString(), false);
+      }
+    }
   }
   schedule_->setIsDirty(false);
+  reportGone(gone);
+}
+
+void frmmain::reportGone(const QList<AppointmentRow>& gone) {
+  if (gone.isEmpty()) return;
+  QStringList lines = {QStringLiteral(
+      "These appointments were deleted since they were read, so they were not stored again:")};
+  for (const AppointmentRow& row : gone) {
+    lines << QStringLiteral("%1 %2, %3: %4")
+                 .arg(QLocale().toString(row.startDate, QLocale::ShortFormat),
+                      QLocale().toString(row.startTime, QLocale::ShortFormat), row.roomname,
+                      row.subject.isEmpty() ? row.description.section(u'\n', 0, 0).trimmed() : row.subject);
+  }
+  if (QuitRequest::closing()) {
+    // Nobody may be there to read it.
+    std::fprintf(stderr, "Kestavo: %s\n", qPrintable(lines.join(u'\n')));
+  } else {
+    AppMsgBox(lines.join(QStringLiteral("\r\n")), mv::pbOKOnly | mv::piExclamation);
+  }
+  if (!loading_) MonthView1_GetDayBold();
+}
+
+void frmmain::keepForRecovery(JournalEntry::Change change, const CScheduleEl& item,
+                              const std::function<void(AppointmentRow&)>& adjust) {
+  if (loading_) return;
+  reportErrors("frmmain", "keepForRecovery", [&] {
+    JournalEntry entry{change, item.GUID(), rowOf(item)};
+    if (adjust) adjust(entry.row);
+    journal_.record(entry);
+  });
+}
+
+void frmmain::offerRecovery() {
+  const QList<JournalEntry> entries = journal_.read();
+  const JournalReplay replay = replayOf(entries);
+  ScheduleDb db(folders_.dataFolder);
+  const int changes = entries.isEmpty() ? 0 : db.changesIn(replay.writes, replay.deletes);
+  if (changes > 0 &&
+      AppMsgBox(QStringLiteral("Kestavo did not close properly. %1 changes to the schedule were not saved. "
+                               "Restore them?")
+                    .arg(changes),
+                mv::pbYesNo | mv::piQuestion) == mv::prYes) {
+    const QList<AppointmentRow> gone = db.apply(replay.writes, replay.deletes);
+    reportGone(gone);
+  }
+  if (journal_.exists()) journal_.clear();
 }
 
 void frmmain::connectSchedule() {
@@ -212,6 +281,9 @@ void frmmain::connectSchedule() {
   connect(schedule_, &Schedule::AfterMove, this, &frmmain::Schedule1_AfterMove);
   connect(schedule_, &Schedule::AfterCopy, this, &frmmain::Schedule1_AfterCopy);
   connect(schedule_, &Schedule::BeforeDelete, this, &frmmain::Schedule1_BeforeDelete, Qt::DirectConnection);
+  connect(schedule_, &Schedule::AfterEdit, this, &frmmain::Schedule1_AfterEdit);
+  connect(schedule_, &Schedule::AfterItemResize, this, &frmmain::Schedule1_AfterItemResize);
+  connect(schedule_, &Schedule::AfterEditText, this, &frmmain::Schedule1_AfterEditText, Qt::DirectConnection);
   connect(schedule_, &Schedule::AfterDelete, this, [this] {
     if (!loading_) MonthView1_GetDayBold();
   });
@@ -220,7 +292,7 @@ void frmmain::connectSchedule() {
 void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
   // Rows being loaded are stored appointments: none of them is offered to the customer.
   if (loading_) return;
-  mv::reportErrors("frmmain", "Schedule1_AfterAdd", [&] {
+  reportErrors("frmmain", "Schedule1_AfterAdd", [&] {
     MonthView1_GetDayBold();
     if (!pendingAppointment_) return;
     const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Item(ItemKey(NewIndex));
@@ -234,20 +306,25 @@ void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
     item->setDisplayText(form_->displayText());
     pendingAppointment_ = false;
   });
+  if (const auto item = schedule_->ScheduleItems()->Item(ItemKey(NewIndex))) {
+    keepForRecovery(JournalEntry::Change::Added, *item);
+  }
 }
 
 void frmmain::Schedule1_AfterMove(const std::shared_ptr<CScheduleEl>& item) {
-  mv::reportErrors("frmmain", "Schedule1_AfterMove", [&] {
+  reportErrors("frmmain", "Schedule1_AfterMove", [&] {
     MonthView1_GetDayBold();
-    if (!item) return;
+    // Without a customer on the form there is nobody to update.
+    if (!item || !form_->holdsCustomer()) return;
     if (mv::MsgBox(QStringLiteral("Would you like to update the current Customer with this change?"), mv::pbYesNo,
                    QStringLiteral("Add Appointment")) == mv::prYes)
       form_->appointment()->setValue(startOf(*item));
   });
+  if (item) keepForRecovery(JournalEntry::Change::Moved, *item);
 }
 
 void frmmain::Schedule1_AfterCopy(const std::shared_ptr<CScheduleEl>& item) {
-  mv::reportErrors("frmmain", "Schedule1_AfterCopy", [&] {
+  reportErrors("frmmain", "Schedule1_AfterCopy", [&] {
     MonthView1_GetDayBold();
     if (!item) return;
     // A copy is a new appointment even when it carries the key of the one it was copied from;
@@ -257,6 +334,31 @@ void frmmain::Schedule1_AfterCopy(const std::shared_ptr<CScheduleEl>& item) {
     QList<AppointmentRow> rows = {rowOf(*item)};
     ScheduleDb(folders_.dataFolder).store(rows);
     item->setId(static_cast<qint32>(rows[0].key));
+  });
+  if (item) keepForRecovery(JournalEntry::Change::Copied, *item);
+}
+
+void frmmain::Schedule1_AfterEdit(qint32 Index) {
+  if (const auto item = schedule_->ScheduleItems()->Item(ItemKey(Index))) {
+    keepForRecovery(JournalEntry::Change::Edited, *item);
+  }
+}
+
+void frmmain::Schedule1_AfterItemResize(qint32 Index) { Schedule1_AfterEdit(Index); }
+
+void frmmain::Schedule1_AfterEditText(qint32 Index, QString& DisplayText, bool& Cancel) {
+  if (Cancel) return;
+  const auto item = schedule_->ScheduleItems()->Item(ItemKey(Index));
+  if (!item) return;
+  // The text reaches the item once this event has passed: the journal takes it from here.
+  const bool subject = schedule_->TextDisplay() == ttdcSubject;
+  keepForRecovery(JournalEntry::Change::Edited, *item, [&](AppointmentRow& row) {
+    if (subject) {
+      row.subject = DisplayText;
+    } else {
+      row.description = DisplayText;
+      row.roomid = DisplayText;
+    }
   });
 }
 
@@ -275,6 +377,7 @@ void frmmain::Schedule1_BeforeDelete(qint32 Index, QString& Prompt, bool& Cancel
     if (item->Id() > 0) ScheduleDb(folders_.dataFolder).remove(item->Id());
     const std::optional<QDateTime> booked = form_->appointment()->value();
     if (booked && *booked == startOf(*item)) form_->appointment()->clear();
+    keepForRecovery(JournalEntry::Change::Deleted, *item);
   } catch (const std::exception& e) {
     // The row is still there, so the item stays too.
     const auto [number, description] = mv::describeException(e);
@@ -284,12 +387,14 @@ void frmmain::Schedule1_BeforeDelete(qint32 Index, QString& Prompt, bool& Cancel
 }
 
 void frmmain::followConsultantRename(const QString& from, const QString& to) {
-  mv::reportErrors("frmmain", "followConsultantRename", [&] {
+  reportErrors("frmmain", "followConsultantRename", [&] {
     RedrawOff off(*schedule_);
     for (const auto& item : *schedule_->ScheduleItems()) {
       if (isConsultantsRoom(item->Room(), from)) item->setRoom(to);
     }
   });
+  // The customer's consultant goes by the new name too.
+  if (isConsultantsRoom(form_->consultant()->currentText(), from)) form_->consultant()->setCurrentText(to);
   // The column goes by the new name at once, also when the window is left by its close box; a
   // column the name cannot go to is put right by the next fill of the rooms.
   mv::ignoreErrors([&] {
@@ -299,9 +404,18 @@ void frmmain::followConsultantRename(const QString& from, const QString& to) {
 }
 
 void frmmain::reloadAfterRestore() {
-  // The restored files replace what was stored; what is on screen is read again, not written.
-  EventsFrozen frozen(*schedule_);
-  RefreshForm();
+  // The restored files replace what was stored; what is on screen is read again, not written,
+  // and changes kept for recovery name rows of the files that were replaced.
+  reportErrors("frmmain", "reloadAfterRestore", [this] { journal_.clear(); });
+  {
+    EventsFrozen frozen(*schedule_);
+    RefreshForm();
+  }
+  // The consultants came back with the files: their columns and the customer's list follow.
+  reportErrors("frmmain", "LoadConsultantRooms", [this] {
+    LoadConsultantRooms(*schedule_->Rooms(), folders_.programFolder);
+    fillConsultantList(false);
+  });
 }
 
 }  // namespace kestavo

@@ -1,5 +1,11 @@
 #include "kestavo/backup/BackupRestore.h"
+#include "kestavo/backup/DatabaseCopy.h"
+#include "kestavo/backup/Maintenance.h"
+#include "kestavo/data/DurableFile.h"
+#include "kestavo/data/ScheduleDb.h"
+#include "kestavo/data/StorageErrors.h"
 #include "kestavo/data/UsersDb.h"
+#include <QLocale>
 #include "kestavo/tests/support/KestavoFixture.h"
 
 using namespace kestavo;
@@ -10,7 +16,7 @@ class BackupRestore : public KestavoFixture {
  protected:
   void SetUp() override {
     makeDatabases();
-    UsersDb(folders.dataFolder).addConsultant("Alice");
+    UsersDb(folders.programFolder).addConsultant("Alice");
     target = makeFolder("stick");
   }
   QString targetFile(DbKind kind) const { return dbPath(target, kind); }
@@ -34,19 +40,20 @@ class BackupRestore : public KestavoFixture {
 };
 
 TEST_F(BackupRestore, ABackupToAnEmptyFolderCopiesTheFourDatabases) {
-  EXPECT_TRUE(RunBackup(folders.dataFolder, target));
+  EXPECT_TRUE(RunBackup(folders, target));
   EXPECT_EQ(messages(), QStringList{"Backup Completed"});
-  for (DbKind kind : allDatabases()) EXPECT_EQ(bytes(targetFile(kind)), bytes(dataFile(kind)));
+  for (DbKind kind : allDatabases()) EXPECT_EQ(whyNotOurs(targetFile(kind), kind, true), std::nullopt);
+  EXPECT_EQ(consultantsIn(target), QStringList{"Alice"});
   EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
 TEST_F(BackupRestore, ABackupOverAnOlderOneAsksAndReportsNotCopiedAfterNoOrCancel) {
-  ASSERT_TRUE(RunBackup(folders.dataFolder, target));
-  UsersDb(folders.dataFolder).addConsultant("Bob");
+  ASSERT_TRUE(RunBackup(folders, target));
+  UsersDb(folders.programFolder).addConsultant("Bob");
   for (mv::PromptResult answer : {mv::prNo, mv::prCancel}) {
     prompt.clear();
     prompt.answer(answer);
-    EXPECT_FALSE(RunBackup(folders.dataFolder, target));
+    EXPECT_FALSE(RunBackup(folders, target));
     EXPECT_EQ(messages(), (QStringList{"Do you wish to replace the existing backup files for the schedule?",
                                        "The backup files were not copied."}));
     EXPECT_EQ(prompt.asked()[0].request.flags, mv::pbYesNoCancel | mv::piCritical);
@@ -54,7 +61,7 @@ TEST_F(BackupRestore, ABackupOverAnOlderOneAsksAndReportsNotCopiedAfterNoOrCance
   }
   prompt.clear();
   prompt.answer(mv::prYes);
-  EXPECT_TRUE(RunBackup(folders.dataFolder, target));
+  EXPECT_TRUE(RunBackup(folders, target));
   EXPECT_EQ(consultantsIn(target), (QStringList{"Alice", "Bob"}));
   EXPECT_EQ(messages().last(), "Backup Completed");
 }
@@ -63,7 +70,7 @@ TEST_F(BackupRestore, ABackupIntoTheDataFolderItselfIsNoBackupAndSaysSo) {
   for (const QString& destination : {folders.dataFolder, folders.dataFolder + "/", folders.dataFolder + "/../data"}) {
     SCOPED_TRACE(destination.toStdString());
     prompt.clear();
-    EXPECT_FALSE(RunBackup(folders.dataFolder, destination));
+    EXPECT_FALSE(RunBackup(folders, destination));
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_TRUE(messages().last().startsWith("The backup files were not copied:"));
     EXPECT_FALSE(messages().contains("Backup Completed"));
@@ -75,7 +82,7 @@ TEST_F(BackupRestore, AnyOldBackupFileMakesTheBackupAsk) {
   // Without the question the old schedule.mdb would stay beside today's proposals.
   writeText(targetFile(DbKind::Schedule), "old");
   prompt.answer(mv::prNo);
-  EXPECT_FALSE(RunBackup(folders.dataFolder, target));
+  EXPECT_FALSE(RunBackup(folders, target));
   EXPECT_EQ(bytes(targetFile(DbKind::Schedule)), "old");
   EXPECT_FALSE(QFile::exists(targetFile(DbKind::Appoint)));
 }
@@ -84,23 +91,23 @@ TEST_F(BackupRestore, ABackupTooLargeForTheTargetAsksAndCancelCopiesNothing) {
   FakeStorage full(10);
   ScopedStorageProbe probe(&full);
   prompt.answer(mv::prCancel);
-  EXPECT_FALSE(RunBackup(folders.dataFolder, target));
+  EXPECT_FALSE(RunBackup(folders, target));
   EXPECT_EQ(messages(), (QStringList{"Disk Full, Please insert a new disk.", "The backup files were not copied."}));
   EXPECT_EQ(full.asked, QStringList{target});
   EXPECT_TRUE(QDir(target).isEmpty());
 }
 
 TEST_F(BackupRestore, ABackupThatFailsSaysWhy) {
-  writeText(dataFile(DbKind::Users), "broken");
-  EXPECT_FALSE(RunBackup(folders.dataFolder, target));
+  writeText(programFile(DbKind::Users), "broken");
+  EXPECT_FALSE(RunBackup(folders, target));
   ASSERT_EQ(prompt.messageCount(), 1);
-  EXPECT_TRUE(prompt.lastMessage().text.contains(dataFile(DbKind::Users))) << prompt.lastMessage().text.toStdString();
+  EXPECT_TRUE(prompt.lastMessage().text.contains(programFile(DbKind::Users))) << prompt.lastMessage().text.toStdString();
   EXPECT_TRUE(QDir(target).isEmpty());
 
   prompt.clear();
-  QFile::remove(dataFile(DbKind::Users));
-  ensureDatabase(folders.dataFolder, DbKind::Users);
-  EXPECT_FALSE(RunBackup(folders.dataFolder, tempPath("no such folder")));
+  QFile::remove(programFile(DbKind::Users));
+  ensureDatabase(folders.programFolder, DbKind::Users);
+  EXPECT_FALSE(RunBackup(folders, tempPath("no such folder")));
   ASSERT_EQ(prompt.messageCount(), 1);
   EXPECT_TRUE(prompt.lastMessage().text.startsWith("The backup files were not copied"));
 }
@@ -108,30 +115,31 @@ TEST_F(BackupRestore, ABackupThatFailsSaysWhy) {
 TEST_F(BackupRestore, AGoodRestoreReplacesTheDataFilesAndKeepsTheOldOnesAsBak) {
   const QString source = backupWith("Zed");
   prompt.answer(mv::prYes);
-  EXPECT_TRUE(RunRestore(folders.dataFolder, source, reload));
+  EXPECT_TRUE(RunRestore(folders, source, reload));
   EXPECT_EQ(messages(), (QStringList{"Do you wish to replace the existing data files for the schedule?",
                                      "Restore Completed"}));
-  EXPECT_EQ(consultantsIn(folders.dataFolder), QStringList{"Zed"});
+  EXPECT_EQ(consultantsIn(folders.programFolder), QStringList{"Zed"});
   EXPECT_EQ(reloads, 1);
   for (DbKind kind : allDatabases()) {
-    EXPECT_TRUE(QFile::exists(dataFile(kind) + ".bak")) << dbSpec(kind).fileName.toStdString();
+    EXPECT_TRUE(QFile::exists(inUsePath(folders, kind) + ".bak")) << dbSpec(kind).fileName.toStdString();
   }
-  EXPECT_EQ(dataFiles().size(), 8) << dataFiles().join(' ').toStdString();
-  QFile::remove(dataFile(DbKind::Users));
-  QFile::rename(dataFile(DbKind::Users) + ".bak", dataFile(DbKind::Users));
-  EXPECT_EQ(consultantsIn(folders.dataFolder), QStringList{"Alice"});
+  // appoint, schedule and exportsl with their .bak, and the data folder's own users.mdb.
+  EXPECT_EQ(dataFiles().size(), 7) << dataFiles().join(' ').toStdString();
+  QFile::remove(programFile(DbKind::Users));
+  QFile::rename(programFile(DbKind::Users) + ".bak", programFile(DbKind::Users));
+  EXPECT_EQ(consultantsIn(folders.programFolder), QStringList{"Alice"});
 }
 
 TEST_F(BackupRestore, ARestoreFromAFolderWithANonDatabaseAppointCopiesNothingAndSaysWhy) {
   const QString source = backupWith("Zed");
   writeText(dbPath(source, DbKind::Appoint), "This is a letter, not a database.");
   const QStringList before = dataFiles();
-  const QByteArray users = bytes(dataFile(DbKind::Users));
-  EXPECT_FALSE(RunRestore(folders.dataFolder, source, reload));
+  const QByteArray users = bytes(programFile(DbKind::Users));
+  EXPECT_FALSE(RunRestore(folders, source, reload));
   ASSERT_EQ(prompt.messageCount(), 1);
   EXPECT_TRUE(prompt.lastMessage().text.startsWith("Nothing was restored: appoint.mdb in")) << prompt.lastMessage().text.toStdString();
   EXPECT_EQ(dataFiles(), before);
-  EXPECT_EQ(bytes(dataFile(DbKind::Users)), users);
+  EXPECT_EQ(bytes(programFile(DbKind::Users)), users);
   EXPECT_EQ(reloads, 0);
 }
 
@@ -160,7 +168,7 @@ TEST_F(BackupRestore, ARestoreChecksEveryFileBeforeCopyingAny) {
     const QString source = backupWith(QString::fromLatin1(c.what).section(' ', 0, 0).remove('.'));
     c.spoil(source);
     const QStringList before = dataFiles();
-    EXPECT_FALSE(RunRestore(folders.dataFolder, source, reload));
+    EXPECT_FALSE(RunRestore(folders, source, reload));
     ASSERT_EQ(prompt.messageCount(), 1);
     EXPECT_TRUE(prompt.lastMessage().text.startsWith(QLatin1String(c.message))) << prompt.lastMessage().text.toStdString();
     EXPECT_EQ(dataFiles(), before);
@@ -169,34 +177,36 @@ TEST_F(BackupRestore, ARestoreChecksEveryFileBeforeCopyingAny) {
 
 TEST_F(BackupRestore, AnsweringNoRestoresNothingNotEvenTheUsers) {
   const QString source = backupWith("Zed");
-  const QByteArray users = bytes(dataFile(DbKind::Users));
+  const QByteArray users = bytes(programFile(DbKind::Users));
   prompt.answer(mv::prNo);
-  EXPECT_FALSE(RunRestore(folders.dataFolder, source, reload));
-  EXPECT_EQ(bytes(dataFile(DbKind::Users)), users);
+  EXPECT_FALSE(RunRestore(folders, source, reload));
+  EXPECT_EQ(bytes(programFile(DbKind::Users)), users);
   EXPECT_EQ(messages().last(), "Nothing was restored: the data files were kept as they are.");
   EXPECT_EQ(reloads, 0);
 
   prompt.clear();
   prompt.answer(mv::prCancel);
-  EXPECT_FALSE(RunRestore(folders.dataFolder, source, reload));
+  EXPECT_FALSE(RunRestore(folders, source, reload));
   EXPECT_EQ(messages(), QStringList{"Do you wish to replace the existing data files for the schedule?"});
-  EXPECT_EQ(bytes(dataFile(DbKind::Users)), users);
+  EXPECT_EQ(bytes(programFile(DbKind::Users)), users);
 }
 
-TEST_F(BackupRestore, ARestoreMeasuresTheDataFolderAndCancelEndsIt) {
+TEST_F(BackupRestore, ARestoreMeasuresTheDataFolderAndCancelRestoresNothing) {
   const QString source = backupWith("Zed");
+  const QByteArray appoint = bytes(dataFile(DbKind::Appoint));
   FakeStorage full(10);
   ScopedStorageProbe probe(&full);
   prompt.answer(mv::prYes);
   prompt.answer(mv::prOK);      // appoint.mdb: copy all the same
   prompt.answer(mv::prCancel);  // exportsl.mdb: stop
-  EXPECT_TRUE(RunRestore(folders.dataFolder, source, reload));
+  EXPECT_FALSE(RunRestore(folders, source, reload));
   EXPECT_EQ(full.asked, (QStringList{folders.dataFolder, folders.dataFolder}));
-  EXPECT_EQ(reloads, 1) << "appoint.mdb was restored";
-  EXPECT_TRUE(messages().last().startsWith("The restore was stopped.")) << messages().last().toStdString();
-  EXPECT_TRUE(messages().last().contains("appoint.mdb"));
+  EXPECT_EQ(reloads, 0);
+  EXPECT_EQ(messages().last(), "The restore was stopped. Nothing was restored.");
+  // All four or none: the appoint.mdb already copied is not put in place alone.
+  EXPECT_EQ(bytes(dataFile(DbKind::Appoint)), appoint);
+  EXPECT_EQ(consultantsIn(folders.programFolder), QStringList{"Alice"});
   EXPECT_FALSE(messages().contains("Restore Completed"));
-  EXPECT_EQ(consultantsIn(folders.dataFolder), QStringList{"Alice"}) << "users.mdb was not reached";
 }
 
 TEST_F(BackupRestore, ARestoreIntoAFolderWithoutProposalsCopiesTheDatabasesAndTheOlderExtras) {
@@ -205,12 +215,110 @@ TEST_F(BackupRestore, ARestoreIntoAFolderWithoutProposalsCopiesTheDatabasesAndTh
   writeText(QDir(source).filePath("company.mdb"), "company");
   writeText(QDir(folders.dataFolder).filePath("picture.mdb"), "our own pictures");
   QFile::remove(dataFile(DbKind::Appoint));
-  EXPECT_TRUE(RunRestore(folders.dataFolder, source, reload));
+  EXPECT_TRUE(RunRestore(folders, source, reload));
   EXPECT_EQ(messages(), QStringList{"Restore Completed"});
-  EXPECT_EQ(consultantsIn(folders.dataFolder), QStringList{"Zed"});
+  EXPECT_EQ(consultantsIn(folders.programFolder), QStringList{"Zed"});
   EXPECT_EQ(whyNotOurs(dataFile(DbKind::Appoint), DbKind::Appoint, true), std::nullopt);
   EXPECT_EQ(bytes(QDir(folders.dataFolder).filePath("picture.mdb")), "our own pictures");
   EXPECT_EQ(bytes(QDir(folders.dataFolder).filePath("Company.mdb")), "company");
+}
+
+TEST_F(BackupRestore, TheBackupCarriesTheConsultantsInUse) {
+  // Regression: the backup took the data folder's empty users.mdb, not the program folder's one
+  // that holds the consultants.
+  ASSERT_TRUE(RunBackup(folders, target));
+  EXPECT_EQ(consultantsIn(target), QStringList{"Alice"});
+}
+
+TEST_F(BackupRestore, EveryFileWrittenIsPrivate) {
+  // Regression: compaction wrote the new databases readable by everybody.
+  const QString source = backupWith("Zed");
+  for (DbKind kind : allDatabases()) QFile::setPermissions(dbPath(source, kind), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    QStringList folders;
+  };
+  const Step steps[] = {
+      {"compaction", [this] { compactDatabases(folders); }, {folders.dataFolder, folders.programFolder}},
+      {"backup", [this] { ASSERT_TRUE(RunBackup(folders, target)); }, {target}},
+      {"restore",
+       [&] {
+         prompt.answer(mv::prYes);
+         ASSERT_TRUE(RunRestore(folders, source));
+       },
+       {folders.dataFolder, folders.programFolder}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    prompt.clear();
+    step.run();
+    for (const QString& folder : step.folders) {
+      for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        EXPECT_EQ(durable::modeOf(QDir(folder).filePath(name)), 0600) << name.toStdString();
+      }
+    }
+  }
+}
+
+TEST_F(BackupRestore, AFileTheOfficeMadeReadableForOthersKeepsItsMode) {
+  QFile::setPermissions(dataFile(DbKind::Appoint), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  compactDatabases(folders);
+  EXPECT_EQ(durable::modeOf(dataFile(DbKind::Appoint)), 0640);
+}
+
+TEST_F(BackupRestore, AFullDiskDuringACopyAsksWithTheFileAndTheFreeSpaceAndOkTriesAgain) {
+  // Regression: a full disk during a copy was reported as an unknown error.
+  FakeStorage free(123456);
+  ScopedStorageProbe probe(&free);
+  int failures = 2;
+  const QString file = tempPath("file.mdb");
+  prompt.answer(mv::prOK);
+  const bool done = retryingWhenFull(file, target, [&] {
+    if (failures-- > 0) {
+      // What SQLite reports when the volume has no room left.
+      SqliteFile db(dataFile(DbKind::Appoint));
+      db.run("PRAGMA max_page_count = 1", {}, "test");
+      db.run("INSERT INTO proposal (name, insnotes) VALUES ('x', hex(randomblob(100000)))", {}, "test");
+    }
+  });
+  EXPECT_TRUE(done);
+  ASSERT_EQ(prompt.messageCount(), 2);
+  const QString text = prompt.lastMessage().text;
+  EXPECT_TRUE(text.startsWith("Disk Full, Please insert a new disk.\r\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("File: " + file)) << text.toStdString();
+  EXPECT_TRUE(text.contains("Free space in " + target + ": " + QLocale().formattedDataSize(123456)))
+      << text.toStdString();
+  EXPECT_EQ(prompt.lastMessage().flags, mv::pbOKCancel | mv::piCritical);
+
+  prompt.clear();
+  prompt.answer(mv::prCancel);
+  EXPECT_FALSE(retryingWhenFull(file, target, [] { throw DiskFullError("f", "s", "full"); }));
+  EXPECT_EQ(prompt.messageCount(), 1);
+}
+
+TEST_F(BackupRestore, ABackupRestoredOnAFreshMachineShowsTheConsultantsAndTheirAppointments) {
+  QList<AppointmentRow> rows(1);
+  rows[0].startDate = QDate(2024, 3, 6);
+  rows[0].startTime = QTime(9, 0);
+  rows[0].length = 30;
+  rows[0].roomname = "Alice";
+  rows[0].subject = "Mary Smith";
+  ScheduleDb(folders.dataFolder).store(rows);
+  ASSERT_TRUE(RunBackup(folders, target));
+
+  // Another machine: nothing of the old program folder, an empty data folder.
+  AppFolders fresh{makeFolder("fresh-program"), makeFolder("fresh-data")};
+  for (DbKind kind : {DbKind::Users, DbKind::Schedule}) ensureDatabase(fresh.programFolder, kind);
+  for (DbKind kind : allDatabases()) ensureDatabase(fresh.dataFolder, kind);
+  prompt.clear();
+  prompt.answer(mv::prYes);
+  ASSERT_TRUE(RunRestore(fresh, target));
+  EXPECT_EQ(consultantsIn(fresh.programFolder), QStringList{"Alice"});
+  const QList<AppointmentRow> restored = ScheduleDb(fresh.dataFolder).loadRange(QDate(2024, 3, 6), QDate(2024, 3, 6));
+  ASSERT_EQ(restored.size(), 1);
+  EXPECT_EQ(restored[0].subject, "Mary Smith");
+  EXPECT_EQ(restored[0].roomname, "Alice");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "kestavo/backup/DatabaseCopy.h"
 #include "kestavo/backup/Maintenance.h"
 #include "kestavo/data/StepError.h"
 #include "kestavo/data/UsersDb.h"
@@ -11,10 +12,10 @@ class MaintenanceTest : public KestavoFixture {
  protected:
   void SetUp() override {
     makeDatabases();
-    UsersDb(folders.dataFolder).addConsultant("Alice");
+    UsersDb(folders.programFolder).addConsultant("Alice");
   }
   QStringList leftovers() const {
-    return QDir(folders.dataFolder).entryList({"new*", ".*.mdb.*"}, QDir::Files | QDir::Hidden);
+    return QDir(folders.dataFolder).entryList({"new*", ".*.mdb.*", "*.tmp-*", "*-journal"}, QDir::Files | QDir::Hidden);
   }
 };
 
@@ -27,25 +28,25 @@ TEST_F(MaintenanceTest, CompactingReplacesEachDatabaseByASoundCopyAndLeavesNoNew
   // A copy left by an interrupted run is replaced, not an obstacle.
   writeText(QDir(folders.dataFolder).filePath("newschedule.mdb"), "left over");
   const qint64 before = QFileInfo(dataFile(DbKind::Appoint)).size();
-  compactDatabases(folders.dataFolder);
+  compactDatabases(folders);
   EXPECT_LT(QFileInfo(dataFile(DbKind::Appoint)).size(), before);
-  EXPECT_EQ(UsersDb(folders.dataFolder).consultants().size(), 1);
-  for (DbKind kind : allDatabases()) EXPECT_EQ(whyNotOurs(dataFile(kind), kind, true), std::nullopt);
+  EXPECT_EQ(UsersDb(folders.programFolder).consultants().size(), 1);
+  for (DbKind kind : allDatabases()) EXPECT_EQ(whyNotOurs(inUsePath(folders, kind), kind, true), std::nullopt);
   EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }
 
 TEST_F(MaintenanceTest, ACompactionThatFailsNamesTheFileAndLeavesTheRestUntouched) {
   writeText(dataFile(DbKind::Schedule), "not a database");
-  const QByteArray users = bytes(dataFile(DbKind::Users));
+  const QByteArray users = bytes(programFile(DbKind::Users));
   const QByteArray exportsl = bytes(dataFile(DbKind::Exportsl));
   try {
-    compactDatabases(folders.dataFolder);
+    compactDatabases(folders);
     ADD_FAILURE() << "no error";
   } catch (const StepError& e) {
     EXPECT_EQ(e.File(), dataFile(DbKind::Schedule));
   }
   EXPECT_EQ(bytes(dataFile(DbKind::Schedule)), "not a database");
-  EXPECT_EQ(bytes(dataFile(DbKind::Users)), users);
+  EXPECT_EQ(bytes(programFile(DbKind::Users)), users);
   EXPECT_EQ(bytes(dataFile(DbKind::Exportsl)), exportsl);
   EXPECT_TRUE(leftovers().isEmpty());
 }
@@ -68,9 +69,9 @@ TEST_F(MaintenanceTest, RepairReportsEachFileTruthfully) {
     f.seek(0);
     f.write(content);
   }
-  writeText(dataFile(DbKind::Users), "not a database");
+  writeText(programFile(DbKind::Users), "not a database");
 
-  const QList<RepairOutcome> outcomes = repairDatabases(folders.dataFolder);
+  const QList<RepairOutcome> outcomes = repairDatabases(folders);
   ASSERT_EQ(outcomes.size(), 4);
   EXPECT_EQ(outcomes[0].file, "appoint.mdb");
   EXPECT_EQ(outcomes[0].state, RepairOutcome::Repaired) << outcomes[0].detail.toStdString();
@@ -80,8 +81,9 @@ TEST_F(MaintenanceTest, RepairReportsEachFileTruthfully) {
   EXPECT_EQ(whyNotOurs(appoint, DbKind::Appoint, true), std::nullopt);
   EXPECT_EQ(sqlValue(appoint, "SELECT count(*) FROM notes").toInt(), 2);
   EXPECT_TRUE(QFile::exists(appoint + ".bak"));
-  EXPECT_EQ(bytes(dataFile(DbKind::Users)), "not a database");
+  EXPECT_EQ(bytes(programFile(DbKind::Users)), "not a database");
   EXPECT_TRUE(QDir(folders.dataFolder).entryList({"repair*", "new*"}).isEmpty());
+  EXPECT_TRUE(QDir(folders.programFolder).entryList({"repair*", "new*"}).isEmpty());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class TransferWindows : public KestavoFixture {
 };
 
 TEST_F(TransferWindows, BackupCopiesIntoTheChosenFolderAndExitCloses) {
-  frmbackup window(folders.dataFolder);
+  frmbackup window(folders);
   window.setAttribute(Qt::WA_DeleteOnClose, false);
   window.show();
   EXPECT_EQ(window.windowTitle(), "Backup Files");
@@ -35,7 +35,7 @@ TEST_F(TransferWindows, ARestoreTellsTheMainWindowToReload) {
   const QString source = makeFolder("backup");
   for (DbKind kind : allDatabases()) ensureDatabase(source, kind);
   UsersDb(source).addConsultant("Zed");
-  frminport window(folders.dataFolder);
+  frminport window(folders);
   window.setAttribute(Qt::WA_DeleteOnClose, false);
   EXPECT_EQ(window.windowTitle(), "Import Files");
   QSignalSpy restored(&window, &frminport::Restored);
@@ -47,7 +47,7 @@ TEST_F(TransferWindows, ARestoreTellsTheMainWindowToReload) {
 }
 
 TEST_F(TransferWindows, TheDriveListStartsOnTheVolumeOfTheCurrentFolder) {
-  frmbackup window(folders.dataFolder);
+  frmbackup window(folders);
   window.setAttribute(Qt::WA_DeleteOnClose, false);
   auto* drives = window.findChild<QComboBox*>("Drive1");
   ASSERT_GE(drives->count(), 2);

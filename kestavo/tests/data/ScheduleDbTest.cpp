@@ -42,13 +42,19 @@ TEST_F(ScheduleDbTest, StoreInsertsNewRowsWithTheirKeysAndUpdatesStoredOnes) {
   EXPECT_EQ(sqlValue(path(), "SELECT Notes FROM schedule WHERE scheduleid = ?", {first}).toString(), "Bring brochures");
 }
 
-TEST_F(ScheduleDbTest, AnAppointmentWhoseRowWasDeletedElsewhereIsStoredAgain) {
-  QList<AppointmentRow> rows = {appointment(QDate(2024, 3, 4), QTime(9, 30), "Alice")};
+TEST_F(ScheduleDbTest, AnAppointmentWhoseRowWasDeletedElsewhereStaysDeletedAndIsListed) {
+  // Regression: the store inserted the row again, undoing a delete made elsewhere.
+  QList<AppointmentRow> rows = {appointment(QDate(2024, 3, 4), QTime(9, 30), "Alice"),
+                                appointment(QDate(2024, 3, 4), QTime(11, 0), "Bob")};
   ScheduleDb(folders.dataFolder).store(rows);
-  sql(path(), "DELETE FROM schedule");
-  ScheduleDb(folders.dataFolder).store(rows);
-  EXPECT_EQ(sqlValue(path(), "SELECT count(*) FROM schedule").toInt(), 1);
-  EXPECT_EQ(sqlValue(path(), "SELECT scheduleid FROM schedule").toLongLong(), rows[0].key);
+  sql(path(), "DELETE FROM schedule WHERE roomname = 'Alice'");
+  rows << appointment(QDate(2024, 3, 4), QTime(14, 0), "Carl");
+  const QList<qsizetype> gone = ScheduleDb(folders.dataFolder).store(rows);
+  EXPECT_EQ(gone, QList<qsizetype>{0});
+  EXPECT_EQ(sqlValue(path(), "SELECT group_concat(roomname) FROM (SELECT roomname FROM schedule ORDER BY scheduleid)")
+                .toString(),
+            "Bob,Carl");
+  EXPECT_EQ(sqlValue(path(), "SELECT max(scheduleid) FROM schedule").toLongLong(), 3) << "no key is handed out again";
 }
 
 TEST_F(ScheduleDbTest, AFailingStoreWritesNothingAndHandsOutNoKeys) {

@@ -4,6 +4,11 @@
 #include <QSignalSpy>
 #include <csignal>
 
+#include <QApplication>
+#include <QTimer>
+
+#include "kestavo/backup/TransferWindow.h"
+#include "kestavo/data/DurableFile.h"
 #include "kestavo/startup/StartUp.h"
 #include "kestavo/tests/support/KestavoFixture.h"
 #include "kestavo/windows/frmmain.h"
@@ -92,22 +97,37 @@ TEST_F(StartUpTest, AFailureAtStartNamesTheFileAndTheStepAndEndsTheProgram) {
   EXPECT_EQ(startUp.mainWindow(), nullptr);
   ASSERT_EQ(ended.count(), 1);
   EXPECT_EQ(ended[0][0].toInt(), 1);
-  ASSERT_EQ(prompt.messageCount(), 1);
-  const QString text = prompt.lastMessage().text;
+  ASSERT_EQ(prompt.asked().size(), 1);
+  const auto& asked = prompt.asked()[0];
+  EXPECT_EQ(asked.kind, mv::ScriptedPrompt::Asked::Choice);
+  const QString text = asked.request.text;
   EXPECT_TRUE(text.contains("File: " + path)) << text.toStdString();
   EXPECT_TRUE(text.contains("Step: checking the database")) << text.toStdString();
-  EXPECT_EQ(prompt.lastMessage().flags, mv::pbRetryCancel | mv::piCritical | mv::pdDefaultButton2);
+  EXPECT_EQ(asked.request.icon(), mv::piCritical);
+  EXPECT_EQ(asked.buttons.last(), "Cancel") << "Enter ends the start, as before";
   EXPECT_EQ(bytes(path), "Not a database at all");
+}
+
+TEST_F(StartUpTest, AFailureNamingNoDatabaseOffersRetryAndCancel) {
+  // An application-data folder that cannot be made is no damaged database.
+  QDir(tempPath("xdg")).removeRecursively();
+  writeText(tempPath("xdg"), "a file where the application-data folder should be");
+  StartUp startUp({"kestavo", folders.dataFolder});
+  QSignalSpy ended(&startUp, &StartUp::Ended);
+  startUp.run();
+  ASSERT_EQ(ended.count(), 1);
+  ASSERT_EQ(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.lastMessage().flags, mv::pbRetryCancel | mv::piCritical | mv::pdDefaultButton2);
 }
 
 // The office sets the damaged file aside while the question is up, then answers Retry.
 class SettingAside : public mv::ScriptedPrompt {
  public:
   explicit SettingAside(QString damaged) : damaged_(std::move(damaged)) {}
-  mv::PromptResult messageBox(const mv::PromptRequest& request) override {
-    ScriptedPrompt::messageBox(request);
+  int choose(const mv::PromptRequest& request, const QStringList& buttons) override {
+    ScriptedPrompt::choose(request, buttons);
     QFile::rename(damaged_, damaged_ + ".aside");
-    return mv::prRetry;
+    return static_cast<int>(buttons.indexOf("Retry"));
   }
 
  private:
@@ -125,8 +145,91 @@ TEST_F(StartUpTest, AFailedStartIsOfferedAgainAndGoesOnOnceTheFileIsSetRight) {
   EXPECT_EQ(ended.count(), 0);
   ASSERT_NE(startUp.mainWindow(), nullptr);
   EXPECT_TRUE(startUp.mainWindow()->isVisible());
-  EXPECT_EQ(office.messageCount(), 1);
+  EXPECT_EQ(office.asked().size(), 1);
   EXPECT_TRUE(QFile::exists(path));
+  startUp.mainWindow()->close();
+}
+
+TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRestoredFromABackupAndTheStartGoesOn) {
+  // Regression: Repair and Restore were reachable only from the main window, which never opened.
+  const QString backup = makeFolder("backup");
+  for (DbKind kind : allDatabases()) ensureDatabase(backup, kind);
+  sql(dbPath(backup, DbKind::Schedule), "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
+                                        "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'from the backup')");
+  const QString damaged = dataFile(DbKind::Schedule);
+  writeText(damaged, "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
+  prompt.answerChoice("Restore from a backup");
+  // The restore window opens on its own; the office picks the backup and presses Restore.
+  QTimer::singleShot(0, [&] {
+    auto* window = qobject_cast<frminport*>(QApplication::activeModalWidget());
+    ASSERT_NE(window, nullptr);
+    window->chooser()->setFolder(backup);
+    prompt.answer(mv::prYes);
+    window->vbtexport_Click(0);
+    window->vbtexport_Click(1);
+  });
+  StartUp startUp({"kestavo", folders.dataFolder});
+  QSignalSpy ended(&startUp, &StartUp::Ended);
+  startUp.run();
+  EXPECT_EQ(ended.count(), 0);
+  ASSERT_NE(startUp.mainWindow(), nullptr);
+  ASSERT_GE(prompt.asked().size(), 1);
+  EXPECT_EQ(prompt.asked()[0].kind, mv::ScriptedPrompt::Asked::Choice);
+  EXPECT_EQ(prompt.asked()[0].buttons,
+            (QStringList{"Repair", "Restore from a backup", "Retry", "Cancel"}));
+  EXPECT_TRUE(messages().contains("Restore Completed"));
+  EXPECT_EQ(sqlValue(damaged, "SELECT Subject FROM schedule").toString(), "from the backup");
+  prompt.answer(mv::prNo);
+  startUp.mainWindow()->close();
+}
+
+TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRepairedAndTheStartGoesOn) {
+  {
+    StartUp first({"kestavo", folders.dataFolder});
+    first.run();
+    ASSERT_NE(first.mainWindow(), nullptr);
+    prompt.answer(mv::prNo);
+    first.mainWindow()->close();
+  }
+  const QString schedule = dataFile(DbKind::Schedule);
+  sql(schedule, "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
+                "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'Mary Smith')");
+  // The index the start's first load reads, spoiled: the load fails, the rows are all there.
+  {
+    const int page = sqlValue(schedule, "SELECT rootpage FROM sqlite_master WHERE name = 'schedule_startdate'").toInt();
+    const int pageSize = sqlValue(schedule, "PRAGMA page_size").toInt();
+    QFile f(schedule);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+    f.write("\xFF", 1);
+  }
+  prompt.clear();
+  prompt.answerChoice("Repair");
+  StartUp startUp({"kestavo", folders.dataFolder});
+  startUp.run();
+  ASSERT_NE(startUp.mainWindow(), nullptr);
+  EXPECT_EQ(prompt.asked()[0].kind, mv::ScriptedPrompt::Asked::Choice);
+  EXPECT_TRUE(prompt.asked()[1].request.text.contains("has been rebuilt")) << prompt.asked()[1].request.text.toStdString();
+  EXPECT_EQ(whyNotOurs(schedule, DbKind::Schedule, true), std::nullopt);
+  EXPECT_EQ(sqlValue(schedule, "SELECT Subject FROM schedule").toString(), "Mary Smith");
+  EXPECT_TRUE(QFile::exists(schedule + ".bak"));
+  prompt.answer(mv::prNo);
+  startUp.mainWindow()->close();
+}
+
+TEST_F(StartUpTest, EveryFileTheFirstStartWritesIsPrivate) {
+  StartUp startUp({"kestavo", folders.dataFolder});
+  startUp.run();
+  ASSERT_NE(startUp.mainWindow(), nullptr);
+  const QString program = startUp.mainWindow()->folders().programFolder;
+  for (const QString& folder : {folders.dataFolder, program}) {
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_GE(names.size(), 2) << folder.toStdString();
+    for (const QString& name : names) {
+      EXPECT_EQ(durable::modeOf(QDir(folder).filePath(name)), 0600) << name.toStdString();
+    }
+  }
+  prompt.answer(mv::prNo);
   startUp.mainWindow()->close();
 }
 

@@ -115,6 +115,22 @@ TEST_F(SchedulePage, AFailedStoreKeepsTheRangeAndTheItems) {
   EXPECT_TRUE(schedule().AutoRedraw());
 }
 
+TEST_F(SchedulePage, MainWindowErrorsUseKestavosOwnErrorBox) {
+  // Regression: the window's failures were shown in the library's box, without "App: Kestavo".
+  sql(dataFile(DbKind::Schedule), "DROP TABLE schedule");
+  window->setDisplayMode(frmmain::dmWeekly);
+  ASSERT_EQ(prompt.messageCount(), 1);
+  const QStringList lines = prompt.lastMessage().text.split("\r\n");
+  ASSERT_EQ(lines.size(), 5) << prompt.lastMessage().text.toStdString();
+  EXPECT_TRUE(lines[0].startsWith("Error: ")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].contains("loading the appointments")) << lines[1].toStdString();
+  EXPECT_EQ(lines[2], "App: Kestavo");
+  EXPECT_EQ(lines[3], "Module: frmmain");
+  EXPECT_EQ(lines[4], "Procedure: RefreshForm");
+  EXPECT_EQ(prompt.lastMessage().title, "Error!");
+  EXPECT_EQ(prompt.lastMessage().flags, mv::pbOKOnly | mv::piExclamation);
+}
+
 TEST_F(SchedulePage, AFailedLoadRestoresDrawingAndTheLoadingFlag) {
   sql(dataFile(DbKind::Schedule), "DROP TABLE schedule");
   window->setDisplayMode(frmmain::dmWeekly);
@@ -155,17 +171,29 @@ TEST_F(SchedulePage, StoringNothingLeavesTheDirtyStateAlone) {
   EXPECT_EQ(storedCount(), 0);
 }
 
-TEST_F(SchedulePage, AnItemWhoseRowVanishedIsStoredAgain) {
-  const auto item = addItem(kToday, QTime(9, 0), "Room1");
+TEST_F(SchedulePage, AStoreDoesNotBringBackARowDeletedElsewhere) {
+  // Regression: a store inserted again the row of an item deleted meanwhile, undoing the delete.
+  const auto kept = addItem(kToday, QTime(9, 0), "Room1");
+  const auto gone = addItem(kToday, QTime(11, 0), "Room1");
+  gone->setSubject("cancelled");
   window->UpdateSchedule();
-  sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+  ASSERT_EQ(storedCount(), 2);
+  sql(dataFile(DbKind::Schedule), "DELETE FROM schedule WHERE scheduleid = ?", {gone->Id()});
+  kept->setSubject("still here");
+  prompt.clear();
   window->UpdateSchedule();
   EXPECT_EQ(storedCount(), 1);
-  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT scheduleid FROM schedule").toLongLong(), item->Id());
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT Subject FROM schedule").toString(), "still here");
+  ASSERT_EQ(prompt.messageCount(), 1);
+  EXPECT_TRUE(prompt.lastMessage().text.contains("were not stored again")) << prompt.lastMessage().text.toStdString();
+  EXPECT_TRUE(prompt.lastMessage().text.contains("cancelled"));
+  EXPECT_EQ(items().Count(), 1) << "the deleted appointment left the grid";
+  EXPECT_FALSE(schedule().IsDirty());
 }
 
 TEST_F(SchedulePage, MovingAnItemOffersToUpdateTheCustomer) {
   const auto item = addItem(kToday, QTime(9, 0), "Room1");
+  form().setText(0, "Mary Smith");
   for (const mv::PromptResult answer : {mv::prNo, mv::prYes}) {
     prompt.answer(answer);
     emit schedule().AfterMove(item);
@@ -174,6 +202,32 @@ TEST_F(SchedulePage, MovingAnItemOffersToUpdateTheCustomer) {
   }
   EXPECT_EQ(form().appointment()->value(), QDateTime(kToday, QTime(9, 0)));
   EXPECT_FALSE(window->PendingAppointment());
+}
+
+TEST_F(SchedulePage, AMoveAsksAboutTheCustomerOnlyWhenOneIsOnTheForm) {
+  // Regression: the move asked to update the customer even with an empty form.
+  const auto item = addItem(kToday, QTime(9, 0), "Room1");
+  struct Case {
+    const char* what;
+    std::function<void()> fill;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"empty form", [] {}, false},
+      {"only blanks as name", [this] { form().setText(0, "   "); }, false},
+      {"a name typed in", [this] { form().setText(0, "Mary Smith"); }, true},
+      {"a stored proposal opened", [this] { form().setKey(12); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form().ClearForm();
+    c.fill();
+    prompt.clear();
+    prompt.answer(mv::prYes);
+    emit schedule().AfterMove(item);
+    EXPECT_EQ(prompt.messageCount(), c.asks ? 1 : 0);
+    EXPECT_EQ(form().appointment()->value().has_value(), c.asks);
+  }
 }
 
 TEST_F(SchedulePage, ACopyIsStoredWithAllItsColumnsAtOnce) {
@@ -438,6 +492,52 @@ TEST_F(SchedulePage, ClosingAsksToSaveOnlyWhenTheSettingsSaySo) {
     }
     EXPECT_EQ(storedCount(), c.stored);
   }
+}
+
+TEST_F(SchedulePage, ExitWithAnUnsavedCustomerAsksToSaveIt) {
+  // Regression: Exit dropped a customer typed into the form without a word.
+  setSettings("PromptSave = 0");
+  struct Case {
+    mv::PromptResult answer;
+    bool stillOpen;
+    qint64 proposals;
+  } cases[] = {{mv::prCancel, true, 0}, {mv::prNo, false, 0}, {mv::prYes, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    sql(dataFile(DbKind::Appoint), "DELETE FROM proposal");
+    open();
+    prompt.clear();
+    type("txtcust_0", "Mary Smith");
+    prompt.answer(c.answer);
+    window->close();
+    ASSERT_GE(prompt.messageCount(), 1);
+    EXPECT_EQ(prompt.asked()[0].request.text,
+              "The customer information has changed. Would you like to save the changes?");
+    EXPECT_EQ(prompt.asked()[0].request.flags, mv::pbYesNoCancel | mv::piQuestion);
+    EXPECT_EQ(window->isVisible(), c.stillOpen);
+    EXPECT_EQ(sqlValue(dataFile(DbKind::Appoint), "SELECT count(*) FROM proposal").toLongLong(), c.proposals);
+  }
+}
+
+TEST_F(SchedulePage, ExitAfterTheCustomerWasSavedOrClearedAsksNothingAboutIt) {
+  setSettings("PromptSave = 0");
+  for (const int button : {11, 21}) {
+    SCOPED_TRACE(button);
+    open();
+    type("txtcust_0", "Mary Smith");
+    click(button);
+    prompt.clear();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(prompt.messageCount(), 0);
+  }
+  // The appointment time a booking wrote is a change of the form too.
+  open();
+  form().appointment()->setValue(QDateTime(kToday, QTime(10, 0)));
+  prompt.clear();
+  prompt.answer(mv::prCancel);
+  window->close();
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(SchedulePage, AClosingThatCannotSaveIsOfferedAgainAndStillLetsTheUserLeave) {

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -111,6 +112,62 @@ TEST_F(MainWindow, RenamingAConsultantTakesTheAppointmentsOnScreenAlong) {
   }
 }
 
+TEST_F(MainWindow, TheCustomersConsultantListFollowsTheConsultantsWindowAtOnce) {
+  // Regression: consultants added in the window were missing from the form's list until a restart.
+  addConsultants({"Bob"});
+  open();
+  auto* box = form().consultant();
+  box->setCurrentText("Bob");
+  onModal<frmaddconsult>([box](frmaddconsult* w) {
+    auto* name = w->findChild<QLineEdit*>("txtuser_2");
+    name->setText("Alice");
+    w->vbtuser_Click(frmaddconsult::btnAdd);
+    QStringList listed;
+    for (int i = 0; i < box->count(); ++i) listed << box->itemText(i);
+    EXPECT_EQ(listed, (QStringList{"Alice", "Bob"}));
+    EXPECT_EQ(box->currentText(), "Bob") << "the customer's consultant stays chosen";
+    auto* grid = w->findChild<QTableWidget*>("vsfsales");
+    for (int row = 0; row < grid->rowCount(); ++row) {
+      if (grid->item(row, 0)->text() == "Bob") grid->setCurrentCell(row, 0);
+    }
+    name->setText("Robert");
+    w->vbtuser_Click(frmaddconsult::btnUpdate);
+    EXPECT_EQ(box->currentText(), "Robert");
+    w->findChild<QLineEdit*>("txtuser_4")->setText("1");  // Robert's key: he was added first
+    w->vbtuser_Click(frmaddconsult::btnDelete);
+    listed.clear();
+    for (int i = 0; i < box->count(); ++i) listed << box->itemText(i);
+    EXPECT_EQ(listed, QStringList{"Alice"});
+  });
+  window->vbtinfo_Click(15);
+  EXPECT_EQ(prompt.messageCount(), 0);
+}
+
+TEST_F(MainWindow, ABackupRestoredOnAFreshMachineShowsTheConsultantsAndTheirAppointments) {
+  const QString backup = makeFolder("backup");
+  for (DbKind kind : allDatabases()) ensureDatabase(backup, kind);
+  UsersDb(backup).addConsultant("Alice");
+  sql(dbPath(backup, DbKind::Schedule), "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
+                                        "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'Mary Smith')");
+  ASSERT_EQ(window->Rooms().Count(), 0);
+  action("mnurestore")->trigger();
+  frminport* restore = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* r = qobject_cast<frminport*>(w)) restore = r;
+  }
+  ASSERT_NE(restore, nullptr);
+  restore->chooser()->setFolder(backup);
+  prompt.answer(mv::prYes);
+  restore->vbtexport_Click(0);
+  EXPECT_EQ(messages().last(), "Restore Completed");
+  ASSERT_EQ(window->Rooms().Count(), 1);
+  EXPECT_EQ(window->Rooms().Item("Alice")->Name(), "Alice");
+  ASSERT_EQ(form().consultant()->count(), 1);
+  EXPECT_EQ(form().consultant()->itemText(0), "Alice");
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ((*items().begin())->Subject(), "Mary Smith");
+}
+
 TEST_F(MainWindow, BackupAndRestoreOpenOneModelessWindowEach) {
   action("mnubackup")->trigger();
   action("mnubackup")->trigger();
@@ -136,11 +193,11 @@ TEST_F(MainWindow, CompactAndRepairReportOnceWhenAllWent) {
 }
 
 TEST_F(MainWindow, CompactAndRepairTellWhatFailed) {
-  writeText(dataFile(DbKind::Users), "not a database");
+  writeText(programFile(DbKind::Users), "not a database");
   action("mnucompact")->trigger();
   action("mnurepair")->trigger();
   ASSERT_EQ(prompt.messageCount(), 2);
-  EXPECT_TRUE(messages()[0].contains(dataFile(DbKind::Users)));
+  EXPECT_TRUE(messages()[0].contains(programFile(DbKind::Users)));
   EXPECT_TRUE(messages()[1].startsWith("users.mdb is damaged and could not be repaired"));
   EXPECT_FALSE(messages().contains("All Database's Repaired"));
 }

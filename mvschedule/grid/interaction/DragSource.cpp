@@ -38,6 +38,8 @@ DragSource::Runner DragSource::installRunner(Runner replacement) {
   return previous;
 }
 
+const DragSource::Runner& DragSource::InstalledRunner() { return runner(); }
+
 DragSource::DragSource(ScheduleContext& context) : d_(context) {}
 
 DragSource::~DragSource() { release(); }

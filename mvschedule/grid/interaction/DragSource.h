@@ -29,6 +29,8 @@ class DragSource {
   // Installs a runner for every control of the process and returns the previous one; an empty
   // function restores Qt's loop.
   static Runner installRunner(Runner runner);
+  // The runner installed now; empty for Qt's loop. The list controls run their drags through it too.
+  static const Runner& InstalledRunner();
 
   explicit DragSource(ScheduleContext& context);
   ~DragSource();

@@ -492,7 +492,11 @@ qint32 DropTarget::drop(const QMimeData* data, Qt::DropActions offered, bool ctr
       effect = dropTask(data, x, y);
       return;
     }
-    // Contacts come with their list; until then their drops change nothing.
+    if (has(data, ContactFileFormat) && q.AllowContactDrops()) {
+      ungrab(x, y);
+      effect = dropContact(data, x, y);
+      return;
+    }
     if (has(data, ContactFileFormat) || has(data, TaskFileFormat)) return;
     ScheduleFile file(d_);
     if (q.AllowDragFromFile() && file.IsScheduleFile(data, false)) {

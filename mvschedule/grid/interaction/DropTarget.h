@@ -61,6 +61,8 @@ class DropTarget : public QObject {
   qint32 dropOther(const QMimeData* data, qint32 x, qint32 y);
   // A task from a task list becomes a new item at the point (DropTargetTasks.cpp).
   qint32 dropTask(const QMimeData* data, qint32 x, qint32 y);
+  // A contact from a contact list (DropTargetContact.cpp): a new item named after it.
+  qint32 dropContact(const QMimeData* data, qint32 x, qint32 y);
 
   ScheduleContext& d_;
   Kind kind_ = kNoKind;

@@ -71,6 +71,11 @@ ItemOperations::ItemOperations(ScheduleContext& context) : d_(context) {}
 
 std::shared_ptr<CScheduleEl> ItemOperations::MakeDefaultAppt(qint32 x, qint32 y, qint32 length,
                                                             bool useSelectorCell) {
+  return makeDefault(x, y, length, useSelectorCell, {});
+}
+
+std::shared_ptr<CScheduleEl> ItemOperations::makeDefault(qint32 x, qint32 y, qint32 length, bool useSelectorCell,
+                                                        const std::function<void(CScheduleEl&)>& fromSource) {
   std::shared_ptr<CScheduleEl> result;
   mv::reportErrors("Schedule", "MakeDefaultAppt", [&] {
     Schedule& q = d_.q;
@@ -112,6 +117,7 @@ std::shared_ptr<CScheduleEl> ItemOperations::MakeDefaultAppt(qint32 x, qint32 y,
       return;
     const std::shared_ptr<CScheduleEl> item = d_.items->Add(QString(), date, roomName, time, length, QString());
     if (!item) return;
+    if (fromSource) fromSource(*item);
     item->setIsEvent(time == kAllDay);
     item->setIsNew(true);
     result = item;

@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class CAppointmentDetailCol;
+class CContactEl;
 class CScheduleEl;
 class ScheduleContext;
 
@@ -25,6 +27,14 @@ class ItemOperations {
   // afterwards (a cancelled editor removes it); none when a check failed (the point outside the
   // grid, a disabled cell, a date outside MinDate..MaxDate, a time outside the grid day, no room).
   std::shared_ptr<CScheduleEl> MakeDefaultAppt(qint32 x, qint32 y, qint32 length, bool useSelectorCell);
+  // The same at a pixel for a dropped contact (ItemOperationsContact.cpp): the new item's subject is
+  // the contact's first and last name, and it takes the contact's data (LoadApptFromContact)
+  // before the editor opens.
+  std::shared_ptr<CScheduleEl> MakeDefaultAppt(qint32 x, qint32 y, qint32 length,
+                                               const std::shared_ptr<CContactEl>& source);
+  // Copies a dropped contact's data into an item: the extra-field values that its drag temp file
+  // names (where the item has a field of that name), its extra properties, Category, Notes and Tag.
+  static void LoadApptFromContact(CScheduleEl& item, const CContactEl& contact);
 
   // Schedule's members of the same names.
   bool EditItem(qint32 index);
@@ -40,6 +50,9 @@ class ItemOperations {
   // The editor itself, from the series question on (EditItem once its early checks passed).
   // None when the host removed the item while BeforeEdit was raised.
   std::optional<bool> editChecked(qint32 index);
+  // MakeDefaultAppt with a step that fills the new item from its source before the editor opens.
+  std::shared_ptr<CScheduleEl> makeDefault(qint32 x, qint32 y, qint32 length, bool useSelectorCell,
+                                           const std::function<void(CScheduleEl&)>& fromSource);
   CAppointmentDetailCol matching(const QString& id, bool cluster);
 
   ScheduleContext& d_;

@@ -12,6 +12,9 @@ class CScheduleEl;
 class CRoomCol;
 class CScheduleAreaCol;
 class CDirtyCache;
+class CPrint;
+class CPrinterCol;
+class CPrinterParameter;
 class DayPlannerEvents;
 class MonthViewEvents;
 
@@ -53,6 +56,11 @@ class HostedMonthView : public HostedView {
   virtual void SetMonthAttribute(qint32 dayIndex, qint32 attribute, const QVariant& value) = 0;
   // The view's events, which the control relays as its own (owned by the view).
   virtual MonthViewEvents* events() = 0;
+  // Prints the months of the dates from dtStartDate to dtEndDate with the job's settings; engine
+  // is the control's running print engine (none outside a grid job), printers the control's list.
+  // True when every page was printed.
+  virtual bool GoPrint(double dtStartDate, double dtEndDate, CPrinterParameter& oPrinterParameters, CPrint* engine,
+                       CPrinterCol& printers) = 0;
 };
 
 // The day-planner view (view mode 9).
@@ -71,6 +79,9 @@ class HostedDayPlanner : public HostedView {
   virtual void setTopTime(double time) = 0;
   // The planner's events, which the control relays as its own (owned by the planner).
   virtual DayPlannerEvents* events() = 0;
+  // The planner's print command, with the same arguments as the month view's and the two times.
+  virtual bool GoPrint(double dtStartDate, double dtEndDate, double dtStartTime, double dtEndTime,
+                       CPrinterParameter& oPrinterParameters, CPrint* engine, CPrinterCol& printers) = 0;
 };
 
 // Makes the hosted views of each new control. Until the views of the library are installed, a

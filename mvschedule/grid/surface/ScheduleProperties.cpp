@@ -129,7 +129,7 @@ constexpr Setting<TabOrderConstants> kTabOrder{"TabOrder", &ScheduleSettings::Ta
 constexpr Setting<bool> kDisplayDragTip{
     "DisplayDragTip", &ScheduleSettings::DisplayDragTip, kStore, {"DisplayDragTip", "DisplayDragTip", false}};
 constexpr Setting<bool> kDynamicScroll{"DynamicScroll", &ScheduleSettings::DynamicScroll, kStore, {}};
-constexpr Setting<bool> kPrintPageInfo{"PrintPageInfo", &ScheduleSettings::PrintPageInfo, kStore, {}};
+constexpr Setting<bool> kPrintPageInfo{"PrintPageInfo", &ScheduleSettings::PrintPageInfo, kGuard, {}};
 constexpr Setting<quint32> kBackColor{
     "BackColor", &ScheduleSettings::BackColor, kGuard | kRefresh, {"", "BackColor", false}};
 constexpr Setting<quint32> kForeColor{"ForeColor", &ScheduleSettings::ForeColor, kRefresh, {}};

@@ -192,4 +192,10 @@ struct ScheduleState {
   struct HtmlExport {
     bool Busy = false;
   } htmlExport;
+
+  // Written by GoPrint: set from its first check to the end of its clean-up, so a GoPrint a host
+  // calls from a print event is refused before it can touch the running job.
+  struct PrintJob {
+    bool Running = false;
+  } printJob;
 };

@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <memory>
 
+class CContactEl;
+class CNoteEl;
 class CScheduleEl;
 class CTaskEl;
 class TempFileContent;
@@ -67,6 +69,17 @@ class CTempFile {
   // (reported), also for a root that is no "Task" element.
   void SaveTaskTempFile(const CTaskEl& task);
   std::shared_ptr<CTaskEl> LoadTaskTempFile(bool createCells = true);
+  // A dragged contact: its "Contact" element as the root of the document in FileName, and a new
+  // contact in no collection read back from it (none after a failure, which is reported). Defined
+  // with the contact list.
+  void SaveContactTempFile(const CContactEl& contact);
+  std::shared_ptr<CContactEl> LoadContactTempFile();
+
+  // ---- Notes (CTempFileNotes.cpp) ----
+  // A dragged note: its "Note" element as the root of a new document in FileName, UniqueKey kept.
+  void SaveNoteTempFile(const CNoteEl& note);
+  // A new note read from FileName (in no collection); nullptr after a failure, which is reported.
+  std::shared_ptr<CNoteEl> LoadNoteTempFile();
 
   // Files this object created and will delete, in the order made.
   const QStringList& CreatedFiles() const { return created_; }

@@ -22,6 +22,10 @@ class CPrinterParameter : public QObject {
   Q_PROPERTY(QString PrinterDeviceName READ PrinterDeviceName WRITE setPrinterDeviceName)
   // spqHigh (-4); anything but -4 to -1 is stored as -4.
   Q_PROPERTY(SchedulePrinterQualityConstants PrintQuality READ PrintQuality WRITE setPrintQuality)
+  // Empty (default): the pages go to the printer PrinterDeviceName names. A path: they are written
+  // to that PDF file instead, whatever printers the system has; the file is replaced only when
+  // every page was printed.
+  Q_PROPERTY(QString OutputFileName READ OutputFileName WRITE setOutputFileName)
 
  public:
   explicit CPrinterParameter(QObject* parent = nullptr);
@@ -38,6 +42,8 @@ class CPrinterParameter : public QObject {
   void setPrinterDeviceName(const QString& value) { printerDeviceName_ = value; }
   SchedulePrinterQualityConstants PrintQuality() const { return printQuality_; }
   void setPrintQuality(SchedulePrinterQualityConstants value);
+  QString OutputFileName() const { return outputFileName_; }
+  void setOutputFileName(const QString& value) { outputFileName_ = value; }
 
  private:
   qint32 copies_ = 1;
@@ -46,4 +52,5 @@ class CPrinterParameter : public QObject {
   SchedulePrinterPagesizeConstants paperSize_ = sppcLetter;
   QString printerDeviceName_;
   SchedulePrinterQualityConstants printQuality_ = spqHigh;
+  QString outputFileName_;
 };

@@ -1,6 +1,6 @@
 #include "mvschedule/grid/surface/print/Printers.h"
 
-#include <QPrinterInfo>
+#include "mvschedule/grid/surface/print/PrintTarget.h"
 
 #include "platform/ErrorBox.h"
 
@@ -11,7 +11,7 @@ constexpr const char* kModule = "Schedule";
 void LoadPrinters(CPrinterCol& printers) {
   mv::reportErrors(kModule, "LoadPrinters", [&] {
     printers.Clear();
-    for (const QString& name : QPrinterInfo::availablePrinterNames()) printers.Add(name);
+    for (const QString& name : PrintTargetFactory::current().printerNames()) printers.Add(name);
   });
 }
 

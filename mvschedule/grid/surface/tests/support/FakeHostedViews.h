@@ -5,6 +5,7 @@
 #include <functional>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "mvschedule/grid/surface/DayPlannerEvents.h"
 #include "mvschedule/grid/surface/HostedViews.h"
@@ -49,6 +50,15 @@ class FakeHostedView : public Base {
   CScheduleAreaCol* noDropAreas = nullptr;
   std::shared_ptr<CScheduleEl> selected;
   CDirtyCache cache;
+  // What each GoPrint was handed, and what it answers.
+  struct PrintCall {
+    double startDate, endDate, startTime, endTime;
+    CPrinterParameter* parameters;
+    CPrint* engine;
+    CPrinterCol* printers;
+  };
+  std::vector<PrintCall> printed;
+  bool printResult = false;
 
  private:
   QWidget* widget_;
@@ -72,6 +82,11 @@ class FakeMonthView : public FakeHostedView<HostedMonthView> {
     attributes.insert({dayIndex, attribute}, value);
   }
   MonthViewEvents* events() override { return &raised; }
+  bool GoPrint(double dtStartDate, double dtEndDate, CPrinterParameter& oPrinterParameters, CPrint* engine,
+               CPrinterCol& printers) override {
+    printed.push_back({dtStartDate, dtEndDate, -2, -2, &oPrinterParameters, engine, &printers});
+    return printResult;
+  }
   qint32 year = 2002, month = 1, day = 1;
   QHash<QPair<qint32, qint32>, QVariant> attributes;
   MonthViewEvents raised;
@@ -89,6 +104,11 @@ class FakeDayPlanner : public FakeHostedView<HostedDayPlanner> {
   double GetTimeFromCor(qint32 y) override { return timeAt ? timeAt(y) : -2; }
   void setTopTime(double time) override { topTime = time; }
   DayPlannerEvents* events() override { return &raised; }
+  bool GoPrint(double dtStartDate, double dtEndDate, double dtStartTime, double dtEndTime,
+               CPrinterParameter& oPrinterParameters, CPrint* engine, CPrinterCol& printers) override {
+    printed.push_back({dtStartDate, dtEndDate, dtStartTime, dtEndTime, &oPrinterParameters, engine, &printers});
+    return printResult;
+  }
   double displayDate = mv::OleDate::fromDate(QDate(2002, 1, 1));
   double selectorTime = -2;
   qint32 topRow = 1;

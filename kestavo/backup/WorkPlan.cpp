@@ -1,0 +1,183 @@
+#include "kestavo/backup/WorkPlan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cerrno>
+#include <optional>
+#include <cstring>
+#include <unistd.h>
+
+#include "kestavo/data/DatabaseFiles.h"
+#include "kestavo/data/DurableFile.h"
+#include "kestavo/data/StepError.h"
+
+namespace kestavo {
+namespace {
+
+const char* const kPurposes[] = {"restoring", "copying"};
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+QString planPath(const AppFolders& folders) { return QDir(folders.dataFolder).filePath(WorkPlan::fileName()); }
+
+// A staged name as we make them: one of our databases with one of our purposes after it.
+bool isOurStagedName(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  for (DbKind kind : allDatabases()) {
+    for (const char* purpose : kPurposes) {
+      if (name == dbSpec(kind).fileName + u'.' + QLatin1String(purpose)) return true;
+    }
+  }
+  return false;
+}
+
+[[noreturn]] void failed(const QString& path, const QString& step) {
+  throw StepError(path, step, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// One file into place. Safe to repeat after a kill at any point: the staged file is there until
+// the rename, and the .bak is made again from the file still in place.
+void swapOne(const StagedFile& f, bool keepBak) {
+  const QString step = QStringLiteral("putting the restored file in place");
+  if (!durable::isRegularFile(f.staged)) return;
+  // The replaced file's journal must not be played into the new one.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    const QString side = f.target + QLatin1String(suffix);
+    if (::unlink(native(side).constData()) != 0 && errno != ENOENT) failed(side, step);
+  }
+  if (keepBak && durable::isRegularFile(f.target)) {
+    const QString bak = f.target + QStringLiteral(".bak");
+    if (::unlink(native(bak).constData()) != 0 && errno != ENOENT) failed(bak, step);
+    if (::link(native(f.target).constData(), native(bak).constData()) != 0) failed(bak, step);
+  }
+  if (::rename(native(f.staged).constData(), native(f.target).constData()) != 0) failed(f.target, step);
+  durable::syncFolder(QFileInfo(f.target).absolutePath());
+}
+
+struct ReadPlan {
+  QString state;
+  QList<StagedFile> files;
+  bool keepBak = false;
+};
+
+std::optional<ReadPlan> readPlan(const QString& path) {
+  if (!durable::isRegularFile(path)) return std::nullopt;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024) return std::nullopt;
+  const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+  ReadPlan plan;
+  plan.state = o.value(QStringLiteral("state")).toString();
+  plan.keepBak = o.value(QStringLiteral("keepBak")).toBool();
+  for (const QJsonValue& v : o.value(QStringLiteral("files")).toArray()) {
+    const StagedFile f{v[QStringLiteral("staged")].toString(), v[QStringLiteral("target")].toString()};
+    // Only names we make, each beside its own target.
+    if (!isOurStagedName(f.staged) || !f.staged.startsWith(f.target + u'.') ||
+        QFileInfo(f.staged).absolutePath() != QFileInfo(f.target).absolutePath())
+      continue;
+    plan.files << f;
+  }
+  return plan;
+}
+
+}  // namespace
+
+QString stagedName(const QString& target, const QString& purpose) { return target + u'.' + purpose; }
+
+WorkPlan::WorkPlan(const AppFolders& folders) : folders_(folders) {}
+
+WorkPlan::~WorkPlan() {
+  if (open_) abandon();
+}
+
+QString WorkPlan::fileName() { return QStringLiteral("kestavo.work"); }
+
+void WorkPlan::writePlan(const QString& state) {
+  QJsonArray files;
+  for (const StagedFile& f : files_) {
+    files.append(QJsonObject{{QStringLiteral("staged"), f.staged}, {QStringLiteral("target"), f.target}});
+  }
+  const QJsonObject o{{QStringLiteral("state"), state}, {QStringLiteral("files"), files},
+                      {QStringLiteral("keepBak"), keepBak_}};
+  durable::write(planPath(folders_), QJsonDocument(o).toJson(), QStringLiteral("noting the work on the files"));
+}
+
+void WorkPlan::staging(const QList<StagedFile>& files) {
+  files_ = files;
+  open_ = true;
+  writePlan(QStringLiteral("staging"));
+  // Leftovers of an earlier run under the same names are ours.
+  for (const StagedFile& f : files_) {
+    QFile::remove(f.staged);
+    QFile::remove(f.staged + QStringLiteral("-journal"));
+  }
+}
+
+void WorkPlan::swap(bool keepBak) {
+  keepBak_ = keepBak;
+  writePlan(QStringLiteral("swap"));
+  open_ = false;
+  for (const StagedFile& f : files_) swapOne(f, keepBak);
+  durable::remove(planPath(folders_), QStringLiteral("ending the work on the files"));
+}
+
+void WorkPlan::abandon() noexcept {
+  open_ = false;
+  for (const StagedFile& f : files_) {
+    QFile::remove(f.staged);
+    QFile::remove(f.staged + QStringLiteral("-journal"));
+  }
+  try {
+    durable::remove(planPath(folders_), QStringLiteral("ending the work on the files"));
+  } catch (...) {
+    // The next start removes it.
+  }
+}
+
+void WorkPlan::finishInterrupted(const AppFolders& folders) {
+  const QString path = planPath(folders);
+  if (const std::optional<ReadPlan> plan = readPlan(path)) {
+    for (const StagedFile& f : plan->files) {
+      if (plan->state == u"swap") {
+        swapOne(f, plan->keepBak);
+      } else {
+        QFile::remove(f.staged);
+      }
+      QFile::remove(f.staged + QStringLiteral("-journal"));
+    }
+  }
+  if (durable::exists(path)) durable::remove(path, QStringLiteral("ending the work on the files"));
+  // What a kill leaves of a compaction, a restore or a replaced file.
+  QStringList names;
+  for (DbKind kind : allDatabases()) names << dbSpec(kind).fileName;
+  const QStringList extras = {QStringLiteral("picture.mdb"), QStringLiteral("Company.mdb")};
+  for (const QString& folder : {folders.dataFolder, folders.programFolder}) {
+    const QDir dir(folder);
+    for (const QString& name : names + extras) {
+      QStringList leftovers;
+      if (names.contains(name)) {
+        leftovers << QStringLiteral("new") + name << QStringLiteral("repair") + name;
+        for (const char* purpose : kPurposes) leftovers << name + u'.' + QLatin1String(purpose);
+      }
+      leftovers << dir.entryList({name + QStringLiteral(".new-??????"), name + QStringLiteral(".tmp-??????"),
+                                  name + QStringLiteral(".bak.tmp-??????"),
+                                  QStringLiteral("repair") + name + QStringLiteral(".tmp-??????")},
+                                 QDir::Files | QDir::Hidden | QDir::System);
+      for (const QString& leftover : leftovers) {
+        // SQLite's journal of a copy cut short goes with it.
+        for (const QString& file : {dir.filePath(leftover), dir.filePath(leftover) + QStringLiteral("-journal")}) {
+          if (durable::exists(file)) QFile::remove(file);
+        }
+      }
+    }
+    for (const QString& leftover :
+         dir.entryList({fileName() + QStringLiteral(".tmp-??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+      QFile::remove(dir.filePath(leftover));
+    }
+  }
+}
+
+}  // namespace kestavo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "kestavo/startup/AppFolders.h"
+
+namespace kestavo {
+
+// A file made beside its target under a name of ours, to take the target's place.
+struct StagedFile {
+  QString staged;
+  QString target;
+};
+
+// The name a staged copy of `target` takes for `purpose` ("restoring", "copying"): the target's
+// name with the purpose after a point, in the target's folder, never hidden.
+QString stagedName(const QString& target, const QString& purpose);
+
+// What a backup or a restore is doing with its files, written durably into the data folder
+// before any of them is made, so a kill at any point is put right at the next start: staged
+// copies not yet swapped are removed (the old set stays); once every copy was made and checked,
+// the swap is finished (the new set stands).
+class WorkPlan {
+ public:
+  explicit WorkPlan(const AppFolders& folders);
+  ~WorkPlan();
+  WorkPlan(const WorkPlan&) = delete;
+  WorkPlan& operator=(const WorkPlan&) = delete;
+
+  static QString fileName();
+
+  // Notes the files about to be staged. Raises StepError.
+  void staging(const QList<StagedFile>& files);
+  // Puts every staged file in place, each in one rename; with `keepBak` the file it replaces
+  // stays as <name>.bak. Raises StepError; a swap that failed part way is finished at the next
+  // start.
+  void swap(bool keepBak);
+  // Removes the staged files and the plan: nothing was put in place.
+  void abandon() noexcept;
+
+  // At start, before any database is opened: finishes or undoes what a killed program left, and
+  // removes the temporary files of ours it finds in the data and program folders.
+  static void finishInterrupted(const AppFolders& folders);
+
+ private:
+  void writePlan(const QString& state);
+
+  AppFolders folders_;
+  QList<StagedFile> files_;
+  bool keepBak_ = false;
+  bool open_ = false;
+};
+
+}  // namespace kestavo

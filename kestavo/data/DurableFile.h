@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Small file steps whose result must survive a crash or a power cut: data reaches the disk before
+// the step returns, names change in one rename, and nothing is ever written through a link.
+namespace kestavo::durable {
+
+// True when the path names a regular file itself (lstat: a link to one does not count).
+bool isRegularFile(const QString& path);
+// True when something (a file, a link, a folder) stands under the name.
+bool exists(const QString& path);
+// Flushes the folder's list of names, so a file made, renamed or removed in it stays so.
+void syncFolder(const QString& folder);
+// Appends the bytes to the file (made 0600 when missing) and flushes them. Raises StepError
+// (DiskFullError for a full volume) naming the file and the step.
+void append(const QString& path, const QByteArray& bytes, const QString& step);
+// Writes the whole file through a temporary file beside it, flushed and renamed over it; a new
+// file is 0600, a replaced one keeps its mode. Raises StepError.
+void write(const QString& path, const QByteArray& bytes, const QString& step);
+// Removes the file (a link itself, never its target) and flushes the folder; a missing file is no
+// failure. Raises StepError when it stays.
+void remove(const QString& path, const QString& step);
+// The permission bits of the file (lstat), or -1 when there is none.
+int modeOf(const QString& path);
+
+}  // namespace kestavo::durable

@@ -1,0 +1,141 @@
+#include "kestavo/data/RecoveryJournal.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <optional>
+
+#include "kestavo/data/DurableFile.h"
+#include "kestavo/data/StepError.h"
+#include "kestavo/data/StoredValues.h"
+
+namespace kestavo {
+namespace {
+
+// A journal is a few lines per change between two stores; anything far larger is not ours.
+constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
+constexpr int kMaxEntries = 200000;
+
+struct ChangeName {
+  JournalEntry::Change change;
+  const char* name;
+};
+constexpr ChangeName kChanges[] = {
+    {JournalEntry::Change::Added, "add"},   {JournalEntry::Change::Edited, "edit"},
+    {JournalEntry::Change::Moved, "move"},  {JournalEntry::Change::Copied, "copy"},
+    {JournalEntry::Change::Deleted, "delete"},
+};
+
+QByteArray checksum(const QByteArray& body) {
+  return QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().left(16);
+}
+
+QByteArray lineOf(const JournalEntry& e) {
+  QJsonObject o;
+  for (const ChangeName& c : kChanges) {
+    if (c.change == e.change) o[QStringLiteral("change")] = QLatin1String(c.name);
+  }
+  o[QStringLiteral("item")] = e.item;
+  o[QStringLiteral("key")] = QString::number(e.row.key);
+  o[QStringLiteral("date")] = stored::date(e.row.startDate).toString();
+  o[QStringLiteral("time")] = stored::time(e.row.startTime).toString();
+  o[QStringLiteral("length")] = e.row.length;
+  o[QStringLiteral("room")] = e.row.roomname;
+  o[QStringLiteral("text")] = e.row.description;
+  o[QStringLiteral("notes")] = e.row.notes;
+  o[QStringLiteral("subject")] = e.row.subject;
+  const QByteArray body = QJsonDocument(o).toJson(QJsonDocument::Compact);
+  return checksum(body) + ' ' + body + '\n';
+}
+
+std::optional<JournalEntry> entryOf(const QByteArray& line) {
+  const qsizetype blank = line.indexOf(' ');
+  if (blank != 16) return std::nullopt;
+  const QByteArray body = line.mid(blank + 1);
+  if (checksum(body) != line.left(blank)) return std::nullopt;
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+  if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+  const QJsonObject o = doc.object();
+  JournalEntry e;
+  bool known = false;
+  for (const ChangeName& c : kChanges) {
+    if (o.value(QStringLiteral("change")).toString() == QLatin1String(c.name)) {
+      e.change = c.change;
+      known = true;
+    }
+  }
+  if (!known) return std::nullopt;
+  e.item = o.value(QStringLiteral("item")).toString();
+  e.row.key = o.value(QStringLiteral("key")).toString().toLongLong();
+  e.row.startDate = stored::toDate(o.value(QStringLiteral("date")).toString());
+  e.row.startTime = stored::toTime(o.value(QStringLiteral("time")).toString());
+  e.row.length = o.value(QStringLiteral("length")).toInt();
+  e.row.roomname = o.value(QStringLiteral("room")).toString();
+  e.row.description = o.value(QStringLiteral("text")).toString();
+  e.row.notes = o.value(QStringLiteral("notes")).toString();
+  e.row.subject = o.value(QStringLiteral("subject")).toString();
+  e.row.roomid = e.row.description;
+  return e;
+}
+
+}  // namespace
+
+JournalReplay replayOf(const QList<JournalEntry>& entries) {
+  // The last state of each item, in the order the items first changed.
+  QList<QString> order;
+  QHash<QString, AppointmentRow> last;
+  QList<qint64> deletes;
+  for (const JournalEntry& e : entries) {
+    if (e.change == JournalEntry::Change::Deleted) {
+      last.remove(e.item);
+      order.removeAll(e.item);
+      if (e.row.key > 0 && !deletes.contains(e.row.key)) deletes << e.row.key;
+      continue;
+    }
+    if (!last.contains(e.item)) order << e.item;
+    AppointmentRow row = e.row;
+    // An item stored once keeps its row, also when a later entry was made before the key came.
+    if (row.key <= 0) row.key = last.value(e.item).key;
+    last.insert(e.item, row);
+  }
+  JournalReplay replay;
+  for (const QString& item : order) replay.writes << last.value(item);
+  replay.deletes = deletes;
+  return replay;
+}
+
+RecoveryJournal::RecoveryJournal(const QString& dataFolder) : path_(QDir(dataFolder).filePath(fileName())) {}
+
+QString RecoveryJournal::fileName() { return QStringLiteral("schedule.recovery"); }
+
+bool RecoveryJournal::exists() const { return durable::exists(path_); }
+
+void RecoveryJournal::record(const JournalEntry& entry) {
+  durable::append(path_, lineOf(entry), QStringLiteral("keeping a change to the schedule for recovery"));
+}
+
+QList<JournalEntry> RecoveryJournal::read() const {
+  QList<JournalEntry> entries;
+  if (!durable::isRegularFile(path_)) return entries;
+  QFile file(path_);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes) return entries;
+  while (!file.atEnd() && entries.size() < kMaxEntries) {
+    const QByteArray line = file.readLine();
+    // A line without its end was cut short by a crash: nothing after it was confirmed.
+    if (!line.endsWith('\n')) break;
+    const std::optional<JournalEntry> entry = entryOf(line.chopped(1));
+    if (!entry) break;
+    entries << *entry;
+  }
+  return entries;
+}
+
+void RecoveryJournal::clear() {
+  durable::remove(path_, QStringLiteral("removing the recovery journal"));
+}
+
+}  // namespace kestavo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+namespace kestavo {
+
+// One Kestavo at a time works on a data folder: a lock file beside the databases, held while the
+// program runs. A lock left by a program that ended without letting go (a crash, a kill) is taken
+// over; one of a running program is not, however long it has been held.
+class DataFolderLock {
+ public:
+  explicit DataFolderLock(const QString& dataFolder);
+  ~DataFolderLock();
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+  static QString fileName();
+  const QString& path() const { return path_; }
+
+  // True when this program holds the lock now.
+  bool tryLock();
+  // Why tryLock() failed: LockFailedError when another program holds the folder.
+  QLockFile::LockError error() const { return lock_.error(); }
+  bool isLocked() const { return lock_.isLocked(); }
+  // Which program holds the lock, as the office can tell it: "process 4711 (kestavo) on host
+  // office-pc"; empty when that cannot be read.
+  QString holder() const;
+
+ private:
+  QString path_;
+  QLockFile lock_;
+};
+
+}  // namespace kestavo

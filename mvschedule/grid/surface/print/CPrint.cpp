@@ -1,0 +1,151 @@
+#include "mvschedule/grid/surface/print/CPrint.h"
+
+#include <QScopeGuard>
+#include <vector>
+
+#include "mvschedule/grid/surface/print/CPrinterParameter.h"
+#include "mvschedule/grid/surface/print/PrintTarget.h"
+#include "mvschedule/model/text/ResStrings.h"
+#include "platform/ErrorBox.h"
+
+namespace {
+constexpr const char* kModule = "CPrint";
+
+// Where each row (column) starts: element i is the sum of the lengths before row i + 1.
+std::vector<qint64> startsOf(const CPrintRowCol& rows) {
+  std::vector<qint64> starts;
+  starts.reserve(std::size_t(rows.Count()) + 1);
+  qint64 sum = 0;
+  for (const CPrintRowCol::ElementPtr& row : rows) {
+    starts.push_back(sum);
+    sum += row->Length();
+  }
+  starts.push_back(sum);
+  return starts;
+}
+
+qint64 pagesFor(qint64 total, qint64 page) { return total / page + (total % page != 0 ? 1 : 0); }
+
+}  // namespace
+
+CPrint::CPrint(QObject* parent) : QObject(parent) {}
+
+CPrint::~CPrint() {
+  mv::ignoreErrors([&] {
+    DropCanvas();
+    frames_.Clear();
+    columns_.Clear();
+    rows_.Clear();
+  });
+}
+
+void CPrint::setCanvasSize(const QSize& pixels, qreal devicePixelRatio) {
+  const QSize device = (QSizeF(pixels.expandedTo(QSize(1, 1))) * devicePixelRatio).toSize();
+  canvas_ = QImage(device, QImage::Format_RGB32);
+  canvas_.setDevicePixelRatio(devicePixelRatio);
+  canvas_.fill(Qt::white);
+}
+
+qint32 CPrint::GetPrinterIndex() const {
+  return mv::reportErrors(kModule, "GetPrinterIndex [Get]", qint32(-1), [&] { return printerIndexOf(deviceName_); });
+}
+
+void CPrint::Refresh() {
+  mv::reportErrors(kModule, "Refresh", [&] {
+    frames_.Clear();
+    for (qint32 c = 1; c <= columns_.Count(); ++c)
+      for (qint32 r = 1; r <= rows_.Count(); ++r) frames_.Add(r, c);
+  });
+}
+
+bool CPrint::GoPrint(const CPrinterParameter& oPrinterParameters, PrintTarget* given) {
+  const bool toFile = !oPrinterParameters.OutputFileName().isEmpty();
+  if (!given && !toFile && GetPrinterIndex() < 0) {
+    frames_.Clear();
+    throw ResError(415);
+  }
+  std::unique_ptr<PrintTarget> owned;
+  PrintTarget* target = given;
+  bool started = false;
+  const auto done = qScopeGuard([&] {
+    // A document not ended is dropped: nothing printed, no file left.
+    if (started) mv::ignoreErrors([&] { target->abort(); });
+    frames_.Clear();
+  });
+  return mv::reportErrors(kModule, "GoPrint", false, [&] {
+    if (!target) {
+      owned = PrintTargetFactory::current().make(oPrinterParameters);
+      target = owned.get();
+    }
+    if (!target) throw ResError(415);
+    if (!target->begin(oPrinterParameters))
+      throw mv::MvError::plain(QStringLiteral("The printer could not start the document."));
+    started = true;
+
+    const QSize page = target->pageSize();
+    if (page.width() <= 0 || page.height() <= 0)
+      throw mv::MvError::plain(QStringLiteral("The printer has no printable area."));
+    const std::vector<qint64> left = startsOf(columns_);
+    const std::vector<qint64> top = startsOf(rows_);
+    const qint64 pagesAcross = pagesFor(left.back(), page.width());
+    const qint64 pagesDown = pagesFor(top.back(), page.height());
+    const qint64 columns = columns_.Count();
+    const qint64 rows = rows_.Count();
+    const qint64 totalSteps = pagesAcross * pagesDown * columns * rows;
+    qint64 steps = 0;
+    qint32 lastPercent = -1;
+    qint32 pageNumber = 0;
+
+    const auto cancelled = [&] {
+      target->abort();
+      started = false;
+      emit PrintCancel();
+      return false;
+    };
+
+    for (qint64 X = 0; X < pagesAcross; ++X) {
+      for (qint64 Y = 0; Y < pagesDown; ++Y) {
+        ++pageNumber;
+        for (qint64 c = 1; c <= columns; ++c) {
+          for (qint64 r = 1; r <= rows; ++r) {
+            ++steps;
+            const qint64 w = left[c] - left[c - 1];
+            const qint64 h = top[r] - top[r - 1];
+            const qint64 x = left[c - 1] - page.width() * X;
+            const qint64 y = top[r - 1] - page.height() * Y;
+            const bool outside = (x < 0 && x + w < 0) || (y < 0 && y + h < 0) || x > page.width() || y > page.height();
+            if (!outside) {
+              const CPrintFrameCol::ElementPtr frame = frames_.ItemByCor(qint32(r), qint32(c));
+              if (frame && frame->HasPicture())
+                target->drawPicture(QRect(int(x), int(y), int(w), int(h)), frame->Picture());
+            }
+            const qint32 percent = qint32(steps * 100 / totalSteps / 2 + 50);
+            if (totalSteps >= 1 && percent > lastPercent) {
+              bool cancel = false;
+              emit PrintProgess(percent, cancel);
+              if (cancel) return cancelled();
+              lastPercent = percent;
+            }
+          }
+        }
+        if (printPageInfo_) {
+          const QString stamp = QStringLiteral("[%1, %2]").arg(X + 1).arg(Y + 1);
+          const QSize size = target->textSize(stamp);
+          target->fillBox(QRect(QPoint(0, 0), size), Qt::white);
+          target->drawBox(QRect(QPoint(0, 0), size), Qt::black);
+          target->drawText(QPoint(0, 0), stamp, Qt::black);
+        }
+        const bool last = X == pagesAcross - 1 && Y == pagesDown - 1;
+        target->setOrientation(oPrinterParameters.Orientation());
+        if (!last && !target->newPage())
+          throw mv::MvError::plain(QStringLiteral("The printer could not start a new page."));
+        bool cancel = false;
+        emit PrintPageDone(pageNumber, qint32(X + 1), qint32(Y + 1), cancel);
+        if (cancel) return cancelled();
+      }
+    }
+    started = false;
+    if (!target->end()) throw mv::MvError::plain(QStringLiteral("The pages could not be printed."));
+    return true;
+  });
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "mvschedule/grid/surface/print/PainterPrintTarget.h"
+
+class QPrinter;
+class QPrinterInfo;
+class QTemporaryFile;
+
+// Pages printed through a QPrinter: an installed printer, a PDF file, or a printer someone else
+// owns (a print preview's). A PDF is written to a private temporary file (mode 0600) beside the
+// wanted one and renamed over it only when the document ends well, so an abort or a failure
+// leaves the old file as it was and no half-written one.
+class QPrinterTarget : public PainterPrintTarget {
+ public:
+  static std::unique_ptr<QPrinterTarget> forPrinter(const QPrinterInfo& printer);
+  static std::unique_ptr<QPrinterTarget> forPdf(const QString& fileName);
+  // Prints on a printer the caller owns and keeps.
+  explicit QPrinterTarget(QPrinter* printer);
+  ~QPrinterTarget() override;
+
+  bool begin(const CPrinterParameter& settings) override;
+  void setOrientation(qint32 orientation) override;
+  bool newPage() override;
+  bool end() override;
+  void abort() override;
+
+ private:
+  QPrinterTarget(std::unique_ptr<QPrinter> printer, QString pdfFile);
+  void applySettings(const CPrinterParameter& settings);
+  QSize printableTwips() const;
+
+  std::unique_ptr<QPrinter> owned_;
+  QPrinter* printer_;
+  QString pdfFile_;
+  std::unique_ptr<QTemporaryFile> pdfTemp_;
+  qint32 pendingOrientation_ = 0;
+};

@@ -1,0 +1,432 @@
+#include <QFile>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <set>
+
+#include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/grid/surface/print/CPrinterCol.h"
+#include "mvschedule/grid/surface/print/CPrinterParameter.h"
+#include "mvschedule/grid/surface/tests/support/PageRecorder.h"
+#include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/resources/CRoomEl.h"
+#include "mvschedule/model/tests/support/QtPrinters.h"
+
+namespace {
+
+QVariant at(int h, int m) { return QVariant(QTime(h, m)); }
+QVariant on(int y, int m, int d) { return QVariant(QDate(y, m, d)); }
+
+// A shown control on a recording printer whose pages are large enough for the whole picture, so
+// the cells of page 1 give the picture's columns and rows.
+class GoPrint : public ScheduleFixture {
+ public:
+  GoPrint() {
+    printer.recording.pageTwips = QSize(400000, 400000);
+    parameters.setPrinterDeviceName(QStringLiteral("office laser"));
+    control->SetMinMaxDate(day(2002, 1, 1), day(2002, 12, 31));
+  }
+
+  void useRooms(int count) {
+    control->Rooms()->Clear();
+    for (int i = 1; i <= count; ++i) control->Rooms()->Add(QStringLiteral("Room %1").arg(i));
+  }
+
+  // The picture's column widths and row heights in pixels, from the cells drawn on page 1.
+  std::pair<QList<int>, QList<int>> layoutOfPageOne() const {
+    std::set<int> xs, ys;
+    int right = 0, bottom = 0;
+    for (const auto& picture : printer.recording.printed().at(0).pictures) {
+      xs.insert(picture.area.left());
+      ys.insert(picture.area.top());
+      right = std::max(right, picture.area.left() + picture.area.width());
+      bottom = std::max(bottom, picture.area.top() + picture.area.height());
+    }
+    xs.insert(right);
+    ys.insert(bottom);
+    const auto sizes = [](const std::set<int>& edges) {
+      QList<int> out;
+      for (auto it = std::next(edges.begin()); it != edges.end(); ++it) out.push_back((*it - *std::prev(it)) / 15);
+      return out;
+    };
+    return {sizes(xs), sizes(ys)};
+  }
+
+  // What a host sees of the control's place on the grid.
+  struct Shown {
+    qint32 screenWidth, screenHeight, hValue, vValue, selectedRow, selectedCol, selectedCount;
+    QRect surface;
+    bool surfaceVisible, isPrinting, autoRedraw, hideHeader, hideMargin, hideEvents;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown shown() {
+    ScheduleContext& d = context();
+    return {d.state.layout.ScreenWidth,
+            d.state.layout.ScreenHeight,
+            d.hScroll->value(),
+            d.vScroll->value(),
+            d.state.selection.SelectedRow,
+            d.state.selection.SelectedCol,
+            d.state.selection.SelectedRowColCount,
+            d.picScreen->geometry(),
+            !d.picScreen->isHidden(),
+            d.state.flags.IsPrinting,
+            control->AutoRedraw(),
+            d.state.layout.HideHeader,
+            d.state.layout.HideLeftMargin,
+            d.state.layout.HideEventHeader};
+  }
+
+  ScopedPageRecorder printer;
+  CPrinterParameter parameters;
+};
+
+void PrintTo(const GoPrint::Shown& s, std::ostream* os) {
+  *os << "screen " << s.screenWidth << 'x' << s.screenHeight << " bars " << s.hValue << '/' << s.vValue << " sel "
+      << s.selectedRow << ',' << s.selectedCol << '+' << s.selectedCount << " printing " << s.isPrinting << " redraw "
+      << s.autoRedraw << " visible " << s.surfaceVisible << " hide " << s.hideHeader << s.hideMargin << s.hideEvents;
+}
+
+TEST_F(GoPrint, WithoutPrinterParametersRaisesInEveryView) {
+  useRooms(2);
+  for (int mode = 0; mode <= 9; ++mode) {
+    control->setViewMode(ViewModeConstants(mode));
+    QString text;
+    try {
+      control->GoPrint(on(2002, 3, 4), on(2002, 3, 4), at(8, 0), at(9, 0), nullptr);
+    } catch (const mv::MvError& e) {
+      EXPECT_EQ(e.Number(), mv::MvError::kBase) << mode;
+      text = e.Description();
+    }
+    EXPECT_EQ(text, "PrinterParamters must be set!") << mode;
+  }
+  EXPECT_EQ(printer.recording.begun, 0);
+}
+
+TEST_F(GoPrint, RangeErrorsAreRaisedAndLeaveTheControlAsItWas) {
+  struct Case {
+    int mode;
+    int rooms;
+    QVariant a, b, c, d;
+    qint32 number;
+    QString tail;  // the end of the description
+  };
+  const qint32 nine = mv::MvError::kSubscriptOutOfRange;
+  const qint32 base = mv::MvError::kBase;
+  const Case cases[] = {
+      {1, 0, 1, 1, at(8, 0), at(9, 0), base + 416, ""},
+      {6, 0, on(2002, 3, 4), on(2002, 3, 4), 1, 1, base + 416, ""},
+      {1, 3, "Nobody", 2, at(8, 0), at(9, 0), nine, "\r\n:5:Data: 0"},
+      {1, 3, 1, 4, at(8, 0), at(9, 0), nine, "\r\n:6:Data: 0"},
+      {1, 3, 3, "Room 2", at(8, 0), at(9, 0), base + 406, ""},
+      {4, 3, 1, 2, at(9, 0), at(8, 0), base + 409, ""},
+      {0, 1, "soon", on(2002, 3, 4), at(8, 0), at(9, 0), base + 408, ""},
+      {0, 1, on(2001, 12, 31), on(2002, 3, 4), at(8, 0), at(9, 0), nine, ":10:Data: " + mv::model::variantText(on(2001, 12, 31))},
+      {0, 1, on(2002, 3, 4), on(2003, 1, 1), at(8, 0), at(9, 0), nine, ":11:Data: " + mv::model::variantText(on(2003, 1, 1))},
+      {0, 1, on(2002, 3, 5), on(2002, 3, 4), at(8, 0), at(9, 0), base + 400, ""},
+      {5, 2, on(2002, 3, 4), on(2002, 3, 4), at(10, 0), at(9, 30), base + 409, ""},
+      {6, 4, on(2002, 3, 4), on(2002, 3, 4), 5, 1, nine, ":17:Data: 0:Room Count:4"},
+      {7, 4, on(2002, 3, 4), on(2002, 3, 4), "Room 3", 9, nine, ":18:Data: 0"},
+      {7, 4, on(2002, 3, 4), on(2002, 3, 4), 3, 2, base + 406, ""},
+  };
+  for (const Case& c : cases) {
+    useRooms(c.rooms);
+    control->setViewMode(ViewModeConstants(c.mode));
+    control->setStartTime(QStringLiteral("06:00"));
+    control->setDayLength(12);
+    if (c.number == nine && c.mode == 0) {
+      // Out of the grid day as well: the date is tested first.
+    }
+    const Shown before = shown();
+    QString description;
+    qint32 number = 0;
+    try {
+      control->GoPrint(c.a, c.b, c.c, c.d, &parameters);
+    } catch (const mv::MvError& e) {
+      number = e.Number();
+      description = e.Description();
+    }
+    EXPECT_EQ(number, c.number) << c.mode << ' ' << c.tail.toStdString();
+    EXPECT_TRUE(description.endsWith(c.tail)) << description.toStdString();
+    EXPECT_EQ(shown(), before) << c.mode;
+  }
+  EXPECT_EQ(boxes(), 0);
+  EXPECT_EQ(printer.recording.begun, 0);
+}
+
+TEST_F(GoPrint, TimesOutsideTheGridDayAreOutOfRange) {
+  control->setStartTime(QStringLiteral("08:00"));
+  control->setDayLength(8);
+  const QVariant d = on(2002, 3, 4);
+  EXPECT_EQ(raisedNumber([&] { control->GoPrint(d, d, at(7, 30), at(9, 0), &parameters); }), 9);
+  EXPECT_EQ(raisedNumber([&] { control->GoPrint(d, d, at(8, 0), at(16, 30), &parameters); }), 9);
+  // Equal times inside the day pass the checks.
+  EXPECT_TRUE(control->GoPrint(d, d, at(9, 0), at(9, 0), &parameters));
+}
+
+TEST_F(GoPrint, UnreadableTimeShowsTheBoxAndReturnsFalse) {
+  control->setViewMode(vmcNormalDayLeftTimeTop);
+  control->setAutoRedraw(false);
+  EXPECT_FALSE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 4), "abc", at(9, 0), &parameters));
+  EXPECT_EQ(boxes(), 1);
+  EXPECT_TRUE(prompt_.lastMessage().text.contains("The vStartTimeRoom parameter is not in range!\r\n:1:Data: abc"));
+  EXPECT_FALSE(control->AutoRedraw());
+  EXPECT_EQ(printer.recording.begun, 0);
+}
+
+TEST_F(GoPrint, UnknownPrinterIsRefused) {
+  parameters.setPrinterDeviceName(QStringLiteral("Basement Plotter"));
+  EXPECT_EQ(raisedNumber([&] { control->GoPrint(on(2002, 3, 4), on(2002, 3, 4), at(8, 0), at(9, 0), &parameters); }),
+            mv::MvError::kBase + 415);
+}
+
+TEST_F(GoPrint, OneDayOneSlotIsFourFramesWithProgressToFifty) {
+  QList<qint32> progress;
+  QObject::connect(control.get(), &Schedule::PrintProgess, [&](qint32 percent, bool&) { progress.push_back(percent); });
+  ASSERT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 4), at(8, 0), at(8, 30), &parameters));
+  EXPECT_EQ(progress, (QList<qint32>{12, 25, 37, 50, 62, 75, 87, 100}));
+  ASSERT_EQ(printer.recording.printed().size(), 1u);
+  EXPECT_EQ(printer.recording.printed()[0].pictures.size(), 4u);
+  const auto [columns, rows] = layoutOfPageOne();
+  GridGeometry& g = context().geometry();
+  EXPECT_EQ(columns, (QList<int>{g.leftMarginCor(), g.columnWidth()}));
+  EXPECT_EQ(rows, (QList<int>{g.headerSize() + control->EventHeaderHeight(), g.rowHeight()}));
+}
+
+TEST_F(GoPrint, TenRoomsThreeToAFrameShowRoomsOneToThreeFourToSixSevenToNineAndTen) {
+  useRooms(10);
+  control->setViewMode(vmcNormalRoomTopTimeLeft);
+  // Four columns less the time margin hold three whole rooms and part of a fourth.
+  control->setColumnWidth(100);
+  ASSERT_LT(context().geometry().leftMarginCor(), 100);
+  control->setAppointmentShape(asNormal);
+  control->setAllowEffects(false);
+  control->setTextDisplay(ttdcSubject);
+  // One item per room, each in a colour of its own.
+  const auto colourOf = [](int room) { return QColor::fromHsv(room * 33, 255, 255); };
+  for (int room = 1; room <= 10; ++room) {
+    auto item = control->ScheduleItems()->Add(QString(), day(2002, 1, 1), QStringLiteral("Room %1").arg(room), 0, 30, "");
+    ASSERT_NE(item, nullptr);
+    const QColor c = colourOf(room);
+    item->setBackColor(quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16);
+  }
+  printer.recording.pageTwips = QSize(20000, 4000);
+  ASSERT_TRUE(control->GoPrint(1, 10, at(0, 0), at(0, 30), &parameters));
+
+  const auto [columns, rows] = layoutOfPageOne();
+  const int width = context().geometry().columnWidth();
+  ASSERT_EQ(columns.size(), 5);
+  EXPECT_EQ(columns.mid(1), (QList<int>{3 * width, 3 * width, 3 * width, width}));
+  // The rooms each frame column shows, read from the colours of the slot's cells.
+  QList<QList<int>> shownRooms;
+  for (const auto& picture : printer.recording.printed()[0].pictures) {
+    if (picture.area.left() == 0 || picture.area.top() == 0) continue;  // margin column or header row
+    QList<int> roomsInFrame;
+    // The colours drawn may differ from the stored ones by rounding.
+    for (int x = width / 2; x < picture.image.width(); x += width) {
+      const QColor pixel = picture.image.pixelColor(x, picture.image.height() / 2);
+      for (int room = 1; room <= 10; ++room) {
+        const QColor want = colourOf(room);
+        if (std::abs(pixel.red() - want.red()) + std::abs(pixel.green() - want.green()) +
+                std::abs(pixel.blue() - want.blue()) <
+            12)
+          roomsInFrame.push_back(room);
+      }
+    }
+    shownRooms.push_back(roomsInFrame);
+  }
+  EXPECT_EQ(shownRooms, (QList<QList<int>>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10}}));
+  printer.recording.writeSnapshots(QStringLiteral("print-rooms"), 1);
+}
+
+TEST_F(GoPrint, CancelInPrintStartPrintsNothing) {
+  int cancels = 0;
+  QObject::connect(control.get(), &Schedule::PrintStart, [](bool& cancel) { cancel = true; });
+  QObject::connect(control.get(), &Schedule::PrintCancel, [&] { ++cancels; });
+  EXPECT_FALSE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 4), at(8, 0), at(9, 0), &parameters));
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(printer.recording.begun, 0);
+}
+
+// However a job ends, the control is back where it was and answers at once.
+TEST_F(GoPrint, ControlIsPutBackAfterEveryEnding) {
+  enum Ending { Printed, CancelAtStart, CancelInRendering, CancelAtPage, PrinterFails, EmptyStretch };
+  control->show();
+  control->setStartTime(QStringLiteral("06:00"));
+  control->ShowDay(day(2002, 6, 3));
+  control->ShowTime(10.0 / 24);
+  control->setSelectorStartDate(day(2002, 6, 4));
+  for (Ending ending : {Printed, CancelAtStart, CancelInRendering, CancelAtPage, PrinterFails, EmptyStretch}) {
+    const Shown before = shown();
+    const double firstDay = control->GetFirstVisibleDay();
+    const double firstTime = control->GetFirstVisibleTime();
+    QObject scope;
+    QObject::connect(control.get(), &Schedule::PrintStart, &scope, [&](bool& cancel) { cancel = ending == CancelAtStart; });
+    QObject::connect(control.get(), &Schedule::PrintProgess, &scope,
+            [&](qint32 percent, bool& cancel) { cancel = ending == CancelInRendering && percent >= 20; });
+    QObject::connect(control.get(), &Schedule::PrintPageDone, &scope,
+            [&](qint32, qint32, qint32, bool& cancel) { cancel = ending == CancelAtPage; });
+    printer.recording.refuseBegin = ending == PrinterFails;
+    const QVariant to = ending == EmptyStretch ? at(8, 10) : at(12, 0);
+    const bool printed = control->GoPrint(on(2002, 3, 4), on(2002, 3, 12), at(8, 0), to, &parameters);
+    EXPECT_EQ(printed, ending == Printed) << ending;
+    EXPECT_EQ(shown(), before) << ending;
+    EXPECT_EQ(control->GetFirstVisibleDay(), firstDay) << ending;
+    EXPECT_EQ(control->GetFirstVisibleTime(), firstTime) << ending;
+    // Usable at once: a setter takes effect.
+    control->setColumnWidth(70 + ending);
+    EXPECT_EQ(control->ColumnWidth(), 70 + ending) << ending;
+    control->setColumnWidth(60);
+  }
+  EXPECT_EQ(boxes(), 1);  // the printer that could not start
+}
+
+TEST_F(GoPrint, NestedGoPrintFromAnyPrintEventIsRefusedAndTheJobGoesOn) {
+  const QVariant d = on(2002, 3, 4);
+  for (int where = 0; where < 3; ++where) {
+    QObject scope;
+    QList<bool> nested;
+    const auto again = [&] {
+      const Shown during = shown();
+      const auto first = control->SchedulePrinters()->Item(1);
+      ASSERT_NE(first, nullptr);
+      nested.push_back(control->GoPrint(d, d, at(8, 0), at(9, 0), &parameters));
+      // Nothing of the running job changed, and the printer list was not refilled.
+      EXPECT_EQ(shown(), during);
+      EXPECT_EQ(first->Index(), 1);
+    };
+    if (where == 0) QObject::connect(control.get(), &Schedule::PrintStart, &scope, [&](bool&) { again(); });
+    if (where == 1) QObject::connect(control.get(), &Schedule::PrintProgess, &scope, [&](qint32, bool&) { if (nested.isEmpty()) again(); });
+    if (where == 2)
+      QObject::connect(control.get(), &Schedule::PrintPageDone, &scope, [&](qint32, qint32, qint32, bool&) { again(); });
+    printer.recording.begun = 0;
+    EXPECT_TRUE(control->GoPrint(d, d, at(8, 0), at(12, 0), &parameters)) << where;
+    EXPECT_EQ(nested, QList<bool>{false}) << where;
+    EXPECT_EQ(printer.recording.begun, 1) << where;
+    EXPECT_FALSE(context().state.flags.IsPrinting);
+  }
+}
+
+TEST_F(GoPrint, FrozenEventsPrintWithoutAnyPrintEvent) {
+  int events = 0;
+  QObject::connect(control.get(), &Schedule::PrintStart, [&](bool&) { ++events; });
+  QObject::connect(control.get(), &Schedule::PrintProgess, [&](qint32, bool&) { ++events; });
+  QObject::connect(control.get(), &Schedule::PrintPageDone, [&](qint32, qint32, qint32, bool&) { ++events; });
+  QObject::connect(control.get(), &Schedule::PrintDone, [&] { ++events; });
+  control->setEventsFrozen(true);
+  EXPECT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 5), at(8, 0), at(9, 0), &parameters));
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(printer.recording.ended, 1);
+}
+
+TEST_F(GoPrint, PrintDoneFollowsAPrintedJob) {
+  int done = 0;
+  QObject::connect(control.get(), &Schedule::PrintDone, [&] { ++done; });
+  EXPECT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 5), at(8, 0), at(9, 0), &parameters));
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(GoPrint, TimeRangeShorterThanOneSlotPrintsNothing) {
+  const Shown before = shown();
+  EXPECT_FALSE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 4), at(8, 0), at(8, 10), &parameters));
+  EXPECT_EQ(shown(), before);
+  EXPECT_EQ(printer.recording.begun, 0);
+}
+
+TEST_F(GoPrint, EqualTimesPrintAWholeDayOfSlots) {
+  control->setScheduleIncrement(sch60Minute);
+  ASSERT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 4), at(0, 0), at(0, 0), &parameters));
+  const auto rows = layoutOfPageOne().second;
+  int slotCount = 0;
+  for (int i = 1; i < rows.size(); ++i) slotCount += rows[i] / context().geometry().rowHeight();
+  EXPECT_EQ(slotCount, 24);
+}
+
+TEST_F(GoPrint, EveryViewPrintsItsStretch) {
+  useRooms(3);
+  for (int mode = 0; mode <= 7; ++mode) {
+    control->setViewMode(ViewModeConstants(mode));
+    const bool roomsAcross = mode == 1 || mode == 4;
+    const bool noTime = mode >= 6;
+    const QVariant a = roomsAcross ? QVariant(1) : on(2002, 3, 4);
+    const QVariant b = roomsAcross ? QVariant(3) : on(2002, 3, 6);
+    const QVariant c = noTime ? QVariant(1) : at(8, 0);
+    const QVariant d = noTime ? QVariant(3) : at(10, 0);
+    printer.recording.ended = 0;
+    EXPECT_TRUE(control->GoPrint(a, b, c, d, &parameters)) << mode;
+    EXPECT_EQ(printer.recording.ended, 1) << mode;
+    EXPECT_FALSE(printer.recording.printed().empty()) << mode;
+  }
+  EXPECT_EQ(boxes(), 0);
+}
+
+TEST_F(GoPrint, MonthAndDayPlannerViewsPrintThemselves) {
+  int events = 0;
+  QObject::connect(control.get(), &Schedule::PrintStart, [&](bool&) { ++events; });
+  QObject::connect(control.get(), &Schedule::PrintDone, [&] { ++events; });
+  control->setViewMode(vmcMonth);
+  views.month->printResult = true;
+  EXPECT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 4, 20), at(0, 0), at(0, 0), &parameters));
+  ASSERT_EQ(views.month->printed.size(), 1u);
+  EXPECT_EQ(views.month->printed[0].startDate, day(2002, 3, 4));
+  EXPECT_EQ(views.month->printed[0].endDate, day(2002, 4, 20));
+  EXPECT_EQ(views.month->printed[0].parameters, &parameters);
+  EXPECT_EQ(views.month->printed[0].printers, control->SchedulePrinters());
+
+  control->setViewMode(vmcList);
+  EXPECT_FALSE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 4), at(8, 0), at(9, 30), &parameters));
+  ASSERT_EQ(views.dayPlanner->printed.size(), 1u);
+  EXPECT_NEAR(views.dayPlanner->printed[0].endTime, 9.5 / 24, 1e-9);
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(printer.recording.begun, 0);
+}
+
+TEST_F(GoPrint, PrintPageInfoCannotChangeWhilePrinting) {
+  control->setPrintPageInfo(true);
+  bool seen = false;
+  QObject::connect(control.get(), &Schedule::PrintProgess, [&](qint32, bool&) {
+    control->setPrintPageInfo(false);
+    seen = control->PrintPageInfo();
+  });
+  ASSERT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 4), at(8, 0), at(9, 0), &parameters));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(printer.recording.printed()[0].texts, QStringList{"[1, 1]"});
+}
+
+int pdfPageCount(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+  return int(QString::fromLatin1(file.readAll()).count(page));
+}
+
+class GoPrintPdf : public ScheduleFixture {};
+
+TEST_F(GoPrintPdf, SmallScheduleIsWrittenAsPdfAndReadBack) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("week.pdf"));
+  control->ScheduleItems()->Add(QString(), day(2002, 3, 5), "Room1", 9.0 / 24, 90, "Site visit");
+  control->ScheduleItems()->Add(QString(), day(2002, 3, 7), "Room2", 13.0 / 24, 60, "Quote");
+  CPrinterParameter parameters;
+  parameters.setPaperSize(sppcA4);
+  parameters.setOrientation(2);
+  parameters.setOutputFileName(path);
+  ASSERT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 10), at(8, 0), at(18, 0), &parameters));
+  EXPECT_GE(pdfPageCount(path), 1);
+
+  // The same job on the recorder, for people to look at.
+  ScopedPageRecorder printer;
+  printer.recording.pageTwips = QSize(15000, 10000);
+  parameters.setOutputFileName(QString());
+  parameters.setPrinterDeviceName(QStringLiteral("Office Laser"));
+  ASSERT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 10), at(8, 0), at(18, 0), &parameters));
+  EXPECT_EQ(int(printer.recording.printed().size()), pdfPageCount(path));
+  printer.recording.writeSnapshots(QStringLiteral("print-week"), 2);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#pragma once
+
+// The state the Contacts control's member files share; not part of the public interface.
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <memory>
+
+#include "mvschedule/lists/contacts/CContactCol.h"
+#include "mvschedule/lists/contacts/CContactEl.h"
+#include "mvschedule/lists/contacts/CContactTabCol.h"
+#include "mvschedule/model/common/CEventPass.h"
+#include "mvschedule/model/resources/CCategoryCol.h"
+#include "mvschedule/model/transfer/CTempFile.h"
+#include "mvschedule/lists/contacts/Contacts.h"
+#include "mvschedule/lists/contacts/ContactsGeometry.h"
+
+class CCategoryCol;
+class CContactCol;
+class CContactTabCol;
+class CEventPass;
+class CTempFile;
+class QLineEdit;
+class QScrollBar;
+class QTimer;
+
+// The drawing surface: shows the control's picture and hands mouse, key and drag events to it.
+class ContactsSurface : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ContactsSurface(Contacts& control);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  Contacts& q_;
+};
+
+struct Contacts::Private {
+  explicit Private(Contacts& control) : q(control) {}
+
+  ContactsGeometry geometry() const;
+  QColor color(quint32 value) const;
+
+  Contacts& q;
+
+  // Settings.
+  bool AllowSubItemPrompts = true;
+  bool DisplayExtraFields = false;
+  bool AllowExpandHeaders = true;
+  QString DefaultNoItemMessage = QStringLiteral("There are no items to display.");
+  QString DefaultAddMessage = QStringLiteral("Double-click here to create a new Contact.");
+  bool AllowBrowse = true;
+  QString TabAllText = QStringLiteral("All");
+  QString TabNumericText = QStringLiteral("123");
+  QString TabAlphaText = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+  QString DefaultPhoneMask = QStringLiteral("(000) 000-0000");
+  bool RightToLeft = false;
+  bool AllowTaskDrops = true;
+  bool AllowScheduleDrops = false;
+  bool DefaultDialogFloater = false;
+  bool AllowCopy = false;
+  bool DefaultDialogModal = true;
+  bool Enabled = true;
+  bool AllowDragToFile = false;
+  bool AllowDragFromFile = false;
+  bool AllowOtherDrops = false;
+  bool AllowInterWindowDrop = true;
+  bool UseUnicode = false;
+  bool AllowAdd = true;
+  bool AllowColumnResizing = true;
+  qint32 ColumnWidth = 180;
+  bool AutoRedraw = true;
+  quint32 BackColor = 0x80000005u;
+  quint32 ItemHeaderActiveBackColor = 0x8000000Du;
+  quint32 ItemHeaderActiveForeColor = 0x8000000Eu;
+  quint32 ItemHeaderInactiveBackColor = 0x8000000Fu;
+  quint32 ItemHeaderInactiveForeColor = 0x80000012u;
+  quint32 ItemBackColor = 0x80000005u;
+  quint32 ItemForeColor = 0x80000008u;
+  bool AllowTabs = true;
+  bool AllowEdit = true;
+  bool AllowDelete = true;
+  quint32 LineColor = 0x8000000Bu;
+  QFont font;
+
+  // Owned objects.
+  std::unique_ptr<CContactCol> contacts;
+  std::unique_ptr<CCategoryCol> categories;
+  std::unique_ptr<CTempFile> tempFile;
+  std::unique_ptr<CContactTabCol> tabs;
+  std::unique_ptr<CEventPass> relay;
+
+  // Children.
+  ContactsSurface* surface = nullptr;
+  QScrollBar* hScroll = nullptr;
+  QLineEdit* editor = nullptr;
+  QWidget* resizeLine = nullptr;
+  QTimer* dragTimer = nullptr;
+
+  QImage image;
+  bool layoutDirty = true;
+
+  // Selection and gestures.
+  std::shared_ptr<CContactEl> selected;
+  qint32 subIndex = 0;
+  QPoint pressPoint;
+  qint32 pressedTab = 0;
+  bool resizing = false;
+  qint32 resizeStart = 0;
+  Qt::MouseButtons pressButtons;
+  Qt::KeyboardModifiers pressModifiers;
+  // The row the open in-place editor writes to, resolved when it opened.
+  std::shared_ptr<CContactEl> editContact;
+  ContactRow editRow;
+
+  // Drags that started here.
+  bool isDragging = false;
+  std::weak_ptr<CContactEl> dragged;
+
+  bool ending = false;
+  bool enabledGuard = false;
+};
+

@@ -1,0 +1,583 @@
+// The notes list: settings, the relay of the collection's events, the list's mouse and keys, and
+// the note windows. Drag and drop are in NotesDrag.cpp, the note file in NotesFile.cpp.
+#include "mvschedule/lists/notes/Notes.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "mvschedule/editors/controls/ControlSupport.h"
+#include "mvschedule/grid/surface/ScheduleDialogs.h"
+#include "mvschedule/lists/notes/CNoteCol.h"
+#include "mvschedule/lists/notes/frmNoteProperties.h"
+#include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/model/transfer/CTempFile.h"
+#include "mvschedule/model/transfer/DragData.h"
+#include "mvschedule/model/transfer/EditorWindowRegistry.h"
+#include "mvschedule/model/transfer/ScheduleModule.h"
+#include "platform/ClockTimer.h"
+#include "platform/ColorRef.h"
+#include "platform/ErrorBox.h"
+#include "platform/PromptService.h"
+#include "platform/PropertyBag.h"
+#include "platform/VirtualKeys.h"
+
+namespace {
+
+constexpr const char* kModule = "Notes";
+constexpr quint32 kButtonFace = 0x8000000Fu;
+
+// The "note" picture: a yellow sheet with a turned-down corner, drawn at the screen's density.
+QIcon noteIcon() {
+  QIcon icon;
+  for (int size : {16, 32}) {
+    for (qreal ratio : {1.0, 2.0}) {
+      QPixmap pixmap(QSize(size, size) * ratio);
+      pixmap.setDevicePixelRatio(ratio);
+      pixmap.fill(Qt::transparent);
+      QPainter p(&pixmap);
+      p.setRenderHint(QPainter::Antialiasing);
+      const qreal m = size / 8.0;
+      const qreal fold = size / 3.5;
+      QPainterPath sheet;
+      sheet.moveTo(m, m);
+      sheet.lineTo(size - m, m);
+      sheet.lineTo(size - m, size - m - fold);
+      sheet.lineTo(size - m - fold, size - m);
+      sheet.lineTo(m, size - m);
+      sheet.closeSubpath();
+      p.setPen(QPen(QColor(150, 120, 20), size / 16.0));
+      p.setBrush(QColor(255, 236, 120));
+      p.drawPath(sheet);
+      QPainterPath corner;
+      corner.moveTo(size - m, size - m - fold);
+      corner.lineTo(size - m - fold, size - m - fold);
+      corner.lineTo(size - m - fold, size - m);
+      corner.closeSubpath();
+      p.setBrush(QColor(225, 196, 70));
+      p.drawPath(corner);
+      p.setPen(QPen(QColor(150, 120, 20, 160), size / 20.0));
+      for (int line = 1; line <= 3; ++line) {
+        const qreal y = m + line * (size - 2 * m - fold) / 4.0;
+        p.drawLine(QPointF(m * 2, y), QPointF(size - m * 2.5, y));
+      }
+      p.end();
+      icon.addPixmap(pixmap);
+    }
+  }
+  return icon;
+}
+
+const char* const kKeys[] = {"AllowInterWindowDrop", "AllowCopy",          "AllowDragFromFile", "AllowDragToFile",
+                             "AllowOtherDrops",      "Enabled",            "DefaultDialogModal", "DefaultDialogFloater",
+                             "AllowEdit",            "AllowDelete",        "View",               "BackColor",
+                             "ForeColor"};
+
+}  // namespace
+
+Notes::Notes(QWidget* parent) : QWidget(parent) {
+  build();
+  mv::reportErrors(kModule, "UserControl_Initialize", [&] { applySettings(); });
+  Refresh();
+}
+
+Notes::Notes(const mv::PropertyBag& bag, QWidget* parent) : QWidget(parent) {
+  build();
+  mv::reportErrors(kModule, "UserControl_ReadProperties", [&] {
+    allowInterWindowDrop_ = bag.ReadProperty(QStringLiteral("AllowInterWindowDrop"), true).toBool();
+    allowCopy_ = bag.ReadProperty(QStringLiteral("AllowCopy"), true).toBool();
+    allowDragFromFile_ = bag.ReadProperty(QStringLiteral("AllowDragFromFile"), false).toBool();
+    allowDragToFile_ = bag.ReadProperty(QStringLiteral("AllowDragToFile"), false).toBool();
+    allowOtherDrops_ = bag.ReadProperty(QStringLiteral("AllowOtherDrops"), false).toBool();
+    enabled_ = bag.ReadProperty(QStringLiteral("Enabled"), true).toBool();
+    defaultDialogModal_ = bag.ReadProperty(QStringLiteral("DefaultDialogModal"), true).toBool();
+    defaultDialogFloater_ = bag.ReadProperty(QStringLiteral("DefaultDialogFloater"), false).toBool();
+    allowEdit_ = bag.ReadProperty(QStringLiteral("AllowEdit"), true).toBool();
+    allowDelete_ = bag.ReadProperty(QStringLiteral("AllowDelete"), true).toBool();
+    const qint32 view = bag.ReadProperty(QStringLiteral("View"), 0).toInt();
+    view_ = view >= nvcLargeIcons && view <= nvcList ? view : nvcLargeIcons;
+    backColor_ = bag.ReadProperty(QStringLiteral("BackColor"), 0x80000005u).toUInt();
+    foreColor_ = bag.ReadProperty(QStringLiteral("ForeColor"), 0x80000008u).toUInt();
+  });
+  mv::reportErrors(kModule, "UserControl_ReadProperties", [&] { applySettings(); });
+  Refresh();
+}
+
+Notes::~Notes() {
+  mv::ignoreErrors([&] {
+    CloseAllPropertyWindows();
+    disconnect(notes_, nullptr, this, nullptr);
+  });
+}
+
+void Notes::WriteProperties(mv::PropertyBag& bag) const {
+  mv::reportErrors(kModule, "UserControl_WriteProperties", [&] {
+    const QVariant values[] = {allowInterWindowDrop_, allowCopy_,   allowDragFromFile_,   allowDragToFile_,
+                               allowOtherDrops_,      enabled_,     defaultDialogModal_,  defaultDialogFloater_,
+                               allowEdit_,            allowDelete_, view_,                backColor_,
+                               foreColor_};
+    const QVariant defaults[] = {true, true, false, false, false, true, true, false, true, true, 0, 0x80000005u,
+                                 0x80000008u};
+    for (size_t i = 0; i < std::size(kKeys); ++i)
+      bag.WriteProperty(QString::fromLatin1(kKeys[i]), values[i], defaults[i]);
+  });
+}
+
+void Notes::build() {
+  setObjectName(QStringLiteral("Notes"));
+  setFocusPolicy(Qt::StrongFocus);
+  notes_ = new CNoteCol(this);
+  notes_->setObjectName(QStringLiteral("NoteCol"));
+  connectCollection();
+  tempFile_ = std::make_unique<CTempFile>();
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("lvwNotes"));
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setDragEnabled(false);
+  list_->setAcceptDrops(true);
+  list_->viewport()->setAcceptDrops(true);
+  list_->setMovement(QListView::Static);
+  list_->setResizeMode(QListView::Adjust);
+  list_->setUniformItemSizes(false);
+  list_->setWordWrap(true);
+  list_->installEventFilter(this);
+  list_->viewport()->installEventFilter(this);
+  setFocusProxy(list_);
+  timer_ = new mv::ClockTimer(this);
+  timer_->setObjectName(QStringLiteral("Timer1"));
+  timer_->setInterval(200);
+  connect(timer_, &mv::ClockTimer::timeout, this, &Notes::onTimer);
+  connect(list_, &QListWidget::itemChanged, this, &Notes::onItemChanged);
+  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    mv::reportErrors(kModule, "lvwNotes_ItemClick", [&] {
+      const qint32 position = list_->row(item) + 1;
+      emit SelectedItemChange(noteAt(position));
+      emit NoteClick(position, pressButton_, pressShift_, pressPoint_.x(), pressPoint_.y());
+    });
+  });
+  connect(list_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { list_->setFocus(); });
+}
+
+void Notes::connectCollection() {
+  connect(notes_, &CNoteCol::BeforeAdd, this, [this](bool& cancel) { emit BeforeAdd(cancel); });
+  connect(notes_, &CNoteCol::ValidateAdd, this, [this](qint32 index) { emit ValidateAdd(index); });
+  connect(notes_, &CNoteCol::AfterAdd, this, [this](qint32 index) {
+    mv::reportErrors(kModule, "m_Notes_AfterAdd", [&] {
+      addListItem(noteAt(index));
+      QSignalBlocker block(list_);
+      list_->setCurrentRow(index - 1);
+    });
+    emit AfterAdd(index);
+  });
+  connect(notes_, &CNoteCol::BeforeDelete, this, [this](qint32 index, bool& cancel) {
+    emit BeforeDelete(noteAt(index), cancel);
+  });
+  connect(notes_, &CNoteCol::ValidateDelete, this, [this](qint32 index) {
+    mv::reportErrors(kModule, "m_Notes_ValidateDelete", [&] {
+      const std::shared_ptr<CNoteEl> note = noteAt(index);
+      const CNoteEl* before = removingNote_;
+      removingNote_ = note.get();
+      ScheduleModule::IsNotePropertyWindowOpen(note.get(), false, true);
+      removingNote_ = before;
+    });
+    emit ValidateDelete(index);
+  });
+  connect(notes_, &CNoteCol::AfterDelete, this, [this](qint32 index) {
+    mv::reportErrors(kModule, "m_Notes_AfterDelete", [&] {
+      if (index >= 1 && index <= list_->count()) delete list_->takeItem(index - 1);
+    });
+    emit AfterDelete(index);
+  });
+  connect(notes_, &CNoteCol::BeforeDragFromFile, this,
+          [this](const std::shared_ptr<CNoteEl>& note, bool& cancel) { emit BeforeDragFromFile(note, cancel); });
+  connect(notes_, &CNoteCol::AfterDragFromFile, this,
+          [this](const std::shared_ptr<CNoteEl>& note) { emit AfterDragFromFile(note); });
+  connect(notes_, &CNoteCol::AfterEdit, this, [this](qint32 index) {
+    mv::reportErrors(kModule, "m_Notes_AfterEdit", [&] {
+      if (index < 1 || index > list_->count()) return;
+      const QSignalBlocker block(list_);
+      list_->item(index - 1)->setText(noteAt(index)->Text());
+    });
+    emit AfterEdit(index);
+  });
+  connect(notes_, &CNoteCol::GetParent, this, [this](QObject*& parent) { parent = this; });
+  connect(notes_, &CNoteCol::GoRefresh, this, [this](qint32) { Refresh(); });
+}
+
+std::shared_ptr<CNoteEl> Notes::noteAt(qint32 position) const {
+  if (position < 1 || position > notes_->Count()) return nullptr;
+  return *(notes_->begin() + (position - 1));
+}
+
+void Notes::addListItem(const std::shared_ptr<CNoteEl>& note) {
+  mv::reportErrors(kModule, "AddToListView", [&] {
+    if (!note) return;
+    static const QIcon icon = noteIcon();
+    const QSignalBlocker block(list_);
+    auto* item = new QListWidgetItem(icon, note->Text());
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    list_->addItem(item);
+  });
+}
+
+// ---- Settings ----
+
+void Notes::changed(const char* name) { emit propertyChanged(QString::fromLatin1(name)); }
+
+void Notes::applySettings() {
+  list_->setEnabled(enabled_);
+  // System colours resolve against the control's own palette, which follows the desktop's.
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Base, mv::ColorRef::toQColor(enabled_ ? backColor_ : kButtonFace, palette));
+  palette.setColor(QPalette::Text, mv::ColorRef::toQColor(foreColor_, palette));
+  list_->setPalette(palette);
+  switch (view_) {
+    case nvcSmallIcons:
+      list_->setViewMode(QListView::ListMode);
+      list_->setFlow(QListView::LeftToRight);
+      list_->setWrapping(true);
+      list_->setIconSize(QSize(16, 16));
+      // Each item as wide as its caption, so no caption is cut.
+      list_->setGridSize(QSize());
+      list_->setSpacing(4);
+      break;
+    case nvcList:
+      list_->setViewMode(QListView::ListMode);
+      list_->setFlow(QListView::TopToBottom);
+      list_->setWrapping(true);
+      list_->setIconSize(QSize(16, 16));
+      list_->setSpacing(2);
+      list_->setGridSize(QSize());
+      break;
+    default:
+      list_->setViewMode(QListView::IconMode);
+      list_->setFlow(QListView::LeftToRight);
+      list_->setWrapping(true);
+      list_->setIconSize(QSize(32, 32));
+      list_->setSpacing(0);
+      list_->setGridSize(QSize(96, 76));
+      break;
+  }
+  // A static list turns drops off on its viewport; drops are ours to decide.
+  list_->setMovement(QListView::Static);
+  list_->viewport()->setAcceptDrops(true);
+}
+
+void Notes::setBackColor(quint32 value) {
+  backColor_ = value;
+  mv::reportErrors(kModule, "BackColor", [&] { applySettings(); });
+  changed("BackColor");
+}
+void Notes::setForeColor(quint32 value) {
+  foreColor_ = value;
+  mv::reportErrors(kModule, "ForeColor", [&] { applySettings(); });
+  changed("ForeColor");
+}
+void Notes::setEnabled(bool value) {
+  enabled_ = value;
+  mv::reportErrors(kModule, "Enabled", [&] { applySettings(); });
+  changed("Enabled");
+}
+void Notes::setView(qint32 value) {
+  view_ = value >= nvcLargeIcons && value <= nvcList ? value : nvcLargeIcons;
+  mv::reportErrors(kModule, "View", [&] { applySettings(); });
+  changed("View");
+}
+void Notes::setAllowDelete(bool value) {
+  allowDelete_ = value;
+  changed("AllowDelete");
+}
+void Notes::setAllowEdit(bool value) {
+  allowEdit_ = value;
+  changed("AllowEdit");
+}
+void Notes::setDefaultDialogModal(bool value) {
+  defaultDialogModal_ = value;
+  changed("DefaultDialogModal");
+}
+void Notes::setDefaultDialogFloater(bool value) {
+  defaultDialogFloater_ = value;
+  changed("DefaultDialogFloater");
+}
+void Notes::setAllowDragToFile(bool value) {
+  allowDragToFile_ = value;
+  changed("AllowDragToFile");
+}
+void Notes::setAllowDragFromFile(bool value) {
+  allowDragFromFile_ = value;
+  changed("AllowDragFromFile");
+}
+void Notes::setAllowInterWindowDrop(bool value) {
+  allowInterWindowDrop_ = value;
+  changed("AllowInterWindowDrop");
+}
+void Notes::setAllowCopy(bool value) {
+  allowCopy_ = value;
+  changed("AllowCopy");
+}
+void Notes::setAllowOtherDrops(bool value) {
+  allowOtherDrops_ = value;
+  changed("AllowOtherDrops");
+}
+
+// ---- Object model ----
+
+std::shared_ptr<CNoteEl> Notes::SelectedItem() const {
+  return mv::reportErrors(kModule, "SelectedItem", std::shared_ptr<CNoteEl>(), [&] {
+    const QList<QListWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty()) return std::shared_ptr<CNoteEl>();
+    return noteAt(list_->row(selected.first()) + 1);
+  });
+}
+
+void Notes::setSelectedItem(const std::shared_ptr<CNoteEl>& note) {
+  mv::reportErrors(kModule, "SelectedItem", [&] {
+    const qint32 index = note && note->Parent() == notes_ ? note->Index() : 0;
+    const QSignalBlocker block(list_);
+    if (index < 1 || index > list_->count()) {
+      list_->clearSelection();
+      list_->setCurrentItem(nullptr);
+    } else {
+      list_->setCurrentRow(index - 1);
+    }
+  });
+  emit SelectedItemChange(note);
+  changed("SelectedItem");
+}
+
+void Notes::Refresh() {
+  list_->viewport()->update();
+  emit Repaint();
+}
+
+void Notes::AboutBox() {
+  mv::reportErrors(kModule, "AboutBox", [&] {
+    if (ScheduleDialogs* dialogs = ScheduleDialogs::current()) dialogs->AboutBox(this);
+  });
+}
+
+QByteArray Notes::CreateByteArray(const QString& sText) const {
+  return mv::reportErrors(kModule, "CreateByteArray", QByteArray(),
+                          [&] { return Globals::CreateByteArrayInternal(sText); });
+}
+
+frmNoteProperties* Notes::NoteWindow(const CNoteEl* note) const {
+  for (EditorWindow* window : EditorWindowRegistry::instance().Windows()) {
+    if (window->EditorKind() == EditorWindow::Kind::Note && window->EditedObject() == note)
+      return dynamic_cast<frmNoteProperties*>(window);
+  }
+  return nullptr;
+}
+
+bool Notes::EditItem(qint32 Index) {
+  return mv::reportErrors(kModule, "EditItem", false, [&] {
+    if (!notes_->Exists(QVariant(Index))) return false;
+    const std::shared_ptr<CNoteEl> note = noteAt(Index);
+    if (ScheduleModule::IsNotePropertyWindowOpen(note.get(), true, false)) return false;
+    bool cancel = false;
+    emit BeforeEdit(Index, cancel);
+    if (cancel) return false;
+    // A host may remove the note in BeforeEdit.
+    if (!notes_->Exists(note.get())) return false;
+    auto* dialog = new frmNoteProperties(window());
+    dialog->setNote(note);
+    dialog->setAmIModal(defaultDialogModal_);
+    dialog->setAmIFloater(defaultDialogFloater_ && !defaultDialogModal_);
+    if (defaultDialogModal_) {
+      dialog->setWindowModality(Qt::ApplicationModal);
+      dialog->exec();
+    } else {
+      dialog->show();
+      if (!dialog->isVisible()) {
+        dialog->setAmIModal(true);
+        dialog->setAmIFloater(false);
+        dialog->exec();
+      }
+    }
+    return true;
+  });
+}
+
+void Notes::CloseAllPropertyWindows() {
+  mv::reportErrors(kModule, "CloseAllPropertyWindows", [&] {
+    QList<const CNoteEl*> notes;
+    for (const std::shared_ptr<CNoteEl>& note : *notes_) notes.append(note.get());
+    for (const CNoteEl* note : notes) ScheduleModule::IsNotePropertyWindowOpen(note, false, true);
+  });
+}
+
+void Notes::makeDefaultNote() {
+  mv::reportErrors(kModule, "MakeDefaultNote", [&] {
+    const std::shared_ptr<CNoteEl> note = notes_->Add(QString());
+    if (!note) return;
+    if (EditItem(note->Index())) {
+      if (notes_->Exists(note.get())) setSelectedItem(note);
+      return;
+    }
+    if (notes_->Exists(note.get())) notes_->Remove(note->Index());
+  });
+}
+
+// ---- Mouse and keys ----
+
+bool Notes::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        mv::reportErrors(kModule, "lvwNotes_MouseDown", [&] {
+          pressButton_ = mv::controls::buttonCode(e->button());
+          pressShift_ = mv::controls::shiftCode(e->modifiers());
+          pressPoint_ = e->position().toPoint();
+          emit MouseDown(pressButton_, pressShift_, pressPoint_.x(), pressPoint_.y());
+          timer_->start();
+        });
+        return false;
+      }
+      case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPoint p = e->position().toPoint();
+        emit MouseMove(mv::controls::buttonCode(e->buttons()), mv::controls::shiftCode(e->modifiers()), p.x(), p.y());
+        return false;
+      }
+      case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        timer_->stop();
+        const QPoint p = e->position().toPoint();
+        emit MouseUp(mv::controls::buttonCode(e->button()), mv::controls::shiftCode(e->modifiers()), p.x(), p.y());
+        return false;
+      }
+      case QEvent::MouseButtonDblClick: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        pressPoint_ = e->position().toPoint();
+        onDoubleClick();
+        return true;
+      }
+      case QEvent::DragEnter:
+        onDragEnter(static_cast<QDragEnterEvent*>(event));
+        return true;
+      case QEvent::DragMove:
+        onDragMove(static_cast<QDragMoveEvent*>(event));
+        return true;
+      case QEvent::DragLeave:
+        onDragLeave();
+        return true;
+      case QEvent::Drop:
+        onDrop(static_cast<QDropEvent*>(event));
+        return true;
+      default:
+        return false;
+    }
+  }
+  if (watched == list_) {
+    if (event->type() == QEvent::KeyPress) {
+      auto* e = static_cast<QKeyEvent*>(event);
+      onKey(e);
+      return e->isAccepted();
+    }
+    if (event->type() == QEvent::KeyRelease) {
+      auto* e = static_cast<QKeyEvent*>(event);
+      qint16 code = static_cast<qint16>(mv::virtualKeyCode(e->key(), e->modifiers()));
+      qint16 shift = mv::controls::shiftCode(e->modifiers());
+      emit KeyUp(code, shift);
+      const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+      if (e->key() == Qt::Key_F5 && (e->modifiers() & all) == all) mv::ignoreErrors([&] { AboutBox(); });
+      return false;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Notes::keyReleaseEvent(QKeyEvent* event) { QWidget::keyReleaseEvent(event); }
+
+void Notes::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) mv::ignoreErrors([&] { applySettings(); });
+}
+
+void Notes::onKey(QKeyEvent* event) {
+  mv::reportErrors(kModule, "lvwNotes_KeyDown", [&] {
+    qint16 code = static_cast<qint16>(mv::virtualKeyCode(event->key(), event->modifiers()));
+    qint16 shift = mv::controls::shiftCode(event->modifiers());
+    emit KeyDown(code, shift);
+    if (!event->text().isEmpty() && event->text().at(0).unicode() < 256) {
+      qint16 ascii = static_cast<qint16>(event->text().at(0).unicode());
+      emit KeyPress(ascii);
+    }
+    const std::shared_ptr<CNoteEl> selected = SelectedItem();
+    switch (code) {
+      case 113:  // F2
+        if (allowEdit_ && selected) {
+          const qint32 index = selected->Index();
+          QString data = list_->item(index - 1)->text();
+          bool cancel = false;
+          emit BeforeEditText(data, cancel);
+          if (!cancel) list_->editItem(list_->item(index - 1));
+        }
+        event->accept();
+        return;
+      case 46:  // Delete
+        if (allowDelete_ && selected) {
+          if (mv::MsgBox(LoadResString(102), mv::pbYesNo | mv::piQuestion, LoadResString(301)) == mv::prYes &&
+              notes_->Exists(selected.get()))
+            notes_->Remove(selected->Index());
+        }
+        event->accept();
+        return;
+      case 13:  // Enter
+        if (allowEdit_ && selected) EditItem(selected->Index());
+        event->accept();
+        return;
+      default:
+        event->ignore();
+    }
+  });
+}
+
+void Notes::onItemChanged(QListWidgetItem* item) {
+  mv::reportErrors(kModule, "lvwNotes_AfterLabelEdit", [&] {
+    const qint32 position = list_->row(item) + 1;
+    const std::shared_ptr<CNoteEl> note = noteAt(position);
+    if (!note) return;
+    QString text = item->text();
+    note->setText(text);
+    emit AfterEditText(position, text);
+  });
+}
+
+void Notes::onDoubleClick() {
+  mv::reportErrors(kModule, "lvwNotes_DblClick", [&] {
+    QListWidgetItem* item = list_->itemAt(pressPoint_);
+    if (!item) {
+      emit NoteDblClick(0);
+      if (!allowEdit_) return;
+      const std::shared_ptr<CNoteEl> note = notes_->Add(QString());
+      // A cancelled add leaves nothing to edit or remove: the last note is someone else's.
+      if (!note) return;
+      if (!EditItem(note->Index()) && notes_->Exists(note.get())) notes_->Remove(note->Index());
+      return;
+    }
+    const qint32 position = list_->row(item) + 1;
+    const std::shared_ptr<CNoteEl> note = noteAt(position);
+    emit NoteDblClick(position);
+    if (note && note->Index() == position && allowEdit_) EditItem(position);
+  });
+}
+
+void Notes::onTimer() {
+  mv::reportErrors(kModule, "Timer1_Timer", [&] {
+    // A release stops the timer, so the button is still down here.
+    timer_->stop();
+    StartDrag();
+  });
+}
+
+void Notes::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  mv::ignoreErrors([&] { list_->setGeometry(0, 0, width(), height()); });
+  emit Resize();
+}

@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QWheelEvent>
+
+#include "mvschedule/lists/contacts/CContactTabCol.h"
+#include "mvschedule/lists/contacts/ContactsGeometry.h"
+#include "mvschedule/lists/tests/contacts/ContactsFixture.h"
+#include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
+#include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
+#include "platform/PropertyBag.h"
+
+namespace {
+
+TEST(ContactCardLayout, StacksCardsAndStartsANewColumnWhenOneDoesNotFit) {
+  struct Case {
+    const char* name;
+    qint32 clientHeight;
+    QList<int> rows;  // detail rows of each card
+    QList<int> columns, tops;
+  } cases[] = {
+      // Row height 10: a card is 10 + 10 per row high, 6 pixels apart, the first at 6.
+      {"stacked", 100, {1, 1, 1}, {1, 1, 1}, {6, 32, 58}},
+      {"next column", 60, {1, 2, 0}, {1, 2, 2}, {6, 6, 42}},
+      {"tall first card skips a column", 30, {3, 0}, {2, 3}, {6, 6}},
+  };
+  for (const Case& c : cases) {
+    ContactCardMetrics m;
+    m.clientHeight = c.clientHeight;
+    m.rowHeight = 10;
+    qint32 column = 1, top = 6;
+    for (int i = 0; i < c.rows.size(); ++i) {
+      CContactEl contact;
+      if (c.rows[i] > 0) contact.setAddress("a");
+      if (c.rows[i] > 1) contact.setPhoneHome("b");
+      if (c.rows[i] > 2) contact.setEmail("c");
+      LayoutContactCard(contact, m, column, top);
+      EXPECT_EQ(contact.Column, c.columns[i]) << c.name << " card " << i;
+      EXPECT_EQ(contact.CardTop, c.tops[i]) << c.name << " card " << i;
+      EXPECT_EQ(contact.CardHeight, 10 + 10 * c.rows[i]) << c.name;
+      EXPECT_EQ(contact.SubItemCount, c.rows[i]) << c.name;
+    }
+  }
+  // A collapsed card is one row high whatever it holds.
+  CContactEl collapsed;
+  collapsed.setAddress("a");
+  collapsed.setHeaderOnly(true);
+  ContactCardMetrics m{100, 10, 2};
+  qint32 column = 1, top = 6;
+  LayoutContactCard(collapsed, m, column, top);
+  EXPECT_EQ(collapsed.CardHeight, 10);
+}
+
+TEST(ContactGeometry, ColumnsBreaksAndMargins) {
+  ContactsGeometry g;
+  g.columnWidth = 180;
+  g.surfaceWidth = 434;
+  g.surfaceHeight = 300;
+  EXPECT_EQ(g.clientWidth(), 400);
+  EXPECT_EQ(g.visibleColumnCount(), 3);
+  g.allowTabs = false;
+  EXPECT_EQ(g.clientWidth(), 434);
+  g.allowTabs = true;
+  struct Case {
+    qint32 x, y;
+    qint32 column;  // cardColumnAt
+    bool overBreak;
+  } cases[] = {
+      {6, 10, 1, false},   {186, 10, 1, false},  {188, 10, 0, false},  // right of the card, before the break
+      {190, 10, 0, true},  {194, 10, 0, true},   {200, 10, 2, false},  // the break, then column 2
+      {3, 10, 0, false},   {100, 5, 0, false},   {100, 294, 1, false}, // the band is 6..h-6
+      {100, 295, 0, false}, {401, 10, 0, false},                                                // the tab margin
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(g.cardColumnAt(c.x, c.y), c.column) << c.x << "," << c.y;
+    EXPECT_EQ(g.overColumnBreak(c.x), c.overBreak) << c.x;
+  }
+}
+
+TEST(ContactTabs, AlphabetIsCutIntoGroups) {
+  const QString alpha = "abcdefghijklmnopqrstuvwxyz";
+  struct Case {
+    qint32 k;
+    QStringList tabs;
+  } cases[] = {
+      {1, {"All"}},
+      {8, {"123", "a-c", "d-g", "h-j", "k-n", "o-q", "r-u", "v-x", "yz"}},
+      {20, {"123", "a", "bc", "de", "fg", "hi", "jk", "l", "mn", "op", "qr", "st", "uv", "w", "xy", "z"}},
+      {25, QStringList{"123"} + QString("abcdefghijklmnopqrstuvwx").split("", Qt::SkipEmptyParts) + QStringList{"yz"}},
+      {27, QStringList{"123"} + alpha.split("", Qt::SkipEmptyParts)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ContactTabTexts("All", "123", alpha, c.k), c.tabs) << c.k;
+  struct Count {
+    qint32 height, text, length, k;
+  } counts[] = {{300, 14, 26, 14}, {20, 14, 26, 1}, {2000, 14, 26, 27}, {300, 14, 3, 4}};
+  for (const Count& c : counts) EXPECT_EQ(ContactTabGroupCount(c.height, c.text, c.length), c.k) << c.height;
+}
+
+TEST_F(ContactsFixture, NewControlHasItsDefaults) {
+  EXPECT_EQ(control.ColumnWidth(), 180);
+  EXPECT_TRUE(control.DefaultDialogModal());
+  EXPECT_EQ(control.TabAllText(), "All");
+  EXPECT_EQ(control.TabNumericText(), "123");
+  EXPECT_EQ(control.TabAlphaText(), "abcdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(control.VisibleColumnCount(), 3);
+  EXPECT_GT(control.Tabs()->Count(), 1);
+  EXPECT_EQ(control.Tabs()->Item(1)->Text(), "123");
+  control.setColumnWidth(0);
+  EXPECT_EQ(control.ColumnWidth(), 2);
+}
+
+TEST_F(ContactsFixture, HitTestFindsCardsButNotGapsBreaksOrMargins) {
+  auto a = add("Abel", 2);
+  auto b = add("Berg", 0);
+  control.Refresh();
+  const qint32 h = control.RowHeight();
+  ASSERT_EQ(a->CardTop, 6);
+  ASSERT_EQ(b->CardTop, 6 + 3 * h + 6);
+  struct Case {
+    qint32 x, y;
+    std::shared_ptr<CContactEl> hit;
+  } cases[] = {
+      {20, 8, a},           {185, 6 + 3 * h, a},   {20, b->CardTop + 1, b}, {20, 6 + 3 * h + 3, nullptr},
+      {190, 10, nullptr},   {194, 10, nullptr},    {20, 5, nullptr},         {405, 10, nullptr},
+      {210, 10, nullptr},   {20, 280, nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(control.HitTest(c.x, c.y), c.hit) << c.x << "," << c.y;
+}
+
+TEST_F(ContactsFixture, FourthColumnEnablesScrolling) {
+  const auto* bar = control.findChild<QScrollBar*>("hScroll");
+  const qint32 h = control.RowHeight();
+  // A card of five rows takes more than half the height: one card per column.
+  control.resize(434, 6 * h + 40 + control.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  for (const char* name : {"a", "b", "c"}) add(name, 5);
+  control.Refresh();
+  EXPECT_FALSE(bar->isEnabled());
+  add("d", 5);
+  control.Refresh();
+  EXPECT_EQ(col().Item(4)->Column, 4);
+  EXPECT_TRUE(bar->isEnabled());
+  EXPECT_EQ(bar->maximum(), 2);
+  // Selecting the last card brings its column into view.
+  control.setSelectedItem(col().Item(4));
+  EXPECT_GE(control.FirstVisibleColumn() + control.VisibleColumnCount() - 1, 4);
+}
+
+// The first row of the surface that holds a pixel of the colour, from the top; -1 for none.
+int firstRowWith(const QImage& image, QColor color, int from = 0) {
+  const QImage img = image.convertToFormat(QImage::Format_RGB32);
+  const qreal dpr = image.devicePixelRatio();
+  for (int y = int(from * dpr); y < img.height(); ++y)
+    for (int x = 0; x < int(400 * dpr); ++x)
+      if (QColor(img.pixel(x, y)) == color) return int(y / dpr);
+  return -1;
+}
+
+TEST_F(ContactsFixture, EmptyControlShowsBothMessagesTheSecondUnderTheFirst) {
+  control.setBackColor(0x00FFFFFFu);
+  control.setItemForeColor(0x000000FFu);  // red
+  const QColor red(255, 0, 0);
+  const int first = firstRowWith(control.SurfaceImage(), red);
+  ASSERT_GE(first, 4);
+  const int h = QFontMetrics(control.Font()).height();
+  const int second = firstRowWith(control.SurfaceImage(), red, first + h + 2);
+  EXPECT_GT(second, first + h);
+  control.setDefaultNoItemMessage("  ");
+  EXPECT_EQ(firstRowWith(control.SurfaceImage(), red), first);
+  EXPECT_EQ(firstRowWith(control.SurfaceImage(), red, first + h + 2), -1);
+  control.setDefaultAddMessage("");
+  EXPECT_EQ(firstRowWith(control.SurfaceImage(), red), -1);
+}
+
+TEST_F(ContactsFixture, BagRoundTripKeepsEverySettingAndClampsAStoredColumnWidth) {
+  control.setColumnWidth(150);
+  control.setAllowTabs(false);
+  control.setTabAlphaText("abc");
+  control.setDefaultPhoneMask("000-0000");
+  control.setItemBackColor(0x00123456u);
+  control.setAllowCopy(true);
+  control.setDefaultDialogModal(false);
+  mv::PropertyBag bag;
+  control.WriteProperties(bag);
+  Contacts other;
+  other.ReadProperties(bag);
+  EXPECT_EQ(other.ColumnWidth(), 150);
+  EXPECT_FALSE(other.AllowTabs());
+  EXPECT_EQ(other.TabAlphaText(), "abc");
+  EXPECT_EQ(other.DefaultPhoneMask(), "000-0000");
+  EXPECT_EQ(other.ItemBackColor(), 0x00123456u);
+  EXPECT_TRUE(other.AllowCopy());
+  EXPECT_FALSE(other.DefaultDialogModal());
+  mv::PropertyBag defaults;
+  Contacts plain;
+  plain.WriteProperties(defaults);
+  EXPECT_FALSE(defaults.contains("ColumnWidth"));
+
+  mv::PropertyBag narrow;
+  narrow.WriteProperty("ColumnWidth", 0, 180);
+  other.ReadProperties(narrow);
+  EXPECT_EQ(other.ColumnWidth(), 2);
+  other.Refresh();  // lays out without a division by zero
+}
+
+TEST_F(ContactsFixture, DeletingTheSelectionSelectsTheNewLastOrNothing) {
+  add("a");
+  add("b");
+  control.setSelectedItem(col().Item(2));
+  col().Remove(2);
+  EXPECT_EQ(control.SelectedItem(), col().Item(1));
+  col().Remove(1);
+  EXPECT_EQ(control.SelectedItem(), nullptr);
+}
+
+TEST_F(ContactsFixture, SelectionChangeIsRaisedEveryTime) {
+  auto a = add("a");
+  QSignalSpy spy(&control, &Contacts::SelectedItemChange);
+  control.setSelectedItem(a);
+  control.setSelectedItem(a);
+  control.setSelectedItem(nullptr);
+  EXPECT_EQ(spy.count(), 3);
+  control.setSelectedItem(a);
+  control.setEnabled(false);
+  EXPECT_EQ(control.SelectedItem(), nullptr);
+  EXPECT_FALSE(control.Enabled());
+}
+
+TEST_F(ContactsFixture, ClickOnADetailRowOpensTheEditorAndEscKeepsTheValue) {
+  auto a = add("Abel", 2);
+  control.Refresh();
+  const qint32 h = control.RowHeight();
+  QSignalSpy clicks(&control, &Contacts::ContactClick);
+  QSignalSpy headerClicks(&control, &Contacts::ContactHeaderClick);
+  QTest::mouseClick(surface(), Qt::LeftButton, {}, QPoint(120, a->CardTop + h + h / 2));
+  EXPECT_EQ(control.SelectedItem(), a);
+  EXPECT_EQ(control.SubIndex(), 1);
+  EXPECT_TRUE(control.IsEditing());
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_EQ(headerClicks.count(), 0);
+  auto* editor = control.findChild<QLineEdit*>("txtEdit");
+  editor->setText("changed");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_FALSE(control.IsEditing());
+  EXPECT_EQ(a->Address(), "Main St 1");
+  QTest::mouseClick(surface(), Qt::LeftButton, {}, QPoint(120, a->CardTop + h / 2));
+  EXPECT_EQ(headerClicks.count(), 1);
+}
+
+TEST_F(ContactsFixture, InPlaceCommitWritesTheRowItOpenedOnWhenTheFieldIsEmptied) {
+  auto a = add("Abel", 3);  // Address, PhoneBusiness, PhoneHome
+  control.setSelectedItem(a);
+  QTest::keyClick(surface(), Qt::Key_F2);
+  ASSERT_TRUE(control.IsEditing());
+  QString seen;
+  QObject::connect(&control, &Contacts::AfterEditText, [&](QString& data) {
+    seen = data;
+    data = "Elm St 2";
+  });
+  auto* editor = control.findChild<QLineEdit*>("txtEdit");
+  editor->setText("");
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The emptied address is what the host sees and what it writes; the phones stay as they were.
+  EXPECT_EQ(seen, "");
+  EXPECT_EQ(a->Address(), "Elm St 2");
+  EXPECT_EQ(a->PhoneBusiness(), "555 0100");
+  EXPECT_EQ(a->PhoneHome(), "555 0101");
+}
+
+TEST_F(ContactsFixture, RefusedHostTextRaisesInvalidData) {
+  col().ExtraFields()->Add("Size", sdtNumber);
+  control.setDisplayExtraFields(true);
+  auto a = add("Abel", 0);
+  control.setSelectedItem(a);
+  QTest::keyClick(surface(), Qt::Key_F2);
+  ASSERT_TRUE(control.IsEditing());
+  auto* editor = control.findChild<QLineEdit*>("txtEdit");
+  editor->setText("twelve");
+  QSignalSpy invalid(&control, &Contacts::InvalidData);
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(invalid.count(), 0);
+  EXPECT_EQ(a->ExtraFields()->Item(1)->Value().toInt(), 0);
+  QObject::connect(&control, &Contacts::AfterEditText, [](QString& data) { data = "big"; });
+  QTest::keyClick(surface(), Qt::Key_F2);
+  editor->setText("5");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(invalid.count(), 1);
+  EXPECT_EQ(a->ExtraFields()->Item(1)->Value().toInt(), 5);
+}
+
+TEST_F(ContactsFixture, KeysMoveTheSelectionAndDeleteAsks) {
+  auto a = add("a", 2);
+  auto b = add("b", 2);
+  QTest::keyClick(surface(), Qt::Key_Down);
+  EXPECT_EQ(control.SelectedItem(), a);
+  QTest::keyClick(surface(), Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(control.SubIndex(), 1);
+  QTest::keyClick(surface(), Qt::Key_Down);
+  EXPECT_EQ(control.SubIndex(), 2);
+  QTest::keyClick(surface(), Qt::Key_Down);
+  EXPECT_EQ(control.SelectedItem(), b);
+  EXPECT_EQ(control.SubIndex(), 1);
+  // Up from the first row goes to the last row of the card before.
+  QTest::keyClick(surface(), Qt::Key_Up);
+  EXPECT_EQ(control.SelectedItem(), a);
+  EXPECT_EQ(control.SubIndex(), 2);
+  QTest::keyClick(surface(), Qt::Key_Escape);
+  EXPECT_EQ(control.SubIndex(), 0);
+
+  control.setAllowDelete(false);
+  QTest::keyClick(surface(), Qt::Key_Delete);
+  EXPECT_EQ(col().Count(), 2);
+  control.setAllowDelete(true);
+  prompt.answer(mv::prYes);
+  QTest::keyClick(surface(), Qt::Key_Delete);
+  expectedBoxes = 1;
+  EXPECT_EQ(prompt.lastMessage().text, "Do you wish to remove this contact?");
+  EXPECT_EQ(prompt.lastMessage().title, "Delete?");
+  EXPECT_EQ(col().Count(), 1);
+}
+
+TEST_F(ContactsFixture, WheelMovesTheSelection) {
+  auto a = add("a");
+  auto b = add("b");
+  auto wheel = [&](int delta) {
+    const QPoint p(50, 50);
+    QWheelEvent event(p, surface()->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(surface(), &event);
+  };
+  wheel(-120);
+  EXPECT_EQ(control.SelectedItem(), a);
+  wheel(-120);
+  EXPECT_EQ(control.SelectedItem(), b);
+  wheel(120);
+  EXPECT_EQ(control.SelectedItem(), a);
+}
+
+TEST_F(ContactsFixture, TabPressSelectsTheFirstContactOfItsLetters) {
+  add("Abel");
+  auto m = add("Moss");
+  add("Zorn");
+  control.Refresh();
+  CContactTabEl* tab = nullptr;
+  for (const auto& t : *control.Tabs())
+    if (t->Text().size() > 0 && t->Text().front() <= 'm' && t->Text().back() >= 'm') tab = t.get();
+  ASSERT_NE(tab, nullptr);
+  QSignalSpy pressed(&control, &Contacts::TabPressed);
+  QTest::mouseClick(surface(), Qt::LeftButton, {}, QPoint((tab->Left + tab->Right) / 2, (tab->Top + tab->Bottom) / 2));
+  EXPECT_EQ(control.SelectedItem(), m);
+  ASSERT_EQ(pressed.count(), 1);
+  EXPECT_EQ(pressed[0][0].toInt(), tab->Index());
+}
+
+TEST_F(ContactsFixture, ExpandBoxCollapsesACard) {
+  auto a = add("Abel", 3);
+  control.Refresh();
+  QTest::mouseClick(surface(), Qt::LeftButton, {}, QPoint(a->ExpandBoxLeft + 4, a->ExpandBoxTop + 4));
+  EXPECT_TRUE(a->HeaderOnly());
+  EXPECT_EQ(a->CardHeight, control.RowHeight());
+}
+
+TEST_F(ContactsFixture, CardsPicture) {
+  for (const char* name : {"Abel", "Berg", "Cole", "Dahl", "Eder"}) {
+    auto c = add(name, 3);
+    c->setNameFirst("Ann");
+  }
+  col().Item(2)->setHeaderOnly(true);
+  control.setItemHeaderActiveBackColor(0x0000FF00u);  // green
+  control.setSelectedItem(col().Item(1));
+  // The selected card's header is drawn in the active colour, the others not.
+  const QImage image = control.SurfaceImage().convertToFormat(QImage::Format_RGB32);
+  const qreal dpr = image.devicePixelRatio();
+  auto at = [&](const CContactEl& c) { return QColor(image.pixel(int(100 * dpr), int((c.CardTop + 2) * dpr))); };
+  EXPECT_EQ(at(*col().Item(1)), QColor(0, 255, 0));
+  EXPECT_NE(at(*col().Item(3)), QColor(0, 255, 0));
+  control.setItemHeaderActiveBackColor(0x8000000Du);
+  writeSnapshots(control, "contacts-cards", [&] { control.Refresh(); });
+  Contacts empty;
+  empty.resize(434, 200);
+  empty.show();
+  writeSnapshots(empty, "contacts-empty", [&] { empty.Refresh(); });
+}
+
+}  // namespace

@@ -1,0 +1,405 @@
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QTest>
+#include "platform/PropertyBag.h"
+
+#include "mvschedule/editors/controls/TitleBar.h"
+#include "mvschedule/editors/tests/dialogkit/WhenModal.h"
+#include "mvschedule/lists/notes/frmNoteProperties.h"
+#include "mvschedule/lists/tests/notes/NotesFixture.h"
+#include "mvschedule/model/transfer/EditorWindowRegistry.h"
+#include "platform/ClockTimer.h"
+#include "platform/ColorRef.h"
+
+namespace {
+
+using NoteWindowDriver = dialogtest::WhenModal<frmNoteProperties>;
+
+class NotesControlTest : public NotesFixture {
+ protected:
+  // Opens note i modeless and returns its window.
+  frmNoteProperties* openModeless(qint32 index) {
+    control->setDefaultDialogModal(false);
+    EXPECT_TRUE(control->EditItem(index));
+    return control->NoteWindow(notes().Item(index).get());
+  }
+  void doubleClickEmptySpace() {
+    QTest::mouseDClick(list().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(390, 290));
+  }
+};
+
+TEST_F(NotesControlTest, ListItemIShowsNoteIAfterAddRemoveAndRename) {
+  addNotes({"alpha", "beta", "gamma"});
+  EXPECT_EQ(captions(), texts());
+  notes().Remove(2);
+  EXPECT_EQ(captions(), QStringList({"alpha", "gamma"}));
+  auto* window = openModeless(2);
+  ASSERT_NE(window, nullptr);
+  window->TextBox()->setPlainText("delta");
+  window->close();
+  EXPECT_EQ(texts(), QStringList({"alpha", "delta"}));
+  EXPECT_EQ(captions(), texts());
+  // In-place rename with F2.
+  list().setCurrentRow(0);
+  list().setFocus();
+  QTest::keyClick(&list(), Qt::Key_F2);
+  auto* editor = list().viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("omega");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(texts(), QStringList({"omega", "delta"}));
+  EXPECT_EQ(captions(), texts());
+}
+
+TEST_F(NotesControlTest, EditItemReturnsFalseForNoNoteAndForAnOpenNote) {
+  addNotes({"alpha"});
+  int beforeEdits = 0;
+  QObject::connect(control.get(), &Notes::BeforeEdit, [&](qint32, bool&) { ++beforeEdits; });
+  EXPECT_FALSE(control->EditItem(2));
+  EXPECT_EQ(beforeEdits, 0);
+  auto* window = openModeless(1);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(beforeEdits, 1);
+  EXPECT_FALSE(control->EditItem(1));
+  EXPECT_EQ(beforeEdits, 1);
+  window->close();
+}
+
+TEST_F(NotesControlTest, AModelessFloaterOpensOnTopAndEditItemReturnsAtOnce) {
+  addNotes({"alpha"});
+  control->setDefaultDialogFloater(true);
+  auto* window = openModeless(1);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->AmIFloater());
+  window->close();
+}
+
+TEST_F(NotesControlTest, ANoteNeverShownOpensAtTheDefaultRectangleAndReopensWhereItWasLeft) {
+  addNotes({"alpha"});
+  auto* window = openModeless(1);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->TwipsRect(), QRect(1000, 1000, 3000, 3000));
+  window->move(100, 120);
+  window->close();
+  auto note = notes().Item(1);
+  EXPECT_EQ(QPoint(note->Left(), note->Top()), QPoint(1500, 1800));
+  window = openModeless(1);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->TwipsRect(), QRect(1500, 1800, 3000, 3000));
+  window->close();
+}
+
+TEST_F(NotesControlTest, AStoredRectangleOffTheScreenComesBackOntoIt) {
+  const QRect screen = frmNoteProperties::ScreenTwips();
+  struct Case {
+    QRect stored;
+    QPoint opened;
+  };
+  const Case cases[] = {
+      {QRect(screen.width() + 600, 1500, 3000, 1500), QPoint(screen.width() - 3000, 1500)},
+      {QRect(-4500, 1500, 3000, 1500), QPoint(0, 1500)},
+      {QRect(1500, screen.height() + 30, 3000, 1500), QPoint(1500, screen.height() - 1500)},
+      {QRect(1500, -1500, 3000, 1500), QPoint(0 + 1500, 0)},
+  };
+  addNotes({"alpha"});
+  for (const Case& c : cases) {
+    auto note = notes().Item(1);
+    note->setLeft(c.stored.left());
+    note->setTop(c.stored.top());
+    note->setWidth(c.stored.width());
+    note->setHeight(c.stored.height());
+    frmNoteProperties window;
+    window.setNote(note);
+    EXPECT_EQ(window.TwipsRect().topLeft(), c.opened) << c.stored.left() << "," << c.stored.top();
+  }
+}
+
+TEST_F(NotesControlTest, ClosingWithEmptyTextRemovesTheNoteUnlessTheHostCancels) {
+  addNotes({"alpha", "beta"});
+  bool cancel = true;
+  QObject::connect(control.get(), &Notes::BeforeDelete, [&](const std::shared_ptr<CNoteEl>&, bool& c) { c = cancel; });
+  auto* window = openModeless(2);
+  window->TextBox()->clear();
+  window->close();
+  EXPECT_EQ(texts(), QStringList({"alpha", "beta"}));
+  cancel = false;
+  window = openModeless(2);
+  window->TextBox()->clear();
+  window->close();
+  EXPECT_EQ(texts(), QStringList({"alpha"}));
+  EXPECT_EQ(captions(), texts());
+}
+
+TEST_F(NotesControlTest, ClosingWithUnchangedTextStoresTheRectangleWithoutAfterEdit) {
+  addNotes({"alpha"});
+  int afterEdits = 0;
+  QObject::connect(control.get(), &Notes::AfterEdit, [&](qint32) { ++afterEdits; });
+  notes().setIsDirty(false);
+  auto* window = openModeless(1);
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_EQ(afterEdits, 0);
+  EXPECT_TRUE(notes().Item(1)->IsDirty());
+  EXPECT_EQ(notes().Item(1)->Width(), 3000);
+  EXPECT_EQ(control->NoteWindow(notes().Item(1).get()), nullptr);
+}
+
+TEST_F(NotesControlTest, TheHeaderTurnsInactiveWhenTheProgramIsLeft) {
+  addNotes({"alpha"});
+  auto* window = openModeless(1);
+  window->ApplicationActivated(false);
+  EXPECT_EQ(window->Header()->HeaderBarColorActive(), frmNoteProperties::kInactiveHeaderColor);
+  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  window->ApplicationActivated(true);
+  EXPECT_EQ(window->Header()->HeaderBarColorActive(), frmNoteProperties::kActiveHeaderColor);
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  window->close();
+}
+
+TEST_F(NotesControlTest, DoubleClickOnEmptySpaceWithCancelledAddRemovesNothing) {
+  addNotes({"alpha", "beta"});
+  QObject::connect(control.get(), &Notes::BeforeAdd, [](bool& cancel) { cancel = true; });
+  int dblClicks = 0;
+  QObject::connect(control.get(), &Notes::NoteDblClick, [&](qint32 index) {
+    EXPECT_EQ(index, 0);
+    ++dblClicks;
+  });
+  doubleClickEmptySpace();
+  EXPECT_EQ(dblClicks, 1);
+  EXPECT_EQ(texts(), QStringList({"alpha", "beta"}));
+  EXPECT_EQ(captions(), texts());
+}
+
+TEST_F(NotesControlTest, DoubleClickOnEmptySpaceThenClosingEmptyLeavesTheCollectionAsItWas) {
+  addNotes({"alpha"});
+  NoteWindowDriver driver([](frmNoteProperties& window) { window.close(); });
+  doubleClickEmptySpace();
+  EXPECT_EQ(texts(), QStringList({"alpha"}));
+  EXPECT_EQ(captions(), texts());
+}
+
+TEST_F(NotesControlTest, DoubleClickOnEmptySpaceAddsATypedNote) {
+  NoteWindowDriver driver([](frmNoteProperties& window) {
+    window.TextBox()->setPlainText("typed");
+    window.close();
+  });
+  doubleClickEmptySpace();
+  EXPECT_EQ(texts(), QStringList({"typed"}));
+  EXPECT_EQ(captions(), texts());
+}
+
+TEST_F(NotesControlTest, DoubleClickWithEditingOffAddsNothing) {
+  control->setAllowEdit(false);
+  doubleClickEmptySpace();
+  EXPECT_EQ(notes().Count(), 0);
+}
+
+TEST_F(NotesControlTest, DeleteAsksAndRemovesOnlyOnYes) {
+  addNotes({"alpha", "beta"});
+  list().setCurrentRow(1);
+  list().setFocus();
+  prompt_.answer(mv::prNo);
+  QTest::keyClick(&list(), Qt::Key_Delete);
+  EXPECT_EQ(texts(), QStringList({"alpha", "beta"}));
+  EXPECT_EQ(prompt_.lastMessage().text, "Do you wish to delete the selected item?");
+  EXPECT_EQ(prompt_.lastMessage().title, "Delete?");
+  prompt_.answer(mv::prYes);
+  QTest::keyClick(&list(), Qt::Key_Delete);
+  EXPECT_EQ(texts(), QStringList({"alpha"}));
+  EXPECT_EQ(captions(), texts());
+}
+
+TEST_F(NotesControlTest, SettingsAreCheckedAppliedAndKeptInTheBag) {
+  control->setView(5);
+  EXPECT_EQ(control->View(), nvcLargeIcons);
+  control->setEnabled(false);
+  EXPECT_EQ(list().palette().color(QPalette::Base), mv::ColorRef::toQColor(0x8000000Fu, list().palette()));
+  control->setEnabled(true);
+  control->setBackColor(0x00336699u);
+  EXPECT_EQ(list().palette().color(QPalette::Base), QColor(0x99, 0x66, 0x33));
+  control->setView(nvcList);
+  control->setAllowOtherDrops(true);
+  mv::PropertyBag bag;
+  control->WriteProperties(bag);
+  Notes again(bag);
+  EXPECT_EQ(again.View(), nvcList);
+  EXPECT_TRUE(again.AllowOtherDrops());
+  EXPECT_EQ(again.BackColor(), 0x00336699u);
+  EXPECT_TRUE(again.Enabled());
+}
+
+TEST_F(NotesControlTest, SelectedItemFollowsTheListAndRaisesItsEvent) {
+  addNotes({"alpha", "beta"});
+  QList<std::shared_ptr<CNoteEl>> changes;
+  QObject::connect(control.get(), &Notes::SelectedItemChange, [&](const std::shared_ptr<CNoteEl>& n) { changes << n; });
+  control->setSelectedItem(notes().Item(2));
+  EXPECT_EQ(control->SelectedItem(), notes().Item(2));
+  control->setSelectedItem(nullptr);
+  EXPECT_EQ(control->SelectedItem(), nullptr);
+  EXPECT_EQ(changes.size(), 2);
+}
+
+// ---- Drags between notes lists ----
+
+TEST_F(NotesControlTest, AButtonHeldUntilTheTimerFiresStartsTheDragUnlessTheHostCancels) {
+  addNotes({"alpha"});
+  const QRect item = list().visualItemRect(list().item(0));
+  QTest::mousePress(list().viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+  auto* timer = control->findChild<mv::ClockTimer*>("Timer1");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  bool cancel = true;
+  QList<qint32> asked;
+  QObject::connect(control.get(), &Notes::BeforeDrag, [&](qint32 index, qint32 operation, bool& c) {
+    asked << index << operation;
+    c = cancel;
+  });
+  int drags = 0;
+  const auto previous = Notes::installDragRunner([&](QDrag&, Qt::DropActions, Qt::DropAction) {
+    ++drags;
+    return Qt::IgnoreAction;
+  });
+  emit timer->timeout();
+  EXPECT_FALSE(timer->isActive());
+  EXPECT_EQ(asked, QList<qint32>({1, 2}));
+  EXPECT_EQ(drags, 0);
+  cancel = false;
+  QTest::mousePress(list().viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+  emit timer->timeout();
+  EXPECT_EQ(drags, 1);
+  Notes::installDragRunner(previous);
+  QTest::mouseRelease(list().viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+  EXPECT_EQ(texts(), QStringList({"alpha"}));
+}
+
+TEST_F(NotesControlTest, DraggingWithinTheListWithoutCtrlShowsNoEffect) {
+  addNotes({"alpha"});
+  control->setSelectedItem(notes().Item(1));
+  DragInto into(*control);
+  control->StartDrag();
+  EXPECT_EQ(into.over, Qt::IgnoreAction);
+  EXPECT_EQ(texts(), QStringList({"alpha"}));
+}
+
+TEST_F(NotesControlTest, CtrlDragWithinTheListDropsACopyWithANewKey) {
+  addNotes({"alpha", "beta"});
+  prompt_.answer(mv::prYes);
+  control->setSelectedItem(notes().Item(1));
+  const qint32 key = notes().Item(1)->UniqueKey();
+  qint32 completed = -1;
+  QObject::connect(control.get(), &Notes::DragComplete, [&](qint32& effect) { completed = effect; });
+  {
+    DragInto into(*control, Qt::ControlModifier);
+    control->StartDrag();
+    EXPECT_EQ(into.result, Qt::CopyAction);
+  }
+  EXPECT_EQ(texts(), QStringList({"alpha", "beta", "alpha"}));
+  EXPECT_EQ(captions(), texts());
+  EXPECT_EQ(notes().Item(1)->UniqueKey(), key);
+  EXPECT_NE(notes().Item(3)->UniqueKey(), key);
+  EXPECT_EQ(prompt_.lastMessage().text, "Do you wish to copy the item?");
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(NotesControlTest, ANoteMovedToAnotherListLeavesTheSourceOnlyWhenTheTargetTookIt) {
+  Notes target;
+  target.resize(400, 300);
+  target.show();
+  addNotes({"alpha", "beta"});
+  const qint32 key = notes().Item(2)->UniqueKey();
+  struct Case {
+    mv::PromptResult answer;
+    QStringList source;
+    QStringList taken;
+  };
+  const Case cases[] = {{mv::prNo, {"alpha", "beta"}, {}}, {mv::prYes, {"alpha"}, {"beta"}}};
+  for (const Case& c : cases) {
+    prompt_.answer(c.answer);
+    control->setSelectedItem(notes().Item(2));
+    DragInto into(target);
+    control->StartDrag();
+    EXPECT_EQ(texts(), c.source);
+    EXPECT_EQ(captions(), texts());
+    QStringList taken;
+    for (const auto& note : *target.NoteCollection()) taken << note->Text();
+    EXPECT_EQ(taken, c.taken);
+  }
+  EXPECT_EQ(target.NoteCollection()->Item(1)->UniqueKey(), key);
+  EXPECT_EQ(prompt_.lastMessage().title, "Move?");
+  // The temp file went with the drag.
+  EXPECT_TRUE(QDir(tempFolder()).entryList({"sch*.tmp"}, QDir::Files).isEmpty());
+}
+
+TEST_F(NotesControlTest, ANoteIsRefusedByAListThatTakesNoDropsFromOtherWindows) {
+  Notes target;
+  target.resize(400, 300);
+  target.show();
+  target.setAllowInterWindowDrop(false);
+  addNotes({"alpha"});
+  control->setSelectedItem(notes().Item(1));
+  DragInto into(target);
+  control->StartDrag();
+  EXPECT_EQ(into.over, Qt::IgnoreAction);
+  EXPECT_EQ(target.NoteCollection()->Count(), 0);
+  EXPECT_EQ(texts(), QStringList({"alpha"}));
+}
+
+TEST_F(NotesControlTest, ADragToTheFileSystemLeavesAQnfFileWithTheNote) {
+  addNotes({"alpha", "beta"});
+  control->setAllowDragToFile(true);
+  control->setSelectedItem(notes().Item(2));
+  QString path;
+  const auto previous = Notes::installDragRunner([&](QDrag& drag, Qt::DropActions, Qt::DropAction) {
+    const QList<QUrl> urls = drag.mimeData()->urls();
+    if (!urls.isEmpty()) path = urls.first().toLocalFile();
+    return Qt::CopyAction;
+  });
+  control->StartDrag();
+  Notes::installDragRunner(previous);
+  ASSERT_TRUE(path.endsWith(".qnf"));
+  Notes other;
+  CXMLNoteParameters in;
+  in.setFileName(path);
+  ASSERT_TRUE(other.ImportXML(in));
+  ASSERT_EQ(other.NoteCollection()->Count(), 1);
+  EXPECT_EQ(other.NoteCollection()->Item(1)->Text(), "beta");
+  EXPECT_EQ(other.NoteCollection()->Item(1)->UniqueKey(), notes().Item(2)->UniqueKey());
+  QFile::remove(path);
+}
+
+TEST_F(NotesControlTest, OtherDataAddsANoteWhenAllowedAndAnswersCopy) {
+  control->setAllowOtherDrops(true);
+  NoteWindowDriver driver([](frmNoteProperties& window) {
+    window.TextBox()->setPlainText("from text");
+    window.close();
+  });
+  QMimeData data;
+  data.setText("some text");
+  EXPECT_EQ(dropOnto(*control, &data, Qt::MoveAction | Qt::CopyAction), Qt::CopyAction);
+  EXPECT_EQ(texts(), QStringList({"from text"}));
+}
+
+TEST_F(NotesControlTest, Pictures) {
+  addNotes({"Call the plumber", "Order filters", "Quote for the Hansen house", "Birthday: Mia"});
+  control->setSelectedItem(notes().Item(2));
+  control->show();
+  writeSnapshot(*control, "notes-list-light");
+  control->setView(nvcSmallIcons);
+  writeSnapshot(*control, "notes-list-small-light");
+  control->setView(nvcLargeIcons);
+  frmNoteProperties window;
+  window.setNote(notes().Item(1));
+  notes().Item(1)->setText("Call the plumber\nabout the boiler on Friday, 9:00");
+  window.setNote(notes().Item(1));
+  window.show();
+  writeSnapshot(window, "note-window-light");
+  inDarkPalette([&] {
+    writeSnapshot(*control, "notes-list-dark");
+    writeSnapshot(window, "note-window-dark");
+  });
+  window.hide();
+  EXPECT_EQ(list().count(), 4);
+}
+
+}  // namespace

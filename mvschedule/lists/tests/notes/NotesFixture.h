@@ -1,0 +1,138 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDrag>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPalette>
+#include <QStyleFactory>
+#include <memory>
+
+#include "mvschedule/lists/notes/CNoteCol.h"
+#include "mvschedule/lists/notes/CNoteEl.h"
+#include "mvschedule/lists/notes/Notes.h"
+#include "mvschedule/model/tests/support/TempFolderFixture.h"
+#include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/model/xml/CXMLNoteParameters.h"
+
+// A notes list of 400 x 300 pixels, prompts answered from a script, a temp folder of its own.
+class NotesFixture : public TempFolderFixture {
+ protected:
+  void SetUp() override {
+    TempFolderFixture::SetUp();
+    SetResLanguage(QStringLiteral("en"));
+    control = std::make_unique<Notes>();
+    control->resize(400, 300);
+    control->show();
+  }
+  void TearDown() override {
+    control.reset();
+    SetResLanguage(QString());
+    TempFolderFixture::TearDown();
+  }
+
+  CNoteCol& notes() { return *control->NoteCollection(); }
+  QListWidget& list() { return *control->ListView(); }
+  // The captions of the list, in order.
+  QStringList captions() const {
+    QStringList texts;
+    for (int i = 0; i < control->ListView()->count(); ++i) texts << control->ListView()->item(i)->text();
+    return texts;
+  }
+  QStringList texts() {
+    QStringList result;
+    for (const auto& note : notes()) result << note->Text();
+    return result;
+  }
+  // Notes added without events, with their list items (as an import adds them).
+  void addNotes(std::initializer_list<const char*> names) {
+    for (const char* name : names) notes().Add(QString::fromUtf8(name));
+  }
+  QString writeFile(const QString& name, const QByteArray& content) {
+    const QString path = outsideFolder() + "/" + name;
+    write(path, content);
+    return path;
+  }
+
+  std::unique_ptr<Notes> control;
+};
+
+// Sends a whole drag (enter, move, drop) of the data to a notes list, as the window system would,
+// and returns the drop's answer (IgnoreAction when the list refused it).
+inline Qt::DropAction dropOnto(Notes& target, QMimeData* data, Qt::DropActions offered,
+                               Qt::KeyboardModifiers modifiers = Qt::NoModifier, QPoint at = QPoint(200, 200),
+                               Qt::DropAction* overAnswer = nullptr) {
+  QWidget* viewport = target.ListView()->viewport();
+  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, modifiers);
+  QApplication::sendEvent(viewport, &enter);
+  QDragMoveEvent move(at, offered, data, Qt::LeftButton, modifiers);
+  QApplication::sendEvent(viewport, &move);
+  const Qt::DropAction over = move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+  if (overAnswer) *overAnswer = over;
+  if (over == Qt::IgnoreAction) {
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(viewport, &leave);
+    return Qt::IgnoreAction;
+  }
+  QDropEvent drop(at, offered, data, Qt::LeftButton, modifiers);
+  QApplication::sendEvent(viewport, &drop);
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// Replaces QDrag::exec while it lives: the drag goes to the target list with the modifiers.
+class DragInto {
+ public:
+  DragInto(Notes& target, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    previous_ = Notes::installDragRunner([&target, modifiers, this](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      result = dropOnto(target, drag.mimeData(), offered, modifiers, QPoint(200, 200), &over);
+      return result;
+    });
+  }
+  ~DragInto() { Notes::installDragRunner(std::move(previous_)); }
+  Qt::DropAction result = Qt::IgnoreAction;
+  Qt::DropAction over = Qt::IgnoreAction;
+
+ private:
+  Notes::DragRunner previous_;
+};
+
+// A palette for the dark pictures.
+inline QPalette darkPalette() {
+  QPalette p;
+  p.setColor(QPalette::Window, QColor(45, 45, 48));
+  p.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  p.setColor(QPalette::Base, QColor(30, 30, 30));
+  p.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+  p.setColor(QPalette::Text, QColor(230, 230, 230));
+  p.setColor(QPalette::Button, QColor(60, 60, 64));
+  p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+  p.setColor(QPalette::Highlight, QColor(38, 79, 120));
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::Light, QColor(90, 90, 90));
+  p.setColor(QPalette::Mid, QColor(70, 70, 70));
+  p.setColor(QPalette::Dark, QColor(20, 20, 20));
+  p.setColor(QPalette::Shadow, Qt::black);
+  return p;
+}
+
+// Writes a picture of the widget into the folder MV_SNAPSHOTS names; nothing when it is unset.
+inline void writeSnapshot(QWidget& widget, const QString& name) {
+  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  QApplication::processEvents();
+  widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// Runs the body with the application in the dark palette, then puts the old one back.
+template <class F>
+void inDarkPalette(F&& body) {
+  const QPalette old = QApplication::palette();
+  QApplication::setPalette(darkPalette());
+  body();
+  QApplication::setPalette(old);
+}

@@ -1,0 +1,495 @@
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "mvschedule/lists/tests/summary/SummaryFixture.h"
+#include "mvschedule/model/resources/CRoomEl.h"
+#include "platform/PropertyBag.h"
+
+namespace {
+
+// ---- Increments and widths ----
+
+TEST(SummaryIncrementTest, IncrementsFollowTheirRules) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<char, qint32>> steps;  // 'S' ScheduleIncrement, 's' SubIncrement
+    qint32 scheduleIncrement;
+    qint32 subIncrement;
+  };
+  const Case cases[] = {
+      {"7 is no increment", {{'S', 7}}, 60, 30},
+      {"sub-increment 7 is none either", {{'s', 7}}, 60, 30},
+      {"20 then 15", {{'S', 20}, {'s', 15}}, 60, 15},
+      {"30 then 15 pulls the sub-increment down", {{'s', 30}, {'S', 15}}, 15, 15},
+      {"sub-increment above the increment", {{'S', 10}, {'s', 30}}, 30, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScheduleSummary summary;
+    for (const auto& [which, value] : c.steps) {
+      if (which == 'S')
+        summary.setScheduleIncrement(value);
+      else
+        summary.setSubIncrement(value);
+    }
+    EXPECT_EQ(summary.ScheduleIncrement(), c.scheduleIncrement);
+    EXPECT_EQ(summary.SubIncrement(), c.subIncrement);
+    EXPECT_EQ(summary.ScheduleIncrement() % summary.SubIncrement(), 0);
+  }
+}
+
+TEST(SummaryIncrementTest, ColumnWidthsAreWholeMultiplesOfTheRatio) {
+  struct Case {
+    qint32 width;
+    qint32 major;
+    qint32 minor;
+  };
+  // 60 / 30 minutes: a ratio of 2.
+  const Case cases[] = {{30, 32, 16}, {32, 32, 16}, {33, 32, 16}, {35, 36, 18}, {1, 4, 2}, {0, 4, 2}, {-5, 4, 2}};
+  for (const Case& c : cases) {
+    ScheduleSummary summary;
+    summary.setMajorColumnWidth(c.width);
+    EXPECT_EQ(summary.MajorColumnWidth(), c.major) << c.width;
+    EXPECT_EQ(summary.MinorColumnWidth(), c.minor) << c.width;
+  }
+  ScheduleSummary untouched;
+  EXPECT_EQ(untouched.MajorColumnWidth(), 30);
+}
+
+TEST(SummaryIncrementTest, IncrementsAndWidthFromABagAreCheckedSoNoRatioIsZero) {
+  SetResLanguage(QStringLiteral("en"));
+  mv::ScriptedPrompt prompt;
+  mv::ScopedPromptService scope(&prompt);
+  mv::PropertyBag bag;
+  bag.WriteProperty("SubIncrement", 0);
+  bag.WriteProperty("ScheduleIncrement", 45);
+  bag.WriteProperty("MajorColumnWidth", 0);
+  ScheduleSummary summary(bag);
+  EXPECT_EQ(summary.SubIncrement(), 30);
+  EXPECT_EQ(summary.ScheduleIncrement(), 60);
+  EXPECT_GE(summary.MinorColumnWidth(), 1);
+  ScopedFakeViews views;
+  Schedule schedule;
+  summary.setScheduleObject(&schedule);
+  summary.resize(500, 200);
+  summary.Refresh();
+  EXPECT_EQ(prompt.messageCount(), 0);
+  SetResLanguage(QString());
+}
+
+TEST(SummaryIncrementTest, SettingsSurviveTheBag) {
+  ScheduleSummary summary;
+  summary.setSubIncrement(15);
+  summary.setMajorColumnWidth(40);
+  summary.setAllAttendeeText("Everyone");
+  summary.setUseDefaultBarColor(0);
+  mv::PropertyBag bag;
+  summary.WriteProperties(bag);
+  EXPECT_EQ(bag.ReadProperty("AllowLegend", true).toBool(), false);
+  ScheduleSummary again(bag);
+  EXPECT_EQ(again.SubIncrement(), 15);
+  EXPECT_EQ(again.ScheduleIncrement(), 60);
+  EXPECT_EQ(again.MajorColumnWidth(), summary.MajorColumnWidth());
+  EXPECT_EQ(again.AllAttendeeText(), "Everyone");
+  EXPECT_EQ(again.UseDefaultBarColor(), 0u);
+}
+
+// ---- Without a schedule ----
+
+TEST(SummaryUnboundTest, ShowsTheNoticeAndAnswersNeutrally) {
+  SetResLanguage(QStringLiteral("en"));
+  ScheduleSummary summary;
+  summary.resize(400, 120);
+  QSignalSpy repaints(&summary, &ScheduleSummary::Repaint);
+  summary.Refresh();
+  EXPECT_EQ(repaints.count(), 1);
+  EXPECT_FALSE(summary.HorizontalBar()->isVisible());
+  const QImage& picture = summary.Picture();
+  EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));
+  EXPECT_EQ(picture.pixelColor(5, 60), QColor(Qt::white));
+  // The notice is drawn, centred in the top band.
+  bool ink = false;
+  for (int x = 100; x < 300 && !ink; ++x)
+    for (int y = 2; y < 18 && !ink; ++y) ink = picture.pixelColor(x, y) != QColor(Qt::white);
+  EXPECT_TRUE(ink);
+  EXPECT_EQ(summary.SelectBarDate(), -3);
+  EXPECT_EQ(summary.SelectBarTime(), -3);
+  EXPECT_EQ(summary.SelectBarLength(), 0);
+  EXPECT_FALSE(summary.SearchNextFreeSlot());
+  EXPECT_FALSE(summary.SlotIsFree());
+  SetResLanguage(QString());
+}
+
+// ---- Bound ----
+
+class SummaryTest : public SummaryFixture {};
+
+TEST_F(SummaryTest, BindingImposesTheSubIncrementOnTheSchedule) {
+  Schedule other;
+  other.setScheduleIncrement(sch15Minute);
+  summary->setScheduleObject(&other);
+  EXPECT_EQ(other.ScheduleIncrement(), sch30Minute);
+  summary->setSubIncrement(10);
+  EXPECT_EQ(other.ScheduleIncrement(), sch10Minute);
+  summary->setScheduleObject(schedule.get());
+}
+
+TEST_F(SummaryTest, AnItemOf90MinutesSpansItsRowAndTheTotalsRow) {
+  schedule->SetMinMaxDate(minDate, minDate);
+  schedule->setDayLength(8);
+  summary->setMajorColumnWidth(30);
+  summary->setDefaultBarColor(0x000000FFu);  // red
+  summary->setSummaryBarColor(0x0000FF00u);  // green
+  summary->setSelectBarTime(timeOf(13, 0));    // the select bars stand well away
+  book(minDate, timeOf(8, 0), 90, "Ann");
+  summary->Refresh();
+  const int lm = summary->LeftMarginWidth();
+  const int annTop = summary->HeaderHeight() + summary->LineHeight();
+  const int annY = annTop + summary->RowHeight() / 2;
+  const int totalsY = summary->HeaderHeight() + summary->RowHeight() / 2;
+  EXPECT_EQ(pixel(lm + 1, annY), QColor(Qt::red));
+  EXPECT_EQ(pixel(lm + 48, annY), QColor(Qt::red));
+  EXPECT_NE(pixel(lm + 49, annY), QColor(Qt::red));
+  EXPECT_EQ(pixel(lm + 1, totalsY), QColor(Qt::green));
+  EXPECT_EQ(pixel(lm + 48, totalsY), QColor(Qt::green));
+  EXPECT_NE(pixel(lm + 49, totalsY), QColor(Qt::green));
+  // Bob's row stays free.
+  EXPECT_NE(pixel(lm + 10, annY + summary->RowHeight()), QColor(Qt::red));
+}
+
+TEST_F(SummaryTest, EachProviderRowTakesItsProvidersColourWhenAsked) {
+  summary->setUseDefaultBarColor(0);
+  book(minDate, timeOf(9, 0), 60, "Bob");
+  summary->Refresh();
+  const int lm = summary->LeftMarginWidth();
+  const int bobY = summary->HeaderHeight() + summary->LineHeight() + summary->RowHeight() * 3 / 2;
+  const int x = summary->Columns().xOf(0, 60) + 5;
+  EXPECT_EQ(pixel(x, bobY), QColor(Qt::red));  // Bob's colour 0x0000FF
+  EXPECT_GT(x, lm);
+}
+
+TEST_F(SummaryTest, AnItemOfAnUnknownProviderShowsOnlyWithTheUnassignedRow) {
+  summary->setSummaryBarColor(0x0000FF00u);
+  summary->setSelectBarTime(timeOf(13, 0));
+  ASSERT_TRUE(book(minDate, timeOf(8, 0), 60, "Carl"));
+  ASSERT_EQ(schedule->ScheduleItems()->Item(1)->Provider().toString(), "Carl");
+  summary->Refresh();
+  const int totalsY = summary->HeaderHeight() + summary->RowHeight() / 2;
+  int x = summary->LeftMarginWidth() + 5;
+  EXPECT_NE(pixel(x, totalsY), QColor(Qt::green));
+  summary->setAllowUnassigned(true);
+  // "<Unassigned>" widens the margin.
+  x = summary->LeftMarginWidth() + 5;
+  EXPECT_EQ(pixel(x, totalsY), QColor(Qt::green));
+  const int unassignedY = summary->HeaderHeight() + summary->LineHeight() + summary->RowHeight() * 5 / 2;
+  EXPECT_EQ(pixel(x, unassignedY), QColor(Qt::blue));  // DefaultBarColor 0xFF0000
+}
+
+TEST_F(SummaryTest, AnItemIsHeldWithinItsDaysShownHours) {
+  summary->setSummaryBarColor(0x0000FF00u);
+  // 16:00 for three hours on the first day ends at 17:00 there; 06:00 for three hours on the
+  // second day starts at 08:00 there.
+  book(minDate, timeOf(16, 0), 180, "Ann");
+  book(minDate + 1, timeOf(6, 0), 180, "Ann");
+  summary->Refresh();
+  const SummaryColumns& c = summary->Columns();
+  const int totalsY = summary->HeaderHeight() + summary->RowHeight() / 2;
+  const int dayEnd = c.xOfColumn(18);
+  EXPECT_EQ(pixel(dayEnd - 2, totalsY), QColor(Qt::green));
+  // Day two starts free (the first item does not run into it); its 08:00-09:00 is busy.
+  EXPECT_EQ(pixel(c.xOfColumn(18) + 3, totalsY), QColor(Qt::green));
+  EXPECT_NE(pixel(c.xOfColumn(20) + 3, totalsY), QColor(Qt::green));
+  // The second item is not drawn at the end of day one.
+  EXPECT_EQ(pixel(c.xOfColumn(16) + 3, totalsY), QColor(Qt::green));
+}
+
+TEST_F(SummaryTest, AnItemBeforeTheShownHoursIsNotDrawnInThePreviousDay) {
+  summary->setSummaryBarColor(0x0000FF00u);
+  book(minDate + 1, timeOf(5, 0), 60, "Ann");
+  summary->Refresh();
+  const SummaryColumns& c = summary->Columns();
+  const int totalsY = summary->HeaderHeight() + summary->RowHeight() / 2;
+  for (int column : {14, 15, 16, 17, 18, 19})
+    EXPECT_NE(pixel(c.xOfColumn(column) + 3, totalsY), QColor(Qt::green)) << column;
+}
+
+TEST_F(SummaryTest, TheHorizontalBarIsEnabledOnlyWhenTheDaysDoNotFit) {
+  schedule->SetMinMaxDate(minDate, minDate);
+  schedule->setDayLength(8);
+  struct Case {
+    int width;
+    bool enabled;
+  };
+  for (const Case& c : {Case{700, false}, Case{250, true}}) {
+    summary->resize(c.width, 300);
+    summary->Refresh();
+    const qint32 gridWidth = c.width - summary->VerticalBar()->width() - summary->LeftMarginWidth();
+    EXPECT_EQ(summary->HorizontalBar()->isEnabled(), c.enabled) << c.width;
+    if (c.enabled) {
+      EXPECT_EQ(summary->HorizontalBar()->maximum(), 8 - gridWidth / summary->MajorColumnWidth());
+    }
+  }
+  summary->HorizontalBar()->setEnabled(false);
+  summary->setLocked(true);
+  EXPECT_FALSE(summary->HorizontalBar()->isEnabled());
+}
+
+TEST_F(SummaryTest, AutoRedrawOffPaintsNothingAndOnRepaintsOnce) {
+  QSignalSpy repaints(summary.get(), &ScheduleSummary::Repaint);
+  summary->setAutoRedraw(false);
+  summary->Refresh();
+  summary->setBackColor(0x00123456u);
+  EXPECT_EQ(repaints.count(), 0);
+  summary->setAutoRedraw(true);
+  EXPECT_EQ(repaints.count(), 1);
+}
+
+TEST_F(SummaryTest, AppointmentsAreReadAgainAtRefresh) {
+  summary->setSummaryBarColor(0x0000FF00u);
+  summary->setSelectBarTime(timeOf(13, 0));
+  book(minDate, timeOf(8, 0), 60, "Ann");
+  const int totalsY = summary->HeaderHeight() + summary->RowHeight() / 2;
+  const int x = summary->LeftMarginWidth() + 5;
+  summary->HorizontalBar()->setValue(0);
+  EXPECT_NE(pixel(x, totalsY), QColor(Qt::green));
+  summary->Refresh();
+  EXPECT_EQ(pixel(x, totalsY), QColor(Qt::green));
+  schedule->ScheduleItems()->Clear();
+  summary->Refresh();
+  EXPECT_NE(pixel(x, totalsY), QColor(Qt::green));
+}
+
+TEST_F(SummaryTest, ACaptionChangedBeforeDrawingIsTheOneDrawn) {
+  QStringList seen;
+  QObject::connect(summary.get(), &ScheduleSummary::BeforeDrawProvider, [&](QString& caption, qint32 index) {
+    seen << QStringLiteral("%1 %2").arg(index).arg(caption);
+    if (index == 2) caption = "A much longer caption for Bob";
+  });
+  summary->Refresh();
+  EXPECT_EQ(seen, QStringList({"1 Ann", "2 Bob"}));
+}
+
+// ---- Selection ----
+
+TEST_F(SummaryTest, SelectBarsReadTheirDayBoundariesByTheDirectionTheyLastMoved) {
+  struct Case {
+    const char* name;
+    qint32 start;  // left bar before the drag
+    double date;
+    double time;
+  };
+  const Case cases[] = {
+      {"dragged right onto a day start: the end of the day before", 17, 0, timeOf(17, 0)},
+      {"dragged left onto a day start: the start of that day", 20, 1, timeOf(8, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    summary->setSelectBarDate(minDate + c.start / 18);
+    summary->setSelectBarTime(timeOf(8, 0) + (c.start % 18) * 30 / 1440.0);
+    summary->setSelectBarLength(120);
+    ASSERT_EQ(summary->LeftColumn(), c.start);
+    dragBar(c.start, 18);
+    EXPECT_EQ(summary->LeftColumn(), 18);
+    EXPECT_DOUBLE_EQ(summary->SelectBarDate(), minDate + c.date);
+    EXPECT_NEAR(summary->SelectBarTime(), c.time, 1e-9);
+  }
+}
+
+TEST_F(SummaryTest, APressSelectsOneStepAtThePressedColumn) {
+  summary->setSelectBarDate(minDate);
+  summary->setSelectBarTime(timeOf(10, 30));
+  ASSERT_EQ(summary->LeftColumn(), 5);
+  QSignalSpy changes(summary.get(), &ScheduleSummary::SelectionChanged);
+  press(columnPoint(18) + QPoint(3, 0));
+  release(columnPoint(18) + QPoint(3, 0));
+  EXPECT_DOUBLE_EQ(summary->SelectBarDate(), minDate + 1);
+  EXPECT_NEAR(summary->SelectBarTime(), timeOf(8, 0), 1e-9);
+  EXPECT_EQ(summary->SelectBarLength(), 30);
+  ASSERT_GE(changes.count(), 1);
+  EXPECT_EQ(changes.last().at(2).toInt(), 30);
+}
+
+TEST_F(SummaryTest, TheRightBarStaysRightOfTheLeftBar) {
+  summary->setSelectBarDate(minDate);
+  summary->setSelectBarTime(timeOf(10, 0));
+  summary->setSelectBarLength(120);
+  ASSERT_EQ(summary->RightColumn(), 8);
+  dragBar(8, 2);
+  EXPECT_EQ(summary->LeftColumn(), 4);
+  EXPECT_EQ(summary->RightColumn(), 5);
+  EXPECT_EQ(summary->SelectBarLength(), 30);
+}
+
+TEST_F(SummaryTest, LengthsAreWholeStepsAndCountTheHiddenNight) {
+  struct Case {
+    double time;
+    qint32 length;
+    qint32 read;
+  };
+  const Case cases[] = {
+      {timeOf(8, 0), 10, 30},
+      {timeOf(8, 0), 95, 90},
+      {timeOf(16, 0), 120, 17 * 60},  // 16:00 on, two hours of shown time end at 09:00 the next day
+  };
+  summary->setSelectBarDate(minDate);
+  for (const Case& c : cases) {
+    summary->setSelectBarTime(c.time);
+    summary->setSelectBarLength(c.length);
+    EXPECT_EQ(summary->SelectBarLength(), c.read) << c.length;
+  }
+}
+
+TEST_F(SummaryTest, LockedTakesMouseDownButMakesNoSelection) {
+  summary->setSelectBarDate(minDate);
+  summary->setSelectBarTime(timeOf(8, 0));
+  summary->setLocked(true);
+  QSignalSpy downs(summary.get(), &ScheduleSummary::MouseDown);
+  press(columnPoint(10));
+  release(columnPoint(10));
+  EXPECT_EQ(downs.count(), 1);
+  EXPECT_EQ(summary->LeftColumn(), 0);
+}
+
+TEST_F(SummaryTest, DraggingABarRepaintsOnlyTheColumnsItCrossed) {
+  summary->setSelectBarDate(minDate);
+  summary->setSelectBarTime(timeOf(9, 0));
+  summary->setSelectBarLength(60);
+  summary->Refresh();
+  const QRect whole = summary->LastPaintRect();
+  const QPoint start = columnPoint(2);
+  moveFree(start);
+  press(start);
+  moveHeld(columnPoint(3));
+  const QRect dirty = summary->LastPaintRect();
+  release(columnPoint(3));
+  EXPECT_EQ(summary->LeftColumn(), 3);
+  EXPECT_LT(dirty.width(), 3 * summary->MinorColumnWidth());
+  EXPECT_LT(dirty.width(), whole.width() / 4);
+  EXPECT_LE(dirty.left(), summary->Columns().xOfColumn(2) - 2);
+  EXPECT_GE(dirty.right(), summary->Columns().xOfColumn(3) + 3);
+}
+
+TEST_F(SummaryTest, AProviderClickNeedsPressAndReleaseOnOneProviderRow) {
+  std::vector<qint32> clicks;
+  QObject::connect(summary.get(), &ScheduleSummary::ProviderClick, [&](qint32 row, qint16, qint16) { clicks.push_back(row); });
+  summary->setAllowUnassigned(true);
+  const int x = 10;
+  const int totals = summary->HeaderHeight() + 3;
+  const int ann = summary->HeaderHeight() + summary->LineHeight() + 3;
+  const int bob = ann + summary->RowHeight();
+  const int unassigned = bob + summary->RowHeight();
+  struct Case {
+    int pressY;
+    int releaseY;
+    std::vector<qint32> expected;
+  };
+  const Case cases[] = {{ann, ann, {1}}, {bob, bob, {2}}, {unassigned, unassigned, {0}}, {totals, totals, {}}, {ann, bob, {}}};
+  for (const Case& c : cases) {
+    clicks.clear();
+    press(QPoint(x, c.pressY));
+    release(QPoint(x, c.releaseY));
+    EXPECT_EQ(clicks, c.expected) << c.pressY << " " << c.releaseY;
+  }
+}
+
+TEST_F(SummaryTest, CtrlArrowsMoveByWholeDays) {
+  summary->resize(300, 300);
+  summary->Refresh();
+  QScrollBar* bar = summary->HorizontalBar();
+  ASSERT_TRUE(bar->isEnabled());
+  QSignalSpy scrolls(summary.get(), &ScheduleSummary::HScroll);
+  const qint32 perDay = summary->Columns().majorPerDay();  // 9
+  QTest::keyClick(summary.get(), Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(bar->value(), perDay);
+  QTest::keyClick(summary.get(), Qt::Key_Right);
+  EXPECT_EQ(bar->value(), perDay + 1);
+  QTest::keyClick(summary.get(), Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_EQ(bar->value(), perDay);
+  QTest::keyClick(summary.get(), Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_EQ(bar->value(), 0);
+  QTest::keyClick(summary.get(), Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_EQ(bar->value(), 0);
+  QTest::keyClick(summary.get(), Qt::Key_End);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(scrolls.count(), 5);
+}
+
+TEST_F(SummaryTest, ShowTimeAndShowProviderScrollOnlyWhenNeeded) {
+  summary->resize(300, 100);
+  summary->Refresh();
+  QScrollBar* bar = summary->HorizontalBar();
+  summary->ShowTime(minDate, timeOf(8, 30), 30);
+  EXPECT_EQ(bar->value(), 0);
+  summary->ShowTime(minDate + 3, timeOf(12, 0), 60);
+  const qint32 later = bar->value();
+  EXPECT_GT(later, 0);
+  summary->ShowTime(minDate - 10, timeOf(8, 0));
+  EXPECT_EQ(bar->value(), 0);
+  summary->ShowProvider("Nobody");
+  EXPECT_EQ(summary->VerticalBar()->value(), 0);
+}
+
+TEST_F(SummaryTest, SearchNextFreeSlotMovesOneStepOrReturnsFalse) {
+  summary->setSelectBarDate(minDate);
+  summary->setSelectBarTime(timeOf(8, 0));
+  summary->setSelectBarLength(60);
+  QSignalSpy changes(summary.get(), &ScheduleSummary::SelectionChanged);
+  EXPECT_TRUE(summary->SearchNextFreeSlot());
+  EXPECT_DOUBLE_EQ(summary->SelectBarDate(), minDate);
+  EXPECT_NEAR(summary->SelectBarTime(), timeOf(8, 30), 1e-9);
+  EXPECT_EQ(summary->SelectBarLength(), 60);
+  EXPECT_EQ(changes.count(), 1);
+  EXPECT_TRUE(summary->SlotIsFree());
+
+  // Every room busy all week: nothing is free.
+  for (int d = 0; d < 7; ++d)
+    for (const auto& room : *schedule->Rooms()) book(minDate + d, timeOf(8, 0), 9 * 60, "Ann", room->Name());
+  changes.clear();
+  EXPECT_FALSE(summary->SearchNextFreeSlot());
+  EXPECT_NEAR(summary->SelectBarTime(), timeOf(8, 30), 1e-9);
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_FALSE(summary->SlotIsFree());
+}
+
+TEST_F(SummaryTest, Pictures) {
+  const QString providers[] = {"Ann", "Bob"};
+  for (int d = 0; d < 4; ++d) {
+    for (int h = 0; h < 4; ++h) book(minDate + d, timeOf(8 + 2 * h + (d % 2), 0), 60 + 30 * (h % 2), providers[(d + h) % 2]);
+  }
+  schedule->Providers()->Add("Carla Mendes-Whitaker", 0x00008000u);
+  book(minDate, timeOf(13, 0), 150, "Carla Mendes-Whitaker");
+  summary->setSelectBarDate(minDate);
+  summary->setSelectBarTime(timeOf(10, 0));
+  summary->setSelectBarLength(90);
+  summary->resize(760, 220);
+  summary->show();
+  const auto snap = [&](const QString& name) {
+    const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    summary->Refresh();
+    QApplication::processEvents();
+    summary->grab().save(QDir(folder).filePath(name + ".png"));
+  };
+  snap("summary-busy-light");
+  const QPalette old = QApplication::palette();
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(45, 45, 48));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  dark.setColor(QPalette::Button, QColor(60, 60, 64));
+  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Light, QColor(90, 90, 90));
+  dark.setColor(QPalette::Midlight, QColor(75, 75, 78));
+  dark.setColor(QPalette::Mid, QColor(70, 70, 70));
+  dark.setColor(QPalette::Dark, QColor(20, 20, 20));
+  QApplication::setPalette(dark);
+  snap("summary-busy-dark");
+  QApplication::setPalette(old);
+  EXPECT_GT(summary->LeftMarginWidth(), 100);
+}
+
+}  // namespace

@@ -27,7 +27,8 @@ void needApplication() {
   static char name[] = "bench_kestavo";
   static char* argv[] = {name, nullptr};
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  // Another benchmark of this program may have made it already.
+  if (!QCoreApplication::instance()) static QApplication app(argc, argv);
 }
 
 // A day's appointments: ten consultants, booked from eight o'clock on.

@@ -47,8 +47,7 @@
 namespace kestavo {
 namespace {
 
-// The captions of `vbtinfo`; the buttons whose windows do not exist yet (13, 16, 17, 18) are
-// not made.
+// The captions of `vbtinfo`; the print buttons (16, 17, 18) are not made.
 const char* buttonCaption(int index) {
   switch (index) {
     case 0: case 2: case 5: return "&Next";
@@ -57,6 +56,7 @@ const char* buttonCaption(int index) {
     case 7: return "Set &Appointment";
     case 8: case 9: case 10: return "E&xit";
     case 11: case 12: return "&Save Appointment";
+    case 13: return "Open/Export &Data";
     case 14: case 19: return "&Update Appointment";
     case 15: return "Add Sales Consultants";
     case 20: return "Save/Update Schedule";
@@ -165,7 +165,7 @@ void frmmain::buildPages() {
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("SSTab1"));
   form_ = new CustomerForm([this](int index, QWidget* parent) { return makeButton(index, parent); }, this);
-  pages_->addTab(withButtons(form_->customerPage(), {11, 14, 21}, {1, 0, 8}), QStringLiteral("Customer Information"));
+  pages_->addTab(withButtons(form_->customerPage(), {11, 14, 13, 21}, {1, 0, 8}), QStringLiteral("Customer Information"));
   pages_->addTab(withButtons(form_->surveyPage(), {12, 19}, {4, 2, 9}), QStringLiteral("Phone Survey"));
   pages_->addTab(buildSchedulePage(), QStringLiteral("Appointment Schedule"));
   setCentralWidget(pages_);
@@ -230,6 +230,13 @@ void frmmain::buildMenus() {
   menuBar()->setObjectName(QStringLiteral("ActiveBar1"));
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnpfile"));
+  QAction* open = addCommand(file, "mnuopen", QStringLiteral("&Open File"), [this] { ShowFinder(); }, QKeySequence::Open);
+  open->setStatusTip(QStringLiteral("Open File from Disk"));
+  addCommand(file, "mnudelete", QStringLiteral("&Delete Appointments"), [this] { ShowFinder(); })
+      ->setStatusTip(QStringLiteral("Delete Appointments"));
+  addCommand(file, "mnuexport", QStringLiteral("&Export Appointments"), [this] { ShowFinder(); })
+      ->setStatusTip(QStringLiteral("Export Appointments to a database file for another program"));
+  file->addSeparator();
   addCommand(file, "mnubackup", QStringLiteral("&Backup"), [this] { ShowBackup(); });
   addCommand(file, "mnurestore", QStringLiteral("&Restore"), [this] { ShowRestore(); });
   addCommand(file, "mnucompact", QStringLiteral("&Compact Databases"), [this] { CompactDatabases(); });
@@ -312,6 +319,7 @@ void frmmain::vbtinfo_Click(int index) {
     case 8: case 9: case 10: close(); break;
     case 11: case 12: SaveInfo(); break;
     case 14: case 19: UpdateInfo(); break;
+    case 13: ShowFinder(); break;
     case 15: ShowConsultants(); break;
     case 20: {
       const bool saved = reportErrors("frmmain", "UpdateSchedule", false, [this] {

@@ -103,6 +103,8 @@ class frmmain : public QMainWindow {
   void vbtinfo_Click(int index);
 
   // ---- Menu commands ----
+  // The proposal finder, modal: open, delete and export proposals.
+  void ShowFinder();
   void ShowConsultants();
   void ShowBackup();
   void ShowRestore();

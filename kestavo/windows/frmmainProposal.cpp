@@ -70,7 +70,10 @@ bool frmmain::UpdateInfo() {
                    [&] { found = AppointDb(folders_.dataFolder).update(row); }))
     return false;
   if (!found) {
-    AppMsgBox(QStringLiteral("The appointment was not updated: it is no longer stored (it may have been deleted)."),
+    // The key names nothing any more: "Save Appointment" stores the form as a new proposal.
+    form_->setText(10, QString());
+    AppMsgBox(QStringLiteral("The appointment was not updated: it is no longer stored (it may have been deleted).\r\n"
+                             "Use \"Save Appointment\" to store it again."),
               mv::pbOKOnly | mv::piExclamation);
     return false;
   }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -133,6 +134,13 @@ TEST_F(ContactFileTest, ImportOfTextIsParsedInMemoryWithPairedEvents) {
   CXMLContactParameters out;
   ASSERT_TRUE(control.ExportXML(out));
   col().Clear();
+  // A temp folder of its own: other test programs running beside this one write into the shared one.
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const QByteArray oldTemp = qgetenv("TMPDIR");
+  const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(temp.path()));
+  const auto restore = qScopeGuard([&] { hadTemp ? qputenv("TMPDIR", oldTemp) : qunsetenv("TMPDIR"); });
   const QStringList before = QDir(QDir::tempPath()).entryList(QDir::Files);
   CXMLContactParameters in;
   in.setXMLString(out.XMLString());

@@ -4,12 +4,17 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
+
+#include "platform/ClockTimer.h"
 #include <QWheelEvent>
 
 #include "mvschedule/editors/pickers/frmMoreAppointments.h"
+#include "mvschedule/grid/interaction/ItemOperations.h"
 #include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/lists/contacts/CContactEl.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/views/month/MonthDrag.h"
 #include "mvschedule/views/month/MonthSettings.h"
 #include "mvschedule/views/month/MonthSurface.h"
 #include "mvschedule/views/month/ScheduleMonth.h"
@@ -54,14 +59,19 @@ void ScheduleMonth::pressed(QMouseEvent* event) {
     emit events_->MouseDown(button, shift, at.x(), at.y());
     selectedAtPress_ = selected_ ? selected_->Index() : 0;
     if (!items_) return;
+    drag_->armed = false;
     const int day = GetDateFromCor(at.x(), at.y());
     if (day == 0) return;
-    if (event->button() == Qt::LeftButton) setSelDay(day);
+    if (event->button() == Qt::LeftButton) {
+      setSelDay(day);
+      drag_->armed = true;
+    }
     if (GetDateHeaderFromCor(at.x(), at.y()) == day) emit events_->DayHeaderClick(day, button, shift, at.x(), at.y());
     emit events_->DayClick(day, button, shift, at.x(), at.y());
     const auto entry = GetItemFromCor(at.x(), at.y());
     setSelectedItem(entry ? entry->ScheduleItem() : nullptr);
     if (entry) emit events_->ScheduleItemClick(entry->ScheduleItem()->Index(), button, shift);
+    armDrag(event->modifiers().testFlag(Qt::ControlModifier));
   });
 }
 
@@ -74,6 +84,9 @@ void ScheduleMonth::released(QMouseEvent* event) {
     releasePoint_ = at;
     emit events_->MouseUp(releaseButton_, releaseShift_, at.x(), at.y());
     if (!items_) return;
+    // A release before the hold delay starts no drag.
+    drag_->armed = false;
+    holdTimer_->stop();
     const auto pressEntry = GetItemFromCor(pressPoint_.x(), pressPoint_.y());
     if (pressEntry && pressEntry == GetItemFromCor(at.x(), at.y())) {
       const qint32 index = pressEntry->ScheduleItem()->Index();
@@ -301,7 +314,7 @@ void ScheduleMonth::goAddEdit(qint32 index) {
   }
 }
 
-bool ScheduleMonth::MakeDefaultAppt(qint32 x, qint32 y, qint32 length) {
+bool ScheduleMonth::MakeDefaultAppt(qint32 x, qint32 y, qint32 length, const std::shared_ptr<CContactEl>& contact) {
   if (!items_) return false;
   bool added = false;
   mv::reportErrors("ScheduleMonth", "MakeDefaultAppt", [&] {
@@ -317,6 +330,12 @@ bool ScheduleMonth::MakeDefaultAppt(qint32 x, qint32 y, qint32 length) {
     if (!item) return;
     item->setIsNew(true);
     added = true;
+    if (contact) {
+      // The contact's data, then its name as the subject.
+      ItemOperations::LoadApptFromContact(*item, *contact);
+      const QString subject = (contact->NameFirst() + u' ' + contact->NameLast()).trimmed();
+      if (!subject.isEmpty()) item->setSubject(subject);
+    }
     if (s_->flag(ms::AllowAddDialog) && s_->flag(ms::AllowEdit)) {
       bool developer = false;
       items_->RaiseGoEdit(items_->Count(), developer);

@@ -8,7 +8,10 @@
 
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/common/Globals.h"
+#include "mvschedule/model/resources/CCategoryCol.h"
+#include "mvschedule/model/resources/CCategoryEl.h"
 #include "mvschedule/views/month/MonthSettings.h"
 #include "mvschedule/views/month/MonthSurface.h"
 #include "mvschedule/views/month/ScheduleMonth.h"
@@ -46,6 +49,8 @@ QString timeText(double time, qint32 format) {
 // ---- Refresh ----
 
 void ScheduleMonth::Refresh() {
+  // Every redraw, drawn or not, forgets the drag outline.
+  eraseDragOutline();
   if (!s_->flag(ms::AutoRedraw) || !items_) return;
   mv::reportErrors("ScheduleMonth", "Refresh", [&] {
     saveDisplayText();
@@ -115,6 +120,17 @@ void ScheduleMonth::drawAll(QPainter& p, const QSize& size) {
     }
   }
   p.setFont(font_);
+  // The host's category bars: their width and colours for this pass.
+  barWidth_ = 0;
+  barColors_.clear();
+  if (const Schedule* h = host()) {
+    barWidth_ = std::max(h->CategoryBarWidth(), 0);
+    if (const CCategoryCol* categories = h->Categories())
+      for (const auto& category : *categories) barColors_.push_back(mv::ColorRef::toQColor(category->Color(), pal));
+    categories_ = h->Categories();
+  } else {
+    categories_ = nullptr;
+  }
   drawDays(p);
   drawAppts(p);
 }
@@ -270,6 +286,14 @@ void ScheduleMonth::drawItem(QPainter& p, const CDisplayItemEl& entry, bool sele
     fillColor = outline = mv::ColorRef::toQColor(attr(backAttr_[day - 1], parityBack), pal);
   }
   fill(p, r, fillColor, outline);
+  // The category bar: the item's category among the host's, outlined in the item's fore colour.
+  if (categories_ && !barColors_.empty() && barWidth_ > 0) {
+    const qint32 position = categories_->Index(item.Category());
+    if (position >= 1 && position <= qint32(barColors_.size())) {
+      const QRect bar = box(r.left(), r.top(), std::min(r.left() + barWidth_, r.right()), r.bottom());
+      fill(p, bar, barColors_[std::size_t(position - 1)], mv::ColorRef::toQColor(item.ForeColor(), pal));
+    }
+  }
   QFont font = font_;
   if (item.UseFontDetails()) {
     font.setBold(item.FontBold());
@@ -279,7 +303,7 @@ void ScheduleMonth::drawItem(QPainter& p, const CDisplayItemEl& entry, bool sele
   }
   p.setFont(font);
   p.setPen(selected ? pal.color(QPalette::HighlightedText) : mv::ColorRef::toQColor(s_->color(ms::MonthEvenForeColor), pal));
-  const QRect textBox = box(r.left() + 2, r.top(), r.right(), r.bottom());
+  const QRect textBox = box(r.left() + barWidth_ + 2, r.top(), r.right(), r.bottom());
   const QString line = Globals::FormatToOneLine(entry.Text());
   p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
   p.setFont(font_);
@@ -326,6 +350,11 @@ void MonthSurface::paintEvent(QPaintEvent* event) {
     return;
   }
   p.drawPixmap(0, 0, view_.canvas());
+  if (const QRect outline = view_.dragOutline(); !outline.isEmpty()) {
+    p.setPen(QPen(QColor(0, 255, 0), 4, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(outline.adjusted(2, 2, -2, -2));
+  }
 }
 
 MonthTitle::MonthTitle(ScheduleMonth& view, QWidget* parent) : QWidget(parent), view_(view) {}

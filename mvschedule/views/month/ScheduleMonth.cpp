@@ -13,6 +13,8 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/ModelErrors.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/model/transfer/CTempFile.h"
+#include "mvschedule/views/month/MonthDrag.h"
 #include "mvschedule/views/month/MonthSettings.h"
 #include "mvschedule/views/month/MonthSurface.h"
 #include "platform/ErrorBox.h"
@@ -82,6 +84,7 @@ ScheduleMonth::ScheduleMonth(QWidget* parent)
   editTimer_->setInterval(300);
   connect(editTimer_, &QTimer::timeout, this, [this] { showEditBox(); });
   more_ = moreMarker(Qt::black);
+  setupDrag();
   setFocusProxy(surface_);
   layout_ = std::make_unique<MonthLayout>(layoutInput(QSize()));
   relayout();

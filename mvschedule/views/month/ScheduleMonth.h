@@ -17,9 +17,19 @@
 #include "mvschedule/model/common/CDirtyCache.h"
 #include "mvschedule/views/month/MonthLayout.h"
 
+class CCategoryCol;
+class CConflictCol;
+class CContactEl;
+class CTempFile;
+class QLabel;
 class QLineEdit;
+class QMimeData;
 class QTimer;
 class RepeatButton;
+class Schedule;
+namespace mv {
+class ClockTimer;
+}
 namespace mv {
 class PropertyBag;
 }
@@ -115,13 +125,34 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   // The surface drawn afresh at a pixel density (for pictures and printing checks).
   QImage picture(qreal dpr);
 
+  // ---- Drag and drop (MonthDrag.cpp) ----
+  // The overlap groups of the appointment collection; none while it is unset.
+  CConflictCol* Conflicts() const;
+  // The format of a dragged object's length in minutes (23729).
+  qint32 OLEDragFormat() const;
+  // Whether no no-drop area covers any DefaultLength-minute slot of the span, a partial last slot
+  // included. With timeOnly only the time counts (any date, any room); otherwise the date, the
+  // room (its position) and the time of each slot.
+  bool IsEnabledAreaByValues(double date, qint32 room, double time, qint32 length, bool timeOnly = false);
+  enum class DragStep { Enter, Over, Leave };
+  // The surface's drag events: the effect for data at a point (0 none, 1 copy, 2 move); offered
+  // are the actions the source allows, ctrl whether Ctrl is held.
+  qint32 dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y, DragStep step);
+  // The effect a drop took.
+  qint32 drop(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y);
+  // The frame around the day cell under a drag; empty while none is drawn.
+  QRect dragOutline() const;
+  // The drag tip label (hidden while no tip shows).
+  QLabel* dragTip() const { return lblToolTip_; }
+
   // ---- Stored properties ----
   void ReadProperties(const mv::PropertyBag& bag);
   void WriteProperties(mv::PropertyBag& bag) const;
 
   // ---- Commands ----
-  // Adds an item on the selected day (x, y -1) or on the day under the point; True when added.
-  bool MakeDefaultAppt(qint32 x, qint32 y, qint32 length);
+  // Adds an item on the selected day (x, y -1) or on the day under the point; True when added. A
+  // contact as source fills the item (subject "First Last", category, notes, fields).
+  bool MakeDefaultAppt(qint32 x, qint32 y, qint32 length, const std::shared_ptr<CContactEl>& contact = nullptr);
   // Opens the more-appointments list of the marker; a chosen item is opened and DblClick raised.
   void DisplayMoreAppointments(const CMoreApptCorEl& marker);
 
@@ -172,6 +203,30 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   void keyReleased(QKeyEvent* event);
   void moveToDay(int target);
 
+  // Drag and drop (MonthDrag.cpp).
+  struct DragState;
+  void setupDrag();
+  Schedule* host() const;
+  void armDrag(bool ctrl);
+  void onHoldToDrag();
+  void runDrag(qint32 operation);
+  QByteArray supplyDragData(int format);
+  void completeDrag(qint32 effect);
+  void onDragScroll();
+  void onTipTimer();
+  void hideDragTip();
+  bool showDragTip(qint32 day, qint32 kind, qint32 operation, qint32& effect, qint32 x, qint32 y);
+  void drawDragOutline(qint32 day);
+  void eraseDragOutline();
+  qint32 clampLength(qint64 length) const;
+  qint32 defaultLength() const;
+  double dayDate(qint32 day) const;
+  qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y, qint32 day);
+  qint32 dropListObject(const QMimeData* data, bool task, qint32 x, qint32 y, qint32 day);
+  qint32 dropOther(const QMimeData* data, qint32 x, qint32 y, qint32 day);
+  bool RescheduleAppt(qint32 x, qint32 y, double newDate, bool copy, qint32 operation, qint32& effect,
+                      CTempFile& file);
+
   MonthViewEvents* events_;
   std::unique_ptr<Settings> s_;
   QFont font_;
@@ -210,6 +265,13 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   qint32 selectedAtPress_ = 0;
   qint32 releasedOn_ = 0;
 
+  std::unique_ptr<DragState> drag_;
+  std::unique_ptr<CTempFile> tempFile_;
+  mv::ClockTimer* holdTimer_;    // Timer1: the hold before a drag starts
+  mv::ClockTimer* scrollTimer_;  // Timer2: a month per tick while a drag rests at an edge
+  mv::ClockTimer* tipTimer_;     // Timer3: hides the drag tip
+  QLabel* lblToolTip_;
+
   QWidget* header_;
   QWidget* picHeader_;
   RepeatButton* prev_;
@@ -218,6 +280,10 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   QLineEdit* txtBox_;
   QTimer* editTimer_;
   QPixmap more_;
+  // The host's category bars as the last redraw found them.
+  qint32 barWidth_ = 0;
+  std::vector<QColor> barColors_;
+  const CCategoryCol* categories_ = nullptr;
 };
 
 // Makes a ScheduleMonth the month view of every Schedule created from now on (done once when the

@@ -1,0 +1,698 @@
+// Drag and drop of the month view: an entry dragged to another day, to another window or to the
+// file system, and appointments, contacts, tasks, saved schedule files and other data dropped on a
+// day. A drop on a day changes only the date: time, length and room stay.
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <cmath>
+
+#include "mvschedule/editors/controls/RepeatButton.h"
+#include "mvschedule/grid/interaction/DragSource.h"
+#include "mvschedule/grid/interaction/ItemOperations.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/grid/surface/ScheduleFile.h"
+#include "mvschedule/lists/contacts/CContactEl.h"
+#include "mvschedule/lists/tasks/CTaskEl.h"
+#include "mvschedule/model/appointments/CConflictCol.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/common/DateFormat.h"
+#include "mvschedule/model/common/Globals.h"
+#include "mvschedule/model/common/ModelSupport.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/resources/CScheduleAreaCol.h"
+#include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/model/transfer/CTempFile.h"
+#include "mvschedule/model/transfer/DragData.h"
+#include "mvschedule/model/transfer/DragMimeData.h"
+#include "mvschedule/views/month/MonthDrag.h"
+#include "mvschedule/views/month/MonthSettings.h"
+#include "mvschedule/views/month/MonthSurface.h"
+#include "platform/Clock.h"
+#include "platform/ClockTimer.h"
+#include "platform/DrawingGlobals.h"
+#include "platform/ErrorBox.h"
+#include "platform/MvError.h"
+#include "platform/OleDate.h"
+#include "platform/PromptService.h"
+
+namespace ms = monthsettings;
+using namespace Globals;
+
+namespace {
+
+constexpr qint32 kNone = 0;
+constexpr qint32 kCopy = 1;
+constexpr qint32 kMove = 2;
+constexpr qint32 kMinutesInDay = 1440;
+
+// Drop kinds of the events and tips.
+enum Kind { kNoKind = 0, kAppointment = 1, kContact = 2, kTask = 4, kOther = 5 };
+
+bool has(const QMimeData* data, int format) { return data && data->hasFormat(DragFormatMimeType(format)); }
+
+// The effect when the source offers it, else none.
+qint32 offeredEffect(Qt::DropActions offered, qint32 effect) {
+  return offered.testFlag(static_cast<Qt::DropAction>(effect)) ? effect : kNone;
+}
+
+mv::ClockTimer* makeTimer(QObject* parent, const char* name, int interval) {
+  auto* timer = new mv::ClockTimer(parent);
+  timer->setObjectName(QString::fromLatin1(name));
+  timer->setInterval(interval);
+  return timer;
+}
+
+}  // namespace
+
+void ScheduleMonth::setupDrag() {
+  drag_ = std::make_unique<DragState>();
+  tempFile_ = std::make_unique<CTempFile>();
+  holdTimer_ = makeTimer(this, "Timer1", 200);
+  scrollTimer_ = makeTimer(this, "Timer2", 500);
+  tipTimer_ = makeTimer(this, "Timer3", 1000);
+  connect(holdTimer_, &mv::ClockTimer::timeout, this, [this] { onHoldToDrag(); });
+  connect(scrollTimer_, &mv::ClockTimer::timeout, this, [this] { onDragScroll(); });
+  connect(tipTimer_, &mv::ClockTimer::timeout, this, [this] { onTipTimer(); });
+  lblToolTip_ = new QLabel(this);
+  lblToolTip_->setObjectName(QStringLiteral("lblToolTip"));
+  lblToolTip_->setFrameShape(QFrame::Box);
+  lblToolTip_->setTextFormat(Qt::PlainText);
+  lblToolTip_->setBackgroundRole(QPalette::ToolTipBase);
+  lblToolTip_->setForegroundRole(QPalette::ToolTipText);
+  lblToolTip_->setAutoFillBackground(true);
+  lblToolTip_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  lblToolTip_->hide();
+  surface_->setAcceptDrops(true);
+}
+
+// ---- Services ----
+
+Schedule* ScheduleMonth::host() const { return items_ ? qobject_cast<Schedule*>(items_->Parent()) : nullptr; }
+
+CConflictCol* ScheduleMonth::Conflicts() const { return items_ ? items_->Conflicts() : nullptr; }
+
+qint32 ScheduleMonth::OLEDragFormat() const { return ObjectLengthFormat; }
+
+qint32 ScheduleMonth::defaultLength() const {
+  if (const Schedule* h = host()) return h->ScheduleIncrement();
+  return std::max(s_->number(ms::DefaultLength), 1);
+}
+
+qint32 ScheduleMonth::clampLength(qint64 length) const {
+  // A length from drag data or a host's answer is kept within the view's range, so no span test or
+  // new item runs past what the view can show.
+  const qint64 range = (qint64(std::llround(maxDate_ - minDate_)) + 1) * kMinutesInDay;
+  return static_cast<qint32>(std::clamp<qint64>(length, 1, std::clamp<qint64>(range, 1, INT32_MAX)));
+}
+
+double ScheduleMonth::dayDate(qint32 day) const { return mv::OleDate::fromDate(QDate(Year(), Month(), day)); }
+
+bool ScheduleMonth::IsEnabledAreaByValues(double date, qint32 room, double time, qint32 length, bool timeOnly) {
+  return mv::reportErrors("ScheduleMonth", "IsEnabledAreaByValues", false, [&] {
+    if (!noDropAreas_ || noDropAreas_->Count() == 0) return true;
+    const qint32 slot = std::max(s_->number(ms::DefaultLength), 1);
+    const qint32 minutes = std::max(length, 1);
+    const qint32 count = minutes / slot + (minutes % slot != 0 ? 1 : 0);
+    if (timeOnly) return !noDropAreas_->ExistsInSlots(CScheduleAreaEl::kAnyDate, QString(), time, slot, count);
+    // Each slot is asked with its date and room: an area of one date keeps its hours on that date.
+    return !noDropAreas_->ExistsInSlots(date, QString::number(room), time, slot, count);
+  });
+}
+
+// ---- Starting a drag ----
+
+void ScheduleMonth::armDrag(bool ctrl) {
+  if (!drag_->armed || !s_->flag(ms::AllowMove)) return;
+  drag_->operation = ctrl ? dragCopy : dragMove;
+  if (selected_ && !selected_->BlackOut()) holdTimer_->start();
+}
+
+void ScheduleMonth::onHoldToDrag() {
+  mv::reportErrors("ScheduleMonth", "Timer1_Timer", [&] {
+    holdTimer_->stop();
+    drag_->armed = false;
+    if (!selected_ || !items_) return;
+    bool cancel = false;
+    emit events_->BeforeDrag(selected_->Index(), DragOperationConstants(drag_->operation), cancel);
+    if (cancel || !items_ || !selected_) return;
+    runDrag(drag_->operation);
+  });
+}
+
+void ScheduleMonth::runDrag(qint32 operation) {
+  const std::shared_ptr<CScheduleEl> item = selected_;
+  if (!item) return;
+  DragState& s = *drag_;
+  auto* data = new DragMimeData([this](int format) { return supplyDragData(format); });
+  data->DeclareFormat(ScheduleItemFileFormat);
+  data->DeclareFormat(ScheduleItemDataFormat);
+  if (s_->flag(ms::AllowDragToFile)) data->DeclareFormat(FileListFormat);
+  const Qt::DropActions allowed =
+      Setting("AllowCopy").toBool() ? (Qt::CopyAction | Qt::MoveAction) : Qt::DropActions(Qt::MoveAction);
+  s.own = true;
+  s.item = item;
+  s.uniqueKey = item->UniqueKey();
+  item->setIsDragged(true);
+  Qt::DropAction effect = Qt::IgnoreAction;
+  {
+    // The drag object owns the data; it goes with the drag.
+    QDrag drag(surface_);
+    drag.setMimeData(data);
+    const Qt::DropAction preferred =
+        operation == dragCopy && allowed.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::MoveAction;
+    const DragSource::Runner& runner = DragSource::InstalledRunner();
+    effect = runner ? runner(drag, allowed, preferred) : drag.exec(allowed, preferred);
+  }
+  completeDrag(static_cast<qint32>(effect));
+}
+
+QByteArray ScheduleMonth::supplyDragData(int format) {
+  return mv::reportErrors("ScheduleMonth", "picScreen_OLESetData", QByteArray(), [&] {
+    const std::shared_ptr<CScheduleEl> item = drag_->item.lock();
+    if (!s_->flag(ms::Enabled) || !item) return QByteArray();
+    switch (format) {
+      case ScheduleItemFileFormat: {
+        const QString path = tempFile_->CreateTempFile(true);
+        if (path.isEmpty()) return QByteArray();
+        drag_->tempFile = path;
+        drag_->uniqueKey = item->UniqueKey();
+        tempFile_->SaveScheduleTempFile(*item, vmcMonth);
+        return CreateByteArrayInternal(ScheduleItemFileRecord(path, *item));
+      }
+      case ScheduleItemDataFormat:
+        return CreateByteArrayInternal(ScheduleItemDataRecord(*item));
+      case FileListFormat: {
+        Schedule* h = host();
+        const QString path = h ? ScheduleContext::of(*h).dragSource().ExportItem(*item) : QString();
+        return path.isEmpty() ? QByteArray() : FileListData(path);
+      }
+      default:
+        return QByteArray();
+    }
+  });
+}
+
+void ScheduleMonth::completeDrag(qint32 effect) {
+  DragState& s = *drag_;
+  qint32 result = effect & (kCopy | kMove);
+  mv::reportErrors("ScheduleMonth", "picScreen_OLECompleteDrag", [&] {
+    const std::shared_ptr<CScheduleEl> dragged = s.item.lock();
+    const QString own = s.tempFile;
+    s.tempFile.clear();
+    if (!own.isEmpty()) {
+      tempFile_->setFileName(own);
+      const bool placed = tempFile_->ConfirmTempFile(false);
+      const qint32 position = placed && items_ ? items_->GetUniqueIndex(s.uniqueKey) : 0;
+      if (position > 0 && (result & kMove)) {
+        // Only the dragged item itself leaves: a move inside this view already replaced it.
+        const std::shared_ptr<CScheduleEl> item = items_->Item(ItemKey(position));
+        if (item && item == dragged && item->IsDragged()) {
+          const bool quiet = items_->SuppressEvents();
+          items_->setSuppressEvents(true);
+          const auto resume = qScopeGuard([&] { items_->setSuppressEvents(quiet); });
+          items_->Remove(ItemKey(position));
+        }
+      }
+      tempFile_->DeleteTempFile();
+    }
+    if (dragged) dragged->setIsDragged(false);
+    if (selected_ && !selected_->Parent()) setSelectedItem(nullptr);
+    Refresh();
+  });
+  s.own = false;
+  s.item.reset();
+  mv::reportErrors("ScheduleMonth", "picScreen_OLECompleteDrag", [&] { emit events_->DragComplete(result); });
+}
+
+// ---- Over the view ----
+
+qint32 ScheduleMonth::dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y,
+                               DragStep step) {
+  qint32 effect = kNone;
+  mv::reportErrors("ScheduleMonth", "picScreen_OLEDragOver", [&] {
+    DragState& s = *drag_;
+    if (step == DragStep::Leave) {
+      eraseDragOutline();
+      scrollTimer_->stop();
+      s.scroll = 0;
+      emit events_->DragExitSchedule();
+      return;
+    }
+    const bool interWindow = s.own || Setting("AllowInterWindowDrop").toBool();
+    if (step == DragStep::Enter) {
+      qint32 operation = dragNone;
+      if (has(data, ScheduleItemFileFormat)) {
+        operation = ctrl ? dragCopy : dragMove;
+        effect = offeredEffect(offered, ctrl ? kCopy : kMove);
+      } else if (s_->flag(ms::AllowOtherDrops)) {
+        operation = dragAdd;
+        effect = offeredEffect(offered, kCopy);
+        const qint32 day = layout_->dayAt(x, y);
+        if (day == 0 || !IsEnabledAreaByValues(dayDate(day), 0, s_->values[ms::DefaultStartTime].toDouble(),
+                                               defaultLength()))
+          effect = kNone;
+      } else {
+        return;
+      }
+      if (!interWindow) effect = kNone;
+      eraseDragOutline();
+      emit events_->DragEnterSchedule(DragOperationConstants(operation));
+      return;
+    }
+    const qint32 day = items_ ? layout_->dayAt(x, y) : 0;
+    qint32 kind = kNoKind;
+    qint32 operation = dragNone;
+    if (day > 0) {
+      operation = ctrl ? dragCopy : dragMove;
+      effect = offeredEffect(offered, ctrl ? kCopy : kMove);
+      if (!interWindow) {
+        effect = kNone;
+        return;
+      }
+      const double date = dayDate(day);
+      const double startTime = s_->values[ms::DefaultStartTime].toDouble();
+      bool files = false;
+      if (has(data, ScheduleItemDataFormat)) {
+        kind = kAppointment;
+        QString path, unused;
+        qint32 length = defaultLength();
+        double start = startTime;
+        bool flag = false;
+        ParseByteArray(*data, ScheduleItemDataFormat, path, length, unused, start, flag);
+        // The reader skips the room name, the second field.
+        int position = 0;
+        const QString record = DecodeDragData(data->data(DragFormatMimeType(ScheduleItemDataFormat)));
+        NextDragField(record, position);
+        const QString room = NextDragField(record, position);
+        s.length = clampLength(length);
+        const qint32 roomIndex = rooms_ && !room.isEmpty() && rooms_->Exists(room) ? rooms_->Index(room) : 0;
+        if (!IsEnabledAreaByValues(date, roomIndex, start, s.length)) {
+          effect = kNone;
+        } else if (has(data, ScheduleItemFileFormat)) {
+          effect = offeredEffect(offered, ctrl ? kCopy : kMove);
+        } else if (s_->flag(ms::AllowOtherDrops)) {
+          effect = offeredEffect(offered, kCopy);
+          operation = dragAdd;
+        } else {
+          effect = kNone;
+          operation = dragNone;
+        }
+      } else if (has(data, ContactMarkerFormat) || has(data, TaskMarkerFormat)) {
+        const bool task = !has(data, ContactMarkerFormat);
+        if (!s_->flag(task ? ms::AllowTaskDrops : ms::AllowContactDrops)) {
+          effect = kNone;
+          return;
+        }
+        // A contact or a task becomes a new item: the switch of its kind is enough.
+        kind = task ? kTask : kContact;
+        s.length = defaultLength();
+        operation = dragAdd;
+        effect = offeredEffect(offered, kCopy);
+      } else if (s_->flag(ms::AllowDragFromFile) && host() &&
+                 ScheduleFile(ScheduleContext::of(*host())).IsScheduleFile(data, false)) {
+        // Files are read, never taken away from where they lie.
+        kind = kAppointment;
+        files = true;
+        operation = dragCopy;
+        effect = offeredEffect(offered, kCopy);
+      } else if (s_->flag(ms::AllowOtherDrops)) {
+        kind = kOther;
+        operation = dragAdd;
+        effect = offeredEffect(offered, kCopy);
+        s.length = defaultLength();
+        if (has(data, ObjectLengthFormat)) {
+          QString path, room;
+          double start = 0;
+          bool flag = false;
+          qint32 length = s.length;
+          ParseByteArray(*data, ObjectLengthFormat, path, length, room, start, flag);
+          s.length = clampLength(length);
+        }
+      } else {
+        effect = kNone;
+        return;
+      }
+      if (operation == dragAdd && !IsEnabledAreaByValues(date, 0, startTime, s.length)) effect = kNone;
+      if (effect != kNone && !files)
+        drawDragOutline(day);
+      else
+        eraseDragOutline();
+    } else {
+      eraseDragOutline();
+    }
+    if (!showDragTip(day, kind, operation, effect, x, y)) effect = kNone;
+    // At or above the weekday row the previous month comes, near the bottom the next.
+    s.scroll = y <= layout_->headerHeight ? -1 : y > surface_->height() * 0.95 ? 1 : 0;
+    if (s.scroll == 0)
+      scrollTimer_->stop();
+    else if (!scrollTimer_->isActive())
+      scrollTimer_->start();
+  });
+  return effect;
+}
+
+bool ScheduleMonth::showDragTip(qint32 day, qint32 kind, qint32 operation, qint32& effect, qint32 x, qint32 y) {
+  return mv::reportErrors("ScheduleMonth", "ShowDragTip", false, [&] {
+    QString text;
+    if (day > 0) {
+      const double date = dayDate(day);
+      text = ResText(302) + QStringLiteral(": ") +
+             mv::model::formatDate(date, s_->values[ms::DragFormatDate].toString());
+      const auto op = DragOperationConstants(operation);
+      if (kind == kAppointment)
+        emit events_->DragOverScheduleItem(date, op, x, y, effect);
+      else if (kind == kContact)
+        emit events_->DragOverContact(date, op, x, y, effect);
+      else if (kind == kTask)
+        emit events_->DragOverTask(date, op, x, y, effect);
+    } else {
+      text = ResText(310);
+    }
+    if (items_ && s_->flag(ms::DisplayDragTip)) {
+      emit events_->BeforeDragTip(text);
+      if (!text.isEmpty()) {
+        // At the top edge of the day grid, right of the previous-month button.
+        const QPoint at(header_->x() + prev_->geometry().right() + 4, surface_->y());
+        ShowToolTip(text, at.x(), at.y(), 1, drag_->tipShownAt, lblToolTip_);
+        tipTimer_->start();
+      } else {
+        hideDragTip();
+      }
+    }
+    return day > 0;
+  });
+}
+
+void ScheduleMonth::onTipTimer() {
+  mv::reportErrors("ScheduleMonth", "Timer3_Timer", [&] {
+    auto second = [](double date) { return std::floor(date * 86400.0 + 1e-6); };
+    const double now = mv::OleDate::fromDateTime(mv::Clock::current().now());
+    if (std::abs(second(now) - second(drag_->tipShownAt)) < 1) return;
+    hideDragTip();
+  });
+}
+
+void ScheduleMonth::hideDragTip() {
+  lblToolTip_->hide();
+  tipTimer_->stop();
+}
+
+void ScheduleMonth::onDragScroll() {
+  mv::reportErrors("ScheduleMonth", "Timer2_Timer", [&] {
+    eraseDragOutline();
+    const int direction = drag_->scroll;
+    // Qt sends no drag-over while the pointer rests, so the timer keeps stepping until the drag
+    // moves away from the edge, leaves or drops.
+    if (direction == 0 || !s_->flag(ms::Enabled)) return scrollTimer_->stop();
+    if (direction < 0 && position_ > 0)
+      ScrollUpBy(false);
+    else if (direction > 0 && position_ < monthsInRange())
+      ScrollDownBy(false);
+    else
+      scrollTimer_->stop();
+  });
+}
+
+void ScheduleMonth::drawDragOutline(qint32 day) {
+  if (day == drag_->outlineDay) return;
+  drag_->outlineDay = day;
+  surface_->update();
+}
+
+void ScheduleMonth::eraseDragOutline() {
+  if (drag_->outlineDay == 0) return;
+  drag_->outlineDay = 0;
+  surface_->update();
+}
+
+QRect ScheduleMonth::dragOutline() const {
+  return drag_->outlineDay > 0 ? layout_->cellOfDay(drag_->outlineDay) : QRect();
+}
+
+// ---- Drops ----
+
+qint32 ScheduleMonth::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y) {
+  qint32 effect = kNone;
+  mv::reportErrors("ScheduleMonth", "picScreen_OLEDragDrop", [&] {
+    DragState& s = *drag_;
+    surface_->unsetCursor();
+    eraseDragOutline();
+    scrollTimer_->stop();
+    s.scroll = 0;
+    hideDragTip();
+    if (!items_ || !data) return;
+    if (!s.own && !Setting("AllowInterWindowDrop").toBool()) return;
+    const qint32 day = layout_->dayAt(x, y);
+    if (day == 0) return;
+    if (has(data, ScheduleItemFileFormat)) {
+      effect = dropAppointment(data, offered, ctrl, x, y, day);
+      return;
+    }
+    if (has(data, ContactFileFormat) && s_->flag(ms::AllowContactDrops)) {
+      effect = dropListObject(data, false, x, y, day);
+      return;
+    }
+    if (has(data, TaskFileFormat) && s_->flag(ms::AllowTaskDrops)) {
+      effect = dropListObject(data, true, x, y, day);
+      return;
+    }
+    if (has(data, ContactFileFormat) || has(data, TaskFileFormat)) return;
+    if (Schedule* h = host(); h && s_->flag(ms::AllowDragFromFile)) {
+      ScheduleFile file(ScheduleContext::of(*h));
+      if (file.IsScheduleFile(data, false)) {
+        const bool redraw = s_->flag(ms::AutoRedraw);
+        s_->values[ms::AutoRedraw] = false;
+        bool imported = false;
+        {
+          const auto restore = qScopeGuard([&] { s_->values[ms::AutoRedraw] = redraw; });
+          imported = file.IsScheduleFile(data, true);
+        }
+        Refresh();
+        // A file is read, never taken away from where it lies.
+        if (imported) effect = offeredEffect(offered, kCopy);
+        return;
+      }
+    }
+    if (!s_->flag(ms::AllowOtherDrops)) return;
+    effect = dropOther(data, x, y, day);
+  });
+  return effect;
+}
+
+qint32 ScheduleMonth::dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y,
+                                      qint32 day) {
+  QString path, room;
+  qint32 length = 0;
+  double start = 0;
+  bool flag = false;
+  ParseByteArray(*data, ScheduleItemFileFormat, path, length, room, start, flag);
+  // Only a drag temp file of this program is read or answered; anything else is left alone.
+  if (!CTempFile::IsDragTempFile(path)) return kNone;
+  CTempFile file;
+  file.setFileName(path);
+  const bool copy = ctrl && offered.testFlag(Qt::CopyAction) && Setting("AllowCopy").toBool();
+  qint32 effect = copy ? kCopy : kMove;
+  if (!RescheduleAppt(x, y, dayDate(day), copy, copy ? dragCopy : dragMove, effect, file)) return kNone;
+  return effect == kNone ? kNone : copy ? kCopy : kMove;
+}
+
+qint32 ScheduleMonth::dropListObject(const QMimeData* data, bool task, qint32 x, qint32 y, qint32 day) {
+  int position = 0;
+  const QString path =
+      GetNextFieldFromByteArray(data->data(DragFormatMimeType(task ? TaskFileFormat : ContactFileFormat)), position);
+  // Only a drag temp file of this program is read.
+  if (!CTempFile::IsDragTempFile(path)) return kNone;
+  CTempFile file;
+  file.setFileName(path);
+  const double date = dayDate(day);
+  const double startTime = s_->values[ms::DefaultStartTime].toDouble();
+  qint32 length = defaultLength();
+  qint32 effect = kCopy;
+  bool cancel = false;
+  std::shared_ptr<CContactEl> contact;
+  if (task) {
+    const std::shared_ptr<CTaskEl> dropped = file.LoadTaskTempFile(true);
+    if (!dropped) return kNone;
+    emit events_->DragDropTask(dropped, date, 0, startTime, length, dragAdd, x, y, effect, cancel);
+    if (effect == kNone || cancel || !items_) return kNone;
+    dropped->setTempFileName(path);
+  } else {
+    contact = file.LoadContactTempFile();
+    if (!contact) return kNone;
+    emit events_->DragDropContact(contact, date, 0, startTime, length, dragAdd, x, y, effect, cancel);
+    if (effect == kNone || cancel || !items_) return kNone;
+    contact->setTempFileName(path);
+  }
+  if (!MakeDefaultAppt(x, y, clampLength(length), contact)) return kNone;
+  return effect;
+}
+
+qint32 ScheduleMonth::dropOther(const QMimeData* data, qint32 x, qint32 y, qint32 day) {
+  qint32 length = defaultLength();
+  if (has(data, ObjectLengthFormat)) {
+    QString path, room;
+    double start = 0;
+    bool flag = false;
+    ParseByteArray(*data, ObjectLengthFormat, path, length, room, start, flag);
+  }
+  qint32 effect = kCopy;
+  bool cancel = false;
+  emit events_->DragDropOtherObject(dayDate(day), 0, s_->values[ms::DefaultStartTime].toDouble(), length, dragAdd, x,
+                                    y, effect, cancel);
+  if (effect == kNone || cancel || !items_) return kNone;
+  if (!MakeDefaultAppt(x, y, clampLength(length))) return kNone;
+  // Data from outside is copied, whatever the host answered.
+  return kCopy;
+}
+
+// ---- Rescheduling a dropped appointment ----
+
+bool ScheduleMonth::RescheduleAppt(qint32 x, qint32 y, double newDate, bool copy, qint32 operation, qint32& effect,
+                                   CTempFile& file) {
+  qint32 sourceMode = vmcMonth;
+  std::shared_ptr<CScheduleEl> loaded;
+  std::shared_ptr<CScheduleEl> placed;
+  const bool redraw = s_->flag(ms::AutoRedraw);
+  bool answered = false;
+  try {
+    loaded = file.LoadScheduleTempFile(sourceMode);
+    // A file that does not load (its failure was shown) changes nothing.
+    if (!loaded) return false;
+    const DragState& s = *drag_;
+    // A move inside this collection only when this view started the drag and the item is the one
+    // it saved: a foreign item never replaces a local one of the same key.
+    const bool own = s.own && s.uniqueKey == loaded->UniqueKey() && items_->GetUniqueIndex(loaded->UniqueKey()) > 0;
+    if (!copy && own && std::floor(loaded->StartDate()) == std::floor(newDate)) {
+      effect = kNone;
+      return false;
+    }
+    if (copy) {
+      // A copy is a new item of its own: new internal key, new GUID, out of its series.
+      loaded->NewUKey();
+      loaded->setGUID(GetGUID());
+      loaded->setGroupId(GetGUID());
+    }
+    answered = true;
+    s_->values[ms::AutoRedraw] = false;
+    [&] {
+      qint32 length = loaded->Length();
+      bool cancel = false;
+      emit events_->DragDropSchedule(newDate, 0, loaded->StartTimeValue(), length, DragOperationConstants(operation),
+                                     x, y, effect, cancel);
+      if (effect == kNone) return;
+      loaded->setLength(clampLength(length));
+      if (cancel || !items_) return;
+      const qint32 oldIndex = own ? items_->GetUniqueIndex(loaded->UniqueKey()) : 0;
+      if (s_->flag(ms::ConflictWarn) && items_->Conflicts() &&
+          items_->Conflicts()->IsConflictByData(newDate, QStringLiteral("0"), loaded->StartTimeValue(),
+                                                loaded->Length(), QString::number(oldIndex))) {
+        QString prompt = ResText(101) + QStringLiteral("\r\n") + ResText(106);
+        emit events_->BeforeConflictPrompt(prompt);
+        prompt = prompt.trimmed();
+        if (!prompt.isEmpty() && mv::MsgBox(prompt, mv::pbYesNo | mv::piQuestion, ResText(300)) != mv::prYes) return;
+      }
+      bool doPrompt = true;
+      cancel = false;
+      const auto oldMode = ViewModeConstants(sourceMode);
+      if (copy)
+        emit events_->BeforeCopy(loaded, oldIndex, oldMode, newDate, vmcMonth, doPrompt, cancel);
+      else
+        emit events_->BeforeMove(loaded, oldIndex, oldMode, newDate, vmcMonth, doPrompt, cancel);
+      if (cancel || !items_) return;
+      if (doPrompt) {
+        const QString date = ResText(302) + QStringLiteral(": ");
+        const QString question = ResText(copy ? 108 : 106) + QStringLiteral("\r\n\r\n") + ResText(306) +
+                                 QStringLiteral(": \r\n") + date + mv::model::formatShortDate(loaded->StartDate()) +
+                                 QStringLiteral("\r\n\r\n\r\n") + ResText(304) + QStringLiteral(": \r\n") + date +
+                                 mv::model::formatShortDate(newDate) + QStringLiteral("\r\n");
+        if (mv::MsgBox(question, mv::pbYesNo | mv::piQuestion, ResText(copy ? 341 : 305)) != mv::prYes) return;
+      }
+      loaded->setStartDate(std::floor(newDate));
+      loaded->setIsNew(true);
+      // The collection's add and delete events stay quiet: the view reports a move or a copy.
+      const bool quiet = items_->SuppressEvents();
+      items_->setSuppressEvents(true);
+      const auto resume = qScopeGuard([&] { items_->setSuppressEvents(quiet); });
+      if (oldIndex == 0) {
+        placed = items_->AddObject(loaded, 0, false);
+      } else if (!copy) {
+        const qint32 key = loaded->UniqueKey();
+        items_->Remove(ItemKey(oldIndex));
+        placed = items_->AddObject(loaded, 0, false);
+        if (placed) placed->setUniqueKey(key);
+      } else {
+        placed = items_->AddObject(loaded, 0, false);
+        if (placed) {
+          qint32 fresh = GetRandomNumber();
+          while (items_->GetUniqueIndex(fresh) > 0) fresh = GetRandomNumber();
+          placed->setUniqueKey(fresh);
+        }
+      }
+      if (placed) placed->setIsNew(false);
+    }();
+    if (placed) {
+      setSelDay(mv::OleDate::toDate(placed->StartDate()).day());
+      items_->RaiseGoRefresh(0);
+    }
+  } catch (const std::exception& e) {
+    const auto [number, description] = mv::describeException(e);
+    mv::showErrorBox(number, description, QStringLiteral("ScheduleMonth"), QStringLiteral("RescheduleAppt"));
+  }
+  if (!answered) return false;
+  file.ConfirmTempFile(true, placed != nullptr);
+  s_->values[ms::AutoRedraw] = redraw;
+  Refresh();
+  if (placed) {
+    setSelectedItem(placed);
+    if (copy)
+      emit events_->AfterCopy(placed);
+    else
+      emit events_->AfterMove(placed);
+  }
+  return placed != nullptr;
+}
+
+// ---- The surface's drag events ----
+
+namespace {
+bool ctrlHeld(const QDropEvent* event) { return event->modifiers().testFlag(Qt::ControlModifier); }
+}  // namespace
+
+void MonthSurface::dragEnterEvent(QDragEnterEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const qint32 effect = view_.dragOver(event->mimeData(), event->possibleActions(), ctrlHeld(event), p.x(), p.y(),
+                                       ScheduleMonth::DragStep::Enter);
+  event->setDropAction(static_cast<Qt::DropAction>(effect));
+  // The enter is taken whatever its effect, so the moves that follow still reach the view.
+  event->accept();
+}
+
+void MonthSurface::dragMoveEvent(QDragMoveEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const qint32 effect = view_.dragOver(event->mimeData(), event->possibleActions(), ctrlHeld(event), p.x(), p.y(),
+                                       ScheduleMonth::DragStep::Over);
+  event->setDropAction(static_cast<Qt::DropAction>(effect));
+  if (effect != kNone)
+    event->accept();
+  else
+    event->ignore();
+}
+
+void MonthSurface::dragLeaveEvent(QDragLeaveEvent*) {
+  view_.dragOver(nullptr, Qt::IgnoreAction, false, -1, -1, ScheduleMonth::DragStep::Leave);
+}
+
+void MonthSurface::dropEvent(QDropEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const qint32 effect = view_.drop(event->mimeData(), event->possibleActions(), ctrlHeld(event), p.x(), p.y());
+  event->setDropAction(static_cast<Qt::DropAction>(effect));
+  if (effect != kNone)
+    event->accept();
+  else
+    event->ignore();
+}

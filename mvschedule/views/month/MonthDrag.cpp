@@ -618,20 +618,16 @@ bool ScheduleMonth::RescheduleAppt(qint32 x, qint32 y, double newDate, bool copy
       const bool quiet = items_->SuppressEvents();
       items_->setSuppressEvents(true);
       const auto resume = qScopeGuard([&] { items_->setSuppressEvents(quiet); });
-      if (oldIndex == 0) {
-        placed = items_->AddObject(loaded, 0, false);
-      } else if (!copy) {
-        const qint32 key = loaded->UniqueKey();
-        items_->Remove(ItemKey(oldIndex));
-        placed = items_->AddObject(loaded, 0, false);
-        if (placed) placed->setUniqueKey(key);
-      } else {
-        placed = items_->AddObject(loaded, 0, false);
-        if (placed) {
-          qint32 fresh = GetRandomNumber();
-          while (items_->GetUniqueIndex(fresh) > 0) fresh = GetRandomNumber();
-          placed->setUniqueKey(fresh);
-        }
+      const qint32 key = loaded->UniqueKey();
+      if (oldIndex > 0 && !copy) items_->Remove(ItemKey(oldIndex));
+      // AddObject draws a colliding key again: an item from elsewhere never replaces a local one.
+      placed = items_->AddObject(loaded, 0, false);
+      if (placed && oldIndex > 0 && !copy) placed->setUniqueKey(key);
+      if (placed && copy) {
+        // Every copy gets a key of its own, wherever it came from.
+        qint32 fresh = GetRandomNumber();
+        while (fresh == key || items_->GetUniqueIndex(fresh) > 0) fresh = GetRandomNumber();
+        placed->setUniqueKey(fresh);
       }
       if (placed) placed->setIsNew(false);
     }();

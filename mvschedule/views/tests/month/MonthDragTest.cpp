@@ -1,0 +1,431 @@
+#include <QDrag>
+#include <QLabel>
+#include <QMimeData>
+#include <QTest>
+#include <climits>
+
+#include "mvschedule/grid/interaction/DragSource.h"
+#include "mvschedule/lists/contacts/CContactEl.h"
+#include "mvschedule/model/appointments/CConflictCol.h"
+#include "mvschedule/model/resources/CScheduleAreaCol.h"
+#include "mvschedule/model/transfer/CTempFile.h"
+#include "mvschedule/model/transfer/DragData.h"
+#include "mvschedule/views/tests/month/MonthFixture.h"
+#include "platform/Clock.h"
+
+using namespace Globals;
+
+namespace {
+
+// Hands a drag to a surface as Qt delivers one: enter, a move over the point, the drop. The answer
+// is the action the drop took (IgnoreAction when it was refused).
+Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
+                       Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &enter);
+  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &move);
+  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &drop);
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// The effect a drag-over step answers at a point (Qt enters before it moves).
+Qt::DropAction over(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
+                    Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &enter);
+  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &move);
+  return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+}
+
+// Runs the drags of the process through a function of the test instead of Qt's drag loop.
+class ScopedRunner {
+ public:
+  explicit ScopedRunner(DragSource::Runner runner) : previous_(DragSource::installRunner(std::move(runner))) {}
+  ~ScopedRunner() { DragSource::installRunner(std::move(previous_)); }
+
+ private:
+  DragSource::Runner previous_;
+};
+
+class MonthDrag : public MonthFixture {
+ protected:
+  MonthDrag() {
+    view->setSetting("DefaultLength", 30);
+    view->SetCurDate(3, 2026);
+    MonthViewEvents* e = view->events();
+    QObject::connect(e, &MonthViewEvents::BeforeMove, [this](std::shared_ptr<CScheduleEl>, qint32 index, ViewModeConstants, double date, ViewModeConstants, bool&, bool&) {
+      log << QStringLiteral("BeforeMove %1 %2").arg(index).arg(QDate(mv::OleDate::toDate(date)).day());
+    });
+    QObject::connect(e, &MonthViewEvents::BeforeCopy, [this](std::shared_ptr<CScheduleEl>, qint32, ViewModeConstants, double, ViewModeConstants, bool&, bool&) {
+      log << QStringLiteral("BeforeCopy");
+    });
+    QObject::connect(e, &MonthViewEvents::AfterMove, [this](std::shared_ptr<CScheduleEl>) { log << QStringLiteral("AfterMove"); });
+    QObject::connect(e, &MonthViewEvents::AfterCopy, [this](std::shared_ptr<CScheduleEl>) { log << QStringLiteral("AfterCopy"); });
+    QObject::connect(e, &MonthViewEvents::DragComplete,
+                     [this](qint32& effect) { log << QStringLiteral("DragComplete %1").arg(effect); });
+    QObject::connect(&items, &CScheduleCol::AfterDelete, [this](qint32, bool) { log << QStringLiteral("AfterDelete"); });
+  }
+
+  // Presses on the point and holds past the drag delay; the installed runner takes the drag.
+  void holdToDrag(ScheduleMonth& v, QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QTest::mousePress(v.surface(), Qt::LeftButton, keys, at);
+    clock.advanceMs(200);
+  }
+  QPoint entryOf(ScheduleMonth& v, const std::shared_ptr<CScheduleEl>& item) const {
+    for (const auto& entry : v.DisplayItems())
+      if (entry->ScheduleItem() == item) return QPoint((entry->Left() + entry->Right()) / 2, (entry->Top() + entry->Bottom()) / 2);
+    ADD_FAILURE() << "no entry";
+    return {};
+  }
+  // A second month view over its own collection, showing March 2026.
+  std::unique_ptr<ScheduleMonth> makeOther(CScheduleCol& collection) {
+    auto other = std::make_unique<ScheduleMonth>();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    other->setSetting("Font", font);
+    other->setSetting("FirstDayOfWeek", 1);
+    other->setSetting("DefaultLength", 30);
+    other->resize(700, 560);
+    other->show();
+    other->SetMinMaxDate(day(2026, 1, 1), day(2026, 12, 31));
+    other->setCollections(&collection, nullptr, nullptr);
+    other->SetCurDate(3, 2026);
+    return other;
+  }
+
+  QStringList log;
+  mv::FakeClock clock;
+  mv::ScopedClock useClock{&clock};
+};
+
+TEST_F(MonthDrag, MovingAnEntryToAnotherDayKeepsItsKeyTimeLengthAndRoom) {
+  auto item = add(day(2026, 3, 10), 9, 30, 45, QStringLiteral("visit"));
+  item->setRoom(QStringLiteral("North"));
+  const qint32 key = item->UniqueKey();
+  qint32 dragOps = -1;
+  QObject::connect(view->events(), &MonthViewEvents::BeforeDrag,
+                   [&](qint32, DragOperationConstants op, bool&) { dragOps = op; });
+  QList<double> dropDates;
+  QObject::connect(view->events(), &MonthViewEvents::DragDropSchedule,
+                   [&](double date, qint32, double, qint32&, DragOperationConstants, qint32, qint32, qint32&, bool&) {
+                     dropDates << date;
+                   });
+  Qt::DropAction took = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return took = deliver(view->surface(), drag.mimeData(), offered, cellCentre(20));
+  });
+  holdToDrag(*view, entryOf(*view, item));
+  EXPECT_EQ(took, Qt::MoveAction);
+  EXPECT_EQ(dragOps, dragMove);
+  ASSERT_EQ(items.Count(), 1);
+  const auto moved = items.Item(ItemKey(1));
+  EXPECT_EQ(moved->UniqueKey(), key);
+  EXPECT_DOUBLE_EQ(moved->StartDate(), day(2026, 3, 20));
+  EXPECT_NEAR(moved->StartTimeValue(), (9 * 60 + 30) / 1440.0, 1e-9);
+  EXPECT_EQ(moved->Length(), 45);
+  EXPECT_EQ(moved->Room(), QStringLiteral("North"));
+  EXPECT_EQ(dropDates, QList<double>{day(2026, 3, 20)});
+  EXPECT_EQ(log, (QStringList{"BeforeMove 1 20", "AfterMove", "DragComplete 2"}));
+  EXPECT_EQ(prompt_.lastMessage().title, QStringLiteral("Move?"));
+  EXPECT_EQ(view->SelDay(), 20);
+  EXPECT_EQ(view->SelectedItem(), moved);
+  // The collection raises its events again.
+  EXPECT_FALSE(items.SuppressEvents());
+  EXPECT_FALSE(moved->IsDragged());
+}
+
+TEST_F(MonthDrag, DroppingAnEntryOnItsOwnDayChangesNothing) {
+  auto item = add(day(2026, 3, 10), 9, 0, 30, QStringLiteral("visit"));
+  Qt::DropAction took = Qt::CopyAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return took = deliver(view->surface(), drag.mimeData(), offered, cellCentre(10) + QPoint(0, 20));
+  });
+  holdToDrag(*view, entryOf(*view, item));
+  EXPECT_EQ(took, Qt::IgnoreAction);
+  ASSERT_EQ(items.Count(), 1);
+  EXPECT_EQ(items.Item(ItemKey(1)), item);
+  EXPECT_EQ(log, QStringList{"DragComplete 0"});
+  EXPECT_EQ(prompt_.messageCount(), 0);
+}
+
+TEST_F(MonthDrag, CtrlDragCopiesAndTheCopyLeavesTheSeriesWithNewKeys) {
+  auto item = add(day(2026, 3, 10), 9, 0, 30, QStringLiteral("visit"));
+  item->setGroupId(QStringLiteral("{series}"));
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(view->surface(), drag.mimeData(), offered, cellCentre(12), Qt::ControlModifier);
+  });
+  holdToDrag(*view, entryOf(*view, item), Qt::ControlModifier);
+  ASSERT_EQ(items.Count(), 2);
+  const auto copy = items.Item(ItemKey(2));
+  EXPECT_EQ(items.Item(ItemKey(1)), item);
+  EXPECT_DOUBLE_EQ(item->StartDate(), day(2026, 3, 10));
+  EXPECT_DOUBLE_EQ(copy->StartDate(), day(2026, 3, 12));
+  EXPECT_NE(copy->UniqueKey(), item->UniqueKey());
+  EXPECT_NE(copy->GroupId(), item->GroupId());
+  EXPECT_NE(copy->GUID(), item->GUID());
+  EXPECT_EQ(log, (QStringList{"BeforeCopy", "AfterCopy", "DragComplete 1"}));
+  EXPECT_EQ(prompt_.lastMessage().title, QStringLiteral("Copy?"));
+}
+
+// A move to another window is confirmed there: the item leaves this view without delete events,
+// and the other view takes it even on the same date.
+TEST_F(MonthDrag, RegressionDropFromAnotherViewOnTheSameDateIsAccepted) {
+  CScheduleCol otherItems;
+  auto other = makeOther(otherItems);
+  auto item = add(day(2026, 3, 10), 9, 0, 30, QStringLiteral("visit"));
+  const qint32 key = item->UniqueKey();
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(other->surface(), drag.mimeData(), offered, cellCentre(10) + QPoint(0, 20));
+  });
+  holdToDrag(*view, entryOf(*view, item));
+  EXPECT_EQ(items.Count(), 0);
+  ASSERT_EQ(otherItems.Count(), 1);
+  EXPECT_EQ(otherItems.Item(ItemKey(1))->UniqueKey(), key);
+  EXPECT_DOUBLE_EQ(otherItems.Item(ItemKey(1))->StartDate(), day(2026, 3, 10));
+  EXPECT_EQ(log, QStringList{"DragComplete 2"});
+}
+
+TEST_F(MonthDrag, RegressionCopyToAnotherViewLeavesTheSeriesWithNewKeys) {
+  CScheduleCol otherItems;
+  auto other = makeOther(otherItems);
+  auto item = add(day(2026, 3, 10), 9, 0, 30, QStringLiteral("visit"));
+  item->setGroupId(QStringLiteral("{series}"));
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(other->surface(), drag.mimeData(), offered, cellCentre(11), Qt::ControlModifier);
+  });
+  holdToDrag(*view, entryOf(*view, item), Qt::ControlModifier);
+  ASSERT_EQ(items.Count(), 1);
+  ASSERT_EQ(otherItems.Count(), 1);
+  const auto copy = otherItems.Item(ItemKey(1));
+  EXPECT_NE(copy->UniqueKey(), item->UniqueKey());
+  EXPECT_NE(copy->GroupId(), item->GroupId());
+  EXPECT_NE(copy->GUID(), item->GUID());
+}
+
+// A moved item whose key is taken in the target is added beside the local item, never over it.
+TEST_F(MonthDrag, RegressionForeignItemWithATakenKeyIsAddedBesideTheLocalOne) {
+  CScheduleCol otherItems;
+  auto other = makeOther(otherItems);
+  auto local = otherItems.Add(QString(), day(2026, 3, 3), QString(), 0.5, 30, QStringLiteral("local"));
+  auto item = add(day(2026, 3, 10), 9, 0, 30, QStringLiteral("visit"));
+  item->setUniqueKey(local->UniqueKey());
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(other->surface(), drag.mimeData(), offered, cellCentre(11));
+  });
+  holdToDrag(*view, entryOf(*view, item));
+  ASSERT_EQ(otherItems.Count(), 2);
+  EXPECT_EQ(otherItems.Item(ItemKey(1)), local);
+  EXPECT_DOUBLE_EQ(local->StartDate(), day(2026, 3, 3));
+  EXPECT_NE(otherItems.Item(ItemKey(2))->UniqueKey(), local->UniqueKey());
+  EXPECT_EQ(otherItems.Item(ItemKey(2))->DisplayText(), QStringLiteral("visit"));
+}
+
+TEST_F(MonthDrag, AReleaseBeforeTheHoldDelayOrACancelledBeforeDragStartsNoDrag) {
+  auto item = add(day(2026, 3, 10), 9, 0, 30, QStringLiteral("visit"));
+  int drags = 0;
+  ScopedRunner runner([&](QDrag&, Qt::DropActions, Qt::DropAction) {
+    ++drags;
+    return Qt::IgnoreAction;
+  });
+  const QPoint at = entryOf(*view, item);
+  QTest::mousePress(view->surface(), Qt::LeftButton, {}, at);
+  clock.advanceMs(150);
+  QTest::mouseRelease(view->surface(), Qt::LeftButton, {}, at);
+  clock.advanceMs(500);
+  EXPECT_EQ(drags, 0);
+  QObject::connect(view->events(), &MonthViewEvents::BeforeDrag, [](qint32, DragOperationConstants, bool& cancel) {
+    cancel = true;
+  });
+  holdToDrag(*view, at);
+  EXPECT_EQ(drags, 0);
+}
+
+// The data of a contact dragged from a contact list: its temp file and the marker.
+struct ContactDrag {
+  CTempFile file;
+  QMimeData data;
+  ContactDrag() {
+    CContactEl contact;
+    contact.setNameFirst(QStringLiteral("Ada"));
+    contact.setNameLast(QStringLiteral("Byron"));
+    const QString path = file.CreateTempFile(true);
+    file.SaveContactTempFile(contact);
+    data.setData(DragFormatMimeType(ContactFileFormat), CreateByteArrayInternal(TempFileRecord(path)));
+    data.setData(DragFormatMimeType(ContactMarkerFormat), CreateByteArrayInternal(MarkerRecord()));
+  }
+};
+
+TEST_F(MonthDrag, ContactDropAddsAnItemNamedAfterIt) {
+  view->setSetting("AllowContactDrops", true);
+  view->setSetting("AllowAddDialog", false);
+  QList<double> dates;
+  QObject::connect(view->events(), &MonthViewEvents::DragDropContact,
+                   [&](std::shared_ptr<CContactEl> contact, double date, qint32, double, qint32&,
+                       DragOperationConstants, qint32, qint32, qint32&, bool&) {
+                     EXPECT_EQ(contact->NameLast(), QStringLiteral("Byron"));
+                     dates << date;
+                   });
+  ContactDrag drag;
+  EXPECT_EQ(over(view->surface(), &drag.data, Qt::CopyAction | Qt::MoveAction, cellCentre(5)), Qt::CopyAction);
+  EXPECT_EQ(deliver(view->surface(), &drag.data, Qt::CopyAction | Qt::MoveAction, cellCentre(5)), Qt::CopyAction);
+  EXPECT_EQ(dates, QList<double>{day(2026, 3, 5)});
+  ASSERT_EQ(items.Count(), 1);
+  EXPECT_EQ(items.Item(ItemKey(1))->Subject(), QStringLiteral("Ada Byron"));
+  EXPECT_DOUBLE_EQ(items.Item(ItemKey(1))->StartDate(), day(2026, 3, 5));
+  EXPECT_EQ(items.Item(ItemKey(1))->Length(), 30);
+}
+
+TEST_F(MonthDrag, ContactDropIsRefusedWithoutItsSwitchOrInterWindowDrop) {
+  struct Case {
+    bool contactDrops;
+    bool interWindow;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(QStringLiteral("contacts %1, inter-window %2").arg(c.contactDrops).arg(c.interWindow).toStdString());
+    view->setSetting("AllowContactDrops", c.contactDrops);
+    view->setSetting("AllowInterWindowDrop", c.interWindow);
+    ContactDrag drag;
+    EXPECT_EQ(deliver(view->surface(), &drag.data, Qt::CopyAction | Qt::MoveAction, cellCentre(5)),
+              Qt::IgnoreAction);
+    EXPECT_EQ(items.Count(), 0);
+  }
+}
+
+TEST_F(MonthDrag, OtherDataAddsAnItemOfTheDefaultLengthAtTheDefaultStartAndIsCopied) {
+  view->setSetting("AllowOtherDrops", true);
+  view->setSetting("AllowAddDialog", false);
+  QList<double> dates;
+  QObject::connect(view->events(), &MonthViewEvents::DragDropOtherObject,
+                   [&](double date, qint32, double, qint32&, DragOperationConstants op, qint32, qint32, qint32& effect,
+                       bool&) {
+                     EXPECT_EQ(op, dragAdd);
+                     dates << date;
+                     effect = 2;  // the host asks for a move; data from outside is copied all the same
+                   });
+  QMimeData data;
+  data.setText(QStringLiteral("from elsewhere"));
+  EXPECT_EQ(deliver(view->surface(), &data, Qt::CopyAction | Qt::MoveAction, cellCentre(12)), Qt::CopyAction);
+  EXPECT_EQ(dates, QList<double>{day(2026, 3, 12)});
+  ASSERT_EQ(items.Count(), 1);
+  const auto added = items.Item(ItemKey(1));
+  EXPECT_DOUBLE_EQ(added->StartDate(), day(2026, 3, 12));
+  EXPECT_NEAR(added->StartTimeValue(), 8 / 24.0, 1e-9);
+  EXPECT_EQ(added->Length(), 30);
+  // Without the switch the same data is refused.
+  view->setSetting("AllowOtherDrops", false);
+  EXPECT_EQ(deliver(view->surface(), &data, Qt::CopyAction | Qt::MoveAction, cellCentre(13)), Qt::IgnoreAction);
+  EXPECT_EQ(items.Count(), 1);
+}
+
+TEST_F(MonthDrag, RegressionLengthFromTheHostIsClampedToTheRangeInMinutes) {
+  view->setSetting("AllowOtherDrops", true);
+  view->setSetting("AllowAddDialog", false);
+  QObject::connect(view->events(), &MonthViewEvents::DragDropOtherObject,
+                   [](double, qint32, double, qint32& length, DragOperationConstants, qint32, qint32, qint32&, bool&) {
+                     length = INT_MAX;
+                   });
+  QMimeData data;
+  data.setText(QStringLiteral("long"));
+  EXPECT_EQ(deliver(view->surface(), &data, Qt::CopyAction, cellCentre(12)), Qt::CopyAction);
+  ASSERT_EQ(items.Count(), 1);
+  EXPECT_EQ(items.Item(ItemKey(1))->Length(), 365 * 1440);
+}
+
+TEST_F(MonthDrag, NoDropAreaOnTheDayRefusesTheEntry) {
+  CScheduleAreaCol areas;
+  areas.Add(day(2026, 3, 20), QString(), CScheduleAreaEl::kNoTime, 0);
+  view->setCollections(&items, nullptr, &areas);
+  auto item = add(day(2026, 3, 10), 9, 0, 30, QStringLiteral("visit"));
+  Qt::DropAction on20 = Qt::CopyAction, on21 = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    on20 = over(view->surface(), drag.mimeData(), offered, cellCentre(20));
+    on21 = over(view->surface(), drag.mimeData(), offered, cellCentre(21));
+    return Qt::IgnoreAction;
+  });
+  holdToDrag(*view, entryOf(*view, item));
+  EXPECT_EQ(on20, Qt::IgnoreAction);
+  EXPECT_EQ(on21, Qt::MoveAction);
+}
+
+TEST_F(MonthDrag, TipShowsTheDateOverADayAndInvalidElsewhere) {
+  view->setSetting("AllowOtherDrops", true);
+  QMimeData data;
+  data.setText(QStringLiteral("x"));
+  QLabel* tip = view->dragTip();
+  over(view->surface(), &data, Qt::CopyAction, cellCentre(12));
+  EXPECT_TRUE(tip->isVisible());
+  EXPECT_EQ(tip->text(), QStringLiteral("Date: 03/12/2026"));
+  EXPECT_EQ(view->dragOutline(), view->layout().cellOfDay(12));
+  over(view->surface(), &data, Qt::CopyAction, cellCentre(1));
+  EXPECT_EQ(tip->text(), QStringLiteral("Date: 03/01/2026"));
+  const QRect lastRow = view->layout().cellAt(41);  // after the 31st
+  EXPECT_EQ(over(view->surface(), &data, Qt::CopyAction, lastRow.center()), Qt::IgnoreAction);
+  EXPECT_EQ(tip->text(), QStringLiteral("Invalid!"));
+  EXPECT_TRUE(view->dragOutline().isEmpty());
+  // An emptied prompt shows no tip; the second's tick hides a shown one.
+  QObject::connect(view->events(), &MonthViewEvents::BeforeDragTip, [](QString& prompt) { prompt.clear(); });
+  over(view->surface(), &data, Qt::CopyAction, cellCentre(12));
+  EXPECT_FALSE(tip->isVisible());
+}
+
+TEST_F(MonthDrag, HoldingADragOverTheWeekdayRowStepsBackAMonthEvery500ms) {
+  view->setSetting("AllowOtherDrops", true);
+  QMimeData data;
+  data.setText(QStringLiteral("x"));
+  QDragEnterEvent enter(QPoint(100, 3), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(view->surface(), &enter);
+  over(view->surface(), &data, Qt::CopyAction, QPoint(100, 3));
+  clock.advanceMs(499);
+  EXPECT_EQ(view->Month(), 3);
+  clock.advanceMs(1);
+  EXPECT_EQ(view->Month(), 2);
+  clock.advanceMs(500);
+  EXPECT_EQ(view->Month(), 1);
+  // The start of the range ends it; so does leaving.
+  clock.advanceMs(1000);
+  EXPECT_EQ(view->Month(), 1);
+  view->SetCurDate(6, 2026);
+  over(view->surface(), &data, Qt::CopyAction, QPoint(100, view->surface()->height() - 2));
+  clock.advanceMs(500);
+  EXPECT_EQ(view->Month(), 7);
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(view->surface(), &leave);
+  clock.advanceMs(1000);
+  EXPECT_EQ(view->Month(), 7);
+}
+
+TEST_F(MonthDrag, RegressionEnabledAreaTestKeepsATimedAreaToItsDate) {
+  CScheduleAreaCol areas;
+  areas.Add(day(2026, 3, 20), QString(), 12 / 24.0, 60);  // 20 March, 12:00 to 13:00
+  view->setCollections(&items, nullptr, &areas);
+  struct Case {
+    double date;
+    double time;
+    qint32 length;
+    bool timeOnly;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {day(2026, 3, 20), 11.5 / 24, 30, false, true},   // ends as the area starts
+      {day(2026, 3, 20), 11.5 / 24, 31, false, false},  // a partial last slot counts
+      {day(2026, 3, 20), 13.0 / 24, 60, false, true},
+      {day(2026, 3, 21), 12.0 / 24, 60, false, true},   // another date keeps its noon
+      {day(2026, 3, 21), 12.0 / 24, 60, true, false},   // the time alone is taken
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(c.date).arg(c.time).arg(c.length).arg(c.timeOnly).toStdString());
+    EXPECT_EQ(view->IsEnabledAreaByValues(c.date, 0, c.time, c.length, c.timeOnly), c.enabled);
+  }
+}
+
+TEST_F(MonthDrag, ConflictsAreTheCollectionsAndNoneWithoutOne) {
+  EXPECT_EQ(view->Conflicts(), items.Conflicts());
+  EXPECT_EQ(view->OLEDragFormat(), 23729);
+  ScheduleMonth alone;
+  EXPECT_EQ(alone.Conflicts(), nullptr);
+}
+
+}  // namespace

@@ -193,6 +193,30 @@ TEST_F(HostedMonthDrag, DroppedScheduleFileIsImportedAndAnsweredAsACopy) {
   EXPECT_EQ(control->ScheduleItems()->Count(), 1);
 }
 
+TEST_F(HostedMonthDrag, DragToTheFileSystemOffersTheItemAsASavedScheduleFile) {
+  control->setAllowDragToFile(true);
+  ScheduleMonth* view = month(*control);
+  auto item = add(*control, 10, 9, 30);
+  QString exported;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions, Qt::DropAction) {
+    const QList<QUrl> urls = drag.mimeData()->urls();
+    if (urls.size() == 1) exported = urls.first().toLocalFile();
+    return Qt::CopyAction;
+  });
+  QTest::mousePress(view->surface(), Qt::LeftButton, {}, entryOf(*view, item));
+  clock.advanceMs(200);
+  ASSERT_TRUE(exported.endsWith(QStringLiteral(".qsf")));
+  // The file holds the item: another control reads it back.
+  auto reader = std::make_unique<Schedule>();
+  CXMLParameters options;
+  options.setFileName(exported);
+  ASSERT_TRUE(reader->ImportXML(options));
+  ASSERT_EQ(reader->ScheduleItems()->Count(), 1);
+  EXPECT_DOUBLE_EQ(reader->ScheduleItems()->Item(ItemKey(1))->StartDate(), day(2026, 3, 10));
+  // Nothing was confirmed: the item stays.
+  EXPECT_EQ(control->ScheduleItems()->Count(), 1);
+}
+
 TEST_F(HostedMonthDrag, EntryShowsItsCategoryBarAndItsTextStartsAfterIt) {
   control->Categories()->Add(QStringLiteral("Sales"), 0x0000FF);  // red
   control->setCategoryBarWidth(6);
@@ -207,6 +231,18 @@ TEST_F(HostedMonthDrag, EntryShowsItsCategoryBarAndItsTextStartsAfterIt) {
     if (entry->ScheduleItem() == item) box = QRect(QPoint(entry->Left(), entry->Top()), QPoint(entry->Right(), entry->Bottom()));
   EXPECT_EQ(picture.pixelColor(box.left() + 3, at.y()), QColor(Qt::red));
   EXPECT_NE(picture.pixelColor(box.left() + 10, at.y()), QColor(Qt::red));
+  writeSnapshot(view->picture(2), QStringLiteral("month-category-bar-light@2x"));
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+  dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+  dark.setColor(QPalette::Highlight, QColor(0x3d, 0x6e, 0xb4));
+  dark.setColor(QPalette::HighlightedText, Qt::white);
+  view->setPalette(dark);
+  view->setSetting("MonthEvenBackColor", 0x303030u);
+  view->setSetting("MonthOddBackColor", 0x202020u);
+  view->setSetting("MonthEvenForeColor", 0xE0E0E0u);
+  view->setSetting("MonthOddForeColor", 0xE0E0E0u);
+  writeSnapshot(view->picture(2), QStringLiteral("month-category-bar-dark@2x"));
   // An item without a category has none.
   item->setCategory(QString());
   const QImage plain = view->picture(1);

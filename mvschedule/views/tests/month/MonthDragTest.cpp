@@ -6,6 +6,7 @@
 
 #include "mvschedule/grid/interaction/DragSource.h"
 #include "mvschedule/lists/contacts/CContactEl.h"
+#include "mvschedule/lists/tasks/CTaskEl.h"
 #include "mvschedule/model/appointments/CConflictCol.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
 #include "mvschedule/model/transfer/CTempFile.h"
@@ -278,6 +279,35 @@ TEST_F(MonthDrag, ContactDropAddsAnItemNamedAfterIt) {
   EXPECT_EQ(items.Item(ItemKey(1))->Length(), 30);
 }
 
+TEST_F(MonthDrag, TaskDropAddsAnItemOfTheDefaultLengthOnTheDay) {
+  view->setSetting("AllowTaskDrops", true);
+  view->setSetting("AllowAddDialog", false);
+  int dropped = 0;
+  QObject::connect(view->events(), &MonthViewEvents::DragDropTask,
+                   [&](std::shared_ptr<CTaskEl> task, double, qint32, double, qint32& length, DragOperationConstants,
+                       qint32, qint32, qint32&, bool&) {
+                     EXPECT_NE(task, nullptr);
+                     ++dropped;
+                     length = 90;
+                   });
+  auto task = CTaskEl::create();
+  CTempFile file;
+  const QString path = file.CreateTempFile(true);
+  file.SaveTaskTempFile(*task);
+  QMimeData data;
+  data.setData(DragFormatMimeType(TaskFileFormat), CreateByteArrayInternal(TempFileRecord(path)));
+  data.setData(DragFormatMimeType(TaskMarkerFormat), CreateByteArrayInternal(MarkerRecord()));
+  EXPECT_EQ(deliver(view->surface(), &data, Qt::CopyAction | Qt::MoveAction, cellCentre(6)), Qt::CopyAction);
+  EXPECT_EQ(dropped, 1);
+  ASSERT_EQ(items.Count(), 1);
+  EXPECT_DOUBLE_EQ(items.Item(ItemKey(1))->StartDate(), day(2026, 3, 6));
+  EXPECT_EQ(items.Item(ItemKey(1))->Length(), 90);
+  // Without the switch the task is refused.
+  view->setSetting("AllowTaskDrops", false);
+  EXPECT_EQ(deliver(view->surface(), &data, Qt::CopyAction | Qt::MoveAction, cellCentre(6)), Qt::IgnoreAction);
+  EXPECT_EQ(items.Count(), 1);
+}
+
 TEST_F(MonthDrag, ContactDropIsRefusedWithoutItsSwitchOrInterWindowDrop) {
   struct Case {
     bool contactDrops;
@@ -365,7 +395,12 @@ TEST_F(MonthDrag, TipShowsTheDateOverADayAndInvalidElsewhere) {
   EXPECT_EQ(over(view->surface(), &data, Qt::CopyAction, lastRow.center()), Qt::IgnoreAction);
   EXPECT_EQ(tip->text(), QStringLiteral("Invalid!"));
   EXPECT_TRUE(view->dragOutline().isEmpty());
-  // An emptied prompt shows no tip; the second's tick hides a shown one.
+  // The tip goes once a whole second has passed since it was shown.
+  over(view->surface(), &data, Qt::CopyAction, cellCentre(12));
+  EXPECT_TRUE(tip->isVisible());
+  clock.advanceMs(1000);
+  EXPECT_FALSE(tip->isVisible());
+  // An emptied prompt shows no tip.
   QObject::connect(view->events(), &MonthViewEvents::BeforeDragTip, [](QString& prompt) { prompt.clear(); });
   over(view->surface(), &data, Qt::CopyAction, cellCentre(12));
   EXPECT_FALSE(tip->isVisible());

@@ -5,7 +5,9 @@
 #include <QUrl>
 
 #include "mvschedule/grid/interaction/DragSource.h"
+#include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/transfer/DragMimeData.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
@@ -163,6 +165,32 @@ TEST_F(HostedMonthDrag, GridItemDroppedOnAnotherControlsMonthViewMovesThere) {
   EXPECT_DOUBLE_EQ(moved->StartDate(), day(2026, 3, 18));
   EXPECT_NEAR(moved->StartTimeValue(), 0.5, 1e-9);
   EXPECT_TRUE(log.contains(QStringLiteral("AfterMove 18")));
+}
+
+// The other way: a month entry dropped on another control's grid takes the cell's day and time,
+// and leaves the month view once the grid confirmed.
+TEST_F(HostedMonthDrag, MonthEntryDroppedOnAnotherControlsGridMovesThere) {
+  auto grid = std::make_unique<Schedule>();
+  grid->resize(800, 600);
+  grid->show();
+  QApplication::processEvents();
+  GridGeometry& g = ScheduleContext::of(*grid).geometry();
+  const QPoint target(g.columnLeft(1) + g.columnWidth() / 2, g.rowTop(4) + g.rowHeight() / 2);
+  const double date = grid->GetDayFromCor(target.x(), target.y());
+  const double time = grid->GetTimeFromCor(target.x(), target.y());
+  ASSERT_GT(date, 0);
+  ScheduleMonth* view = month(*control);
+  auto item = add(*control, 10, 9, 30);
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(ScheduleContext::of(*grid).picScreen, drag.mimeData(), offered, target);
+  });
+  QTest::mousePress(view->surface(), Qt::LeftButton, {}, entryOf(*view, item));
+  clock.advanceMs(200);
+  EXPECT_EQ(control->ScheduleItems()->Count(), 0);
+  ASSERT_EQ(grid->ScheduleItems()->Count(), 1);
+  EXPECT_DOUBLE_EQ(grid->ScheduleItems()->Item(ItemKey(1))->StartDate(), date);
+  EXPECT_NEAR(grid->ScheduleItems()->Item(ItemKey(1))->StartTimeValue(), time, 1e-9);
+  EXPECT_EQ(log.last(), QStringLiteral("DragComplete 2"));
 }
 
 TEST_F(HostedMonthDrag, DroppedScheduleFileIsImportedAndAnsweredAsACopy) {

@@ -585,7 +585,8 @@ bool ScheduleMonth::RescheduleAppt(qint32 x, qint32 y, double newDate, bool copy
       emit events_->DragDropSchedule(newDate, 0, loaded->StartTimeValue(), length, DragOperationConstants(operation),
                                      x, y, effect, cancel);
       if (effect == kNone) return;
-      loaded->setLength(clampLength(length));
+      // The item's own length stays; one the host gave is kept within the range.
+      if (length != loaded->Length()) loaded->setLength(clampLength(length));
       if (cancel || !items_) return;
       const qint32 oldIndex = own ? items_->GetUniqueIndex(loaded->UniqueKey()) : 0;
       if (s_->flag(ms::ConflictWarn) && items_->Conflicts() &&

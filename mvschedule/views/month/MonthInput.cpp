@@ -4,8 +4,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
-
-#include "platform/ClockTimer.h"
 #include <QWheelEvent>
 
 #include "mvschedule/editors/pickers/frmMoreAppointments.h"
@@ -18,6 +16,7 @@
 #include "mvschedule/views/month/MonthSettings.h"
 #include "mvschedule/views/month/MonthSurface.h"
 #include "mvschedule/views/month/ScheduleMonth.h"
+#include "platform/ClockTimer.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 #include "platform/VirtualKeys.h"

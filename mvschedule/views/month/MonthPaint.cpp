@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
-#include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CCategoryEl.h"

@@ -130,9 +130,12 @@ QByteArray DragSource::supply(int format) {
 }
 
 QString DragSource::GetDragToFileName() {
+  const std::shared_ptr<CScheduleEl> item = dragged_.lock();
+  return item ? GetDragToFileName(*item) : QString();
+}
+
+QString DragSource::GetDragToFileName(const CScheduleEl& item) {
   return mv::reportErrors("Schedule", "GetDragToFileName", QString(), [&] {
-    const std::shared_ptr<CScheduleEl> item = dragged_.lock();
-    if (!item) return QString();
     // The ".tmp" name only reserves a unique name; it goes with this object.
     CTempFile reserved;
     const QString reservedPath = reserved.CreateTempFile(true);
@@ -143,7 +146,7 @@ QString DragSource::GetDragToFileName() {
     options.UseAllCollections(false);
     options.setSaveDefaults(true);
     options.setOverwrite(true);
-    options.setItemKey(QString::number(item->UniqueKey()));
+    options.setItemKey(QString::number(item.UniqueKey()));
     options.setFileName(path);
     d_.state.drag.ExportedFiles.append(path);
     if (!d_.q.ExportXML(options)) return QString();

@@ -55,6 +55,9 @@ class DragSource {
   // The dragged item exported as a saved schedule file in the temp folder; its path, or the empty
   // text after a failure (reported).
   QString GetDragToFileName();
+  // The same for any item of the control (the day planner of view 9 drags its own item). The file
+  // is deleted when the control ends.
+  QString GetDragToFileName(const CScheduleEl& item);
 
   // Deletes every file the control made for drags (its end).
   void release();

@@ -12,6 +12,7 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/ModelSupport.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/views/dayplanner/PlannerDrag.h"
 #include "mvschedule/views/dayplanner/PlannerSurface.h"
 #include "platform/ClockTimer.h"
 #include "platform/Clock.h"
@@ -153,6 +154,7 @@ ScheduleList::ScheduleList(QWidget* parent) : QWidget(parent), events_(new DayPl
   editTimer_->setInterval(300);
   connect(editTimer_, &mv::ClockTimer::timeout, this,
           [this] { mv::reportErrors("ScheduleList", "Timer4_Timer", [&] { editTimerFired(); }); });
+  drag_ = new PlannerDrag(*this);
   setFocusProxy(surface_);
   setupScroll();
 }

@@ -10,6 +10,7 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/common/ModelSupport.h"
+#include "mvschedule/views/dayplanner/PlannerDrag.h"
 #include "mvschedule/views/dayplanner/PlannerSurface.h"
 #include "mvschedule/views/dayplanner/ScheduleList.h"
 #include "platform/ColorRef.h"
@@ -36,6 +37,7 @@ void PlannerSurface::paintEvent(QPaintEvent*) {
     return;
   }
   p.drawImage(QPoint(0, 0), list_.canvas_);
+  if (list_.drag_) list_.drag_->paintOutline(p);
 }
 
 int ScheduleList::textHeight(const QFont& font) { return QFontMetrics(font).height(); }
@@ -196,6 +198,8 @@ QColor ScheduleList::color(const char* name) const {
 }
 
 void ScheduleList::Refresh() {
+  // Whatever happens now, the drop outline counts as not drawn: the next drag move draws it anew.
+  if (drag_) drag_->forgetOutline();
   if (refreshSuspended_ || !flag("AutoRedraw")) return;
   mv::reportErrors("ScheduleList", "Refresh", [&] {
     const qreal dpr = surface_->devicePixelRatioF();

@@ -160,6 +160,9 @@ ScheduleList::ScheduleList(QWidget* parent) : QWidget(parent), events_(new DayPl
 }
 
 ScheduleList::~ScheduleList() {
+  // The drag helper filters the surface's events: it goes before the planner stops being one.
+  delete drag_;
+  drag_ = nullptr;
   mv::ignoreErrors([&] {
     for (const auto& c : itemConnections_) disconnect(c);
     itemConnections_.clear();

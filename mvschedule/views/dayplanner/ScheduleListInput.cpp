@@ -296,7 +296,7 @@ void ScheduleList::moved(QMouseEvent* event) {
 }
 
 void ScheduleList::released(QMouseEvent* event) {
-  drag_->startTimer()->stop();
+  if (drag_) drag_->startTimer()->stop();
   pageTimer_->stop();
   if (!flag("Enabled")) return;
   mv::reportErrors("ScheduleList", "picScreen_MouseUp", [&] {

@@ -194,6 +194,8 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   int textHeight(const QFont& font);
   QString dayPage(qint32 textDisplay, const QString& previous, const QString& next);
   void ensureMetrics();
+  // The drawn-rectangle placeholder of an appointment that is not on the page.
+  static void placeOffPage(CScheduleEl& item);
   int rightPageLeft() const;
 
   // Drawing, into the picture.

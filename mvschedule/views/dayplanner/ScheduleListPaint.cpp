@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <cmath>
 
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/common/ModelSupport.h"
@@ -22,6 +23,13 @@ namespace {
 constexpr int kBinderWidth = 30;
 
 }  // namespace
+
+void ScheduleList::placeOffPage(CScheduleEl& item) {
+  // Not on the page: the library's off-screen placeholder, which hit tests and the keyboard skip.
+  constexpr qint32 kNotOnPage = CMoreApptCorCol::kOffScreen;
+  item.Coordinates().Clear();
+  item.Coordinates().Add(-3, kNotOnPage, kNotOnPage, 0, 0);
+}
 
 
 PlannerSurface::PlannerSurface(ScheduleList& list, QWidget* parent) : QWidget(parent), list_(list) {
@@ -236,6 +244,8 @@ void ScheduleList::paintAll(QPainter& p, const QSize& size) {
   dayItemCount_ = 0;
   for (const auto& row : rows_) {
     row->setTop(y);
+    // A row scrolled out of view leaves no stale rectangle behind.
+    if (const auto& item = row->ScheduleItem()) placeOffPage(*item);
     drawItem(p, *row, false);
     y += itemHeight;
     if (row->ScheduleItem()) ++dayItemCount_;
@@ -296,6 +306,10 @@ void ScheduleList::drawItem(QPainter& p, CListBoxEl& row, bool highlight) {
   p.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
              text);
   row.setApptLeft(L + 14 + tw);
+  if (item) {
+    item->Coordinates().Clear();
+    item->Coordinates().Add(-3, L + 14, row.Top(), L + PW - 6, row.Top() + itemHeight);
+  }
   if (item && item->BlackOut())
     p.fillRect(QRect(QPoint(L + 14 + tw, row.Top()), QPoint(L + PW - 6 - 1, row.Top() + itemHeight - 1)),
                color("BlackOutColor"));

@@ -132,7 +132,7 @@ bool PlannerDrag::eventFilter(QObject* watched, QEvent* event) {
 void PlannerDrag::StartDrag() {
   mv::reportErrors("ScheduleList", "Timer1_Timer", [&] {
     const std::shared_ptr<CScheduleEl> item = l_.SelectedItem();
-    if (!item || item->BlackOut() || !l_.flag("Enabled")) return;
+    if (!item || item->BlackOut() || item->ReadOnly() || !l_.flag("AllowMove") || !l_.flag("Enabled")) return;
     bool cancel = false;
     emit l_.events_->BeforeDrag(item->Index(), dragNone, cancel);
     if (cancel) return;

@@ -259,8 +259,10 @@ void ScheduleList::pressed(QMouseEvent* event) {
         emit events_->ScheduleItemClick(item->Index(), button, shiftOf(event->modifiers()));
       else
         emit events_->BackgroundClick(button, shiftOf(event->modifiers()), DisplayDate(), row->StartTime());
-      // Held until Timer1 fires, the appointment starts a drag.
-      if (const auto selected = SelectedItem(); selected && !selected->BlackOut() && event->button() == Qt::LeftButton)
+      // Held until Timer1 fires, the appointment starts a drag (not while moving is off, nor for a
+      // read-only appointment: the drag would move it all the same).
+      if (const auto selected = SelectedItem(); selected && !selected->BlackOut() && !selected->ReadOnly() &&
+                                                flag("AllowMove") && event->button() == Qt::LeftButton)
         drag_->startTimer()->start();
     }
     if (inClosed(leftCorner_, at)) {

@@ -335,6 +335,35 @@ TEST_F(PlannerDragDrop, BeforeDragCancelledStartsNoDrag) {
   EXPECT_EQ(drags, 0);
 }
 
+// A press held on an appointment started a drag whatever AllowMove said, and also for a read-only
+// appointment, so either could be moved by dragging it to another row.
+TEST_F(PlannerDragDrop, MovingSwitchedOffOrAReadOnlyAppointmentStartsNoDrag) {
+  auto item = add(9, 0, 60, QStringLiteral("Visit"));
+  int drags = 0;
+  ScopedRunner runner([&](QDrag&, Qt::DropActions, Qt::DropAction) {
+    ++drags;
+    return Qt::IgnoreAction;
+  });
+  auto holdOn = [&] {
+    planner().setSelectedItem(item);
+    const auto row = planner().DisplayItems().GetObjectByScheduleItem(item.get());
+    QTest::mousePress(surface(), Qt::LeftButton, {}, QPoint(row->ApptLeft() + 10, row->Top() + 2));
+    clock.advanceMs(200);
+    QTest::mouseRelease(surface(), Qt::LeftButton, {}, QPoint(row->ApptLeft() + 10, row->Top() + 2));
+    clock.advanceMs(400);
+  };
+  control->setAllowMove(false);
+  holdOn();
+  EXPECT_EQ(drags, 0);
+  control->setAllowMove(true);
+  item->setReadOnly(true);
+  holdOn();
+  EXPECT_EQ(drags, 0);
+  item->setReadOnly(false);
+  holdOn();
+  EXPECT_EQ(drags, 1);
+}
+
 // The planner that started a move into another window took the item out with the collection's
 // events switched off, so a host (Kestavo) never learned that the item had left.
 TEST_F(PlannerDragDrop, MoveIntoAnotherWindowRaisesTheSourcesDeleteEvents) {

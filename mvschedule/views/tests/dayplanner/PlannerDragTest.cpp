@@ -14,6 +14,7 @@
 
 #include "mvschedule/grid/interaction/DragSource.h"
 #include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/lists/contacts/CContactCol.h"
 #include "mvschedule/lists/tasks/CTaskEl.h"
@@ -445,6 +446,28 @@ TEST_F(PlannerDragDrop, GridItemDroppedOnThePlannerMovesToTheRow) {
   EXPECT_EQ(placed->Length(), 45);
   ScheduleContext::of(*grid).dragSource().complete(Qt::MoveAction);
   EXPECT_EQ(grid->ScheduleItems()->Count(), 0);
+}
+
+TEST_F(PlannerDragDrop, PlannerItemDroppedOnTheGridLeavesThePlanner) {
+  auto grid = std::make_unique<Schedule>();
+  grid->resize(800, 600);
+  grid->show();
+  QObject::connect(grid.get(), &Schedule::BeforeMove, grid.get(),
+                   [](std::shared_ptr<CScheduleEl>, qint32, ViewModeConstants, double, const QString&, double,
+                      ViewModeConstants, bool& doPrompt, bool&) { doPrompt = false; });
+  auto item = add(9, 0, 45, QStringLiteral("To the grid"));
+  const qint32 key = item->UniqueKey();
+  Qt::DropAction answer = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return answer = deliver(ScheduleContext::of(*grid).picScreen, drag.mimeData(), offered, QPoint(400, 300));
+  });
+  holdToDrag(item);
+  EXPECT_EQ(answer, Qt::MoveAction);
+  ASSERT_EQ(grid->ScheduleItems()->Count(), 1);
+  EXPECT_EQ(grid->ScheduleItems()->Item(ItemKey(1))->UniqueKey(), key);
+  EXPECT_EQ(grid->ScheduleItems()->Item(ItemKey(1))->Length(), 45);
+  EXPECT_EQ(items().Count(), 0);
+  EXPECT_EQ(take(), (QStringList{"AfterDelete 1", "DragComplete 2"}));
 }
 
 TEST_F(PlannerDragDrop, ForeignDragDataIsRefusedWhereItMustBe) {

@@ -566,7 +566,14 @@ bool PlannerDrag::reschedule(CTempFile& file, QPoint at, bool copy, qint32 opera
   double t = l_.GetTimeFromCor(at.y());
   // No row under the point: nothing is placed, the source keeps its item.
   if (t == kNoRow) return true;
+  const bool multiDay = !loaded->IsEvent() &&
+                        minutesOf(mv::model::timePart(loaded->StartTimeValue())) + loaded->Length() > kMinutesInDay;
   if (t != kActivityRow) {
+    // An item over several days lands on a time row as its part of a day, as on the grid.
+    if (multiDay) {
+      const qint32 rest = loaded->Length() % kMinutesInDay;
+      loaded->setLength(rest == 0 ? l_.incrementMinutes() : rest);
+    }
     // A timed item ends with the planner's day at the latest: it starts that much earlier.
     const qint32 dayStart = l_.startMinutes();
     const qint32 dayEnd = dayStart + std::max(1, l_.number("DayLength")) * 60;
@@ -577,7 +584,7 @@ bool PlannerDrag::reschedule(CTempFile& file, QPoint at, bool copy, qint32 opera
   // Only the item this planner is dragging is moved in place; any other drop adds.
   const bool own = draggingOut_ && loaded->UniqueKey() == dragUniqueKey_ && items->GetUniqueIndex(dragUniqueKey_) > 0;
   if (own && sameDay(loaded->StartDate(), day)) {
-    const bool wasAllDay = loaded->IsEvent() || loaded->IsActivity();
+    const bool wasAllDay = loaded->IsEvent() || multiDay;
     const bool unchanged = t == kActivityRow ? wasAllDay
                                              : !wasAllDay && minutesOf(mv::model::timePart(loaded->StartTimeValue())) ==
                                                                  minutesOf(t);
@@ -592,8 +599,8 @@ bool PlannerDrag::reschedule(CTempFile& file, QPoint at, bool copy, qint32 opera
   emit l_.events_->DragDropSchedule(day, t, 0, length, DragOperationConstants(operation), at.x(), at.y(), effect,
                                     cancel);
   if (effect == kNone || cancel) return true;
-  // The host may change the length; it stays within one day.
-  loaded->setLength(std::clamp(length, 1, kMinutesInDay));
+  // The host may change the length.
+  loaded->setLength(std::max(1, length));
   const qint32 oldIndex = own ? items->GetUniqueIndex(loaded->UniqueKey()) : 0;
   if (t != kActivityRow && l_.flag("ConflictWarn") && items->Conflicts() &&
       items->Conflicts()->IsConflictByData(day, loaded->Room(), t, loaded->Length(), QString::number(oldIndex))) {

@@ -225,7 +225,7 @@ TEST_F(PlannerDragDrop, NinetyMinutesDroppedOnTheLastHalfHourEndWithTheDay) {
 
 TEST_F(PlannerDragDrop, ActivityRowMakesAnAllDayEventWhichBackOnATimeRowLastsOneIncrement) {
   control->setAllowActivities(true);
-  items().Add(QString(), kDay - 1, QString(), hm(8, 0), 3 * 1440, QStringLiteral("Fair"));
+  auto fair = items().Add(QString(), kDay - 1, QString(), hm(8, 0), 3 * 1440 + 60, QStringLiteral("Fair"));
   auto item = add(9, 0, 90, QStringLiteral("Visit"));
   noConfirmation();
   ASSERT_EQ(planner().DisplayItems().Item(1)->StartTime(), -1.0);
@@ -250,6 +250,18 @@ TEST_F(PlannerDragDrop, ActivityRowMakesAnAllDayEventWhichBackOnATimeRowLastsOne
   EXPECT_FALSE(event->IsEvent());
   EXPECT_EQ(event->Length(), 30);
   EXPECT_EQ(minutesOf(event->StartTimeValue()), 11 * 60);
+  // An activity over several days lands on a time row as its part of a day.
+  {
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      return deliver(surface(), drag.mimeData(), offered, rowPoint(hm(13, 0)));
+    });
+    holdToDrag(fair);
+  }
+  const auto part = items().Item(ItemKey(items().GetUniqueIndex(fair->UniqueKey())));
+  EXPECT_EQ(part->Length(), 60);
+  // Selecting it showed its first day, where it was dropped.
+  EXPECT_DOUBLE_EQ(part->StartDate(), kDay - 1);
+  EXPECT_EQ(minutesOf(part->StartTimeValue()), 13 * 60);
 }
 
 TEST_F(PlannerDragDrop, CtrlCopyKeepsTheSourceAndGivesTheCopyNewKeys) {

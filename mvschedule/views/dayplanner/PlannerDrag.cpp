@@ -239,7 +239,7 @@ qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, boo
       emit l_.events_->DragExitSchedule();
       return;
     }
-    const double time = state == Leave ? kNoRow : l_.GetTimeFromCor(y);
+    const double time = l_.GetTimeFromCor(y);
     qint32 operation = dragNone;
     if (state == Enter) {
       drawOutline(at, Enter);

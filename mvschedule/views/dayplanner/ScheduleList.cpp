@@ -8,10 +8,12 @@
 #include <cmath>
 
 #include "mvschedule/model/appointments/CActivityCol.h"
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/ModelSupport.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/views/dayplanner/PlannerDrag.h"
 #include "mvschedule/views/dayplanner/PlannerSurface.h"
 #include "platform/ClockTimer.h"
 #include "platform/Clock.h"
@@ -153,11 +155,15 @@ ScheduleList::ScheduleList(QWidget* parent) : QWidget(parent), events_(new DayPl
   editTimer_->setInterval(300);
   connect(editTimer_, &mv::ClockTimer::timeout, this,
           [this] { mv::reportErrors("ScheduleList", "Timer4_Timer", [&] { editTimerFired(); }); });
+  drag_ = new PlannerDrag(*this);
   setFocusProxy(surface_);
   setupScroll();
 }
 
 ScheduleList::~ScheduleList() {
+  // The drag helper filters the surface's events: it goes before the planner stops being one.
+  delete drag_;
+  drag_ = nullptr;
   mv::ignoreErrors([&] {
     for (const auto& c : itemConnections_) disconnect(c);
     itemConnections_.clear();
@@ -391,8 +397,16 @@ void ScheduleList::setCollections(CScheduleCol* items, CRoomCol* rooms, CSchedul
   itemConnections_.clear();
   items_ = items;
   if (!items_) return;
+  // Rectangles another view drew mean nothing here; the page's rows get theirs as they are drawn.
+  for (qint32 i = 1; i <= items_->Count(); ++i)
+    if (const auto item = items_->Item(ItemKey(i))) placeOffPage(*item);
   auto changed = [this] { mv::reportErrors("ScheduleList", "ScheduleItems_Changed", [&] { itemsChanged(); }); };
-  itemConnections_.push_back(connect(items_, &CScheduleCol::AfterAdd, this, changed));
+  itemConnections_.push_back(connect(items_, &CScheduleCol::AfterAdd, this, [this, changed](qint32 index) {
+    // A new appointment is off the page until a redraw puts it on a row.
+    if (const auto item = items_->Item(ItemKey(index)); item && item->Coordinates().Count() == 0)
+      placeOffPage(*item);
+    changed();
+  }));
   itemConnections_.push_back(connect(items_, &CScheduleCol::AfterDelete, this, changed));
   itemConnections_.push_back(connect(items_, &CScheduleCol::GoRefresh, this, changed));
   connect(items_, &QObject::destroyed, this, [this] {
@@ -411,6 +425,9 @@ void ScheduleList::itemsChanged() {
 void ScheduleList::ReloadDisplayItems() {
   const std::shared_ptr<CScheduleEl> remembered = selectedRow_ ? selectedRow_->ScheduleItem() : nullptr;
   if (selectedRow_) setSelectedDisplayItem(nullptr);
+  // Appointments that leave the page keep no rectangle on it.
+  for (const auto& row : rows_)
+    if (const auto& item = row->ScheduleItem()) placeOffPage(*item);
   rows_.Clear();
   dirtyCache_.SetDirty();
   const int start = startMinutes();

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "mvschedule/model/appointments/CListBoxCol.h"
 #include "mvschedule/model/common/CDirtyCache.h"
 
+class CConflictCol;
+class PlannerDrag;
 class QLineEdit;
 class QPlainTextEdit;
 class QScrollBar;
@@ -121,7 +124,33 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   void SaveDisplayText();
   void GoAddEdit(const std::shared_ptr<CListBoxEl>& row);
   std::shared_ptr<CScheduleEl> MakeDefaultAppt(const std::shared_ptr<CListBoxEl>& row, qint32 length);
+  // The same with a step that fills the new appointment from its source (a dropped contact)
+  // before the editor opens.
+  std::shared_ptr<CScheduleEl> MakeDefaultAppt(const std::shared_ptr<CListBoxEl>& row, qint32 length,
+                                               const std::function<void(CScheduleEl&)>& fromSource);
   bool IsEditing() const;
+
+  // ---- Drag and drop (PlannerDrag.cpp) ----
+  // The drag-data encoding of a text, as every drag source of the library writes it.
+  QByteArray CreateByteArray(const QString& text) const;
+  // The private format of drags of other objects that carry a length.
+  qint32 OLEDragFormat() const;
+  // The drawing surface's window handle (the host's tooltip window attaches to it).
+  WId hwnd() const;
+  // The overlap groups of the appointments shown; none without them.
+  CConflictCol* Conflicts() const;
+  // Lets go of the collections, the rows and the selection.
+  void CleanUp();
+  PlannerDrag& drag() const { return *drag_; }
+  // The four header fonts by name (the resize step sets their sizes by width).
+  QFont HeaderDateFont() const { return headerFonts_[0]; }
+  void setHeaderDateFont(const QFont& font) { setHeaderFont(0, font); }
+  QFont HeaderDayFont() const { return headerFonts_[1]; }
+  void setHeaderDayFont(const QFont& font) { setHeaderFont(1, font); }
+  QFont HeaderTitleFont() const { return headerFonts_[2]; }
+  void setHeaderTitleFont(const QFont& font) { setHeaderFont(2, font); }
+  QFont HeaderSubTitleFont() const { return headerFonts_[3]; }
+  void setHeaderSubTitleFont(const QFont& font) { setHeaderFont(3, font); }
 
   // ---- Stored properties ----
   void ReadProperties(const mv::PropertyBag& bag);
@@ -132,6 +161,7 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
 
  private:
   friend class PlannerSurface;
+  friend class PlannerDrag;
   // Cached metrics, recomputed while a flag of the control's CDirtyCache is set or the height changed.
   struct Metrics {
     int itemHeight = 0;
@@ -164,6 +194,8 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   int textHeight(const QFont& font);
   QString dayPage(qint32 textDisplay, const QString& previous, const QString& next);
   void ensureMetrics();
+  // The drawn-rectangle placeholder of an appointment that is not on the page.
+  static void placeOffPage(CScheduleEl& item);
   int rightPageLeft() const;
 
   // Drawing, into the picture.
@@ -227,6 +259,8 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   QPlainTextEdit* txtBoxMulti_;
   mv::ClockTimer* pageTimer_;
   mv::ClockTimer* editTimer_;
+  // Drag and drop; a child of the control.
+  PlannerDrag* drag_ = nullptr;
 };
 
 // Makes a ScheduleList the day planner of every Schedule created from now on (done once when the

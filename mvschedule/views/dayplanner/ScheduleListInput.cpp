@@ -10,6 +10,7 @@
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/views/dayplanner/PlannerDrag.h"
 #include "mvschedule/views/dayplanner/PlannerSurface.h"
 #include "mvschedule/views/dayplanner/ScheduleList.h"
 #include "platform/ClockTimer.h"
@@ -214,6 +215,11 @@ void ScheduleList::GoAddEdit(const std::shared_ptr<CListBoxEl>& row) {
 }
 
 std::shared_ptr<CScheduleEl> ScheduleList::MakeDefaultAppt(const std::shared_ptr<CListBoxEl>& row, qint32 length) {
+  return MakeDefaultAppt(row, length, {});
+}
+
+std::shared_ptr<CScheduleEl> ScheduleList::MakeDefaultAppt(const std::shared_ptr<CListBoxEl>& row, qint32 length,
+                                                          const std::function<void(CScheduleEl&)>& fromSource) {
   if (!row || !items_) return nullptr;
   if (length <= 0) length = incrementMinutes();
   const int index = row->Index();
@@ -225,6 +231,7 @@ std::shared_ptr<CScheduleEl> ScheduleList::MakeDefaultAppt(const std::shared_ptr
     return nullptr;
   }
   if (start < -0.5) item->setIsEvent(true);
+  if (fromSource) fromSource(*item);
   if (flag("AllowAddDialog") && flag("AllowEdit")) {
     bool developerCancel = false;
     items_->RaiseGoEdit(items_->Count(), developerCancel);
@@ -252,6 +259,11 @@ void ScheduleList::pressed(QMouseEvent* event) {
         emit events_->ScheduleItemClick(item->Index(), button, shiftOf(event->modifiers()));
       else
         emit events_->BackgroundClick(button, shiftOf(event->modifiers()), DisplayDate(), row->StartTime());
+      // Held until Timer1 fires, the appointment starts a drag (not while moving is off, nor for a
+      // read-only appointment: the drag would move it all the same).
+      if (const auto selected = SelectedItem(); selected && !selected->BlackOut() && !selected->ReadOnly() &&
+                                                flag("AllowMove") && event->button() == Qt::LeftButton)
+        drag_->startTimer()->start();
     }
     if (inClosed(leftCorner_, at)) {
       pageTurnStep();
@@ -286,6 +298,7 @@ void ScheduleList::moved(QMouseEvent* event) {
 }
 
 void ScheduleList::released(QMouseEvent* event) {
+  if (drag_) drag_->startTimer()->stop();
   pageTimer_->stop();
   if (!flag("Enabled")) return;
   mv::reportErrors("ScheduleList", "picScreen_MouseUp", [&] {

@@ -7,9 +7,11 @@
 #include <QStyle>
 #include <cmath>
 
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/common/ModelSupport.h"
+#include "mvschedule/views/dayplanner/PlannerDrag.h"
 #include "mvschedule/views/dayplanner/PlannerSurface.h"
 #include "mvschedule/views/dayplanner/ScheduleList.h"
 #include "platform/ColorRef.h"
@@ -21,6 +23,13 @@ namespace {
 constexpr int kBinderWidth = 30;
 
 }  // namespace
+
+void ScheduleList::placeOffPage(CScheduleEl& item) {
+  // Not on the page: the library's off-screen placeholder, which hit tests and the keyboard skip.
+  constexpr qint32 kNotOnPage = CMoreApptCorCol::kOffScreen;
+  item.Coordinates().Clear();
+  item.Coordinates().Add(-3, kNotOnPage, kNotOnPage, 0, 0);
+}
 
 
 PlannerSurface::PlannerSurface(ScheduleList& list, QWidget* parent) : QWidget(parent), list_(list) {
@@ -36,6 +45,7 @@ void PlannerSurface::paintEvent(QPaintEvent*) {
     return;
   }
   p.drawImage(QPoint(0, 0), list_.canvas_);
+  if (list_.drag_) list_.drag_->paintOutline(p);
 }
 
 int ScheduleList::textHeight(const QFont& font) { return QFontMetrics(font).height(); }
@@ -196,6 +206,8 @@ QColor ScheduleList::color(const char* name) const {
 }
 
 void ScheduleList::Refresh() {
+  // Whatever happens now, the drop outline counts as not drawn: the next drag move draws it anew.
+  if (drag_) drag_->forgetOutline();
   if (refreshSuspended_ || !flag("AutoRedraw")) return;
   mv::reportErrors("ScheduleList", "Refresh", [&] {
     const qreal dpr = surface_->devicePixelRatioF();
@@ -232,6 +244,8 @@ void ScheduleList::paintAll(QPainter& p, const QSize& size) {
   dayItemCount_ = 0;
   for (const auto& row : rows_) {
     row->setTop(y);
+    // A row scrolled out of view leaves no stale rectangle behind.
+    if (const auto& item = row->ScheduleItem()) placeOffPage(*item);
     drawItem(p, *row, false);
     y += itemHeight;
     if (row->ScheduleItem()) ++dayItemCount_;
@@ -292,6 +306,10 @@ void ScheduleList::drawItem(QPainter& p, CListBoxEl& row, bool highlight) {
   p.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
              text);
   row.setApptLeft(L + 14 + tw);
+  if (item) {
+    item->Coordinates().Clear();
+    item->Coordinates().Add(-3, L + 14, row.Top(), L + PW - 6, row.Top() + itemHeight);
+  }
   if (item && item->BlackOut())
     p.fillRect(QRect(QPoint(L + 14 + tw, row.Top()), QPoint(L + PW - 6 - 1, row.Top() + itemHeight - 1)),
                color("BlackOutColor"));

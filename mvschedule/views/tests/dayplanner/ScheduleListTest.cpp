@@ -17,6 +17,7 @@
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/grid/surface/html/CHTMLParameters.h"
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/text/ResStrings.h"
@@ -604,6 +605,28 @@ TEST_F(Planner, PictureIsSharpAtTwiceThePixelDensity) {
   // The one-pixel frame is drawn crisp: at twice the density it covers two device pixels, no more.
   EXPECT_EQ(picture.pixelColor(0, 300), QColor(Qt::black));
   EXPECT_EQ(picture.pixelColor(3, 300), QColor(Qt::white));
+}
+
+TEST_F(Planner, DrawnRectanglesFollowThePage) {
+  auto shown = add(kDay, 9, 0, 60, QStringLiteral("Visit"));
+  auto elsewhere = add(kDay + 1, 9, 0, 60, QStringLiteral("Tomorrow"));
+  auto box = [](const std::shared_ptr<CScheduleEl>& item) {
+    EXPECT_EQ(item->Coordinates().Count(), 1);
+    const auto r = item->Coordinates().FirstObject();
+    return QRect(QPoint(r->Left(), r->Top()), QPoint(r->Right(), r->Bottom()));
+  };
+  planner->setTopTime(hm(8, 0));
+  const auto row = rowOf(shown);
+  EXPECT_EQ(box(shown), QRect(QPoint(14, row->Top()), QPoint(planner->PageWidth() - 6, row->Top() + planner->ItemHeight())));
+  EXPECT_EQ(box(elsewhere).topLeft(), QPoint(-9999999, -9999999));
+  // Scrolled out of view, and gone to another day: no rectangle stays behind.
+  planner->setTopTime(hm(18, 0));
+  EXPECT_EQ(box(shown).topLeft(), QPoint(-9999999, -9999999));
+  planner->setTopTime(hm(8, 0));
+  planner->setDisplayDate(kDay + 1);
+  planner->setTopTime(hm(8, 0));
+  EXPECT_EQ(box(shown).topLeft(), QPoint(-9999999, -9999999));
+  EXPECT_EQ(box(elsewhere).left(), 14);
 }
 
 // ---- Hosted in a Schedule ----

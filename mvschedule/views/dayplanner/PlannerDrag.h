@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <Qt>
+#include <memory>
+
+class CScheduleEl;
+class CTempFile;
+class DragMimeData;
+class QMimeData;
+class QPainter;
+class Schedule;
+class ScheduleList;
+namespace mv {
+class ClockTimer;
+}
+
+// The day planner as a drag source and a drop target. An appointment held on its row until Timer1
+// fires leaves on the library's drag data (its temp file, its length and time, and a saved schedule
+// file while AllowDragToFile is on); what lands on the page goes to the row under the pointer:
+// appointments are moved or copied there (with the host's events and the conflict and From/To
+// questions), contacts and tasks become new appointments, saved schedule files are imported
+// through the host and other data becomes a new appointment after DragDropOtherObject.
+//
+// The drag data and its checks are the grid's: a temp-file path is used only when it names a drag
+// temp file of this program, dropped file lists go through the host's saved-schedule test (links,
+// devices and huge lists refused there), and files or data from outside the library are copies,
+// never moves, so their source never deletes anything.
+class PlannerDrag : public QObject {
+ public:
+  enum State { Enter = 0, Leave = 1, Over = 2 };
+  static constexpr qint32 kNone = 0;
+  static constexpr qint32 kCopy = 1;
+  static constexpr qint32 kMove = 2;
+
+  explicit PlannerDrag(ScheduleList& list);
+  ~PlannerDrag() override;
+
+  // Timer1's tick: the drag of the selected row's appointment, after BeforeDrag. It runs through
+  // the library's drag runner (Qt's drag loop unless a test installed one).
+  void StartDrag();
+  // The pieces of a drag out: the data object (none without an appointment), a format's data on
+  // request, and the end with the action the target took.
+  DragMimeData* begin(Qt::DropActions& allowed);
+  QByteArray supply(int format);
+  void complete(Qt::DropAction effect);
+
+  // A drag over the page and a drop on it: the effect (0 none, 1 copy, 2 move).
+  qint32 dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at, State state);
+  qint32 drop(const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at);
+  // Timer2's tick: one row toward the edge the drag hovers at.
+  void RefreshDragOver();
+
+  bool IsDraggingOut() const { return draggingOut_; }
+  qint32 DragLength() const { return dragLength_; }
+  std::shared_ptr<CScheduleEl> DragItem() const { return dragItem_.lock(); }
+  // The drop outline as drawn now; null when none is drawn.
+  QRect DragOverOutline() const { return outlineDrawn_ ? outline_ : QRect(); }
+  // A full redraw repaints the page: the outline counts as not drawn afterwards.
+  void forgetOutline() { outlineDrawn_ = false; }
+  void paintOutline(QPainter& p) const;
+  mv::ClockTimer* startTimer() const { return timer1_; }
+  mv::ClockTimer* scrollTimer() const { return timer2_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum Kind { kNoKind = 0, kAppointment = 1, kContact = 2, kTask = 4, kOther = 5 };
+  Schedule* host() const;
+  bool enabledArea(double time, qint32 length) const;
+  bool isScheduleFile(const QMimeData* data, bool load) const;
+  void drawOutline(QPoint at, State state);
+  void eraseOutline();
+  qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at);
+  qint32 dropContact(const QMimeData* data, QPoint at);
+  qint32 dropTask(const QMimeData* data, QPoint at);
+  qint32 dropOther(const QMimeData* data, QPoint at);
+  // Places a dropped appointment at the row under the point; True when it was placed.
+  bool RescheduleAppt(CTempFile& file, QPoint at, bool copy, qint32 operation, qint32& effect);
+  // The part of RescheduleAppt up to the answer; placed is the item once it went in.
+  bool reschedule(CTempFile& file, QPoint at, bool copy, qint32 operation, qint32& effect,
+                  std::shared_ptr<CScheduleEl>& placed);
+  QString confirmation(const CScheduleEl& item, double time, bool copy) const;
+  QString timeText(double time) const;
+
+  ScheduleList& l_;
+  mv::ClockTimer* timer1_;
+  mv::ClockTimer* timer2_;
+  std::unique_ptr<CTempFile> tempFile_;
+  std::weak_ptr<CScheduleEl> dragItem_;
+  QString sourceTempFile_;
+  bool draggingOut_ = false;
+  qint32 dragUniqueKey_ = 0;
+  qint32 dragLength_ = 0;
+  QPoint lastOver_{-1, -1};
+  qint32 lastRows_ = 0;
+  qint32 scrollDirection_ = 0;
+  QRect outline_;
+  bool outlineDrawn_ = false;
+  Kind kind_ = kNoKind;
+  qint32 sourceMode_ = 0;
+};

@@ -1,0 +1,699 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QFile>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "mvschedule/grid/interaction/DragSource.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/lists/contacts/CContactCol.h"
+#include "mvschedule/lists/tasks/CTaskEl.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/model/transfer/CTempFile.h"
+#include "mvschedule/model/transfer/DragData.h"
+#include "mvschedule/model/transfer/DragMimeData.h"
+#include "mvschedule/views/dayplanner/PlannerDrag.h"
+#include "mvschedule/views/dayplanner/ScheduleList.h"
+#include "platform/Clock.h"
+#include "platform/ClockTimer.h"
+#include "platform/OleDate.h"
+#include "platform/ScriptedPrompt.h"
+
+using namespace Globals;
+
+namespace {
+
+double hm(int h, int m) { return (h * 60 + m) / 1440.0; }
+int minutesOf(double t) { return int(std::lround(t * 1440.0)); }
+
+// Hands a drag to a surface as Qt delivers one: enter, a move over the point, the drop. The answer
+// is the action the drop took (IgnoreAction when it was refused).
+Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
+                       Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &enter);
+  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &move);
+  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &drop);
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// The effect a drag move over a point answers. Qt hands moves only to the widget that took the
+// drag's enter, so a drag that has not entered yet enters first.
+Qt::DropAction hover(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
+                     bool entered = false) {
+  if (!entered) {
+    QDragEnterEvent enter(at, offered, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &enter);
+  }
+  QDragMoveEvent move(at, offered, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(surface, &move);
+  return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+}
+
+// Runs the drags of the process through a function of the test instead of Qt's drag loop.
+class ScopedRunner {
+ public:
+  explicit ScopedRunner(DragSource::Runner runner) : previous_(DragSource::installRunner(std::move(runner))) {}
+  ~ScopedRunner() { DragSource::installRunner(std::move(previous_)); }
+
+ private:
+  DragSource::Runner previous_;
+};
+
+// A control in view 9 showing 12 March 2024, its planner's day from 00:00 to 24:00 in half hours.
+std::unique_ptr<Schedule> makeControl() {
+  auto control = std::make_unique<Schedule>();
+  control->resize(800, 600);
+  control->setMaxDate(mv::OleDate::fromDate(QDate(2024, 12, 31)));
+  control->setMinDate(mv::OleDate::fromDate(QDate(2024, 1, 1)));
+  control->setAllowAddDialog(false);
+  control->setViewMode(vmcList);
+  control->show();
+  return control;
+}
+
+ScheduleList& plannerOf(Schedule& control) {
+  return *static_cast<ScheduleList*>(ScheduleContext::of(control).dayPlanner.get());
+}
+
+class PlannerDragDrop : public ::testing::Test {
+ protected:
+  PlannerDragDrop() {
+    SetResLanguage(QStringLiteral("en"));
+    control = makeControl();
+    planner().setDisplayDate(kDay);
+    auto log = [this](const QString& line) { events << line; };
+    Schedule* c = control.get();
+    QObject::connect(c, &Schedule::BeforeMove, c,
+                     [log](std::shared_ptr<CScheduleEl>, qint32 index, ViewModeConstants, double, const QString&,
+                           double time, ViewModeConstants mode, bool&, bool&) {
+                       log(QStringLiteral("BeforeMove %1 %2 %3").arg(index).arg(minutesOf(time)).arg(mode));
+                     });
+    QObject::connect(c, &Schedule::AfterMove, c, [log](std::shared_ptr<CScheduleEl> item) {
+      log(QStringLiteral("AfterMove %1").arg(item->Index()));
+    });
+    QObject::connect(c, &Schedule::BeforeCopy, c,
+                     [log](std::shared_ptr<CScheduleEl>, qint32& index, ViewModeConstants, double, const QString&,
+                           double time, ViewModeConstants, bool&, bool&) {
+                       log(QStringLiteral("BeforeCopy %1 %2").arg(index).arg(minutesOf(time)));
+                     });
+    QObject::connect(c, &Schedule::AfterCopy, c, [log](std::shared_ptr<CScheduleEl> item) {
+      log(QStringLiteral("AfterCopy %1").arg(item->Index()));
+    });
+    QObject::connect(c, &Schedule::DragComplete, c,
+                     [log](qint32& effect) { log(QStringLiteral("DragComplete %1").arg(effect)); });
+    QObject::connect(c, &Schedule::AfterDelete, c, [log](qint32 index) { log(QStringLiteral("AfterDelete %1").arg(index)); });
+  }
+  ~PlannerDragDrop() override { SetResLanguage(QString()); }
+
+  ScheduleList& planner() { return plannerOf(*control); }
+  QWidget* surface() { return planner().surface(); }
+  CScheduleCol& items() { return *control->ScheduleItems(); }
+
+  std::shared_ptr<CScheduleEl> add(int h, int m, int length, const QString& text, double date = kDay) {
+    return items().Add(QString(), date, QString(), hm(h, m), length, text);
+  }
+
+  // A point on the row of a time (the first row of that time), scrolled into view.
+  QPoint rowPoint(ScheduleList& p, double time) {
+    p.setTopTime(std::max(0.0, time - hm(2, 0)));
+    const auto row = p.DisplayItems().GetObject(time, false);
+    EXPECT_TRUE(row) << minutesOf(time);
+    return row ? QPoint(40, row->Top() + p.ItemHeight() / 2) : QPoint();
+  }
+  QPoint rowPoint(double time) { return rowPoint(planner(), time); }
+
+  // Presses an appointment's row and holds it until Timer1 fires: the installed runner takes the drag.
+  void holdToDrag(const std::shared_ptr<CScheduleEl>& item) {
+    ScheduleList& p = planner();
+    p.setSelectedItem(item);
+    const auto row = p.DisplayItems().GetObjectByScheduleItem(item.get());
+    ASSERT_TRUE(row);
+    const QPoint at(row->ApptLeft() + 10, row->Top() + p.ItemHeight() / 2);
+    QTest::mousePress(surface(), Qt::LeftButton, {}, at);
+    clock.advanceMs(199);
+    ASSERT_TRUE(p.drag().startTimer()->isActive());
+    clock.advanceMs(1);
+  }
+
+  // Answers the confirmation of a move or copy without a box.
+  void noConfirmation() {
+    QObject::connect(control.get(), &Schedule::BeforeMove, control.get(),
+                     [](std::shared_ptr<CScheduleEl>, qint32, ViewModeConstants, double, const QString&, double,
+                        ViewModeConstants, bool& doPrompt, bool&) { doPrompt = false; });
+    QObject::connect(control.get(), &Schedule::BeforeCopy, control.get(),
+                     [](std::shared_ptr<CScheduleEl>, qint32&, ViewModeConstants, double, const QString&, double,
+                        ViewModeConstants, bool& doPrompt, bool&) { doPrompt = false; });
+  }
+
+  QStringList take() {
+    QStringList out = events;
+    events.clear();
+    return out;
+  }
+
+  static constexpr double kDay = 45363;  // 12 March 2024
+  mv::FakeClock clock;
+  mv::ScopedClock useClock{&clock};
+  mv::ScriptedPrompt prompt;
+  mv::ScopedPromptService scope{&prompt};
+  std::unique_ptr<Schedule> control;
+  QStringList events;
+};
+
+TEST_F(PlannerDragDrop, MoveWithinThePlannerAsksFromToAndRaisesTheControlsMoveEvents) {
+  auto item = add(9, 0, 60, QStringLiteral("Visit"));
+  const qint32 key = item->UniqueKey();
+  prompt.answer(mv::prYes);
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(surface(), drag.mimeData(), offered, rowPoint(hm(14, 0)));
+  });
+  holdToDrag(item);
+  ASSERT_EQ(items().Count(), 1);
+  const auto moved = items().Item(ItemKey(1));
+  EXPECT_EQ(moved->UniqueKey(), key);
+  EXPECT_EQ(minutesOf(moved->StartTimeValue()), 14 * 60);
+  EXPECT_DOUBLE_EQ(moved->StartDate(), kDay);
+  EXPECT_EQ(take(), (QStringList{"BeforeMove 1 840 9", "AfterMove 1", "DragComplete 2"}));
+  ASSERT_EQ(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.lastMessage().title, QStringLiteral("Move?"));
+  EXPECT_EQ(prompt.lastMessage().text,
+            QStringLiteral("Do you wish to move the scheduled item?\r\n\r\nFrom: \r\nDate: %1\r\nTime: 09:00 AM\r\n\r\n"
+                           "To: \r\nDate: %1\r\nTime: 02:00 PM")
+                .arg(QLocale::system().toString(QDate(2024, 3, 12), QLocale::ShortFormat)));
+  EXPECT_FALSE(planner().drag().IsDraggingOut());
+}
+
+TEST_F(PlannerDragDrop, DroppedOnItsOwnRowNothingHappensAndTheSourceKeepsIt) {
+  auto item = add(9, 0, 60, QStringLiteral("Visit"));
+  Qt::DropAction answer = Qt::CopyAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return answer = deliver(surface(), drag.mimeData(), offered, rowPoint(hm(9, 0)));
+  });
+  holdToDrag(item);
+  EXPECT_EQ(answer, Qt::IgnoreAction);
+  EXPECT_EQ(items().Count(), 1);
+  EXPECT_EQ(take(), QStringList{"DragComplete 0"});
+  EXPECT_EQ(prompt.messageCount(), 0);
+}
+
+TEST_F(PlannerDragDrop, NinetyMinutesDroppedOnTheLastHalfHourEndWithTheDay) {
+  auto item = add(9, 0, 90, QStringLiteral("Long"));
+  noConfirmation();
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(surface(), drag.mimeData(), offered, rowPoint(hm(23, 30)));
+  });
+  holdToDrag(item);
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ(minutesOf(items().Item(ItemKey(1))->StartTimeValue()), 22 * 60 + 30);
+  EXPECT_EQ(items().Item(ItemKey(1))->Length(), 90);
+}
+
+TEST_F(PlannerDragDrop, ActivityRowMakesAnAllDayEventWhichBackOnATimeRowLastsOneIncrement) {
+  control->setAllowActivities(true);
+  auto fair = items().Add(QString(), kDay - 1, QString(), hm(8, 0), 3 * 1440 + 60, QStringLiteral("Fair"));
+  auto item = add(9, 0, 90, QStringLiteral("Visit"));
+  noConfirmation();
+  ASSERT_EQ(planner().DisplayItems().Item(1)->StartTime(), -1.0);
+  {
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      planner().ScrollUpBy(true);
+      const QPoint activityRow(40, planner().DisplayItems().Item(1)->Top() + 2);
+      return deliver(surface(), drag.mimeData(), offered, activityRow);
+    });
+    holdToDrag(item);
+  }
+  auto event = items().Item(ItemKey(2));
+  EXPECT_TRUE(event->IsEvent());
+  EXPECT_DOUBLE_EQ(event->StartDate(), kDay);
+  {
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      return deliver(surface(), drag.mimeData(), offered, rowPoint(hm(11, 0)));
+    });
+    holdToDrag(event);
+  }
+  event = items().Item(ItemKey(2));
+  EXPECT_FALSE(event->IsEvent());
+  EXPECT_EQ(event->Length(), 30);
+  EXPECT_EQ(minutesOf(event->StartTimeValue()), 11 * 60);
+  // An activity over several days lands on a time row as its part of a day.
+  {
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      return deliver(surface(), drag.mimeData(), offered, rowPoint(hm(13, 0)));
+    });
+    holdToDrag(fair);
+  }
+  const auto part = items().Item(ItemKey(items().GetUniqueIndex(fair->UniqueKey())));
+  EXPECT_EQ(part->Length(), 60);
+  // Selecting it showed its first day, where it was dropped.
+  EXPECT_DOUBLE_EQ(part->StartDate(), kDay - 1);
+  EXPECT_EQ(minutesOf(part->StartTimeValue()), 13 * 60);
+}
+
+TEST_F(PlannerDragDrop, CtrlCopyKeepsTheSourceAndGivesTheCopyNewKeys) {
+  auto item = add(9, 0, 60, QStringLiteral("Visit"));
+  const qint32 key = item->UniqueKey();
+  const QString group = item->GroupId();
+  const QString ukey = item->UKey();
+  noConfirmation();
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(surface(), drag.mimeData(), offered, rowPoint(hm(12, 0)), Qt::ControlModifier);
+  });
+  holdToDrag(item);
+  ASSERT_EQ(items().Count(), 2);
+  EXPECT_EQ(items().Item(ItemKey(1)), item);
+  EXPECT_EQ(item->UniqueKey(), key);
+  EXPECT_EQ(minutesOf(item->StartTimeValue()), 9 * 60);
+  const auto copy = items().Item(ItemKey(2));
+  EXPECT_EQ(minutesOf(copy->StartTimeValue()), 12 * 60);
+  EXPECT_NE(copy->UniqueKey(), key);
+  EXPECT_NE(copy->GroupId(), group);
+  EXPECT_NE(copy->UKey(), ukey);
+  EXPECT_EQ(take(), (QStringList{"BeforeCopy 1 720", "AfterCopy 2", "DragComplete 1"}));
+}
+
+TEST_F(PlannerDragDrop, ConflictQuestionAndConfirmationFollowTheHost) {
+  struct Case {
+    const char* name;
+    bool emptyPrompt;
+    bool doPrompt;
+    mv::PromptResult answer;
+    int boxes;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"conflict refused", false, false, mv::prNo, 1, false},
+      {"conflict accepted, confirmation refused", false, true, mv::prYes, 2, false},
+      {"prompt emptied, no confirmation", true, false, mv::prYes, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    items().Clear();
+    prompt.clear();
+    auto item = add(9, 0, 60, QStringLiteral("Visit"));
+    add(14, 0, 60, QStringLiteral("Busy"));
+    QObject guard;
+    QObject::connect(control.get(), &Schedule::BeforeConflictPrompt, &guard, [&](QString& text) {
+      if (c.emptyPrompt) text = QStringLiteral("  ");
+    });
+    QObject::connect(control.get(), &Schedule::BeforeMove, &guard,
+                     [&](std::shared_ptr<CScheduleEl>, qint32, ViewModeConstants, double, const QString&, double,
+                         ViewModeConstants, bool& doPrompt, bool&) { doPrompt = c.doPrompt; });
+    prompt.answer(c.answer);
+    prompt.answer(mv::prNo);
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      return deliver(surface(), drag.mimeData(), offered, rowPoint(hm(14, 0)));
+    });
+    holdToDrag(item);
+    EXPECT_EQ(prompt.messageCount(), c.boxes);
+    if (c.boxes > 0) {
+      EXPECT_EQ(prompt.lastMessage().title, c.boxes == 1 ? QStringLiteral("Continue?") : QStringLiteral("Move?"));
+    }
+    ASSERT_EQ(items().Count(), 2);
+    const auto now = items().Item(ItemKey(items().GetUniqueIndex(item->UniqueKey())));
+    EXPECT_EQ(minutesOf(now->StartTimeValue()), c.moved ? 14 * 60 : 9 * 60);
+  }
+}
+
+TEST_F(PlannerDragDrop, BeforeDragCancelledStartsNoDrag) {
+  auto item = add(9, 0, 60, QStringLiteral("Visit"));
+  QObject::connect(control.get(), &Schedule::BeforeDrag, control.get(),
+                   [](qint32, DragOperationConstants, bool& cancel) { cancel = true; });
+  int drags = 0;
+  ScopedRunner runner([&](QDrag&, Qt::DropActions, Qt::DropAction) {
+    ++drags;
+    return Qt::IgnoreAction;
+  });
+  holdToDrag(item);
+  EXPECT_EQ(drags, 0);
+  // A release before Timer1 fires starts nothing either.
+  QObject::disconnect(control.get(), &Schedule::BeforeDrag, nullptr, nullptr);
+  const auto row = planner().DisplayItems().GetObjectByScheduleItem(item.get());
+  QTest::mouseClick(surface(), Qt::LeftButton, {}, QPoint(row->ApptLeft() + 10, row->Top() + 2));
+  clock.advanceMs(250);
+  EXPECT_EQ(drags, 0);
+}
+
+// A press held on an appointment started a drag whatever AllowMove said, and also for a read-only
+// appointment, so either could be moved by dragging it to another row.
+TEST_F(PlannerDragDrop, MovingSwitchedOffOrAReadOnlyAppointmentStartsNoDrag) {
+  auto item = add(9, 0, 60, QStringLiteral("Visit"));
+  int drags = 0;
+  ScopedRunner runner([&](QDrag&, Qt::DropActions, Qt::DropAction) {
+    ++drags;
+    return Qt::IgnoreAction;
+  });
+  auto holdOn = [&] {
+    planner().setSelectedItem(item);
+    const auto row = planner().DisplayItems().GetObjectByScheduleItem(item.get());
+    QTest::mousePress(surface(), Qt::LeftButton, {}, QPoint(row->ApptLeft() + 10, row->Top() + 2));
+    clock.advanceMs(200);
+    QTest::mouseRelease(surface(), Qt::LeftButton, {}, QPoint(row->ApptLeft() + 10, row->Top() + 2));
+    clock.advanceMs(400);
+  };
+  control->setAllowMove(false);
+  holdOn();
+  EXPECT_EQ(drags, 0);
+  control->setAllowMove(true);
+  item->setReadOnly(true);
+  holdOn();
+  EXPECT_EQ(drags, 0);
+  item->setReadOnly(false);
+  holdOn();
+  EXPECT_EQ(drags, 1);
+}
+
+// The planner that started a move into another window took the item out with the collection's
+// events switched off, so a host (Kestavo) never learned that the item had left.
+TEST_F(PlannerDragDrop, MoveIntoAnotherWindowRaisesTheSourcesDeleteEvents) {
+  auto other = makeControl();
+  plannerOf(*other).setDisplayDate(kDay);
+  QStringList otherLog;
+  QObject::connect(other.get(), &Schedule::BeforeMove, other.get(),
+                   [&](std::shared_ptr<CScheduleEl>, qint32 index, ViewModeConstants, double, const QString&, double,
+                       ViewModeConstants, bool& doPrompt, bool&) {
+                     doPrompt = false;
+                     otherLog << QStringLiteral("BeforeMove %1").arg(index);
+                   });
+  QObject::connect(other.get(), &Schedule::AfterMove, other.get(),
+                   [&](std::shared_ptr<CScheduleEl>) { otherLog << QStringLiteral("AfterMove"); });
+  auto item = add(9, 0, 60, QStringLiteral("Visit"));
+  const qint32 key = item->UniqueKey();
+  QSignalSpy beforeDelete(control.get(), &Schedule::BeforeDelete);
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(plannerOf(*other).surface(), drag.mimeData(), offered, rowPoint(plannerOf(*other), hm(15, 0)));
+  });
+  holdToDrag(item);
+  EXPECT_EQ(items().Count(), 0);
+  EXPECT_EQ(beforeDelete.count(), 1);
+  EXPECT_EQ(take(), (QStringList{"AfterDelete 1", "DragComplete 2"}));
+  EXPECT_EQ(otherLog, (QStringList{"BeforeMove 0", "AfterMove"}));
+  ASSERT_EQ(other->ScheduleItems()->Count(), 1);
+  EXPECT_EQ(other->ScheduleItems()->Item(ItemKey(1))->UniqueKey(), key);
+  EXPECT_EQ(minutesOf(other->ScheduleItems()->Item(ItemKey(1))->StartTimeValue()), 15 * 60);
+}
+
+TEST_F(PlannerDragDrop, RefusedOrCopiedIntoAnotherWindowTheSourceKeepsItsItem) {
+  auto other = makeControl();
+  plannerOf(*other).setDisplayDate(kDay);
+  QObject::connect(other.get(), &Schedule::BeforeCopy, other.get(),
+                   [](std::shared_ptr<CScheduleEl>, qint32&, ViewModeConstants, double, const QString&, double,
+                      ViewModeConstants, bool& doPrompt, bool&) { doPrompt = false; });
+  auto item = add(9, 0, 60, QStringLiteral("Visit"));
+  struct Case {
+    const char* name;
+    bool interWindow;
+    Qt::KeyboardModifiers keys;
+    Qt::DropAction answer;
+    int targetCount;
+  };
+  const Case cases[] = {{"refused", false, Qt::NoModifier, Qt::IgnoreAction, 0},
+                        {"copied", true, Qt::ControlModifier, Qt::CopyAction, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    other->setAllowInterWindowDrop(c.interWindow);
+    Qt::DropAction answer = Qt::MoveAction;
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      return answer = deliver(plannerOf(*other).surface(), drag.mimeData(), offered,
+                              rowPoint(plannerOf(*other), hm(15, 0)), c.keys);
+    });
+    holdToDrag(item);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(items().Count(), 1);
+    EXPECT_FALSE(item->IsDragged());
+    EXPECT_EQ(other->ScheduleItems()->Count(), c.targetCount);
+  }
+}
+
+TEST_F(PlannerDragDrop, GridItemDroppedOnThePlannerMovesToTheRow) {
+  auto grid = std::make_unique<Schedule>();
+  grid->resize(800, 600);
+  grid->show();
+  auto source = grid->ScheduleItems()->Add(QString(), kDay - 3, QStringLiteral(""), hm(8, 0), 45, "From grid");
+  grid->setSelectedItem(source);
+  Qt::DropActions allowed;
+  std::unique_ptr<QMimeData> data(ScheduleContext::of(*grid).dragSource().begin(allowed));
+  ASSERT_TRUE(data);
+  noConfirmation();
+  EXPECT_EQ(deliver(surface(), data.get(), allowed, rowPoint(hm(10, 30))), Qt::MoveAction);
+  ASSERT_EQ(items().Count(), 1);
+  const auto placed = items().Item(ItemKey(1));
+  EXPECT_EQ(placed->UniqueKey(), source->UniqueKey());
+  EXPECT_DOUBLE_EQ(placed->StartDate(), kDay);
+  EXPECT_EQ(minutesOf(placed->StartTimeValue()), 10 * 60 + 30);
+  EXPECT_EQ(placed->Length(), 45);
+  ScheduleContext::of(*grid).dragSource().complete(Qt::MoveAction);
+  EXPECT_EQ(grid->ScheduleItems()->Count(), 0);
+}
+
+TEST_F(PlannerDragDrop, PlannerItemDroppedOnTheGridLeavesThePlanner) {
+  auto grid = std::make_unique<Schedule>();
+  grid->resize(800, 600);
+  grid->show();
+  QObject::connect(grid.get(), &Schedule::BeforeMove, grid.get(),
+                   [](std::shared_ptr<CScheduleEl>, qint32, ViewModeConstants, double, const QString&, double,
+                      ViewModeConstants, bool& doPrompt, bool&) { doPrompt = false; });
+  auto item = add(9, 0, 45, QStringLiteral("To the grid"));
+  const qint32 key = item->UniqueKey();
+  Qt::DropAction answer = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return answer = deliver(ScheduleContext::of(*grid).picScreen, drag.mimeData(), offered, QPoint(400, 300));
+  });
+  holdToDrag(item);
+  EXPECT_EQ(answer, Qt::MoveAction);
+  ASSERT_EQ(grid->ScheduleItems()->Count(), 1);
+  EXPECT_EQ(grid->ScheduleItems()->Item(ItemKey(1))->UniqueKey(), key);
+  EXPECT_EQ(grid->ScheduleItems()->Item(ItemKey(1))->Length(), 45);
+  EXPECT_EQ(items().Count(), 0);
+  EXPECT_EQ(take(), (QStringList{"AfterDelete 1", "DragComplete 2"}));
+}
+
+TEST_F(PlannerDragDrop, ForeignDragDataIsRefusedWhereItMustBe) {
+  auto item = add(9, 0, 60, QStringLiteral("Visit"));
+  QTemporaryDir outside(QDir::currentPath() + QStringLiteral("/dragXXXXXX"));
+  ASSERT_TRUE(outside.isValid());
+  const QString planted = outside.filePath(QStringLiteral("sch1A2B.tmp"));
+  {
+    CTempFile own;
+    own.CreateTempFile(true);
+    own.SaveScheduleTempFile(*item, 0);
+    ASSERT_TRUE(QFile::copy(own.FileName(), planted));
+  }
+  QMimeData outsidePath;
+  outsidePath.setData(DragFormatMimeType(ScheduleItemFileFormat),
+                      CreateByteArrayInternal(ScheduleItemFileRecord(planted, 60, false)));
+  outsidePath.setData(DragFormatMimeType(ScheduleItemDataFormat),
+                      CreateByteArrayInternal(ScheduleItemDataRecord(60, QString(), hm(9, 0), false)));
+  QMimeData allDay;
+  allDay.setData(DragFormatMimeType(ScheduleItemDataFormat),
+                 CreateByteArrayInternal(ScheduleItemDataRecord(1440, QString(), 0, true)));
+  QMimeData text;
+  text.setText(QStringLiteral("plain words"));
+  const QPoint at = rowPoint(hm(12, 0));
+  EXPECT_EQ(deliver(surface(), &outsidePath, Qt::CopyAction | Qt::MoveAction, at), Qt::IgnoreAction);
+  EXPECT_EQ(hover(surface(), &allDay, Qt::CopyAction | Qt::MoveAction, at), Qt::IgnoreAction);
+  // Other data only while the host allows it.
+  EXPECT_EQ(deliver(surface(), &text, Qt::CopyAction | Qt::MoveAction, at), Qt::IgnoreAction);
+  EXPECT_EQ(items().Count(), 1);
+  QFile after(planted);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(after.readAll().trimmed().endsWith("True"));
+}
+
+TEST_F(PlannerDragDrop, OtherDataBecomesACopyOfItsLengthAfterTheHostsEvent) {
+  control->setAllowOtherDrops(true);
+  QStringList log;
+  QObject::connect(control.get(), &Schedule::DragDropOtherObject, control.get(),
+                   [&](double date, qint32 room, double time, qint32& length, DragOperationConstants op, qint32, qint32,
+                       qint32&, bool&) {
+                     log << QStringLiteral("%1 %2 %3 %4 %5").arg(date).arg(room).arg(minutesOf(time)).arg(length).arg(op);
+                   });
+  QMimeData data;
+  data.setText(QStringLiteral("from a mail"));
+  data.setData(DragFormatMimeType(ObjectLengthFormat), CreateByteArrayInternal(QStringLiteral("45")));
+  // A mail program offers only a move: the planner still only copies.
+  EXPECT_EQ(deliver(surface(), &data, Qt::CopyAction | Qt::MoveAction, rowPoint(hm(16, 0))), Qt::CopyAction);
+  EXPECT_EQ(log, QStringList{QStringLiteral("%1 0 960 45 1").arg(kDay)});
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ(items().Item(ItemKey(1))->Length(), 45);
+  EXPECT_EQ(minutesOf(items().Item(ItemKey(1))->StartTimeValue()), 16 * 60);
+}
+
+TEST_F(PlannerDragDrop, ContactBecomesAnAppointmentNamedFirstLast) {
+  control->setAllowContactDrops(true);
+  CContactCol contacts;
+  auto contact = contacts.Add("Ann", "", "Berg");
+  contact->setNotes(QStringLiteral("call first"));
+  CTempFile source;
+  const QString path = source.CreateTempFile(true);
+  source.SaveContactTempFile(*contact);
+  QMimeData data;
+  data.setData(DragFormatMimeType(ContactFileFormat), CreateByteArrayInternal(TempFileRecord(path)));
+  data.setData(DragFormatMimeType(ContactMarkerFormat), CreateByteArrayInternal(MarkerRecord()));
+  const QPoint at = rowPoint(hm(11, 30));
+  EXPECT_EQ(hover(surface(), &data, Qt::CopyAction | Qt::MoveAction, at), Qt::CopyAction);
+  EXPECT_EQ(deliver(surface(), &data, Qt::CopyAction | Qt::MoveAction, at), Qt::CopyAction);
+  ASSERT_EQ(items().Count(), 1);
+  const auto made = items().Item(ItemKey(1));
+  EXPECT_EQ(made->Subject(), QStringLiteral("Ann Berg"));
+  EXPECT_EQ(made->Notes(), QStringLiteral("call first"));
+  EXPECT_EQ(made->Length(), 30);
+  EXPECT_EQ(minutesOf(made->StartTimeValue()), 11 * 60 + 30);
+  // Switched off, the contact shows no effect and is not taken.
+  control->setAllowContactDrops(false);
+  EXPECT_EQ(deliver(surface(), &data, Qt::CopyAction | Qt::MoveAction, at), Qt::IgnoreAction);
+  EXPECT_EQ(items().Count(), 1);
+}
+
+TEST_F(PlannerDragDrop, TaskBecomesAnAppointmentAtTheRow) {
+  control->setAllowTaskDrops(true);
+  QStringList log;
+  QObject::connect(control.get(), &Schedule::DragDropTask, control.get(),
+                   [&](std::shared_ptr<CTaskEl> task, double, qint32, double time, qint32& length,
+                       DragOperationConstants, qint32, qint32, qint32&, bool&) {
+                     log << QStringLiteral("%1 %2").arg(task->Notes()).arg(minutesOf(time));
+                     length = 60;
+                   });
+  auto task = CTaskEl::create();
+  task->setNotes(QStringLiteral("call"));
+  CTempFile source;
+  const QString path = source.CreateTempFile(true);
+  source.SaveTaskTempFile(*task);
+  QMimeData data;
+  data.setData(DragFormatMimeType(TaskFileFormat), CreateByteArrayInternal(TempFileRecord(path)));
+  data.setData(DragFormatMimeType(TaskMarkerFormat), CreateByteArrayInternal(MarkerRecord()));
+  EXPECT_EQ(deliver(surface(), &data, Qt::CopyAction | Qt::MoveAction, rowPoint(hm(8, 0))), Qt::CopyAction);
+  EXPECT_EQ(log, QStringList{QStringLiteral("call 480")});
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ(items().Item(ItemKey(1))->Length(), 60);
+  EXPECT_EQ(minutesOf(items().Item(ItemKey(1))->StartTimeValue()), 8 * 60);
+}
+
+TEST_F(PlannerDragDrop, SavedScheduleFileIsImportedAsACopyAndDraggingOutOffersOne) {
+  auto other = makeControl();
+  other->setAllowDragToFile(true);
+  plannerOf(*other).setSetting("AllowDragToFile", true);
+  auto saved = other->ScheduleItems()->Add(QString(), kDay, QString(), hm(7, 0), 90, "saved");
+  // The planner's own drag offers the item as a saved schedule file made by its host.
+  ScheduleList& source = plannerOf(*other);
+  source.setSelectedItem(saved);
+  Qt::DropActions allowed;
+  std::unique_ptr<QMimeData> dragged(source.drag().begin(allowed));
+  ASSERT_TRUE(dragged);
+  const QList<QUrl> urls = dragged->urls();
+  ASSERT_EQ(urls.size(), 1);
+  EXPECT_TRUE(urls.first().toLocalFile().endsWith(QStringLiteral(".qsf")));
+  source.drag().complete(Qt::IgnoreAction);
+  QMimeData files;
+  files.setUrls(urls);
+  EXPECT_EQ(deliver(surface(), &files, Qt::CopyAction | Qt::MoveAction, rowPoint(hm(12, 0))), Qt::IgnoreAction);
+  control->setAllowDragFromFile(true);
+  EXPECT_EQ(hover(surface(), &files, Qt::CopyAction | Qt::MoveAction, rowPoint(hm(12, 0))), Qt::CopyAction);
+  EXPECT_EQ(deliver(surface(), &files, Qt::CopyAction | Qt::MoveAction, rowPoint(hm(12, 0))), Qt::CopyAction);
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ(items().Item(ItemKey(1))->Length(), 90);
+  EXPECT_TRUE(planner().DisplayItems().GetObjectByScheduleItem(items().Item(ItemKey(1)).get()));
+  EXPECT_EQ(other->ScheduleItems()->Count(), 1);
+}
+
+TEST_F(PlannerDragDrop, DragOverDrawsTheRowOutlineScrollsAtTheEdgesAndTurnsPagesAtTheCorners) {
+  auto item = add(9, 0, 60, QStringLiteral("Visit"));
+  ScheduleList& p = planner();
+  QSignalSpy exits(control.get(), &Schedule::DragExitSchedule);
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    QMimeData* data = drag.mimeData();
+    const QPoint at = rowPoint(hm(3, 0));
+    EXPECT_EQ(hover(surface(), data, offered, at), Qt::MoveAction);
+    const auto row = p.DisplayItems().GetObject(hm(3, 0), false);
+    const QRect outline = p.drag().DragOverOutline();
+    EXPECT_EQ(outline.top(), row->Top());
+    EXPECT_EQ(outline.height(), p.ItemHeight());
+    EXPECT_EQ(outline.left(), 6);
+    EXPECT_EQ(outline.right(), p.scrollBar()->x() - 1);
+    // At the bottom edge the rows scroll one step a tick.
+    const int top = p.scrollBar()->value();
+    hover(surface(), data, offered, QPoint(40, p.ClientTop() + p.ClientHeight()), true);
+    clock.advanceMs(200);
+    EXPECT_EQ(p.scrollBar()->value(), top + 1);
+    clock.advanceMs(200);
+    EXPECT_EQ(p.scrollBar()->value(), top + 2);
+    // Over the right page corner the next day shows.
+    const QPoint corner = p.RightCorner().center();
+    EXPECT_EQ(hover(surface(), data, offered, corner, true), Qt::IgnoreAction);
+    clock.advanceMs(250);
+    EXPECT_DOUBLE_EQ(p.DisplayDate(), kDay + 1);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(surface(), &leave);
+    EXPECT_TRUE(p.drag().DragOverOutline().isNull());
+    EXPECT_FALSE(p.drag().scrollTimer()->isActive());
+    clock.advanceMs(500);
+    EXPECT_DOUBLE_EQ(p.DisplayDate(), kDay + 1);
+    return Qt::IgnoreAction;
+  });
+  holdToDrag(item);
+  EXPECT_EQ(exits.count(), 1);
+  EXPECT_EQ(items().Count(), 1);
+}
+
+TEST_F(PlannerDragDrop, LengthsFromOutsideAreHeldToOneDay) {
+  QMimeData data;
+  data.setData(DragFormatMimeType(ScheduleItemDataFormat),
+               CreateByteArrayInternal(ScheduleItemDataRecord(2000000000, QString(), hm(9, 0), false)));
+  data.setData(DragFormatMimeType(ScheduleItemFileFormat),
+               CreateByteArrayInternal(ScheduleItemFileRecord(QStringLiteral("/nowhere"), 2000000000, false)));
+  qint32 seen = 0;
+  QObject::connect(control.get(), &Schedule::DragOverScheduleItem, control.get(),
+                   [&](double, qint32, double, qint32& length, DragOperationConstants, qint32, qint32, qint32&) {
+                     seen = length;
+                   });
+  hover(surface(), &data, Qt::CopyAction | Qt::MoveAction, rowPoint(hm(12, 0)));
+  EXPECT_EQ(seen, 1440);
+  EXPECT_EQ(planner().drag().DragLength(), 1440);
+}
+
+// ---- Members ----
+
+TEST(PlannerMembers, DragFormatEncodingConflictsHandleAndCleanUp) {
+  SetResLanguage(QStringLiteral("en"));
+  ScheduleList planner;
+  planner.resize(600, 400);
+  EXPECT_EQ(planner.OLEDragFormat(), 23729);
+  EXPECT_EQ(planner.CreateByteArray(QStringLiteral("ab")), CreateByteArrayInternal(QStringLiteral("ab")));
+  EXPECT_EQ(DecodeDragData(planner.CreateByteArray(QStringLiteral("ab"))), QStringLiteral("ab") + kDragFieldSeparator);
+  EXPECT_EQ(planner.Conflicts(), nullptr);
+  CScheduleCol items;
+  planner.SetMinMaxDate(45292, 45657);  // 2024
+  planner.setCollections(&items, nullptr, nullptr);
+  planner.setDisplayDate(45363);
+  items.Add(QString(), 45363, QString(), hm(9, 0), 30, "x");
+  EXPECT_EQ(planner.Conflicts(), items.Conflicts());
+  planner.show();
+  EXPECT_NE(planner.hwnd(), WId(0));
+  planner.setSelectedItem(items.Item(ItemKey(1)));
+  ASSERT_TRUE(planner.SelectedItem());
+  planner.CleanUp();
+  EXPECT_EQ(planner.SelectedItem(), nullptr);
+  EXPECT_EQ(planner.DisplayItems().Count(), 0);
+  EXPECT_EQ(planner.Conflicts(), nullptr);
+  QFont title(QStringLiteral("DejaVu Serif"), 13);
+  planner.setHeaderTitleFont(title);
+  EXPECT_EQ(planner.HeaderTitleFont(), title);
+  EXPECT_EQ(planner.HeaderFont(2), title);
+  SetResLanguage(QString());
+}
+
+}  // namespace

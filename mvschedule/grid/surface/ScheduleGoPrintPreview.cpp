@@ -27,9 +27,9 @@ QPrinterInfo installedPrinter(const QString& name) {
 // The printer the preview starts on: the one the settings name, their PDF file, or else the
 // system's default printer; PDF output when the system has none.
 void setUpPrinter(QPrinter& printer, const CPrinterParameter* settings) {
-  QPrinterInfo chosen = settings && settings->OutputFileName().isEmpty() ? installedPrinter(settings->PrinterDeviceName())
-                                                                         : QPrinterInfo();
-  if (chosen.isNull() && !(settings && !settings->OutputFileName().isEmpty())) chosen = QPrinterInfo::defaultPrinter();
+  const bool toFile = settings && !settings->OutputFileName().isEmpty();
+  QPrinterInfo chosen = settings && !toFile ? installedPrinter(settings->PrinterDeviceName()) : QPrinterInfo();
+  if (chosen.isNull() && !toFile) chosen = QPrinterInfo::defaultPrinter();
   if (!chosen.isNull()) {
     printer.setPrinterName(chosen.printerName());
   } else {

@@ -17,6 +17,12 @@ bool PageRangeTarget::enterPage() {
   return ok;
 }
 
+bool PageRangeTarget::end() {
+  if (innerPageTaken_) return inner_->end();
+  inner_->abort();
+  return true;
+}
+
 bool PageRangeTarget::newPage() {
   ++page_;
   return enterPage();

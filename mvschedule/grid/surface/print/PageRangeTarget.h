@@ -21,7 +21,8 @@ class PageRangeTarget : public PrintTarget {
   void drawBox(const QRect& box, const QColor& color) override;
   void drawLine(const QPoint& from, const QPoint& to, const QColor& color) override;
   bool newPage() override;
-  bool end() override { return inner_->end(); }
+  // A range past the last page prints nothing: the document is dropped, not ended on a blank sheet.
+  bool end() override;
   void abort() override { inner_->abort(); }
 
  private:

@@ -272,8 +272,10 @@ TEST(PageRange, OnlyTheChosenPagesReachThePrinter) {
     QStringList printed;
     for (const auto& page : recording.printed()) printed += page.texts;
     EXPECT_EQ(printed, c.printed);
-    // Pages of the range are pages of their own; a range past the end leaves one empty page.
-    EXPECT_EQ(int(recording.printed().size()), std::max<qsizetype>(1, c.printed.size()));
+    // Each page of the range is a page of its own; a range past the end prints nothing at all.
+    EXPECT_EQ(int(recording.printed().size()), int(c.printed.size()));
+    EXPECT_EQ(recording.ended + recording.aborted, 1);
+    EXPECT_EQ(recording.aborted, c.printed.isEmpty() ? 1 : 0);
   }
 }
 

@@ -1073,6 +1073,15 @@ class Schedule : public QWidget, public RoomResolver {
                                          qint32 lPrintQuality = -4);
   bool GoPrint(const QVariant& vStartDateRoom, const QVariant& vEndDateRoom, const QVariant& vStartTimeRoom = {},
                const QVariant& vEndTimeRoom = {}, CPrinterParameter* oPrinterParamters = nullptr);
+  // GoPrint's stretch in a print preview (Qt's, through the installed PrintPreviewService), where
+  // the user may set up the page and print it. The preview starts on the printer and page settings
+  // of oPrinterParamters (the system's default printer, or PDF output, when none is given or its
+  // printer is not installed); each drawing of the preview and the printing are GoPrint jobs with
+  // their events, on the settings the user chose. True when the user printed and every page was
+  // printed; False when the preview was closed, a job was refused, cancelled or failed, or a job
+  // or another preview is running. GoPrint's argument errors are raised once the preview closes.
+  bool GoPrintPreview(const QVariant& vStartDateRoom, const QVariant& vEndDateRoom, const QVariant& vStartTimeRoom = {},
+                      const QVariant& vEndTimeRoom = {}, CPrinterParameter* oPrinterParamters = nullptr);
   bool ExportHTML(CHTMLParameters& oHTMLParameters);
   // Saves the schedule as one XML document (root "MvSchedule") to FileName, or into XMLString
   // when FileName is empty: the collections the options switch on, then the appointments, and a

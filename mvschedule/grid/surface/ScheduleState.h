@@ -197,5 +197,7 @@ struct ScheduleState {
   // calls from a print event is refused before it can touch the running job.
   struct PrintJob {
     bool Running = false;
+    // Set by GoPrintPreview while its preview is open: one preview at a time.
+    bool PreviewOpen = false;
   } printJob;
 };

@@ -2,46 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 #include <cstdio>
 
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
+#include "mvschedule/grid/surface/print/PrinterSettings.h"
 #include "platform/ErrorBox.h"
-
-namespace {
-
-// The printer's paper source for a paper-bin number of the printer settings.
-QPrinter::PaperSource paperSourceOf(qint32 bin) {
-  switch (bin) {
-    case sppbUpper: return QPrinter::Upper;
-    case sppbLower: return QPrinter::Lower;
-    case sppbMiddle: return QPrinter::Middle;
-    case sppbManual: return QPrinter::Manual;
-    case sppbEnvelope: return QPrinter::Envelope;
-    case sppbEnvManual: return QPrinter::EnvelopeManual;
-    case sppbTractor: return QPrinter::Tractor;
-    case sppbSmallFmt: return QPrinter::SmallFormat;
-    case sppbLargeFmt: return QPrinter::LargeFormat;
-    case sppbLargeCapacity: return QPrinter::LargeCapacity;
-    case sppbCassette: return QPrinter::Cassette;
-    default: return QPrinter::Auto;
-  }
-}
-
-// Dots per inch for a print-quality code.
-int resolutionOf(qint32 quality) {
-  switch (quality) {
-    case spqDraft: return 150;
-    case spqLow: return 300;
-    case spqMedium: return 600;
-    default: return 1200;
-  }
-}
-
-}  // namespace
 
 std::unique_ptr<QPrinterTarget> QPrinterTarget::forPrinter(const QPrinterInfo& printer) {
   auto device = std::make_unique<QPrinter>(printer, QPrinter::HighResolution);
@@ -63,22 +31,7 @@ QPrinterTarget::~QPrinterTarget() {
   if (painting()) abort();
 }
 
-void QPrinterTarget::applySettings(const CPrinterParameter& settings) {
-  // Each setting on its own: one the device refuses leaves the others in force.
-  mv::ignoreErrors([&] { printer_->setCopyCount(settings.Copies()); });
-  mv::ignoreErrors([&] {
-    printer_->setPageOrientation(settings.Orientation() == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-  });
-  mv::ignoreErrors([&] { printer_->setPaperSource(paperSourceOf(settings.PaperBin())); });
-  mv::ignoreErrors([&] {
-    if (printer_->outputFormat() == QPrinter::PdfFormat || printer_->supportedResolutions().isEmpty())
-      printer_->setResolution(resolutionOf(settings.PrintQuality()));
-  });
-  mv::ignoreErrors([&] {
-    const QPageSize::PageSizeId id = QPageSize::id(int(settings.PaperSize()));
-    if (id != QPageSize::Custom) printer_->setPageSize(QPageSize(id));
-  });
-}
+void QPrinterTarget::applySettings(const CPrinterParameter& settings) { configurePrinter(*printer_, settings); }
 
 QSize QPrinterTarget::printableTwips() const {
   const QRectF inches = printer_->pageLayout().paintRect(QPageLayout::Inch);

@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <set>
@@ -9,6 +8,7 @@
 #include "mvschedule/grid/surface/print/CPrinterCol.h"
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
 #include "mvschedule/grid/surface/tests/support/PageRecorder.h"
+#include "mvschedule/grid/surface/tests/support/PdfPages.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
@@ -395,13 +395,6 @@ TEST_F(GoPrint, PrintPageInfoCannotChangeWhilePrinting) {
   ASSERT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 4), at(8, 0), at(9, 0), &parameters));
   EXPECT_TRUE(seen);
   EXPECT_EQ(printer.recording.printed()[0].texts, QStringList{"[1, 1]"});
-}
-
-int pdfPageCount(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
-  return int(QString::fromLatin1(file.readAll()).count(page));
 }
 
 class GoPrintPdf : public ScheduleFixture {};

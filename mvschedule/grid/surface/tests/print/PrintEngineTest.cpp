@@ -1,6 +1,5 @@
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <numeric>
@@ -8,6 +7,7 @@
 #include "mvschedule/grid/surface/print/CPrint.h"
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
 #include "mvschedule/grid/surface/tests/support/PageRecorder.h"
+#include "mvschedule/grid/surface/tests/support/PdfPages.h"
 #include "mvschedule/model/tests/support/ModelFixture.h"
 #include "mvschedule/model/tests/support/QtPrinters.h"
 
@@ -199,14 +199,6 @@ TEST_F(PrintEngine, OrientationIsSetAgainBeforeEachNextPage) {
   ASSERT_TRUE(engine.GoPrint(params));
   EXPECT_EQ(printer.recording.printed().size(), 2u);
   EXPECT_EQ(printer.recording.orientations, (QList<qint32>{2, 2}));
-}
-
-// Pages of a PDF written by Qt: one page object per page.
-int pdfPageCount(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
-  return int(QString::fromLatin1(file.readAll()).count(page));
 }
 
 class PdfOutput : public ModelFixture {

@@ -189,8 +189,9 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
       } else if (q.AllowDragFromFile() && ScheduleFile(d_).IsScheduleFile(data, false)) {
         kind_ = kAppointment;
         files = true;
-        effect = offeredEffect(offered, ctrl ? kCopy : kMove);
-        operation = ctrl ? dragCopy : dragMove;
+        // A file is only ever copied in: answering Move would let the file manager delete it.
+        effect = offeredEffect(offered, kCopy);
+        operation = dragCopy;
       } else if (q.AllowOtherDrops()) {
         kind_ = kOther;
         effect = kCopy;
@@ -503,7 +504,7 @@ qint32 DropTarget::drop(const QMimeData* data, Qt::DropActions offered, bool ctr
       const bool redraw = q.AutoRedraw();
       q.setAutoRedraw(false);
       const auto restore = qScopeGuard([&] { q.setAutoRedraw(redraw); });
-      if (file.IsScheduleFile(data, true)) effect = offeredEffect(offered, ctrl ? kCopy : kMove);
+      if (file.IsScheduleFile(data, true)) effect = offeredEffect(offered, kCopy);
       return;
     }
     if (!q.AllowOtherDrops()) {

@@ -318,7 +318,8 @@ TEST_F(DragDrop, DroppedSavedFileIsImportedWithTheDragFromFileEvents) {
   // Refused while dropped files are not allowed.
   EXPECT_EQ(deliver(surface(), &files, Qt::CopyAction | Qt::MoveAction, cell(2, 8)), Qt::IgnoreAction);
   control->setAllowDragFromFile(true);
-  EXPECT_EQ(deliver(surface(), &files, Qt::CopyAction | Qt::MoveAction, cell(2, 8)), Qt::MoveAction);
+  // Answered as a copy: a file manager told Move would delete the user's file.
+  EXPECT_EQ(deliver(surface(), &files, Qt::CopyAction | Qt::MoveAction, cell(2, 8)), Qt::CopyAction);
   EXPECT_EQ(log, (QStringList{"BeforeDragFromFile", "AfterDragFromFile"}));
   ASSERT_EQ(items().Count(), 1);
   EXPECT_EQ(items().Item(ItemKey(1))->Length(), 90);

@@ -124,6 +124,11 @@ bool ScheduleMonth::IsEnabledAreaByValues(double date, qint32 room, double time,
   });
 }
 
+QByteArray ScheduleMonth::CreateByteArray(const QString& sText) const {
+  return mv::reportErrors("ScheduleMonth", "CreateByteArray", QByteArray(),
+                          [&] { return CreateByteArrayInternal(sText); });
+}
+
 // ---- Starting a drag ----
 
 void ScheduleMonth::armDrag(bool ctrl) {

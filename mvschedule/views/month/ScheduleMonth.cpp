@@ -17,6 +17,7 @@
 #include "mvschedule/views/month/MonthDrag.h"
 #include "mvschedule/views/month/MonthSettings.h"
 #include "mvschedule/views/month/MonthSurface.h"
+#include "platform/ClockTimer.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 #include "platform/PropertyBag.h"
@@ -214,6 +215,31 @@ void ScheduleMonth::setCollections(CScheduleCol* items, CRoomCol* rooms, CSchedu
     itemConnections_.clear();
   }));
   Refresh();
+}
+
+void ScheduleMonth::CleanUp() {
+  mv::reportErrors("ScheduleMonth", "CleanUp", [&] {
+    // Nothing pending may reach back into what is let go.
+    editTimer_->stop();
+    holdTimer_->stop();
+    scrollTimer_->stop();
+    drag_->armed = false;
+    drag_->scroll = 0;
+    hideDragTip();
+    eraseDragOutline();
+    // An open in-place edit is saved first, as a redraw would.
+    saveDisplayText();
+    setCollections(nullptr, nullptr, nullptr);
+    selected_.reset();
+    displayItems_.Clear();
+    markers_.Clear();
+    dayCounts_.fill(0);
+    dirtyCache_.SetDirty();
+    canvas_ = QPixmap();
+    surface_->update();
+    // A drag under way keeps its file until the target has read it; its end deletes it.
+    if (!drag_->own) tempFile_ = std::make_unique<CTempFile>();
+  });
 }
 
 void ScheduleMonth::queueRefresh() {

@@ -145,6 +145,19 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   // The drag tip label (hidden while no tip shows).
   QLabel* dragTip() const { return lblToolTip_; }
 
+  // ---- Handles and release ----
+  // The text with a closing field separator added when it has none, encoded as the drag records of
+  // the library are; the empty array after an error, which is shown.
+  QByteArray CreateByteArray(const QString& sText) const;
+  // The day grid "picScreen": the window that takes the pointer, drops and tips.
+  QWidget* hwnd() const { return surface_; }
+  QWidget* GetHwnd() const { return hwnd(); }
+  // Lets go of the host's rooms, appointments and no-drop areas and of the selection, without
+  // events: the view is inert afterwards, draws no entry, marker or picture of them and forgets its
+  // layout cache. Temp files of earlier drags are deleted; those of a drag still under way stay for
+  // its target and go when it ends.
+  void CleanUp();
+
   // ---- Stored properties ----
   void ReadProperties(const mv::PropertyBag& bag);
   void WriteProperties(mv::PropertyBag& bag) const;

@@ -1,6 +1,9 @@
 #include <QDrag>
 #include <QLabel>
 #include <QMimeData>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <climits>
 
@@ -461,6 +464,73 @@ TEST_F(MonthDrag, ConflictsAreTheCollectionsAndNoneWithoutOne) {
   EXPECT_EQ(view->OLEDragFormat(), 23729);
   ScheduleMonth alone;
   EXPECT_EQ(alone.Conflicts(), nullptr);
+}
+
+TEST_F(MonthDrag, CreateByteArrayWritesRecordsTheDragReadersReadBack) {
+  // Field by field, a missing closing separator added.
+  const QString record = QStringLiteral("/tmp/sch1.tmp") + kDragFieldSeparator + QStringLiteral("45") +
+                         kDragFieldSeparator + QString::fromUtf8("Zoë – 東京");
+  const QByteArray bytes = view->CreateByteArray(record);
+  int position = 0;
+  EXPECT_EQ(GetNextFieldFromByteArray(bytes, position), QStringLiteral("/tmp/sch1.tmp"));
+  EXPECT_EQ(GetNextFieldFromByteArray(bytes, position), QStringLiteral("45"));
+  EXPECT_EQ(GetNextFieldFromByteArray(bytes, position), QString::fromUtf8("Zoë – 東京"));
+  EXPECT_EQ(GetNextFieldFromByteArray(bytes, position), QString());
+
+  // A length in the view's own drag format sets the length of what other data adds.
+  view->setSetting("AllowOtherDrops", true);
+  view->setSetting("AllowAddDialog", false);
+  QMimeData data;
+  data.setData(DragFormatMimeType(view->OLEDragFormat()), view->CreateByteArray(QStringLiteral("90")));
+  qint32 offered = 0;
+  QObject::connect(view->events(), &MonthViewEvents::DragDropOtherObject,
+                   [&](double, qint32, double, qint32& length, DragOperationConstants, qint32, qint32, qint32&,
+                       bool&) { offered = length; });
+  EXPECT_EQ(deliver(view->surface(), &data, Qt::CopyAction, cellCentre(12)), Qt::CopyAction);
+  EXPECT_EQ(offered, 90);
+  ASSERT_EQ(items.Count(), 1);
+  EXPECT_EQ(items.Item(ItemKey(1))->Length(), 90);
+  EXPECT_EQ(prompt_.messageCount(), 0);
+}
+
+// CleanUp in the middle of a drag: the view lets go at once, the target still reads the dragged
+// item's file, and the end of the drag leaves no file behind.
+TEST_F(MonthDrag, CleanUpDuringADragKeepsItsFileForTheTargetAndLeavesNoneAfterwards) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QByteArray oldTmp = qgetenv("TMPDIR");
+  const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(root.path()));
+  const auto restore = qScopeGuard([&] {
+    if (hadTmp)
+      qputenv("TMPDIR", oldTmp);
+    else
+      qunsetenv("TMPDIR");
+  });
+  CScheduleCol otherItems;
+  auto other = makeOther(otherItems);
+  auto item = add(day(2026, 3, 10), 9, 0, 30, QStringLiteral("visit"));
+  QString path;
+  bool fileDuringDrag = false;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    int position = 0;
+    path = GetNextFieldFromByteArray(drag.mimeData()->data(DragFormatMimeType(ScheduleItemFileFormat)), position);
+    view->CleanUp();
+    EXPECT_EQ(view->DisplayItems().Count(), 0);
+    fileDuringDrag = QFileInfo::exists(path);
+    return deliver(other->surface(), drag.mimeData(), offered, cellCentre(11), Qt::ControlModifier);
+  });
+  holdToDrag(*view, entryOf(*view, item), Qt::ControlModifier);
+  ASSERT_FALSE(path.isEmpty());
+  EXPECT_TRUE(path.startsWith(QDir(root.path()).canonicalPath() + QLatin1Char('/')) ||
+              path.startsWith(root.path() + QLatin1Char('/')));
+  EXPECT_TRUE(fileDuringDrag);
+  ASSERT_EQ(otherItems.Count(), 1);
+  EXPECT_DOUBLE_EQ(otherItems.Item(ItemKey(1))->StartDate(), day(2026, 3, 11));
+  EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+  EXPECT_EQ(view->SelectedItem(), nullptr);
+  EXPECT_FALSE(item->IsDragged());
+  EXPECT_EQ(prompt_.messageCount(), 1);  // only the other view's copy question
 }
 
 }  // namespace

@@ -410,4 +410,57 @@ TEST_F(ScheduleMonthTest, NavigationButtonsShowOnlyWhereTheRangeGoesOn) {
   EXPECT_FALSE(next->isVisible());
 }
 
+TEST_F(ScheduleMonthTest, HwndIsTheDayGridAndStaysAWidgetOfItsWindow) {
+  auto* grid = view->findChild<QWidget*>(QStringLiteral("picScreen"));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(view->hwnd(), grid);
+  EXPECT_EQ(view->GetHwnd(), grid);
+  // Asking for it gives the grid no native window of its own.
+  EXPECT_FALSE(grid->testAttribute(Qt::WA_NativeWindow));
+}
+
+// Unlike the host hiding the view, CleanUp also forgets the selection: given its collection back,
+// the view selects nothing.
+TEST_F(ScheduleMonthTest, CleanUpLetsGoOfTheCollectionsAndLeavesNothingToDraw) {
+  view->SetCurDate(3, 2026);
+  setCellHeight(3 * view->layout().in.lineHeight + 4);
+  for (int hour : {9, 10, 11}) add(day(2026, 3, 10), hour, 0, 30, QStringLiteral("busy"));
+  auto item = add(day(2026, 3, 12), 9, 0, 30, QStringLiteral("call"));
+  view->setSelectedItem(item);
+  ASSERT_EQ(view->DisplayItems().Count(), 2);
+  ASSERT_EQ(view->MoreMarkers().Count(), 1);
+  ASSERT_FALSE(view->canvas().isNull());
+  ASSERT_NE(view->Conflicts(), nullptr);
+  view->DirtyCache().IsDirtyLeftCor = false;
+  QSignalSpy changes(view->events(), &MonthViewEvents::SelectedItemChange);
+  QSignalSpy clicks(view->events(), &MonthViewEvents::DayClick);
+
+  view->CleanUp();
+  EXPECT_EQ(view->DisplayItems().Count(), 0);
+  EXPECT_EQ(view->MoreMarkers().Count(), 0);
+  EXPECT_EQ(view->DayItemCount(10), 0);
+  EXPECT_EQ(view->SelectedItem(), nullptr);
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_TRUE(view->canvas().isNull());
+  EXPECT_EQ(view->Conflicts(), nullptr);
+  EXPECT_TRUE(view->DirtyCache().IsDirtyLeftCor);
+
+  // Inert: the collection's changes, a redraw and a click draw and select nothing.
+  items.Add(QString(), day(2026, 3, 14), QString(), 0.5, 30, QStringLiteral("later"));
+  QCoreApplication::processEvents();
+  view->Refresh();
+  QTest::mouseClick(view->surface(), Qt::LeftButton, {}, cellCentre(20));
+  EXPECT_TRUE(view->canvas().isNull());
+  EXPECT_EQ(view->DisplayItems().Count(), 0);
+  EXPECT_EQ(clicks.count(), 0);
+  // The host's collection itself is untouched.
+  EXPECT_EQ(items.Count(), 5);
+  EXPECT_EQ(item->Parent(), &items);
+
+  view->setCollections(&items, nullptr, nullptr);
+  EXPECT_EQ(view->DisplayItems().Count(), 3);
+  EXPECT_FALSE(view->canvas().isNull());
+  EXPECT_EQ(view->SelectedItem(), nullptr);
+}
+
 }  // namespace

@@ -110,8 +110,9 @@ class Layouter {
     for (const ReportControl& c : section.controls) {
       int h = c.rect.height();
       if (c.canGrow && c.kind == ReportControl::Kind::Text) {
+        // One line keeps the designed height; more lines take a line's height each.
         const int lines = int(textOf(c, row).split(u'\n').size());
-        h = std::max(h, lines * lineTwips(c.font()));
+        if (lines > 1) h = std::max(h, lines * lineTwips(c.font()));
         p.height = std::max(p.height, section.height + (c.rect.top() + h) - c.rect.bottom() - 1);
       }
       p.grown << h;
@@ -201,6 +202,15 @@ bool paintReport(const ReportLayout& layout, PrintTarget& target, const ReportPr
     if (item.text.isEmpty()) continue;
     target.setTextFont(item.font);
     const QStringList lines = item.text.split(u'\n');
+    // A line wider than its field is set smaller rather than run into its neighbour (the
+    // printer's substitute for a font can be wider than the font the report was drawn for).
+    int widest = 0;
+    for (const QString& l : lines) widest = std::max(widest, target.textSize(l).width());
+    if (widest > item.rect.width() && widest > 0) {
+      QFont smaller = item.font;
+      smaller.setPointSizeF(std::max(5.0, item.font.pointSizeF() * item.rect.width() / widest));
+      target.setTextFont(smaller);
+    }
     const int step = lines.size() > 1 ? item.rect.height() / int(lines.size()) : 0;
     for (qsizetype l = 0; l < lines.size(); ++l)
       target.drawText(QPoint(item.rect.left(), item.rect.top() + int(l) * step), lines[l], Qt::black);

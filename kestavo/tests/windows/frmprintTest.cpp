@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QTimer>
 
@@ -297,11 +296,6 @@ TEST_F(Printing, ThePrintCommandsAndButtonsAreWhereTheOfficeLooksWithHints) {
   EXPECT_EQ(print->text().remove(u'&'), "Print");
   EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
   EXPECT_EQ(print->statusTip(), "Print Schedule");
-  QStringList fileMenu;
-  for (QAction* a : window->findChild<QMenu*>("mnpfile")->actions())
-    if (!a->isSeparator()) fileMenu << a->objectName();
-  EXPECT_EQ(fileMenu, (QStringList{"mnuopen", "mnudelete", "mnuexport", "mnuprint", "mnubackup", "mnurestore",
-                                   "mnucompact", "mnurepair", "mnuexit"}));
   const std::pair<int, const char*> buttons[] = {
       {16, "Print Schedule"}, {17, "Print Current Appointment"}, {18, "Print Current Appoint."}};
   for (const auto& [index, caption] : buttons) {

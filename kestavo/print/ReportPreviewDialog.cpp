@@ -1,5 +1,6 @@
 #include "kestavo/print/ReportPreviewDialog.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -32,6 +33,15 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportJob& job, QWidget* parent)
   preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
   preview_->setZoomMode(QPrintPreviewWidget::FitInView);
   connect(preview_, &QPrintPreviewWidget::paintRequested, this, &ReportPreviewDialog::paint);
+  // The desktop's zoom keys; the mouse wheel scrolls through the pages.
+  const auto addZoom = [this](QKeySequence::StandardKey key, qreal factor) {
+    auto* action = new QAction(this);
+    action->setShortcut(key);
+    connect(action, &QAction::triggered, preview_, [this, factor] { preview_->setZoomFactor(preview_->zoomFactor() * factor); });
+    addAction(action);
+  };
+  addZoom(QKeySequence::ZoomIn, 1.25);
+  addZoom(QKeySequence::ZoomOut, 0.8);
 
   destinations_ = new QComboBox(this);
   destinations_->setObjectName(QStringLiteral("cmbdestination"));

@@ -1,7 +1,7 @@
 #include "kestavo/print/ReportPrinting.h"
 
-#include <QApplication>
 #include <QProgressDialog>
+#include <utility>
 
 #include "kestavo/print/ReportPreviewDialog.h"
 #include "kestavo/startup/AppMessages.h"

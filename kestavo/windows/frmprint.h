@@ -35,7 +35,7 @@ class frmprint : public QDialog {
 
  private:
   void Form_Load();
-  // Prints the range for one consultant, or for all when `consultant` is null.
+  // Prints the range for the chosen consultant, or for all.
   void printSchedule(bool oneConsultant);
 
   AppFolders folders_;

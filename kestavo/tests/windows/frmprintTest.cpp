@@ -348,6 +348,9 @@ TEST_F(Printing, ThePreviewOffersEveryPrinterAndAPdfAndShowsThePages) {
   preview.show();
   QApplication::processEvents();
   EXPECT_EQ(preview.preview()->pageCount(), 1);
+  const qreal fitted = preview.preview()->zoomFactor();
+  QTest::keySequence(&preview, QKeySequence::ZoomIn);
+  EXPECT_GT(preview.preview()->zoomFactor(), fitted);
   preview.cmbdestination()->setCurrentIndex(1);
   QTest::mouseClick(preview.findChild<QPushButton*>("btnprint"), Qt::LeftButton);
   EXPECT_EQ(preview.result(), QDialog::Accepted);

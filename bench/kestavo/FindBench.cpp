@@ -8,6 +8,7 @@
 #include <numeric>
 #include <random>
 
+#include "bench/BenchSupport.h"
 #include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/ProposalFind.h"
 #include "kestavo/data/SqliteFile.h"
@@ -17,11 +18,9 @@ using namespace kestavo;
 namespace {
 
 void needSqlDriver() {
-  static int argc = 1;
-  static char name[] = "bench_kestavo";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (!QCoreApplication::instance()) static QApplication app(argc, argv);
+  // Made once and never destroyed: a QApplication that dies with the static objects at exit
+  // outlives Qt's own globals and crashes the program after the figures are printed.
+  benchApplication();
 }
 
 // A data folder whose appoint.mdb holds `total` proposals, stored in shuffled order, named

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "bench/BenchSupport.h"
 #include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/UsersDb.h"
@@ -23,12 +24,9 @@ namespace {
 
 // Qt Sql finds its driver through the application object; the main window needs widgets.
 void needApplication() {
-  static int argc = 1;
-  static char name[] = "bench_kestavo";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Another benchmark of this program may have made it already.
-  if (!QCoreApplication::instance()) static QApplication app(argc, argv);
+  // Made once and never destroyed: a QApplication that dies with the static objects at exit
+  // outlives Qt's own globals and crashes the program after the figures are printed.
+  benchApplication();
 }
 
 // A day's appointments: ten consultants, booked from eight o'clock on.

@@ -121,6 +121,22 @@ QList<AppointmentRow> ScheduleDb::loadRange(const QDate& first, const QDate& las
                                          "ORDER BY StartDate, StartTime, scheduleid")
                               .arg(QLatin1String(kColumns)),
                           {stored::date(first), stored::date(last)}, QStringLiteral("loading the appointments"));
+  return readRows(q);
+}
+
+QList<AppointmentRow> ScheduleDb::loadForReport(const QDate& first, const QDate& last,
+                                                const std::optional<QString>& consultant) {
+  QVariantList values{stored::date(first), stored::date(last)};
+  if (consultant) values << *consultant;
+  QSqlQuery q = file_.run(QStringLiteral("SELECT scheduleid, %1 FROM schedule WHERE StartDate >= ? AND StartDate <= ? %2"
+                                         "ORDER BY Roomname COLLATE NOCASE, Roomname, StartDate, StartTime, scheduleid")
+                              .arg(QLatin1String(kColumns),
+                                   consultant ? QStringLiteral("AND Roomname = ? COLLATE NOCASE ") : QString()),
+                          values, QStringLiteral("reading the appointments to print"));
+  return readRows(q);
+}
+
+QList<AppointmentRow> ScheduleDb::readRows(QSqlQuery& q) {
   QList<AppointmentRow> rows;
   while (q.next()) {
     AppointmentRow r;

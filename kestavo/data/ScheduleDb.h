@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QTime>
+#include <optional>
 
 #include "kestavo/data/SqliteFile.h"
 
@@ -63,10 +64,16 @@ class ScheduleDb {
   // Writes the first settings row (adding it to a table without rows).
   void writeSettings(const SettingsRow& row);
 
+  // The appointments from `first` to `last` (both included) of one consultant, compared without
+  // regard to case, or of all when `consultant` is nullopt; by consultant, date and time, as the
+  // printed schedule groups them.
+  QList<AppointmentRow> loadForReport(const QDate& first, const QDate& last, const std::optional<QString>& consultant);
+
   // Deletes the appointment's row; False when no row has that key.
   bool remove(qint64 key);
 
  private:
+  static QList<AppointmentRow> readRows(QSqlQuery& query);
   // The writes of store() inside a transaction the caller holds; `keys` gets each row's key.
   QList<qsizetype> storeRows(const QList<AppointmentRow>& rows, QList<qint64>& keys, const QString& step);
 

@@ -47,7 +47,7 @@
 namespace kestavo {
 namespace {
 
-// The captions of `vbtinfo`; the print buttons (16, 17, 18) are not made.
+// The captions of `vbtinfo`.
 const char* buttonCaption(int index) {
   switch (index) {
     case 0: case 2: case 5: return "&Next";
@@ -59,6 +59,9 @@ const char* buttonCaption(int index) {
     case 13: return "Open/Export &Data";
     case 14: case 19: return "&Update Appointment";
     case 15: return "Add Sales Consultants";
+    case 16: return "&Print Schedule";
+    case 17: return "&Print Current Appointment";
+    case 18: return "&Print Current Appoint.";
     case 20: return "Save/Update Schedule";
     case 21: return "&Clear Data";
     case 22: return "Customize Schedule";
@@ -143,6 +146,8 @@ QPushButton* frmmain::makeButton(int index, QWidget* parent) {
   auto* button = new QPushButton(QLatin1String(buttonCaption(index)), parent);
   button->setObjectName(QStringLiteral("vbtinfo_%1").arg(index));
   button->setAutoDefault(false);
+  if (index == 16) button->setStatusTip(QStringLiteral("Print Schedule"));
+  if (index == 17 || index == 18) button->setStatusTip(QStringLiteral("Print the appointment sheet of this customer"));
   connect(button, &QPushButton::clicked, this, [this, index] { vbtinfo_Click(index); });
   buttons_[index] = button;
   return button;
@@ -165,8 +170,8 @@ void frmmain::buildPages() {
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("SSTab1"));
   form_ = new CustomerForm([this](int index, QWidget* parent) { return makeButton(index, parent); }, this);
-  pages_->addTab(withButtons(form_->customerPage(), {11, 14, 13, 21}, {1, 0, 8}), QStringLiteral("Customer Information"));
-  pages_->addTab(withButtons(form_->surveyPage(), {12, 19}, {4, 2, 9}), QStringLiteral("Phone Survey"));
+  pages_->addTab(withButtons(form_->customerPage(), {11, 14, 13, 17, 21}, {1, 0, 8}), QStringLiteral("Customer Information"));
+  pages_->addTab(withButtons(form_->surveyPage(), {12, 19, 18}, {4, 2, 9}), QStringLiteral("Phone Survey"));
   pages_->addTab(buildSchedulePage(), QStringLiteral("Appointment Schedule"));
   setCentralWidget(pages_);
   // The window opens on the customer's name: what the user types at once lands there.
@@ -187,7 +192,7 @@ QWidget* frmmain::buildSchedulePage() {
   side->addWidget(calendar_);
   side->addWidget(panel_);
   side->addStretch(1);
-  for (int index : {15, 22, 20}) side->addWidget(makeButton(index, page));
+  for (int index : {15, 16, 22, 20}) side->addWidget(makeButton(index, page));
   auto* nav = new QHBoxLayout;
   for (int index : {6, 5, 10}) nav->addWidget(makeButton(index, page));
   side->addLayout(nav);
@@ -236,6 +241,8 @@ void frmmain::buildMenus() {
       ->setStatusTip(QStringLiteral("Delete Appointments"));
   addCommand(file, "mnuexport", QStringLiteral("&Export Appointments"), [this] { ShowFinder(); })
       ->setStatusTip(QStringLiteral("Export Appointments to a database file for another program"));
+  addCommand(file, "mnuprint", QStringLiteral("&Print"), [this] { ShowPrint(); }, QKeySequence::Print)
+      ->setStatusTip(QStringLiteral("Print Schedule"));
   file->addSeparator();
   addCommand(file, "mnubackup", QStringLiteral("&Backup"), [this] { ShowBackup(); });
   addCommand(file, "mnurestore", QStringLiteral("&Restore"), [this] { ShowRestore(); });
@@ -321,6 +328,8 @@ void frmmain::vbtinfo_Click(int index) {
     case 14: case 19: UpdateInfo(); break;
     case 13: ShowFinder(); break;
     case 15: ShowConsultants(); break;
+    case 16: ShowPrint(); break;
+    case 17: case 18: PrintSheet(); break;
     case 20: {
       const bool saved = reportErrors("frmmain", "UpdateSchedule", false, [this] {
         UpdateSchedule();

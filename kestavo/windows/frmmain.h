@@ -112,6 +112,11 @@ class frmmain : public QMainWindow {
   void RepairDatabases();
   void ShowAbout();
   void ShowHelp();
+  // "Print" and "Print Schedule": the schedule is stored, then the print dialog shown, modal.
+  void ShowPrint();
+  // "Print Current Appointment": the appointment sheet of the customer on the form, after a
+  // preview. The form is left as it is.
+  void PrintSheet();
 
   // The control's settings as the window was designed with them (fonts, row height, start time).
   static mv::PropertyBag designFormData();

@@ -2,10 +2,13 @@
 // the schedule, a slot is picked on a consultant's column, the schedule is saved; the appointment
 // comes back after a restart, can be moved and deleted.
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 
 #include "kestavo/tests/support/MainWindowFixture.h"
+#include "kestavo/tests/support/ReportScript.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
@@ -110,6 +113,24 @@ TEST_F(BookingRoad, ACustomerIsBookedStoredReloadedMovedAndDeleted) {
   EXPECT_EQ(row.value(6).toString(), "Dana Whitfield");
   EXPECT_EQ(row.value(7).toString(), item->DisplayText());
   row = QSqlQuery();
+
+  // The customer's appointment sheet goes to a PDF with the booked time on it.
+  {
+    ReportScript report;
+    const QString pdf = temp_.filePath("Dana Whitfield.pdf");
+    report.saveAs(pdf);
+    click(0);
+    click(17);
+    ASSERT_EQ(report.printed.size(), 1u);
+    EXPECT_EQ(report.printed[0].outcome, ReportOutcome::Printed);
+    EXPECT_EQ(report.last().item("Field2").text, "Dana Whitfield");
+    EXPECT_EQ(report.last().item("Field1").text, form().consultant()->currentText());
+    EXPECT_EQ(report.last().item("Field25").text, form().appointment()->text());
+    EXPECT_EQ(ReportScript::pdfPageCount(pdf), 1);
+    EXPECT_EQ(QFileInfo(pdf).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_EQ(QDir(temp_.path()).entryList({"*.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"Dana Whitfield.pdf"});
+  }
 
   // A restart on the same data folder shows the stored appointment with its key.
   open();

@@ -51,11 +51,12 @@ TEST_F(MainWindow, TheMenusCarryTheCommandsInOrderWithTheDesktopsShortcuts) {
   const QMenu* file = window->findChild<QMenu*>("mnpfile");
   const QMenu* help = window->findChild<QMenu*>("mnphelp");
   ASSERT_TRUE(file && help);
-  EXPECT_EQ(captions(file), (QStringList{"Open File", "Delete Appointments", "Export Appointments", "Backup", "Restore",
+  EXPECT_EQ(captions(file), (QStringList{"Open File", "Delete Appointments", "Export Appointments", "Print", "Backup", "Restore",
                                          "Compact Databases", "Repair Databases", "Exit"}));
   EXPECT_EQ(captions(help), (QStringList{"About", "Contents"}));
   EXPECT_EQ(action("mnuexit")->shortcut(), QKeySequence(QKeySequence::Quit));
   EXPECT_EQ(action("mnuexit")->statusTip(), "Exit Program");
+  EXPECT_EQ(action("mnuprint")->shortcut(), QKeySequence(QKeySequence::Print));
   EXPECT_EQ(action("mnucontents")->shortcut(), QKeySequence(QKeySequence::HelpContents));
   EXPECT_EQ(window->windowTitle(), "Kestavo");
 }

@@ -1,6 +1,7 @@
 #include "mvschedule/grid/surface/print/PainterPrintTarget.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 namespace {
 // 10 points in twips: the font is sized in the painter's units so the scale keeps it at 10 points.
@@ -29,6 +30,14 @@ bool PainterPrintTarget::endPainting() { return !painter_.isActive() || painter_
 
 void PainterPrintTarget::drawPicture(const QRect& area, const QImage& picture) {
   if (painter_.isActive()) painter_.drawImage(area, picture);
+}
+
+void PainterPrintTarget::setTextFont(const QFont& font) {
+  if (!painter_.isActive()) return;
+  // Points to twips, the painter's units.
+  QFont sized = font;
+  sized.setPixelSize(std::max(1, qRound(font.pointSizeF() * 20)));
+  painter_.setFont(sized);
 }
 
 QSize PainterPrintTarget::textSize(const QString& text) {

@@ -11,6 +11,7 @@ class PainterPrintTarget : public PrintTarget {
  public:
   QSize pageSize() const override { return pageTwips_; }
   void drawPicture(const QRect& area, const QImage& picture) override;
+  void setTextFont(const QFont& font) override;
   QSize textSize(const QString& text) override;
   void drawText(const QPoint& topLeft, const QString& text, const QColor& color = Qt::black) override;
   void fillBox(const QRect& box, const QColor& color) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -37,6 +38,9 @@ class PrintTarget {
   virtual void drawPicture(const QRect& area, const QImage& picture) = 0;
   // The size of a line of text in the target's present font.
   virtual QSize textSize(const QString& text) = 0;
+  // The font of the texts drawn from now on, sized in points; a new page starts with the target's
+  // own font. Targets that draw no text ignore it.
+  virtual void setTextFont(const QFont& font) { Q_UNUSED(font); }
   // A line of text whose top-left corner is at the point.
   virtual void drawText(const QPoint& topLeft, const QString& text, const QColor& color = Qt::black) = 0;
   virtual void fillBox(const QRect& box, const QColor& color) = 0;

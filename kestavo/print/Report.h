@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class CPrinterParameter;
+class PrintTarget;
+
+namespace kestavo {
+
+// A control of a report section. Positions and sizes are twips from the section's top-left
+// corner. A text control shows its fixed text, or the value of its column in the row being laid
+// out; a line runs from the rectangle's top-left to its top-right corner.
+struct ReportControl {
+  enum class Kind { Text, Line };
+
+  QString name;
+  QRect rect;
+  Kind kind = Kind::Text;
+  qreal points = 9.75;
+  bool bold = false;
+  QString text;
+  QString column;
+  // A text of several lines makes the control, and its section, taller instead of overflowing.
+  bool canGrow = false;
+
+  static ReportControl label(const QString& name, const QRect& rect, const QString& text, qreal points = 9.75,
+                             bool bold = false);
+  static ReportControl field(const QString& name, const QRect& rect, const QString& column, qreal points = 9.75,
+                             bool bold = false);
+  static ReportControl line(const QString& name, int left, int top, int right);
+
+  QFont font() const;
+};
+
+// A band of a report: laid out once per page (page header and footer), once per new value of its
+// group column (group headers), or once per row (detail).
+struct ReportSection {
+  QString name;
+  int height = 0;
+  QList<ReportControl> controls;
+  QString groupColumn;
+};
+
+// What a report prints: its sections from the top of a page down. Group headers nest in order:
+// a new value of an outer group starts every inner group again.
+struct ReportDesign {
+  ReportSection pageHeader;
+  QList<ReportSection> groupHeaders;
+  ReportSection detail;
+  ReportSection pageFooter;
+};
+
+// One row of data for a report: column name to the text printed for it.
+using ReportRow = QHash<QString, QString>;
+
+// A control placed on a page: where it lands (twips on the printable area) and what it says.
+struct LaidOutItem {
+  int page = 0;  // from 0
+  QString section;
+  QString field;
+  QString text;
+  QRect rect;
+  QFont font;
+  bool line = false;
+};
+
+// Where every control of a report landed, page by page, in the order they were laid out.
+struct ReportLayout {
+  QSize pageTwips;
+  int pageCount = 0;
+  QList<LaidOutItem> items;
+
+  QList<LaidOutItem> itemsOf(const QString& field) const;
+  // The first item of that field; an empty item when there is none.
+  LaidOutItem item(const QString& field) const;
+};
+
+// Lays the report out on pages of the given printable size. There is always one page, with its
+// header, even without rows.
+ReportLayout layOutReport(const ReportDesign& design, const QList<ReportRow>& rows, const QSize& pageTwips);
+
+// Told after each page is painted; False stops the print.
+using ReportProgress = std::function<bool(int pagesDone, int pageCount)>;
+
+enum class ReportOutcome { Printed, Cancelled, Failed };
+
+// Lays the report out for the target's page and paints it there. A cancelled or failed print is
+// dropped whole: nothing is printed and no file is left. `layout` receives what was laid out.
+ReportOutcome printReport(const ReportDesign& design, const QList<ReportRow>& rows, PrintTarget& target,
+                          const CPrinterParameter& settings, const ReportProgress& progress = {},
+                          ReportLayout* layout = nullptr);
+// Paints a laid-out report on a target that has begun its document; False when cancelled or when
+// the device failed. The caller ends or aborts the document.
+bool paintReport(const ReportLayout& layout, PrintTarget& target, const ReportProgress& progress = {});
+
+}  // namespace kestavo

@@ -1,0 +1,139 @@
+// The report renderer: sections stacked down the page, groups started by new values, pages
+// broken where a block no longer fits, growing fields, and a print that is stopped or fails.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "kestavo/print/Report.h"
+#include "kestavo/tests/support/ReportScript.h"
+#include "mvschedule/grid/surface/print/QPrinterTarget.h"
+#include "mvschedule/grid/surface/tests/support/PageRecorder.h"
+
+using namespace kestavo;
+
+namespace {
+
+// A page header of 500, a group by "room" of 300, a detail of 200 with the row's "what".
+ReportDesign smallDesign() {
+  ReportDesign d;
+  d.pageHeader = {"PageHeader", 500, {ReportControl::label("Title", QRect(100, 50, 3000, 300), "Rooms", 12, true)}, {}};
+  d.groupHeaders = {{"GroupHeader1", 300, {ReportControl::field("txtroom", QRect(0, 20, 3000, 270), "room")}, "room"}};
+  ReportControl what = ReportControl::field("txtwhat", QRect(1000, 0, 4000, 180), "what");
+  what.canGrow = true;
+  d.detail = {"Detail", 200, {what}, {}};
+  d.pageFooter = {"PageFooter", 100, {}, {}};
+  return d;
+}
+
+QList<ReportRow> rowsOf(const QList<std::pair<QString, QString>>& pairs) {
+  QList<ReportRow> rows;
+  for (const auto& [room, what] : pairs) rows << ReportRow{{"room", room}, {"what", what}};
+  return rows;
+}
+
+// Each laid-out text as "page section field text top".
+QStringList trace(const ReportLayout& layout) {
+  QStringList lines;
+  for (const LaidOutItem& i : layout.items)
+    lines << QStringLiteral("%1 %2 %3 %4 %5").arg(i.page).arg(i.section, i.field, i.text).arg(i.rect.top());
+  return lines;
+}
+
+TEST(Report, SectionsStackDownThePageAndAGroupStartsAtEachNewValue) {
+  const ReportLayout layout =
+      layOutReport(smallDesign(), rowsOf({{"A", "one"}, {"A", "two"}, {"B", "three"}}), QSize(12000, 16000));
+  EXPECT_EQ(layout.pageCount, 1);
+  EXPECT_EQ(trace(layout), (QStringList{"0 PageHeader Title Rooms 50", "0 GroupHeader1 txtroom A 520",
+                                        "0 Detail txtwhat one 800", "0 Detail txtwhat two 1000",
+                                        "0 GroupHeader1 txtroom B 1220", "0 Detail txtwhat three 1500"}));
+  EXPECT_EQ(layout.item("Title").rect, QRect(100, 50, 3000, 300));
+  EXPECT_TRUE(layout.item("Title").font.bold());
+  EXPECT_EQ(layout.item("Title").font.pointSizeF(), 12);
+}
+
+TEST(Report, AGroupHeaderMovesToTheNextPageWithItsFirstRow) {
+  // Body from 500 to 1400: header, group and two details fill 500..1200; the next group (300)
+  // and its row (200) no longer fit, so both start page 2 under its own page header.
+  const ReportLayout layout =
+      layOutReport(smallDesign(), rowsOf({{"A", "one"}, {"A", "two"}, {"B", "three"}}), QSize(12000, 1500));
+  EXPECT_EQ(layout.pageCount, 2);
+  EXPECT_EQ(trace(layout), (QStringList{"0 PageHeader Title Rooms 50", "0 GroupHeader1 txtroom A 520",
+                                        "0 Detail txtwhat one 800", "0 Detail txtwhat two 1000",
+                                        "1 PageHeader Title Rooms 50", "1 GroupHeader1 txtroom B 520",
+                                        "1 Detail txtwhat three 800"}));
+}
+
+TEST(Report, WithoutRowsThePageHeaderStillPrints) {
+  const ReportLayout layout = layOutReport(smallDesign(), {}, QSize(12000, 16000));
+  EXPECT_EQ(layout.pageCount, 1);
+  EXPECT_EQ(trace(layout), QStringList{"0 PageHeader Title Rooms 50"});
+}
+
+TEST(Report, ATextOfSeveralLinesGrowsItsFieldAndPushesTheNextRowDown) {
+  const ReportLayout layout =
+      layOutReport(smallDesign(), rowsOf({{"A", "Dana\r\n12 Elm Street\r\nSpringfield"}, {"A", "next"}}),
+                   QSize(12000, 16000));
+  const QList<LaidOutItem> details = layout.itemsOf("txtwhat");
+  ASSERT_EQ(details.size(), 2);
+  EXPECT_EQ(details[0].text, "Dana\n12 Elm Street\nSpringfield");
+  EXPECT_GT(details[0].rect.height(), 2 * 180);
+  EXPECT_EQ(details[1].rect.top(), details[0].rect.bottom() + 1 + (200 - 180));
+}
+
+class ReportPrint : public ::testing::Test {
+ protected:
+  ScopedPageRecorder printer;
+  CPrinterParameter settings;
+  QList<ReportRow> rows = rowsOf({{"A", "one"}, {"B", "two"}, {"C", "three"}, {"D", "four"}});
+};
+
+TEST_F(ReportPrint, PagesReachThePrinterWithTheirTexts) {
+  printer.recording.pageTwips = QSize(12000, 1700);
+  std::unique_ptr<PrintTarget> target = PrintTargetFactory::current().make(settings);
+  ReportLayout layout;
+  QList<int> told;
+  EXPECT_EQ(printReport(smallDesign(), rows, *target, settings, [&](int done, int) { told << done; return true; }, &layout),
+            ReportOutcome::Printed);
+  ASSERT_EQ(layout.pageCount, 2);
+  ASSERT_EQ(printer.recording.printed().size(), 2u);
+  EXPECT_EQ(printer.recording.pages[0].texts, (QStringList{"Rooms", "A", "one", "B", "two"}));
+  EXPECT_EQ(printer.recording.pages[1].texts, (QStringList{"Rooms", "C", "three", "D", "four"}));
+  EXPECT_EQ(told, (QList<int>{1, 2}));
+}
+
+TEST_F(ReportPrint, StoppingAfterTheFirstPageDropsTheWholePrint) {
+  printer.recording.pageTwips = QSize(12000, 1500);
+  std::unique_ptr<PrintTarget> target = PrintTargetFactory::current().make(settings);
+  EXPECT_EQ(printReport(smallDesign(), rows, *target, settings, [](int, int) { return false; }),
+            ReportOutcome::Cancelled);
+  EXPECT_EQ(printer.recording.aborted, 1);
+  EXPECT_EQ(printer.recording.ended, 0);
+  EXPECT_TRUE(printer.recording.printed().empty());
+}
+
+TEST_F(ReportPrint, APrinterThatCannotStartFails) {
+  printer.recording.refuseBegin = true;
+  std::unique_ptr<PrintTarget> target = PrintTargetFactory::current().make(settings);
+  EXPECT_EQ(printReport(smallDesign(), rows, *target, settings), ReportOutcome::Failed);
+}
+
+TEST(ReportPdf, AStoppedPdfLeavesTheOldFileAndNoOther) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("rooms.pdf");
+  CPrinterParameter settings;
+  ASSERT_EQ(printReport(smallDesign(), rowsOf({{"A", "one"}}), *QPrinterTarget::forPdf(path), settings),
+            ReportOutcome::Printed);
+  EXPECT_EQ(ReportScript::pdfPageCount(path), 1);
+  const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+  EXPECT_EQ(printReport(smallDesign(), rowsOf({{"A", "one"}, {"B", "two"}}), *QPrinterTarget::forPdf(path), settings,
+                        [](int, int) { return false; }),
+            ReportOutcome::Cancelled);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"rooms.pdf"});
+}
+
+}  // namespace

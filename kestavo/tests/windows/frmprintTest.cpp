@@ -1,0 +1,405 @@
+// Printing from Kestavo: the print dialog and the consultants' schedule, the customer's
+// appointment sheet, the preview, and the commands that start them.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+
+#include "kestavo/print/KestavoReports.h"
+#include "kestavo/print/ReportPreviewDialog.h"
+#include "kestavo/tests/support/MainWindowFixture.h"
+#include "kestavo/tests/support/ReportScript.h"
+#include "kestavo/windows/frmprint.h"
+#include "mvschedule/grid/surface/tests/support/PageRecorder.h"
+
+using namespace kestavo;
+
+namespace {
+
+class Printing : public MainWindowFixture {
+ protected:
+  void TearDown() override {
+    dialog.reset();
+    MainWindowFixture::TearDown();
+  }
+
+  frmprint& openDialog() {
+    dialog = std::make_unique<frmprint>(folders, window.get());
+    dialog->show();
+    return *dialog;
+  }
+  // Each appointment on the printed schedule as "consultant|day|time|first line", in print order,
+  // read from where the layout put the group headers and details.
+  static QStringList printedSchedule(const ReportLayout& layout) {
+    QStringList lines;
+    QString room, day, time;
+    for (const LaidOutItem& i : layout.items) {
+      if (i.field == "txtroomname") room = i.text;
+      if (i.field == "txtstartdate") day = i.text;
+      if (i.field == "txtstarttime") time = i.text;
+      if (i.field == "txtroomid") lines << QStringList{room, day, time, i.text.section(u'\n', 0, 0)}.join(u'|');
+    }
+    return lines;
+  }
+  static QString shortDate(const QDate& d) { return d.toString(DateField::dateFormat()); }
+
+  // A proposal with every field the sheet shows.
+  static ProposalRow customer() {
+    ProposalRow r;
+    r.name = "Dana Whitfield";
+    r.address1 = "12 Elm Street";
+    r.address2 = "Apt 4";
+    r.city = "Springfield";
+    r.state = "IL";
+    r.zip = "62701";
+    r.hphone = "555-0100";
+    r.wphone = "555-0101";
+    r.email = "dana@example.org";
+    r.saleseng = "Alice";
+    r.insnotes = "Side door; dog in yard";
+    r.typjob = 2;
+    r.typother = "Boiler swap";
+    r.equipment = {1, 0, 0, 1, 0, 0, 1, 1};
+    r.otheq1 = "Gas fireplace";
+    r.otheq2 = "Water heater";
+    r.ques4 = "15 years";
+    r.ques5 = "Any";
+    r.ques6 = "City Power";
+    r.ques7 = "Radio";
+    r.appoint = QDateTime(QDate(2024, 3, 7), QTime(14, 30));
+    return r;
+  }
+
+  // Every print goes to the recording printers, unless a test lets it reach a real PDF.
+  std::optional<ScopedPageRecorder> printer{std::in_place};
+  ReportScript report;
+  std::unique_ptr<frmprint> dialog;
+};
+
+TEST_F(Printing, TheDialogListsTheConsultantsAndShowsTodayInBothDates) {
+  addConsultants({"Bob", "alice", "Carl"});
+  frmprint& d = openDialog();
+  EXPECT_EQ(d.windowTitle(), "Print");
+  EXPECT_EQ(d.findChild<QLabel*>("Label1")->text(), "Print Sales Consultant Schedule");
+  ASSERT_EQ(d.cmbconsultant()->count(), 3);
+  EXPECT_EQ(d.cmbconsultant()->itemText(0), "alice");
+  EXPECT_EQ(d.cmbconsultant()->itemText(2), "Carl");
+  EXPECT_EQ(d.cmbconsultant()->currentText(), "alice");
+  EXPECT_EQ(d.fpdtime(2)->date(), kToday);
+  EXPECT_EQ(d.fpdtime(3)->date(), kToday);
+  QStringList captions;
+  for (int i = 0; i < 3; ++i) captions << d.vbtprint(i)->text().remove(u'&');
+  EXPECT_EQ(captions, (QStringList{"Close", "Print Selected Consultant", "Print All Consultants"}));
+}
+
+TEST_F(Printing, AllConsultantsPrintGroupedByConsultantDayAndTimeIntoAPdf) {
+  const QDate d1 = kToday, d2 = kToday.addDays(1);
+  storeAppointment(d2, QTime(9, 0), "Bob", "b2-9");
+  storeAppointment(d1, QTime(15, 0), "Alice", "a1-15");
+  storeAppointment(d1, QTime(8, 30), "Bob", "b1-8");
+  storeAppointment(d2, QTime(8, 0), "Alice", "a2-8");
+  storeAppointment(d1, QTime(9, 0), "Alice", "a1-9");
+  storeAppointment(d2.addDays(1), QTime(9, 0), "Alice", "after the range");
+  sql(dataFile(DbKind::Schedule), "UPDATE schedule SET Roomid = Subject || char(13) || char(10) || '12 Elm Street'");
+  printer.reset();
+  frmprint& d = openDialog();
+  d.fpdtime(3)->setDate(d2);
+  const QString pdf = temp_.filePath("schedule.pdf");
+  report.saveAs(pdf);
+  QTest::mouseClick(d.vbtprint(frmprint::btAll), Qt::LeftButton);
+
+  ASSERT_EQ(report.printed.size(), 1u);
+  EXPECT_EQ(report.printed[0].outcome, ReportOutcome::Printed);
+  const ReportLayout& layout = report.last();
+  EXPECT_EQ(printedSchedule(layout),
+            (QStringList{"Alice|" + shortDate(d1) + "|9:00 AM|a1-9", "Alice|" + shortDate(d1) + "|3:00 PM|a1-15",
+                         "Alice|" + shortDate(d2) + "|8:00 AM|a2-8", "Bob|" + shortDate(d1) + "|8:30 AM|b1-8",
+                         "Bob|" + shortDate(d2) + "|9:00 AM|b2-9"}));
+  EXPECT_EQ(layout.itemsOf("txtroomname").size(), 2);
+  EXPECT_EQ(layout.itemsOf("txtstartdate").size(), 4);
+  // Each appointment prints its start time beside every line of its text.
+  const LaidOutItem first = layout.item("txtroomid");
+  EXPECT_EQ(first.text, "a1-9\n12 Elm Street");
+  EXPECT_EQ(first.rect.left(), 3960);
+  EXPECT_EQ(layout.item("txtstarttime").rect.left(), 1530);
+  EXPECT_EQ(layout.item("Label1").text, "Sales Consultant Schedule");
+  EXPECT_EQ(layout.item("Label1").rect, QRect(3420, 90, 4500, 360));
+
+  EXPECT_EQ(ReportScript::pdfPageCount(pdf), layout.pageCount);
+  EXPECT_EQ(QFileInfo(pdf).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
+  // A print closes the dialog.
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(Printing, TheSelectedConsultantIsMatchedWithoutRegardToCaseAndLiterally) {
+  addConsultants({"50%", "500 Club", "Alice"});
+  storeAppointment(kToday, QTime(9, 0), "50%", "percent");
+  storeAppointment(kToday, QTime(10, 0), "500 Club", "club");
+  storeAppointment(kToday, QTime(11, 0), "ALICE", "shouting");
+  storeAppointment(kToday, QTime(12, 0), "Alice", "alice");
+  sql(dataFile(DbKind::Schedule), "UPDATE schedule SET Roomid = Subject");
+  struct Case {
+    QString consultant;
+    QStringList printed;
+  };
+  const Case cases[] = {
+      {"50%", {"percent"}},
+      {"Alice", {"shouting", "alice"}},
+  };
+  for (const Case& c : cases) {
+    frmprint& d = openDialog();
+    d.cmbconsultant()->setCurrentText(c.consultant);
+    report.printTo("Office Laser");
+    QTest::mouseClick(d.vbtprint(frmprint::btSelected), Qt::LeftButton);
+    QStringList printed;
+    for (const LaidOutItem& i : report.last().itemsOf("txtroomid")) printed << i.text;
+    EXPECT_EQ(printed, c.printed) << c.consultant.toStdString();
+    EXPECT_EQ(printer->recording.deviceName, "Office Laser");
+  }
+}
+
+TEST_F(Printing, WithoutConsultantsTheSelectedScheduleHasOnlyItsHeading) {
+  storeAppointment(kToday, QTime(9, 0), "Alice", "a");
+  frmprint& d = openDialog();
+  EXPECT_EQ(d.cmbconsultant()->count(), 0);
+  report.printTo("Office Laser");
+  QTest::mouseClick(d.vbtprint(frmprint::btSelected), Qt::LeftButton);
+  ASSERT_EQ(report.printed.size(), 1u);
+  EXPECT_EQ(report.last().pageCount, 1);
+  EXPECT_TRUE(report.last().itemsOf("txtroomid").isEmpty());
+  ASSERT_EQ(printer->recording.printed().size(), 1u);
+  EXPECT_EQ(printer->recording.pages[0].texts, QStringList{"Sales Consultant Schedule"});
+}
+
+TEST_F(Printing, CancellingThePreviewPrintsNothingAndKeepsTheDialog) {
+  addConsultants({"Alice"});
+  frmprint& d = openDialog();
+  report.cancel();
+  QTest::mouseClick(d.vbtprint(frmprint::btAll), Qt::LeftButton);
+  EXPECT_EQ(report.previews, 1);
+  EXPECT_TRUE(report.printed.empty());
+  EXPECT_EQ(printer->recording.begun, 0);
+  EXPECT_TRUE(d.isVisible());
+  QTest::mouseClick(d.vbtprint(frmprint::btClose), Qt::LeftButton);
+  EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(Printing, ADateThatIsNoDateIsReportedAndNothingPrints) {
+  frmprint& d = openDialog();
+  d.fpdtime(3)->setText("someday");
+  QTest::mouseClick(d.vbtprint(frmprint::btAll), Qt::LeftButton);
+  EXPECT_EQ(report.previews, 0);
+  EXPECT_EQ(prompt.lastMessage().text, "Enter the start date and the end date of the schedule to print.");
+  EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(Printing, APrinterThatCannotStartIsReported) {
+  printer->recording.refuseBegin = true;
+  frmprint& d = openDialog();
+  report.printTo("Office Laser");
+  QTest::mouseClick(d.vbtprint(frmprint::btAll), Qt::LeftButton);
+  ASSERT_EQ(report.printed.size(), 1u);
+  EXPECT_EQ(report.printed[0].outcome, ReportOutcome::Failed);
+  EXPECT_EQ(prompt.lastMessage().text, "Sales Consultant Schedule could not be printed to Office Laser.");
+  EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(Printing, TheSheetShowsTheFormWhereTheReportPutsIt) {
+  form().fill(customer());
+  form().appointment()->setValue(QDateTime(QDate(2024, 3, 7), QTime(14, 30)));
+  report.printTo("Office Laser");
+  click(17);
+  ASSERT_EQ(report.printed.size(), 1u);
+  const ReportLayout& l = report.last();
+  EXPECT_EQ(l.pageCount, 1);
+  struct Expected {
+    const char* field;
+    QString text;
+    QRect rect;
+  };
+  const Expected expected[] = {
+      {"Label1", "Sales Appointment for:", {90, 90, 3150, 270}},
+      {"Field1", "Alice", {3510, 90, 4860, 270}},
+      {"Field25", form().appointment()->text(), {3510, 630, 5850, 270}},
+      {"Field2", "Dana Whitfield", {2340, 1185 + 90, 4230, 270}},
+      {"Field4", "Apt 4", {2340, 1185 + 810, 4230, 270}},
+      {"Field7", "62701", {9360, 1185 + 1170, 1350, 270}},
+      {"Field9", "555-0101", {8010, 1185 + 1530, 2970, 270}},
+      {"Field10", "dana@example.org", {2340, 1185 + 1890, 4230, 270}},
+      {"Field11", "Side door; dog in yard", {90, 1185 + 2520, 11160, 270}},
+      {"Field12", "New System", {1710, 1185 + 3240, 3510, 270}},
+      {"Field13", "X", {180, 1185 + 4050, 270, 270}},
+      {"Field14", "", {180, 1185 + 4410, 270, 270}},
+      {"Field16", "X", {2430, 1185 + 4410, 270, 270}},
+      {"Field19", "X", {6930, 1185 + 4050, 270, 270}},
+      {"Label20", "Gas fireplace", {7380, 1185 + 4050, 2520, 270}},
+      {"Field20", "X", {6930, 1185 + 4410, 270, 270}},
+      {"Label21", "Water heater", {7380, 1185 + 4410, 2520, 270}},
+      {"Field21", "15 years", {3330, 1185 + 5040, 3510, 270}},
+      {"Field22", "Any", {3330, 1185 + 5400, 3510, 270}},
+      {"Field23", "City Power", {3330, 1185 + 5760, 3510, 270}},
+      {"Field24", "Radio", {3330, 1185 + 6120, 3510, 270}},
+  };
+  for (const Expected& e : expected) {
+    const LaidOutItem item = l.item(QLatin1String(e.field));
+    EXPECT_EQ(item.text, e.text) << e.field;
+    EXPECT_EQ(item.rect, e.rect) << e.field;
+  }
+  EXPECT_FALSE(form().appointment()->text().isEmpty());
+  EXPECT_TRUE(l.item("Field1").font.bold());
+  EXPECT_EQ(l.item("Field1").font.pointSizeF(), 12);
+  EXPECT_EQ(l.item("Field13").font.family(), "Arial");
+  EXPECT_EQ(l.item("Line1").rect, QRect(QPoint(90, 990), QPoint(11250, 990)));
+  EXPECT_EQ(l.item("Line6").rect, QRect(QPoint(180, 1185 + 9000), QPoint(11250, 1185 + 9000)));
+  ASSERT_EQ(printer->recording.printed().size(), 1u);
+  EXPECT_TRUE(printer->recording.pages[0].texts.contains("Dana Whitfield"));
+  printer->recording.writeSnapshots("kestavo-appointment-sheet", 1);
+}
+
+TEST_F(Printing, ASheetWithoutAJobTypeShowsTheOtherJobAndLeavesTheFormAsItWas) {
+  ProposalRow r = customer();
+  r.typjob = 0;
+  form().fill(r);
+  const ProposalRow before = form().row();
+  report.printTo("Office Laser");
+  click(18);
+  ASSERT_EQ(report.printed.size(), 1u);
+  EXPECT_EQ(report.last().item("Field12").text, "Boiler swap");
+  EXPECT_EQ(form().row(), before);
+  EXPECT_EQ(form().row().typjob, 0);
+}
+
+TEST_F(Printing, EverySheetWritesEveryFieldAfresh) {
+  form().fill(customer());
+  report.printTo("Office Laser");
+  click(17);
+  ProposalRow next;
+  next.name = "Lee Park";
+  form().fill(next);
+  form().appointment()->setText(QString());
+  click(17);
+  ASSERT_EQ(report.printed.size(), 2u);
+  const ReportLayout& l = report.last();
+  EXPECT_EQ(l.item("Field2").text, "Lee Park");
+  for (const char* field : {"Field1", "Field25", "Field13", "Field16", "Field19", "Field20", "Label20", "Label21", "Field24"})
+    EXPECT_EQ(l.item(QLatin1String(field)).text, "") << field;
+}
+
+TEST_F(Printing, ThePrintCommandsAndButtonsAreWhereTheOfficeLooksWithHints) {
+  auto* print = window->findChild<QAction*>("mnuprint");
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(print->text().remove(u'&'), "Print");
+  EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
+  EXPECT_EQ(print->statusTip(), "Print Schedule");
+  const std::pair<int, const char*> buttons[] = {
+      {16, "Print Schedule"}, {17, "Print Current Appointment"}, {18, "Print Current Appoint."}};
+  for (const auto& [index, caption] : buttons) {
+    ASSERT_NE(button(index), nullptr) << index;
+    EXPECT_EQ(button(index)->text().remove(u'&'), caption);
+    EXPECT_FALSE(button(index)->statusTip().isEmpty()) << index;
+  }
+  // In the order of their pages: Open/Export Data, then Print Current Appointment, then Clear Data.
+  EXPECT_LT(button(13)->x(), button(17)->x());
+  EXPECT_LT(button(17)->x(), button(21)->x());
+  window->SSTab1()->setCurrentIndex(frmmain::pgSurvey);
+  QApplication::processEvents();
+  EXPECT_LT(button(19)->x(), button(18)->x());
+  EXPECT_EQ(button(16)->parentWidget(), button(15)->parentWidget());
+}
+
+TEST_F(Printing, CtrlPAndPrintScheduleStoreTheScheduleFirstThenOpenTheDialog) {
+  addConsultants({"Alice"});
+  open();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const std::function<void()> commands[] = {
+      [&] { QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier); },
+      [&] { click(16); },
+  };
+  int stored = 0;
+  for (const auto& command : commands) {
+    addItem(kToday, QTime(9 + stored, 0), "Alice");
+    ASSERT_EQ(storedCount(), stored);
+    int shown = 0;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<frmprint*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      ++shown;
+      EXPECT_EQ(storedCount(), stored + 1);
+      QTest::mouseClick(d->vbtprint(frmprint::btClose), Qt::LeftButton);
+    });
+    command();
+    EXPECT_EQ(shown, 1);
+    ++stored;
+  }
+}
+
+TEST_F(Printing, ThePreviewOffersEveryPrinterAndAPdfAndShowsThePages) {
+  ReportJob job{"Sales Consultant Schedule", scheduleReportDesign(), {}};
+  ReportPreviewDialog preview(job, window.get());
+  QStringList choices;
+  for (int i = 0; i < preview.cmbdestination()->count(); ++i) choices << preview.cmbdestination()->itemText(i);
+  EXPECT_EQ(choices, (QStringList{"Office Laser", "Wall Printer", "PDF File"}));
+  preview.show();
+  QApplication::processEvents();
+  EXPECT_EQ(preview.preview()->pageCount(), 1);
+  const qreal fitted = preview.preview()->zoomFactor();
+  QTest::keySequence(&preview, QKeySequence::ZoomIn);
+  EXPECT_GT(preview.preview()->zoomFactor(), fitted);
+  preview.cmbdestination()->setCurrentIndex(1);
+  QTest::mouseClick(preview.findChild<QPushButton*>("btnprint"), Qt::LeftButton);
+  EXPECT_EQ(preview.result(), QDialog::Accepted);
+  EXPECT_EQ(preview.destination().printer, "Wall Printer");
+  EXPECT_TRUE(preview.destination().pdfFile.isEmpty());
+}
+
+// A dark palette as the desktop's dark theme gives it.
+QPalette darkPalette() {
+  QPalette p = QApplication::palette();
+  p.setColor(QPalette::Window, QColor(45, 45, 48));
+  p.setColor(QPalette::WindowText, QColor(220, 220, 220));
+  p.setColor(QPalette::Base, QColor(30, 30, 30));
+  p.setColor(QPalette::AlternateBase, QColor(40, 40, 44));
+  p.setColor(QPalette::Text, QColor(220, 220, 220));
+  p.setColor(QPalette::Button, QColor(60, 60, 64));
+  p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+  p.setColor(QPalette::Light, QColor(90, 90, 95));
+  p.setColor(QPalette::Midlight, QColor(75, 75, 80));
+  p.setColor(QPalette::Mid, QColor(50, 50, 54));
+  p.setColor(QPalette::Dark, QColor(25, 25, 28));
+  p.setColor(QPalette::Shadow, QColor(0, 0, 0));
+  p.setColor(QPalette::Highlight, QColor(60, 110, 180));
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  return p;
+}
+
+TEST_F(Printing, SnapshotsLightAndDark) {
+  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  addConsultants({"Alice Marchetti", "Bob"});
+  frmprint& d = openDialog();
+  storeAppointment(kToday, QTime(9, 0), "Alice Marchetti", "Dana Whitfield");
+  sql(dataFile(DbKind::Schedule), "UPDATE schedule SET Roomid = 'Dana Whitfield' || char(13) || char(10) || "
+                                  "'12 Elm Street' || char(13) || char(10) || 'Springfield, IL 62701'");
+  ReportJob job{"Sales Consultant Schedule", scheduleReportDesign(),
+                scheduleReportRows(ScheduleDb(folders.dataFolder).loadForReport(kToday, kToday, std::nullopt))};
+  ReportPreviewDialog preview(job, window.get());
+  preview.show();
+  for (bool dark : {false, true}) {
+    const QPalette p = dark ? darkPalette() : QApplication::palette();
+    d.setPalette(p);
+    preview.setPalette(p);
+    QApplication::processEvents();
+    const QString suffix = dark ? "-dark.png" : "-light.png";
+    EXPECT_TRUE(d.grab().save(QDir(folder).filePath("kestavo-print" + suffix)));
+    EXPECT_TRUE(preview.grab().save(QDir(folder).filePath("kestavo-print-preview" + suffix)));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "kestavo/windows/frmprint.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "kestavo/data/ScheduleDb.h"
+#include "kestavo/data/UsersDb.h"
+#include "kestavo/print/KestavoReports.h"
+#include "kestavo/print/ReportPrinting.h"
+#include "kestavo/startup/AppMessages.h"
+#include "kestavo/windows/DateField.h"
+#include "platform/Clock.h"
+
+namespace kestavo {
+
+frmprint::frmprint(const AppFolders& folders, QWidget* parent) : QDialog(parent), folders_(folders) {
+  setObjectName(QStringLiteral("frmprint"));
+  setWindowTitle(QStringLiteral("Print"));
+
+  auto* title = new QLabel(QStringLiteral("Print Sales Consultant Schedule"), this);
+  title->setObjectName(QStringLiteral("Label1"));
+  QFont big = title->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.25);
+  title->setFont(big);
+
+  consultant_ = new QComboBox(this);
+  consultant_->setObjectName(QStringLiteral("cmbconsultant_0"));
+  consultant_->setMinimumContentsLength(20);
+  start_ = new DateField(DateField::Kind::Date, this);
+  start_->setObjectName(QStringLiteral("fpdtime_2"));
+  end_ = new DateField(DateField::Kind::Date, this);
+  end_->setObjectName(QStringLiteral("fpdtime_3"));
+
+  auto* fields = new QGridLayout;
+  const char* captions[3] = {"Sales &Consultant", "&Start Date", "&End Date"};
+  QWidget* editors[3] = {consultant_, start_, end_};
+  for (int i = 0; i < 3; ++i) {
+    auto* label = new QLabel(QLatin1String(captions[i]), this);
+    label->setObjectName(QStringLiteral("Label3_%1").arg(i));
+    label->setBuddy(editors[i]);
+    fields->addWidget(label, i, 0);
+    fields->addWidget(editors[i], i, 1);
+  }
+
+  const char* buttonCaptions[3] = {"Close", "Print &Selected Consultant", "Print &All Consultants"};
+  auto* row = new QHBoxLayout;
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new QPushButton(QLatin1String(buttonCaptions[i]), this);
+    button->setObjectName(QStringLiteral("vbtprint_%1").arg(i));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, i] { vbtprint_Click(i); });
+    buttons_[std::size_t(i)] = button;
+  }
+  buttons_[btSelected]->setDefault(true);
+  row->addWidget(buttons_[btSelected]);
+  row->addWidget(buttons_[btAll]);
+  row->addStretch(1);
+  row->addWidget(buttons_[btClose]);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(title);
+  layout->addLayout(fields);
+  layout->addSpacing(8);
+  layout->addLayout(row);
+
+  Form_Load();
+}
+
+frmprint::~frmprint() = default;
+
+void frmprint::Form_Load() {
+  consultant_->clear();
+  const QList<ConsultantRow> consultants = UsersDb(folders_.programFolder).consultantsByName();
+  for (const ConsultantRow& c : consultants) consultant_->addItem(c.name);
+  consultant_->setCurrentIndex(consultants.isEmpty() ? -1 : 0);
+  const QDate today = mv::Clock::current().now().date();
+  start_->setDate(today);
+  end_->setDate(today);
+}
+
+void frmprint::vbtprint_Click(int index) {
+  switch (index) {
+    case btClose: close(); break;
+    case btSelected: printSchedule(true); break;
+    case btAll: printSchedule(false); break;
+    default: break;
+  }
+}
+
+void frmprint::printSchedule(bool oneConsultant) {
+  const std::optional<QDateTime> first = start_->value();
+  const std::optional<QDateTime> last = end_->value();
+  if (!first || !last) {
+    AppMsgBox(QStringLiteral("Enter the start date and the end date of the schedule to print."),
+              mv::pbOKOnly | mv::piExclamation);
+    (first ? end_ : start_)->setFocus();
+    return;
+  }
+  // No consultant to choose: nobody's appointments are selected, and the schedule prints empty.
+  std::optional<QString> consultant;
+  if (oneConsultant) consultant = consultant_->currentText();
+  QList<AppointmentRow> rows;
+  const bool read = reportErrors("frmprint", "vbtprint_Click", false, [&] {
+    if (!oneConsultant || !consultant->isEmpty())
+      rows = ScheduleDb(folders_.dataFolder).loadForReport(first->date(), last->date(), consultant);
+    return true;
+  });
+  if (!read) return;
+  const ReportJob job{QStringLiteral("Sales Consultant Schedule"), scheduleReportDesign(), scheduleReportRows(rows)};
+  // Cancelling the preview keeps the dialog for another choice; a print closes it.
+  const std::optional<ReportOutcome> outcome = ReportPrinting::print(this, job);
+  if (outcome == ReportOutcome::Printed) accept();
+}
+
+}  // namespace kestavo

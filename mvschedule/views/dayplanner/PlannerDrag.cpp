@@ -681,8 +681,6 @@ QByteArray ScheduleList::CreateByteArray(const QString& text) const { return Cre
 
 qint32 ScheduleList::OLEDragFormat() const { return ObjectLengthFormat; }
 
-WId ScheduleList::hwnd() const { return surface_->effectiveWinId(); }
-
 CConflictCol* ScheduleList::Conflicts() const { return items_ ? items_->Conflicts() : nullptr; }
 
 void ScheduleList::CleanUp() {

@@ -135,8 +135,9 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   QByteArray CreateByteArray(const QString& text) const;
   // The private format of drags of other objects that carry a length.
   qint32 OLEDragFormat() const;
-  // The drawing surface's window handle (the host's tooltip window attaches to it).
-  WId hwnd() const;
+  // The drawing surface, which stands for the window handle (the host's tooltip attaches to it);
+  // a widget, as the other controls hand theirs, so asking makes no native window.
+  QWidget* hwnd() const { return surface_; }
   // The overlap groups of the appointments shown; none without them.
   CConflictCol* Conflicts() const;
   // Lets go of the collections, the rows and the selection.

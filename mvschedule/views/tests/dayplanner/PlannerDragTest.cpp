@@ -682,7 +682,8 @@ TEST(PlannerMembers, DragFormatEncodingConflictsHandleAndCleanUp) {
   items.Add(QString(), 45363, QString(), hm(9, 0), 30, "x");
   EXPECT_EQ(planner.Conflicts(), items.Conflicts());
   planner.show();
-  EXPECT_NE(planner.hwnd(), WId(0));
+  EXPECT_EQ(planner.hwnd(), planner.surface());
+  EXPECT_FALSE(planner.surface()->testAttribute(Qt::WA_NativeWindow));
   planner.setSelectedItem(items.Item(ItemKey(1)));
   ASSERT_TRUE(planner.SelectedItem());
   planner.CleanUp();

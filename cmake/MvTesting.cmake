@@ -5,13 +5,14 @@ endif()
 
 set(MV_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
 
-# mv_add_test_program(<name> <module dir> LIBS <targets...>)
-# Builds <module dir>/tests/**/*.cpp into one program and registers each test case with ctest.
+# mv_add_test_program(<name> <module dir> LIBS <targets...> [SHARDS <count>])
+# Builds <module dir>/tests/**/*.cpp into one program and registers it with ctest as <count>
+# shards (4 unless given). A program given more shards is a slow one: ctest starts it first.
 function(mv_add_test_program name dir)
   if(NOT MV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.h)
   if(NOT test_sources)
     return()
@@ -21,10 +22,15 @@ function(mv_add_test_program name dir)
   # A process per test case costs more than the tests themselves (sanitizers, QApplication), so
   # each program runs as a few gtest shards that ctest spreads over the cores.
   set(shards 4)
+  set(cost 0)
+  if(ARG_SHARDS)
+    set(shards ${ARG_SHARDS})
+    set(cost 100)
+  endif()
   math(EXPR last "${shards} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name}/${shard} PROPERTIES ENVIRONMENT
+    set_tests_properties(${name}/${shard} PROPERTIES COST ${cost} ENVIRONMENT
       "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${MV_LSAN_SUPPRESSIONS}:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
   endforeach()
 endfunction()

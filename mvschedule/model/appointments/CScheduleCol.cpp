@@ -577,6 +577,17 @@ qint32 CScheduleCol::GroupCount(const QString& sGroupId) const {
   return idx_->countKey(idx_->groupText, idx_->groupUuids, sGroupId, Indexes::kGroupId);
 }
 
+qint32 CScheduleCol::GroupCountOf(const CScheduleEl& item) const {
+  const KeyText& key = item.groupId_;
+  if (!key.isUuid()) return GroupCount(key.text());
+  // A series id kept as a GUID matches GUIDs, and texts of it in other cases; the text table is
+  // only asked when it holds any.
+  qint32 n = idx_->groupUuids.count(key.uuid(), Indexes::kGroupId, idx_->live);
+  if (!idx_->groupText.map.isEmpty())
+    n += idx_->groupText.count(FoldedKey(key.toString()), Indexes::kGroupId, idx_->live);
+  return n;
+}
+
 std::vector<std::shared_ptr<CScheduleEl>> CScheduleCol::GroupMembers(const QString& sGroupId) const {
   std::vector<CScheduleEl*> members;
   auto collect = [&](const auto& index, const auto& key) {

@@ -992,6 +992,25 @@ qint32 CScheduleCol::MaxEventsPerCol(double startDate, double endDate) {
   auto inDays = [&](const CScheduleEl& el) { return el.StartDate() >= first && el.StartDate() <= last; };
   // The position of the room an event names (a name or a position in range), else 0.
   auto existingRoom = [&](const QString& room) { return rooms_ ? rooms_->Index(QVariant(room)) : 0; };
+  // The items starting on the days asked, through the day index when the days are fewer than the
+  // days that hold items (a repaint asks for the days in view, whatever the collection holds).
+  auto eachInDays = [&](auto&& visit) {
+    if (!(first <= last)) return;
+    const qint64 a = dayKey(first), b = dayKey(last);
+    if (b - a < idx_->itemsByDay.size()) {
+      for (qint64 day = a; day <= b; ++day) {
+        auto it = idx_->itemsByDay.constFind(day);
+        if (it == idx_->itemsByDay.constEnd()) continue;
+        for (CScheduleEl* el : *it) {
+          if (inDays(*el)) visit(*el);
+        }
+      }
+      return;
+    }
+    for (const auto& el : items_) {
+      if (inDays(*el)) visit(*el);
+    }
+  };
   QHash<qint64, qint32> perColumn;
   qint32 activities = 0;
   switch (viewMode) {
@@ -999,9 +1018,9 @@ qint32 CScheduleCol::MaxEventsPerCol(double startDate, double endDate) {
     case 9:
       activities = activities_->ActivityCount(ActivityColValue::date(-3), ActivityColValue::date(first),
                                               ActivityColValue::date(last));
-      for (const auto& el : items_) {
-        if (el->IsEvent() && inDays(*el)) ++perColumn[dayKey(el->StartDate())];
-      }
+      eachInDays([&](const CScheduleEl& el) {
+        if (el.IsEvent()) ++perColumn[dayKey(el.StartDate())];
+      });
       break;
     case 1:
       for (const auto& el : items_) {
@@ -1010,10 +1029,10 @@ qint32 CScheduleCol::MaxEventsPerCol(double startDate, double endDate) {
       }
       break;
     case 2:
-      for (const auto& el : items_) {
-        if (!el->IsEvent() || !inDays(*el)) continue;
-        if (const qint32 room = existingRoom(el->Room())) ++perColumn[dayKey(el->StartDate()) * 65536 + room];
-      }
+      eachInDays([&](const CScheduleEl& el) {
+        if (!el.IsEvent()) return;
+        if (const qint32 room = existingRoom(el.Room())) ++perColumn[dayKey(el.StartDate()) * 65536 + room];
+      });
       break;
     default:
       return 0;

@@ -42,7 +42,23 @@ void rectangle(QPainter& painter, const QRect& r) {
     fillPixels(painter, r, pen);
     return;
   }
-  if (hasBrush(painter)) painter.fillRect(r.adjusted(w, w, -w, -w), painter.brush());
+  if (hasBrush(painter)) {
+    const QBrush& brush = painter.brush();
+    // Opaque colours on an unscaled raster picture: the whole box in the pen colour, then the
+    // inside, gives the same pixels as the four edges and the inside with half the fills.
+    const QPaintDevice* device = painter.device();
+    const bool overdraw = brush.style() == Qt::SolidPattern && brush.color().alpha() == 255 && pen.alpha() == 255 &&
+                          device && device->devType() == QInternal::Image &&
+                          painter.deviceTransform().type() <= QTransform::TxTranslate &&
+                          (painter.compositionMode() == QPainter::CompositionMode_SourceOver ||
+                           painter.compositionMode() == QPainter::CompositionMode_Source);
+    if (overdraw) {
+      painter.fillRect(r, pen);
+      painter.fillRect(r.adjusted(w, w, -w, -w), brush.color());
+      return;
+    }
+    painter.fillRect(r.adjusted(w, w, -w, -w), brush);
+  }
   fillPixels(painter, QRect(r.left(), r.top(), r.width(), w), pen);
   fillPixels(painter, QRect(r.left(), r.bottom() - w + 1, r.width(), w), pen);
   fillPixels(painter, QRect(r.left(), r.top() + w, w, r.height() - 2 * w), pen);

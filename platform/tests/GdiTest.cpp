@@ -56,6 +56,23 @@ TEST(GdiRectangle, OutlinesAndFillsTheGdiPixels) {
   }
 }
 
+// An opaque box is drawn as a whole in the pen colour and then filled inside; a see-through fill
+// must still lie over what was below, not over the pen colour.
+TEST(GdiRectangle, SeeThroughFillLiesOverTheBackground) {
+  const QColor halfBlue(0, 0, 200, 128);
+  QImage expected = canvas({12, 12});
+  QPainter(&expected).fillRect(QRect(0, 0, 12, 12), halfBlue);
+  QImage image = canvas({12, 12});
+  QPainter p(&image);
+  p.setPen(kPen);
+  p.setBrush(halfBlue);
+  rectangle(p, rect(2, 2, 9, 9));
+  p.end();
+  EXPECT_EQ(at(image, 2, 5), kPen);
+  EXPECT_EQ(at(image, 5, 5), at(expected, 5, 5));
+  EXPECT_EQ(at(image, 8, 5), kPen);
+}
+
 TEST(GdiLine, LeavesOutTheEndPointInEveryDirection) {
   struct Case {
     QPoint from, to;

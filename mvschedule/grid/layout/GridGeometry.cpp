@@ -1015,7 +1015,8 @@ qint32 GridGeometry::apptPos(const CScheduleEl& item, bool start) const {
   if (m == vmcNormalDayTopTimeLeft || m == vmcNormalDayLeftTimeTop) return clamp32(days);
   if (m == vmcNormalDayTopRoomLeftNoTime) return clamp32(days + 1);
   if (m >= vmcMonth) return -1;
-  const qint32 room = d_.q.ResolveRoom(item.Room());
+  // ResolveRoom's answer, asked of its table directly: this runs twice per item per repaint.
+  const qint32 room = d_.rooms ? d_.roomPositions.of(*d_.rooms, item.Room()) : 0;
   if (room == 0) return -1;
   switch (m) {
     case vmcNormalRoomTopTimeLeft:

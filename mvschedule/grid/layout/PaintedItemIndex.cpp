@@ -30,24 +30,29 @@ void PaintedItemIndex::beginPass(QSize surface) {
   surface_ = surface.expandedTo(QSize(0, 0));
   columns_ = (surface_.width() + kBucketSize - 1) / kBucketSize;
   rows_ = (surface_.height() + kBucketSize - 1) / kBucketSize;
-  buckets_.assign(std::size_t(columns_) * rows_, {});
+  // The buckets keep their room from pass to pass.
+  buckets_.resize(std::size_t(columns_) * rows_);
+  for (auto& bucket : buckets_) bucket.clear();
   outside_.clear();
 }
 
-void PaintedItemIndex::record(const std::shared_ptr<CScheduleEl>& item) {
+void PaintedItemIndex::record(const std::shared_ptr<CScheduleEl>& item, bool firstInPass) {
   if (!item) return;
   for (const auto& rect : item->Coordinates()) {
     if (rect->Left() == CMoreApptCorCol::kOffScreen) continue;
     if (rect->Right() < rect->Left() || rect->Bottom() < rect->Top()) continue;
-    add({QRect(QPoint(rect->Left(), rect->Top()), QPoint(rect->Right(), rect->Bottom())), item.get(), item});
+    add({QRect(QPoint(rect->Left(), rect->Top()), QPoint(rect->Right(), rect->Bottom())), item.get(), item},
+        firstInPass);
   }
 }
 
-void PaintedItemIndex::add(const Entry& entry) {
-  // A single-item repaint records the same box again; each list keeps one entry of it.
-  auto addOnce = [&entry](std::vector<Entry>& list) {
-    const bool known = std::any_of(list.begin(), list.end(),
-                                   [&](const Entry& e) { return e.item == entry.item && e.rect == entry.rect; });
+void PaintedItemIndex::add(const Entry& entry, bool firstInPass) {
+  // A single-item repaint records the same box again; each list keeps one entry of it. An item
+  // recorded for the first time in a pass cannot be there yet.
+  auto addOnce = [&entry, firstInPass](std::vector<Entry>& list) {
+    const bool known = !firstInPass && std::any_of(list.begin(), list.end(), [&](const Entry& e) {
+      return e.item == entry.item && e.rect == entry.rect;
+    });
     if (!known) list.push_back(entry);
   };
   const QRect& r = entry.rect;

@@ -25,8 +25,10 @@ class PaintedItemIndex {
 
   // Forgets every entry; the buckets cover a surface of that size.
   void beginPass(QSize surface);
-  // Enters the painted rectangles of the item's Coordinates.
-  void record(const std::shared_ptr<CScheduleEl>& item);
+  // Enters the painted rectangles of the item's Coordinates. `firstInPass`: the caller knows the
+  // item was not recorded since beginPass (a full paint records each item once), so its entries
+  // need no check against the ones held.
+  void record(const std::shared_ptr<CScheduleEl>& item, bool firstInPass = false);
   // The item of the collection, earliest in collection order, whose painted rectangle holds the
   // point; none when no painted item is there.
   std::shared_ptr<CScheduleEl> hit(int x, int y, const CScheduleCol& items) const;
@@ -39,7 +41,7 @@ class PaintedItemIndex {
     CScheduleEl* item;
     std::weak_ptr<CScheduleEl> owner;
   };
-  void add(const Entry& entry);
+  void add(const Entry& entry, bool firstInPass);
   void consider(const Entry& entry, int x, int y, const CScheduleCol& items, std::shared_ptr<CScheduleEl>& best,
                 qint32& bestIndex) const;
 

@@ -349,8 +349,7 @@ void Schedule::AboutBox() {
 
 qint32 Schedule::ResolveRoom(const QString& room) const {
   return d_->report("ResolveRoom", "", qint32{0}, [&] {
-    if (!d_->rooms || !d_->rooms->Exists(room)) return qint32{0};
-    return d_->rooms->Index(room);
+    return d_->rooms ? d_->roomPositions.of(*d_->rooms, room) : qint32{0};
   });
 }
 

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "mvschedule/grid/layout/RoomPositions.h"
 #include "mvschedule/grid/surface/HostedViews.h"
 #include "mvschedule/grid/surface/ScheduleEvents.h"
 #include "mvschedule/grid/surface/ScheduleSettings.h"
@@ -109,6 +110,8 @@ class ScheduleContext {
   std::unique_ptr<CIdNameCol> searchStrings;
   std::unique_ptr<CEventPass> eventPass;
   QPointer<mv::ImageList> imageList;
+  // Room positions by name for ResolveRoom, dropped when the rooms change.
+  RoomPositions roomPositions;
 
   // Constituent widgets (children of the control).
   ScheduleCanvas* picScreen = nullptr;

@@ -577,6 +577,17 @@ qint32 CScheduleCol::GroupCount(const QString& sGroupId) const {
   return idx_->countKey(idx_->groupText, idx_->groupUuids, sGroupId, Indexes::kGroupId);
 }
 
+qint32 CScheduleCol::GroupCountOf(const CScheduleEl& item) const {
+  const KeyText& key = item.groupId_;
+  if (!key.isUuid()) return GroupCount(key.text());
+  // A series id kept as a GUID matches GUIDs, and texts of it in other cases; the text table is
+  // only asked when it holds any.
+  qint32 n = idx_->groupUuids.count(key.uuid(), Indexes::kGroupId, idx_->live);
+  if (!idx_->groupText.map.isEmpty())
+    n += idx_->groupText.count(FoldedKey(key.toString()), Indexes::kGroupId, idx_->live);
+  return n;
+}
+
 std::vector<std::shared_ptr<CScheduleEl>> CScheduleCol::GroupMembers(const QString& sGroupId) const {
   std::vector<CScheduleEl*> members;
   auto collect = [&](const auto& index, const auto& key) {
@@ -981,6 +992,25 @@ qint32 CScheduleCol::MaxEventsPerCol(double startDate, double endDate) {
   auto inDays = [&](const CScheduleEl& el) { return el.StartDate() >= first && el.StartDate() <= last; };
   // The position of the room an event names (a name or a position in range), else 0.
   auto existingRoom = [&](const QString& room) { return rooms_ ? rooms_->Index(QVariant(room)) : 0; };
+  // The items starting on the days asked, through the day index when the days are fewer than the
+  // days that hold items (a repaint asks for the days in view, whatever the collection holds).
+  auto eachInDays = [&](auto&& visit) {
+    if (!(first <= last)) return;
+    const qint64 a = dayKey(first), b = dayKey(last);
+    if (b - a < idx_->itemsByDay.size()) {
+      for (qint64 day = a; day <= b; ++day) {
+        auto it = idx_->itemsByDay.constFind(day);
+        if (it == idx_->itemsByDay.constEnd()) continue;
+        for (CScheduleEl* el : *it) {
+          if (inDays(*el)) visit(*el);
+        }
+      }
+      return;
+    }
+    for (const auto& el : items_) {
+      if (inDays(*el)) visit(*el);
+    }
+  };
   QHash<qint64, qint32> perColumn;
   qint32 activities = 0;
   switch (viewMode) {
@@ -988,9 +1018,9 @@ qint32 CScheduleCol::MaxEventsPerCol(double startDate, double endDate) {
     case 9:
       activities = activities_->ActivityCount(ActivityColValue::date(-3), ActivityColValue::date(first),
                                               ActivityColValue::date(last));
-      for (const auto& el : items_) {
-        if (el->IsEvent() && inDays(*el)) ++perColumn[dayKey(el->StartDate())];
-      }
+      eachInDays([&](const CScheduleEl& el) {
+        if (el.IsEvent()) ++perColumn[dayKey(el.StartDate())];
+      });
       break;
     case 1:
       for (const auto& el : items_) {
@@ -999,10 +1029,10 @@ qint32 CScheduleCol::MaxEventsPerCol(double startDate, double endDate) {
       }
       break;
     case 2:
-      for (const auto& el : items_) {
-        if (!el->IsEvent() || !inDays(*el)) continue;
-        if (const qint32 room = existingRoom(el->Room())) ++perColumn[dayKey(el->StartDate()) * 65536 + room];
-      }
+      eachInDays([&](const CScheduleEl& el) {
+        if (!el.IsEvent()) return;
+        if (const qint32 room = existingRoom(el.Room())) ++perColumn[dayKey(el.StartDate()) * 65536 + room];
+      });
       break;
     default:
       return 0;

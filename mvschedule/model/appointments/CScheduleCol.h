@@ -68,6 +68,8 @@ class CScheduleCol : public QObject {
   CSchCategorySuperCol* Categories() const;
   // Items whose GroupId equals the text without regard to case.
   qint32 GroupCount(const QString& sGroupId) const;
+  // GroupCount of the item's own series id, without making its text (the painters ask it per item).
+  qint32 GroupCountOf(const CScheduleEl& item) const;
   // Those items in collection order; costs the series, not a walk over all items.
   std::vector<std::shared_ptr<CScheduleEl>> GroupMembers(const QString& sGroupId) const;
   // Removes every item of the cluster (empty prompt, events on) with the control's AutoRedraw off

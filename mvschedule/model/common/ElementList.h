@@ -13,6 +13,9 @@ namespace mv::detail {
 
 class ListSlot;
 
+// One counter for every list of the program, so no two lists ever show the same stamp.
+quint64 nextElementListStamp();
+
 // The error of putting an element into a list while a list holds it.
 inline MvError heldElsewhere() { return MvError(5, QStringLiteral("Invalid procedure call or argument")); }
 
@@ -64,12 +67,15 @@ class ElementList final : public NameIndexHost {
   using Ptr = std::shared_ptr<T>;
   using const_iterator = typename QList<Ptr>::const_iterator;
 
-  explicit ElementList(bool named) : named_(named) {}
+  explicit ElementList(bool named) : named_(named), stamp_(nextStamp()) {}
   ElementList(const ElementList&) = delete;
   ElementList& operator=(const ElementList&) = delete;
   ~ElementList() { takeAll(); }
 
   qsizetype size() const { return items_.size(); }
+  // Changes with every insert, removal, move and rename, and differs between lists: a cache of
+  // positions or names made at one stamp holds for this list while the stamp stays.
+  quint64 stamp() const { return stamp_; }
   bool contains(qint64 pos) const { return pos >= 1 && pos <= items_.size(); }
   // The element at a 1-based position; the position must be valid.
   const Ptr& at(qsizetype pos) const { return items_[pos - 1]; }
@@ -92,6 +98,7 @@ class ElementList final : public NameIndexHost {
     s->host_ = this;
     renumber(pos - 1, items_.size());
     if (named_) addKey(s, fold(nameOf(s)));
+    stamp_ = nextStamp();
   }
   void append(Ptr element) { insert(items_.size() + 1, std::move(element)); }
 
@@ -99,12 +106,14 @@ class ElementList final : public NameIndexHost {
     Ptr element = items_.takeAt(pos - 1);
     release(element.get());
     renumber(pos - 1, items_.size());
+    stamp_ = nextStamp();
     return element;
   }
 
   // Moves the element at `from` to `to` (both valid); the others keep their order.
   void move(qsizetype from, qsizetype to) {
     if (from == to) return;
+    stamp_ = nextStamp();
     items_.move(from - 1, to - 1);
     renumber(std::min(from, to) - 1, std::max(from, to));
     if (named_) {
@@ -120,6 +129,7 @@ class ElementList final : public NameIndexHost {
     QList<Ptr> taken;
     taken.swap(items_);
     index_.clear();
+    stamp_ = nextStamp();
     for (const Ptr& element : taken) {
       ListSlot* s = element.get();
       s->host_ = nullptr;
@@ -142,6 +152,7 @@ class ElementList final : public NameIndexHost {
 
   void reindex(ListSlot* s) override {
     if (!named_ || s->host_ != this) return;
+    stamp_ = nextStamp();
     QString key = fold(nameOf(s));
     if (key == s->key_) return;
     dropKey(s);
@@ -188,7 +199,10 @@ class ElementList final : public NameIndexHost {
     s->key_.clear();
   }
 
+  static quint64 nextStamp() { return nextElementListStamp(); }
+
   bool named_;
+  quint64 stamp_;
   QList<Ptr> items_;
   QHash<QString, QList<ListSlot*>> index_;
 };

@@ -93,6 +93,8 @@ class CRoomCol : public QObject {
   using const_iterator = mv::detail::ElementList<CRoomEl>::const_iterator;
   const_iterator begin() const { return rooms_.list.begin(); }
   const_iterator end() const { return rooms_.list.end(); }
+  // Changes whenever a room is added, removed, moved or renamed (see ElementList::stamp).
+  quint64 changeStamp() const { return rooms_.list.stamp(); }
 
  signals:
   void ItemAdded();

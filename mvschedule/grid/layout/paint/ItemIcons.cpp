@@ -24,13 +24,9 @@ ItemIcons::ItemIcons(ScheduleContext& context, PaintFailures& failures, QPainter
       failures_(failures),
       painter_(painter), ratio_(painter.device() ? painter.device()->devicePixelRatioF() : 1.0) {}
 
-qint32 ItemIcons::seriesSize(const CScheduleEl& item) {
-  const QString group = item.GroupId();
-  auto it = series_.constFind(group);
-  if (it != series_.constEnd()) return *it;
-  const qint32 size = d_.items ? d_.items->GroupCount(group) : 0;
-  series_.insert(group, size);
-  return size;
+qint32 ItemIcons::seriesSize(const CScheduleEl& item) const {
+  // One probe of the collection's series index; the id is never turned into text.
+  return d_.items ? d_.items->GroupCountOf(item) : 0;
 }
 
 int ItemIcons::fixedIcons(const CScheduleEl& item, Fixed (&icons)[5]) {

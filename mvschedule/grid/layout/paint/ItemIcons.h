@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <QtGlobal>
@@ -16,8 +15,7 @@ class ScheduleContext;
 // end or start, the alarm bell, the recurrence mark, the flag, then the item's own icons from the
 // host's image list (Schedule::ImageList), in the order of its Icons. They push the text aside.
 //
-// Rectangles are the painters' (see ItemLayout.h). The series sizes behind the recurrence mark are
-// counted once per series for the life of one object, so a painter makes one per pass.
+// Rectangles are the painters' (see ItemLayout.h). A painter makes one per pass.
 class ItemIcons {
  public:
   ItemIcons(ScheduleContext& context, PaintFailures& failures, QPainter& painter);
@@ -41,7 +39,7 @@ class ItemIcons {
   };
   // The fixed icons the item shows, in their order.
   int fixedIcons(const CScheduleEl& item, Fixed (&icons)[5]);
-  qint32 seriesSize(const CScheduleEl& item);
+  qint32 seriesSize(const CScheduleEl& item) const;
   // The top-left w x h logical pixels of a picture at (x, y).
   void paintPart(const QPixmap& picture, qint32 x, qint32 y, qint32 w, qint32 h);
   // Down the left (columns) or across the top (rows).
@@ -51,5 +49,4 @@ class ItemIcons {
   PaintFailures& failures_;
   QPainter& painter_;
   qreal ratio_;
-  QHash<QString, qint32> series_;
 };

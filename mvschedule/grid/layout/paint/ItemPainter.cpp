@@ -28,23 +28,27 @@ constexpr quint32 kGrayText = 0x80000011;
 
 QRect toRect(const Edges& e) { return mv::gdi::rect(e.left, e.top, e.right, e.bottom); }
 
+// The rectangles are read and written in place: no shared handle is taken per item.
 bool hasBox(CScheduleEl& item) {
   CMoreApptCorCol& boxes = item.Coordinates();
-  return boxes.Count() > 0 && boxes.FirstObject()->Left() != CMoreApptCorCol::kOffScreen;
+  return boxes.Count() > 0 && (*boxes.begin())->Left() != CMoreApptCorCol::kOffScreen;
 }
 
 // One rectangle: the painted box, or the placeholder of an item off screen (date -3 either way).
 void setBox(CScheduleEl& item, qint32 left, qint32 top, qint32 right, qint32 bottom) {
   CMoreApptCorCol& boxes = item.Coordinates();
   if (boxes.Count() == 1) {
-    auto only = boxes.FirstObject();
-    only->setStartDate(-3);
-    only->SetObject(left, top, right, bottom);
+    CMoreApptCorEl& only = **boxes.begin();
+    only.setStartDate(-3);
+    only.SetObject(left, top, right, bottom);
     return;
   }
   boxes.Clear();
   boxes.Add(-3, left, top, right, bottom);
 }
+
+// The pen QPainter::setPen(QColor) makes.
+QPen solidPen(const QColor& color) { return QPen(color.isValid() ? color : QColor(Qt::black)); }
 
 void setOffScreen(CScheduleEl& item) {
   item.setIsCutTop(false);
@@ -57,8 +61,7 @@ void setOffScreen(CScheduleEl& item) {
 // What one pass reads once: the colours, the font and the icon painter with its series counts.
 struct ItemPainter::Pass {
   Pass(ScheduleContext& d, PaintFailures& failures, QPainter& painter)
-      : painter(painter), icons(d, failures, painter) {
-    const QPalette palette = d.q.palette();
+      : painter(painter), icons(d, failures, painter), palette(d.q.palette()) {
     const ScheduleSettings& s = d.settings;
     auto color = [&](quint32 value) { return mv::ColorRef::toQColor(value, palette); };
     grid = color(s.GridColor);
@@ -69,6 +72,7 @@ struct ItemPainter::Pass {
     hiliteBottom = color(s.HiliteBarBottom);
     grayText = !d.q.Enabled() && d.geometry().isUserMode();
     gray = color(kGrayText);
+    gridPen = solidPen(grid);
     font = d.font(FontRole::Font);
     texts = d.state.flags.FontsReady;
     const qint32 tab = d.q.SelTab();
@@ -85,9 +89,30 @@ struct ItemPainter::Pass {
     painter.setFont(font);
   }
 
+  // A pen or brush made from a colour allocates; the colours most items share are made once.
+  const QPen& pen(const QColor& color) {
+    if (color != penColor) {
+      penColor = color;
+      colorPen = solidPen(color);
+    }
+    return colorPen;
+  }
+  const QBrush& brush(const QColor& color) {
+    if (color != brushColor) {
+      brushColor = color;
+      colorBrush = QBrush(color);
+    }
+    return colorBrush;
+  }
+
   QPainter& painter;
   ItemIcons icons;
+  const QPalette palette;
   QColor grid, background, bandBackground, blackOut, hiliteTop, hiliteBottom, gray;
+  QPen gridPen;
+  QColor penColor, brushColor;
+  QPen colorPen = solidPen(QColor());
+  QBrush colorBrush{QColor()};
   bool grayText = false;
   QFont font;
   bool texts = true;
@@ -164,29 +189,29 @@ void ItemPainter::paintItem(Pass& pass, ItemLayout& layout, const std::shared_pt
   el.setDrawOrigin(placed->origin);
   if (!hidden && d_.settings.AppointmentShape == asFolded) drawFold(pass, *placed);
   d_.state.paint.HilitedItemIndex = highlight ? position : 0;
-  d_.paintedItems().record(item);
+  d_.paintedItems().record(item, fullPass && !known);
   if (!known) painted_.push_back(item);
 }
 
 void ItemPainter::drawBox(Pass& pass, CScheduleEl& item, const PlacedItem& p, bool highlight) {
   QPainter& painter = pass.painter;
   const ScheduleSettings& s = d_.settings;
-  const QPalette palette = d_.q.palette();
+  const QPalette& palette = pass.palette;
   const QColor text = pass.grayText ? pass.gray : mv::ColorRef::toQColor(item.ForeColor(), palette);
   const QColor fill = item.BlackOut() ? pass.blackOut : mv::ColorRef::toQColor(item.BackColor(), palette);
   const QColor background = p.band ? pass.bandBackground : pass.background;
   const QRect box = toRect(p.box);
 
   if (s.AppointmentShape == asRounded) {
-    painter.setPen(background);
-    painter.setBrush(background);
+    painter.setPen(pass.pen(background));
+    painter.setBrush(pass.brush(background));
     mv::gdi::rectangle(painter, toRect(p.clear));
-    painter.setPen(pass.grid);
-    painter.setBrush(fill);
+    painter.setPen(pass.gridPen);
+    painter.setBrush(pass.brush(fill));
     mv::gdi::roundRect(painter, box, p.corner.width(), p.corner.height());
   } else {
-    painter.setPen(pass.grid);
-    painter.setBrush(fill);
+    painter.setPen(pass.gridPen);
+    painter.setBrush(pass.brush(fill));
     mv::gdi::rectangle(painter, box);
   }
   painter.setBrush(Qt::NoBrush);
@@ -203,7 +228,7 @@ void ItemPainter::drawBox(Pass& pass, CScheduleEl& item, const PlacedItem& p, bo
   else textRect.left = pass.icons.DrawApptIconsLeft(&item, textRect, textRect);
 
   if (pass.texts) {
-    painter.setPen(text);
+    painter.setPen(pass.pen(text));
     const QString& caption = s.TextDisplay == ttdcSubject ? item.Subject() : item.DisplayText();
     if (item.UseFontDetails()) {
       QFont font = pass.font;

@@ -4,6 +4,8 @@
 #include "mvschedule/grid/layout/paint/ItemPainter.h"
 #include "mvschedule/grid/layout/tests/support/ItemPaintFixture.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/resources/CRoomEl.h"
 #include "platform/ColorRef.h"
 
 namespace {
@@ -251,6 +253,44 @@ TEST_F(ItemPaint, CategoryBarRunsDownTheItemsLeftEdge) {
   control->setAppointmentCategoryBar(false);
   paint();
   EXPECT_NE(pixel(r.left() + 2, r.top() + 20), QColor(Qt::yellow));
+}
+
+// The rooms' positions by name are kept between repaints: every change of the rooms (a rename
+// through the list or the room itself, a move, a removal, the list emptied and filled anew) shows
+// at the next paint, and an item whose room went away leaves the view.
+TEST_F(ItemPaint, ItemsFollowEveryChangeOfTheirRoomAtTheNextPaint) {
+  control->setViewMode(vmcNormalDayRoomTopTimeLeft);
+  auto item = add(kFirstDay, 9 * 60, 60, QStringLiteral("Room2"));
+  CRoomCol& rooms = *control->Rooms();
+  // The item's column on the first day, from 0; -1 when it is not painted.
+  auto column = [&]() -> int {
+    paint();
+    if (offScreen(*item)) return -1;
+    return (box(*item).left() - geometry().leftMarginCor() - 1) / 100;
+  };
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    int column;
+    int resolved;  // ResolveRoom("Room2")
+  };
+  const Step steps[] = {
+      {"as added", [] {}, 1, 2},
+      {"renamed through the list", [&] { rooms.Rename(QStringLiteral("Room2"), QStringLiteral("Hall")); }, -1, 0},
+      {"renamed back by the room, in another case", [&] { rooms.Item(2)->setName(QStringLiteral("room2")); }, 1, 2},
+      {"moved to the end", [&] { rooms.setIndex(QStringLiteral("Room2"), 3); }, 2, 3},
+      {"the first room removed", [&] { rooms.Remove(1); }, 1, 2},
+      {"emptied and filled anew", [&] {
+         rooms.Clear();
+         rooms.Add(QStringLiteral("ROOM2"));
+       }, 0, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    EXPECT_EQ(column(), step.column);
+    EXPECT_EQ(control->ResolveRoom(QStringLiteral("Room2")), step.resolved);
+  }
 }
 
 TEST_F(ItemPaint, HighlightMarksTheItemsEnds) {

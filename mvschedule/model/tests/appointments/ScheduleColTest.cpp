@@ -554,6 +554,38 @@ TEST_F(ScheduleColTest, GroupMembersInCollectionOrder) {
   EXPECT_TRUE(col.GroupMembers(QStringLiteral("none")).empty());
 }
 
+// The painters count an item's series from the item itself, without its id's text: the count is
+// GroupCount's for every form of the id (a GUID, the same GUID as text in another case, a plain
+// text in any case) and follows items joining, leaving and being removed.
+TEST_F(ScheduleColTest, GroupCountOfAnItemIsGroupCountOfItsId) {
+  auto a = add("A");
+  auto b = add("B");
+  auto c = add("C");
+  auto d = add("D");
+  auto e = add("E");
+  auto agree = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const auto& el : {a, b, c, d, e})
+      EXPECT_EQ(col.GroupCountOf(*el), col.GroupCount(el->GroupId())) << el->Name().toStdString();
+  };
+  agree("each alone");
+  EXPECT_EQ(col.GroupCountOf(*a), 1);
+  b->setGroupId(a->GroupId());
+  c->setGroupId(a->GroupId().toLower());  // kept as text, matched without regard to case
+  agree("a GUID series, one member by its lower-case text");
+  EXPECT_EQ(col.GroupCountOf(*a), 3);
+  EXPECT_EQ(col.GroupCountOf(*c), 3);
+  d->setGroupId(QStringLiteral("weekly"));
+  e->setGroupId(QStringLiteral("WEEKLY"));
+  agree("a text series");
+  EXPECT_EQ(col.GroupCountOf(*d), 2);
+  c->setGroupId(QStringLiteral("alone"));
+  col.Remove("B");
+  agree("one left, one removed");
+  EXPECT_EQ(col.GroupCountOf(*a), 1);
+  EXPECT_EQ(col.GroupCountOf(*c), 1);
+}
+
 // The items over a range of days follow moves, removals and Clear, and take in the multi-day
 // items that began earlier.
 TEST_F(ScheduleColTest, ItemsOverDaysFollowEditsAndTakeInEarlierMultiDayItems) {

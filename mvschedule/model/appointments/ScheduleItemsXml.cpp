@@ -27,7 +27,7 @@ class DeferScope {
   std::vector<XmlElement>* previous_;
 };
 
-bool isItemElement(const XmlElement& child) { return child.Name().compare(u"appointment", Qt::CaseInsensitive) == 0; }
+bool isItemElement(const XmlElement& child) { return child.NameIs(QLatin1StringView("appointment")); }
 
 struct DocumentProperty {
   const char* name;
@@ -79,9 +79,11 @@ bool AddFromFile(CScheduleCol& collection, const XmlList<XmlElement>& children, 
   return mv::reportErrors("CScheduleCol", "LoadFromFile", false, [&] {
     const bool dragged = !options.ItemKey().isEmpty();
     CScheduleExtraFieldDefCol* definitions = collection.ExtraFields();
+    qint32 toAdd = 0;
+    for (const ReadItems::Read& entry : read.items) toAdd += entry.item ? 1 : 0;
+    collection.ReserveFor(toAdd);
     std::size_t next = 0;
     for (const XmlElement& child : children) {
-      const QString name = child.Name();
       if (isItemElement(child)) {
         if (next >= read.items.size()) continue;
         ReadItems::Read& entry = read.items[next++];
@@ -98,9 +100,10 @@ bool AddFromFile(CScheduleCol& collection, const XmlList<XmlElement>& children, 
         if (cancel) return false;
         collection.AddObject(item, 0, false);
         emit collection.AfterDragFromFile(item);
-      } else if (name.compare(u"extrafields", Qt::CaseInsensitive) == 0) {
+      } else if (child.NameIs(QLatin1StringView("extrafields"))) {
         definitions->LoadFromFile(child);
       } else {
+        const QString name = child.Name();
         for (const DocumentProperty& property : kDocumentProperties) {
           if (name.compare(QLatin1String(property.name), Qt::CaseInsensitive) == 0) {
             (collection.*property.set)(child.Text());

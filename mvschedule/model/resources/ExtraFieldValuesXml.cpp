@@ -38,10 +38,9 @@ bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const XmlElement
       std::optional<QString> name;
       std::optional<QString> text;
       for (const XmlElement& part : child.Children()) {
-        const QString partName = part.Name().toLower();
-        if (partName == u"name") {
+        if (part.NameIs(QLatin1StringView("name"))) {
           name = part.Text();
-        } else if (partName == u"value") {
+        } else if (part.NameIs(QLatin1StringView("value"))) {
           text = part.Text();
         }
       }

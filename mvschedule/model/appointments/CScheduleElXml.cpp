@@ -210,8 +210,9 @@ void CScheduleEl::SaveToFile(XmlElement element, const CXMLParameters& options, 
     element.setName(QStringLiteral("Appointment"));
     XmlList<XmlElement> children = element.Children();
     const bool all = options.SaveDefaults();
-    const auto put = [&](const QString& name, const QString& text, bool isDefault) {
-      if (all || !isDefault) children.Add(name, text);
+    // The text is made only for a value that is written.
+    const auto put = [&](const QString& name, auto&& text, bool isDefault) {
+      if (all || !isDefault) children.Add(name, text());
     };
 
     // Where the item starts, as written: a timed item in universal time on request, with the
@@ -226,42 +227,42 @@ void CScheduleEl::SaveToFile(XmlElement element, const CXMLParameters& options, 
     const QString categoryText = mv::model::variantText(category_);
     const QString providerText = mv::model::variantText(provider_);
 
-    put(QStringLiteral("Alarm"), flagText(alarm_), !alarm_);
-    put(QStringLiteral("AlarmReminder"), QString::number(alarmReminder_), alarmReminder_ == 0);
-    put(QStringLiteral("BackColor"), mv::model::colorText(backColor_), backColor_ == 0xFFFFFF);
-    put(QStringLiteral("BlackOut"), flagText(blackOut_), !blackOut_);
-    put(QStringLiteral("Category"), categoryText, categoryText.isEmpty());
-    put(QStringLiteral("ClusterId"), ClusterId(), false);
-    put(QStringLiteral("DisplayText"), displayText_, displayText_.isEmpty());
-    put(QStringLiteral("ForeColor"), mv::model::colorText(foreColor_), foreColor_ == 0);
-    put(QStringLiteral("GroupId"), GroupId(), false);
-    put(QStringLiteral("GUID"), GUID(), false);
-    put(QStringLiteral("Id"), QString::number(id_), id_ == 0);
-    put(QStringLiteral("IsEvent"), flagText(isEvent_), !isEvent_);
-    put(QStringLiteral("IsFlagged"), flagText(isFlagged_), !isFlagged_);
-    put(QStringLiteral("ItemData"), QString::number(itemData_), itemData_ == 0);
+    put(QStringLiteral("Alarm"), [&] { return flagText(alarm_); }, !alarm_);
+    put(QStringLiteral("AlarmReminder"), [&] { return QString::number(alarmReminder_); }, alarmReminder_ == 0);
+    put(QStringLiteral("BackColor"), [&] { return mv::model::colorText(backColor_); }, backColor_ == 0xFFFFFF);
+    put(QStringLiteral("BlackOut"), [&] { return flagText(blackOut_); }, !blackOut_);
+    put(QStringLiteral("Category"), [&] { return categoryText; }, categoryText.isEmpty());
+    put(QStringLiteral("ClusterId"), [&] { return ClusterId(); }, false);
+    put(QStringLiteral("DisplayText"), [&] { return displayText_; }, displayText_.isEmpty());
+    put(QStringLiteral("ForeColor"), [&] { return mv::model::colorText(foreColor_); }, foreColor_ == 0);
+    put(QStringLiteral("GroupId"), [&] { return GroupId(); }, false);
+    put(QStringLiteral("GUID"), [&] { return GUID(); }, false);
+    put(QStringLiteral("Id"), [&] { return QString::number(id_); }, id_ == 0);
+    put(QStringLiteral("IsEvent"), [&] { return flagText(isEvent_); }, !isEvent_);
+    put(QStringLiteral("IsFlagged"), [&] { return flagText(isFlagged_); }, !isFlagged_);
+    put(QStringLiteral("ItemData"), [&] { return QString::number(itemData_); }, itemData_ == 0);
     // Left out by the day written: a shifted start on day 0 or at midnight must still be there.
-    put(QStringLiteral("StartDate"), QString::number(mv::roundHalfEven(day)), day == 0);
-    put(QStringLiteral("Length"), QString::number(length_), length_ == 0);
-    put(QStringLiteral("MaxLength"), QString::number(maxLength_), maxLength_ == -1);
-    put(QStringLiteral("MinLength"), QString::number(minLength_), minLength_ == -1);
-    put(QStringLiteral("Name"), name_, name_.isEmpty());
-    put(QStringLiteral("Notes"), notes_, notes_.isEmpty());
-    put(QStringLiteral("Priority"), QString::number(priority_), priority_ == 0);
-    put(QStringLiteral("Provider"), providerText, providerText.isEmpty());
-    put(QStringLiteral("ReadOnly"), flagText(readOnly_), !readOnly_);
-    put(QStringLiteral("Room"), room_, room_.isEmpty());
+    put(QStringLiteral("StartDate"), [&] { return QString::number(mv::roundHalfEven(day)); }, day == 0);
+    put(QStringLiteral("Length"), [&] { return QString::number(length_); }, length_ == 0);
+    put(QStringLiteral("MaxLength"), [&] { return QString::number(maxLength_); }, maxLength_ == -1);
+    put(QStringLiteral("MinLength"), [&] { return QString::number(minLength_); }, minLength_ == -1);
+    put(QStringLiteral("Name"), [&] { return name_; }, name_.isEmpty());
+    put(QStringLiteral("Notes"), [&] { return notes_; }, notes_.isEmpty());
+    put(QStringLiteral("Priority"), [&] { return QString::number(priority_); }, priority_ == 0);
+    put(QStringLiteral("Provider"), [&] { return providerText; }, providerText.isEmpty());
+    put(QStringLiteral("ReadOnly"), [&] { return flagText(readOnly_); }, !readOnly_);
+    put(QStringLiteral("Room"), [&] { return room_; }, room_.isEmpty());
     // An event's start time reads as the date of day -1, which is midnight.
-    put(QStringLiteral("StartTime"), isEvent_ ? QStringLiteral("-1440") : QString::number(minutes),
+    put(QStringLiteral("StartTime"), [&] { return isEvent_ ? QStringLiteral("-1440") : QString::number(minutes); },
         isEvent_ || minutes == 0);
-    put(QStringLiteral("Subject"), subject_, subject_.isEmpty());
-    put(QStringLiteral("Tag"), tag_, tag_.isEmpty());
-    put(QStringLiteral("ToolTipText"), toolTipText_, toolTipText_.isEmpty());
-    put(QStringLiteral("UseFontDetails"), wordText(useFontDetails_), !useFontDetails_);
-    put(QStringLiteral("FontBold"), wordText(fontBold_), !fontBold_);
-    put(QStringLiteral("FontUnderline"), wordText(fontUnderline_), !fontUnderline_);
-    put(QStringLiteral("FontItalics"), wordText(fontItalics_), !fontItalics_);
-    put(QStringLiteral("FontStrikethru"), wordText(fontStrikethru_), !fontStrikethru_);
+    put(QStringLiteral("Subject"), [&] { return subject_; }, subject_.isEmpty());
+    put(QStringLiteral("Tag"), [&] { return tag_; }, tag_.isEmpty());
+    put(QStringLiteral("ToolTipText"), [&] { return toolTipText_; }, toolTipText_.isEmpty());
+    put(QStringLiteral("UseFontDetails"), [&] { return wordText(useFontDetails_); }, !useFontDetails_);
+    put(QStringLiteral("FontBold"), [&] { return wordText(fontBold_); }, !fontBold_);
+    put(QStringLiteral("FontUnderline"), [&] { return wordText(fontUnderline_); }, !fontUnderline_);
+    put(QStringLiteral("FontItalics"), [&] { return wordText(fontItalics_); }, !fontItalics_);
+    put(QStringLiteral("FontStrikethru"), [&] { return wordText(fontStrikethru_); }, !fontStrikethru_);
     if (withUniqueKey) children.Add(QStringLiteral("UniqueKey"), QString::number(uniqueKey_));
     children.Add(QStringLiteral("UKey"), UKey());
 
@@ -370,8 +371,8 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
         case Field::ExtraProperties: ExtraProperties()->LoadFromFile(child); break;
         case Field::ExtraFields:
           // A two-step read matches the values when the item joins, against the definitions then.
-          if (std::vector<XmlElement>* deferred = ScheduleItemsXml::deferredExtraFields()) {
-            deferred->push_back(child);
+          if (std::vector<std::vector<ExtraFieldTexts>>* deferred = ScheduleItemsXml::deferredExtraFields()) {
+            deferred->push_back(ReadExtraFieldTexts(child));
             break;
           }
           LoadExtraFieldValuesByName(*ExtraFields(), child, definitions ? definitions : OwnerExtraFieldDefs());

@@ -1,8 +1,10 @@
 #include "mvschedule/model/xml/XmlElement.h"
 
+#include "mvschedule/model/xml/Utf8Text.h"
+
 QString XmlElement::Name() const { return QString::fromUtf8(node_.name()); }
 
-void XmlElement::setName(const QString& name) { node_.set_name(name.toUtf8().constData()); }
+void XmlElement::setName(const QString& name) { node_.set_name(mv::xml::Utf8Text(name).data()); }
 
 QString XmlElement::Text() const { return QString::fromUtf8(node_.text().get()); }
 

@@ -183,8 +183,9 @@ bool ScheduleFile::ImportXML(const CXMLParameters& options) {
     qint32 before = 0;
     for (const XmlElement& child : root.Children()) {
       if (!named(child.Name(), "scheduleitems")) continue;
-      auto read = ScheduleItemsXml::ReadFromFile(child.Children(), options,
-                                                 [&](qint32 done, qint32) { return progress.step(before + done); });
+      // The document is this import's own: what was read of it is let go as the read goes on.
+      auto read = ScheduleItemsXml::ReadFromFile(
+          child.Children(), options, [&](qint32 done, qint32) { return progress.step(before + done); }, true);
       if (!read) return false;
       before += counts[readItems.size()];
       readItems.push_back(std::move(read));
@@ -200,7 +201,7 @@ bool ScheduleFile::ImportXML(const CXMLParameters& options) {
     for (const XmlElement& child : root.Children()) {
       const QString name = child.Name();
       if (named(name, "scheduleitems")) {
-        read &= ScheduleItemsXml::AddFromFile(*d.items, child.Children(), options, *readItems[nextRead++]);
+        read &= ScheduleItemsXml::AddFromFile(*d.items, options, *readItems[nextRead++]);
       } else if (dropped) {
         continue;
       } else if (CRoomCol::IsRoomsElementName(name)) {

@@ -460,6 +460,16 @@ void CScheduleCol::rebuildIndexes() {
   leftDuringClear_.clear();
 }
 
+void CScheduleCol::ReserveFor(qint32 more) {
+  if (more <= 0) return;
+  const auto n = static_cast<qsizetype>(more);
+  items_.reserveMore(static_cast<std::size_t>(more));
+  // An item files its UKey and GUID in the GUID table, its series id and UniqueKey in theirs.
+  idx_->uuids.map.reserve(idx_->uuids.map.size() + 2 * n);
+  idx_->groupUuids.map.reserve(idx_->groupUuids.map.size() + n);
+  idx_->uniqueKeys.map.reserve(idx_->uniqueKeys.map.size() + n);
+}
+
 void CScheduleCol::startDayChanged(CScheduleEl& item, double oldDay, double newDay) {
   if (!std::isnan(oldDay)) {
     auto it = idx_->itemsByDay.find(dayKey(oldDay));

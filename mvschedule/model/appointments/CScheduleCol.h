@@ -144,6 +144,9 @@ class CScheduleCol : public QObject {
   // With ItemKey set each item read is offered through BeforeDragFromFile (a Cancel ends the read
   // with False) and AfterDragFromFile. False after a failure of the collection's own (in the box).
   bool LoadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options);
+  // Library only: makes room in the list and its key indexes for this many more items, so that a
+  // batch about to be added grows none of them item by item.
+  void ReserveFor(qint32 more);
 
   // --- Library members ---
 

@@ -55,5 +55,5 @@ void CScheduleCol::SaveToFile(XmlElement element, const CXMLParameters& options)
 bool CScheduleCol::LoadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options) {
   // Read first, then added: the reader of a long load (ScheduleFile) takes the two steps itself.
   const std::unique_ptr<ScheduleItemsXml::ReadItems> read = ScheduleItemsXml::ReadFromFile(children, options);
-  return ScheduleItemsXml::AddFromFile(*this, children, options, *read);
+  return ScheduleItemsXml::AddFromFile(*this, options, *read);
 }

@@ -2,6 +2,8 @@
 #include <QHash>
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <unordered_map>
 #include <cmath>
 #include <optional>
@@ -109,35 +111,96 @@ const QHash<QString, Field>& fieldsByName() {
 
 // The field an element name stands for, without regard to ASCII letter case; none for a name
 // the reader does not know. The name is folded on the stack, not into a new text.
-std::optional<Field> fieldNamed(const QString& name) {
-  static const auto byName = [] {
-    std::unordered_map<std::string, Field> map;
+std::optional<Field> fieldNamed(QUtf8StringView name) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
     const QHash<QString, Field>& fields = fieldsByName();
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) map.emplace(it.key().toStdString(), it.value());
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) all.push_back(it.key().toStdString());
+    return all;
+  }();
+  static const auto byName = [] {
+    std::unordered_map<std::string_view, Field> map;
+    const QHash<QString, Field>& fields = fieldsByName();
+    for (const std::string& n : names) map.emplace(n, fields.value(QString::fromStdString(n)));
     return map;
   }();
   static const std::size_t longest = [] {
     std::size_t n = 0;
-    for (const auto& entry : byName) n = std::max(n, entry.first.size());
+    for (const std::string& entry : names) n = std::max(n, entry.size());
     return n;
   }();
   const auto n = static_cast<std::size_t>(name.size());
   if (n == 0 || n > longest) return std::nullopt;
   char lower[64];
   for (std::size_t i = 0; i < n; ++i) {
-    const char16_t c = name[static_cast<qsizetype>(i)].unicode();
+    const auto c = static_cast<unsigned char>(name.data()[i]);
     if (c >= 0x80) return std::nullopt;  // every known name is ASCII
-    lower[i] = (c >= u'A' && c <= u'Z') ? static_cast<char>(c - u'A' + 'a') : static_cast<char>(c);
+    lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
   }
-  const auto found = byName.find(std::string(lower, n));
+  const auto found = byName.find(std::string_view(lower, n));
   if (found == byName.end()) return std::nullopt;
   return found->second;
+}
+
+// The common forms of the values, read straight from the document; anything else (blanks, signs,
+// hexadecimal, locale numbers, words) goes the general way through a text, with the same result.
+// A plain whole number of up to nine digits, with an optional minus.
+std::optional<qint32> plainInt(QUtf8StringView text) {
+  const char* p = text.data();
+  qsizetype n = text.size();
+  const bool negative = n > 0 && *p == '-';
+  if (negative) {
+    ++p;
+    --n;
+  }
+  if (n < 1 || n > 9) return std::nullopt;
+  qint32 value = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (p[i] < '0' || p[i] > '9') return std::nullopt;
+    value = value * 10 + (p[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+bool readFlag(const XmlElement& child) {
+  if (const std::optional<qint32> value = plainInt(child.TextView())) return *value != 0;
+  return Globals::GetBoolean(child.Text());
+}
+
+qint32 readLongOf(const XmlElement& child) {
+  if (const std::optional<qint32> value = plainInt(child.TextView())) return *value;
+  return mv::model::readLong(child.Text());
 }
 
 bool readWord(const QString& text) {
   const std::optional<bool> value = Globals::ToBoolean(text);
   if (!value) throw mv::model::typeMismatch();
   return *value;
+}
+
+bool readWordOf(const XmlElement& child) {
+  const QUtf8StringView text = child.TextView();
+  if (text == QUtf8StringView("True")) return true;
+  if (text == QUtf8StringView("False")) return false;
+  return readWord(child.Text());
+}
+
+double readDateOf(const XmlElement& child) {
+  // A whole day count, as the writer puts it, is checked against the calendar as a text would be.
+  if (const std::optional<qint32> day = plainInt(child.TextView())) {
+    const std::optional<double> d = Globals::ToDate(QVariant(static_cast<double>(*day)));
+    if (!d) throw mv::model::typeMismatch();
+    return Globals::GetDate(*d);
+  }
+  return mv::model::readXmlDate(child.Text());
+}
+
+qint64 readStartMinutesOf(const XmlElement& child) {
+  if (const std::optional<qint32> minutes = plainInt(child.TextView()); minutes && std::abs(*minutes) < 900'000'000) {
+    const qint64 m = *minutes % kMinutesPerDay;
+    return m < 0 ? m + kMinutesPerDay : m;
+  }
+  return readStartMinutes(child.Text());
 }
 
 }  // namespace
@@ -147,8 +210,9 @@ void CScheduleEl::SaveToFile(XmlElement element, const CXMLParameters& options, 
     element.setName(QStringLiteral("Appointment"));
     XmlList<XmlElement> children = element.Children();
     const bool all = options.SaveDefaults();
-    const auto put = [&](const QString& name, const QString& text, bool isDefault) {
-      if (all || !isDefault) children.Add(name, text);
+    // The text is made only for a value that is written.
+    const auto put = [&](const QString& name, auto&& text, bool isDefault) {
+      if (all || !isDefault) children.Add(name, text());
     };
 
     // Where the item starts, as written: a timed item in universal time on request, with the
@@ -163,42 +227,42 @@ void CScheduleEl::SaveToFile(XmlElement element, const CXMLParameters& options, 
     const QString categoryText = mv::model::variantText(category_);
     const QString providerText = mv::model::variantText(provider_);
 
-    put(QStringLiteral("Alarm"), flagText(alarm_), !alarm_);
-    put(QStringLiteral("AlarmReminder"), QString::number(alarmReminder_), alarmReminder_ == 0);
-    put(QStringLiteral("BackColor"), mv::model::colorText(backColor_), backColor_ == 0xFFFFFF);
-    put(QStringLiteral("BlackOut"), flagText(blackOut_), !blackOut_);
-    put(QStringLiteral("Category"), categoryText, categoryText.isEmpty());
-    put(QStringLiteral("ClusterId"), ClusterId(), false);
-    put(QStringLiteral("DisplayText"), displayText_, displayText_.isEmpty());
-    put(QStringLiteral("ForeColor"), mv::model::colorText(foreColor_), foreColor_ == 0);
-    put(QStringLiteral("GroupId"), GroupId(), false);
-    put(QStringLiteral("GUID"), GUID(), false);
-    put(QStringLiteral("Id"), QString::number(id_), id_ == 0);
-    put(QStringLiteral("IsEvent"), flagText(isEvent_), !isEvent_);
-    put(QStringLiteral("IsFlagged"), flagText(isFlagged_), !isFlagged_);
-    put(QStringLiteral("ItemData"), QString::number(itemData_), itemData_ == 0);
+    put(QStringLiteral("Alarm"), [&] { return flagText(alarm_); }, !alarm_);
+    put(QStringLiteral("AlarmReminder"), [&] { return QString::number(alarmReminder_); }, alarmReminder_ == 0);
+    put(QStringLiteral("BackColor"), [&] { return mv::model::colorText(backColor_); }, backColor_ == 0xFFFFFF);
+    put(QStringLiteral("BlackOut"), [&] { return flagText(blackOut_); }, !blackOut_);
+    put(QStringLiteral("Category"), [&] { return categoryText; }, categoryText.isEmpty());
+    put(QStringLiteral("ClusterId"), [&] { return ClusterId(); }, false);
+    put(QStringLiteral("DisplayText"), [&] { return displayText_; }, displayText_.isEmpty());
+    put(QStringLiteral("ForeColor"), [&] { return mv::model::colorText(foreColor_); }, foreColor_ == 0);
+    put(QStringLiteral("GroupId"), [&] { return GroupId(); }, false);
+    put(QStringLiteral("GUID"), [&] { return GUID(); }, false);
+    put(QStringLiteral("Id"), [&] { return QString::number(id_); }, id_ == 0);
+    put(QStringLiteral("IsEvent"), [&] { return flagText(isEvent_); }, !isEvent_);
+    put(QStringLiteral("IsFlagged"), [&] { return flagText(isFlagged_); }, !isFlagged_);
+    put(QStringLiteral("ItemData"), [&] { return QString::number(itemData_); }, itemData_ == 0);
     // Left out by the day written: a shifted start on day 0 or at midnight must still be there.
-    put(QStringLiteral("StartDate"), QString::number(mv::roundHalfEven(day)), day == 0);
-    put(QStringLiteral("Length"), QString::number(length_), length_ == 0);
-    put(QStringLiteral("MaxLength"), QString::number(maxLength_), maxLength_ == -1);
-    put(QStringLiteral("MinLength"), QString::number(minLength_), minLength_ == -1);
-    put(QStringLiteral("Name"), name_, name_.isEmpty());
-    put(QStringLiteral("Notes"), notes_, notes_.isEmpty());
-    put(QStringLiteral("Priority"), QString::number(priority_), priority_ == 0);
-    put(QStringLiteral("Provider"), providerText, providerText.isEmpty());
-    put(QStringLiteral("ReadOnly"), flagText(readOnly_), !readOnly_);
-    put(QStringLiteral("Room"), room_, room_.isEmpty());
+    put(QStringLiteral("StartDate"), [&] { return QString::number(mv::roundHalfEven(day)); }, day == 0);
+    put(QStringLiteral("Length"), [&] { return QString::number(length_); }, length_ == 0);
+    put(QStringLiteral("MaxLength"), [&] { return QString::number(maxLength_); }, maxLength_ == -1);
+    put(QStringLiteral("MinLength"), [&] { return QString::number(minLength_); }, minLength_ == -1);
+    put(QStringLiteral("Name"), [&] { return name_; }, name_.isEmpty());
+    put(QStringLiteral("Notes"), [&] { return notes_; }, notes_.isEmpty());
+    put(QStringLiteral("Priority"), [&] { return QString::number(priority_); }, priority_ == 0);
+    put(QStringLiteral("Provider"), [&] { return providerText; }, providerText.isEmpty());
+    put(QStringLiteral("ReadOnly"), [&] { return flagText(readOnly_); }, !readOnly_);
+    put(QStringLiteral("Room"), [&] { return room_; }, room_.isEmpty());
     // An event's start time reads as the date of day -1, which is midnight.
-    put(QStringLiteral("StartTime"), isEvent_ ? QStringLiteral("-1440") : QString::number(minutes),
+    put(QStringLiteral("StartTime"), [&] { return isEvent_ ? QStringLiteral("-1440") : QString::number(minutes); },
         isEvent_ || minutes == 0);
-    put(QStringLiteral("Subject"), subject_, subject_.isEmpty());
-    put(QStringLiteral("Tag"), tag_, tag_.isEmpty());
-    put(QStringLiteral("ToolTipText"), toolTipText_, toolTipText_.isEmpty());
-    put(QStringLiteral("UseFontDetails"), wordText(useFontDetails_), !useFontDetails_);
-    put(QStringLiteral("FontBold"), wordText(fontBold_), !fontBold_);
-    put(QStringLiteral("FontUnderline"), wordText(fontUnderline_), !fontUnderline_);
-    put(QStringLiteral("FontItalics"), wordText(fontItalics_), !fontItalics_);
-    put(QStringLiteral("FontStrikethru"), wordText(fontStrikethru_), !fontStrikethru_);
+    put(QStringLiteral("Subject"), [&] { return subject_; }, subject_.isEmpty());
+    put(QStringLiteral("Tag"), [&] { return tag_; }, tag_.isEmpty());
+    put(QStringLiteral("ToolTipText"), [&] { return toolTipText_; }, toolTipText_.isEmpty());
+    put(QStringLiteral("UseFontDetails"), [&] { return wordText(useFontDetails_); }, !useFontDetails_);
+    put(QStringLiteral("FontBold"), [&] { return wordText(fontBold_); }, !fontBold_);
+    put(QStringLiteral("FontUnderline"), [&] { return wordText(fontUnderline_); }, !fontUnderline_);
+    put(QStringLiteral("FontItalics"), [&] { return wordText(fontItalics_); }, !fontItalics_);
+    put(QStringLiteral("FontStrikethru"), [&] { return wordText(fontStrikethru_); }, !fontStrikethru_);
     if (withUniqueKey) children.Add(QStringLiteral("UniqueKey"), QString::number(uniqueKey_));
     children.Add(QStringLiteral("UKey"), UKey());
 
@@ -226,39 +290,61 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
     qint64 minutes = 0;
     std::optional<qint32> length, minLength, maxLength;
     for (const XmlElement& child : element.Children()) {
-      const std::optional<Field> found = fieldNamed(child.Name());
+      const std::optional<Field> found = fieldNamed(child.NameView());
       if (!found) continue;
       switch (*found) {
-        case Field::Alarm: setAlarm(Globals::GetBoolean(child.Text())); break;
-        case Field::BlackOut: setBlackOut(Globals::GetBoolean(child.Text())); break;
-        case Field::IsEvent: setIsEvent(Globals::GetBoolean(child.Text())); break;
-        case Field::IsFlagged: setIsFlagged(Globals::GetBoolean(child.Text())); break;
-        case Field::ReadOnly: setReadOnly(Globals::GetBoolean(child.Text())); break;
-        case Field::AlarmReminder: setAlarmReminder(readLong(child.Text())); break;
-        case Field::BackColor: setBackColor(static_cast<quint32>(readLong(child.Text()))); break;
-        case Field::ForeColor: setForeColor(static_cast<quint32>(readLong(child.Text()))); break;
-        case Field::Id: setId(readLong(child.Text())); break;
-        case Field::ItemData: setItemData(readLong(child.Text())); break;
-        case Field::Length: length = readLong(child.Text()); break;
-        case Field::MaxLength: maxLength = readLong(child.Text()); break;
-        case Field::MinLength: minLength = readLong(child.Text()); break;
-        case Field::Priority: setPriority(readLong(child.Text())); break;
-        case Field::UseFontDetails: setUseFontDetails(readWord(child.Text())); break;
-        case Field::FontBold: setFontBold(readWord(child.Text())); break;
-        case Field::FontUnderline: setFontUnderline(readWord(child.Text())); break;
-        case Field::FontItalics: setFontItalics(readWord(child.Text())); break;
-        case Field::FontStrikethru: setFontStrikethru(readWord(child.Text())); break;
+        case Field::Alarm: setAlarm(readFlag(child)); break;
+        case Field::BlackOut: setBlackOut(readFlag(child)); break;
+        case Field::IsEvent: setIsEvent(readFlag(child)); break;
+        case Field::IsFlagged: setIsFlagged(readFlag(child)); break;
+        case Field::ReadOnly: setReadOnly(readFlag(child)); break;
+        case Field::AlarmReminder: setAlarmReminder(readLongOf(child)); break;
+        case Field::BackColor: setBackColor(static_cast<quint32>(readLongOf(child))); break;
+        case Field::ForeColor: setForeColor(static_cast<quint32>(readLongOf(child))); break;
+        case Field::Id: setId(readLongOf(child)); break;
+        case Field::ItemData: setItemData(readLongOf(child)); break;
+        case Field::Length: length = readLongOf(child); break;
+        case Field::MaxLength: maxLength = readLongOf(child); break;
+        case Field::MinLength: minLength = readLongOf(child); break;
+        case Field::Priority: setPriority(readLongOf(child)); break;
+        case Field::UseFontDetails: setUseFontDetails(readWordOf(child)); break;
+        case Field::FontBold: setFontBold(readWordOf(child)); break;
+        case Field::FontUnderline: setFontUnderline(readWordOf(child)); break;
+        case Field::FontItalics: setFontItalics(readWordOf(child)); break;
+        case Field::FontStrikethru: setFontStrikethru(readWordOf(child)); break;
         case Field::Category: setCategory(QVariant(child.Text())); break;
         case Field::Provider: setProvider(QVariant(child.Text())); break;
-        case Field::ClusterId: setClusterId(child.Text()); break;
+        case Field::ClusterId:
+          if (const auto key = KeyText::fromGuidText(child.TextView())) {
+            clusterId_ = *key;
+          } else {
+            setClusterId(child.Text());
+          }
+          break;
         case Field::DisplayText: setDisplayText(child.Text()); break;
         case Field::Notes: setNotes(child.Text()); break;
         case Field::Room: setRoom(child.Text()); break;
         case Field::Subject: setSubject(child.Text()); break;
         case Field::Tag: setTag(child.Text()); break;
         case Field::ToolTipText: setToolTipText(child.Text()); break;
-        case Field::GroupId: setGroupId(child.Text()); break;
-        case Field::Guid: setGUID(child.Text()); break;
+        case Field::GroupId:
+          // A GUID text passes every check of the setters; outside a collection no index files it.
+          if (const auto key = parent_ ? std::nullopt : KeyText::fromGuidText(child.TextView())) {
+            groupId_ = *key;
+          } else {
+            setGroupId(child.Text());
+          }
+          break;
+        case Field::Guid:
+          if (const auto key = parent_ ? std::nullopt : KeyText::fromGuidText(child.TextView())) {
+            if (!(guid_ == *key)) {
+              guid_ = *key;
+              keysSet();
+            }
+          } else {
+            setGUID(child.Text());
+          }
+          break;
         case Field::Name: {
           const QString text = child.Text();
           if (text.trimmed().isEmpty()) break;
@@ -269,15 +355,24 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
           }
           break;
         }
-        case Field::UniqueKey: setUniqueKey(readLong(child.Text())); break;
-        case Field::UKey: setUKey(child.Text()); break;
-        case Field::StartDate: day = mv::model::readXmlDate(child.Text()); break;
-        case Field::StartTime: minutes = readStartMinutes(child.Text()); break;
+        case Field::UniqueKey: setUniqueKey(readLongOf(child)); break;
+        case Field::UKey:
+          if (const auto key = parent_ ? std::nullopt : KeyText::fromGuidText(child.TextView())) {
+            if (!(uKey_ == *key)) {
+              uKey_ = *key;
+              keysSet();
+            }
+          } else {
+            setUKey(child.Text());
+          }
+          break;
+        case Field::StartDate: day = readDateOf(child); break;
+        case Field::StartTime: minutes = readStartMinutesOf(child); break;
         case Field::ExtraProperties: ExtraProperties()->LoadFromFile(child); break;
         case Field::ExtraFields:
           // A two-step read matches the values when the item joins, against the definitions then.
-          if (std::vector<XmlElement>* deferred = ScheduleItemsXml::deferredExtraFields()) {
-            deferred->push_back(child);
+          if (std::vector<std::vector<ExtraFieldTexts>>* deferred = ScheduleItemsXml::deferredExtraFields()) {
+            deferred->push_back(ReadExtraFieldTexts(child));
             break;
           }
           LoadExtraFieldValuesByName(*ExtraFields(), child, definitions ? definitions : OwnerExtraFieldDefs());

@@ -5,6 +5,9 @@
 
 namespace {
 
+char16_t unit(QChar c) { return c.unicode(); }
+char16_t unit(char c) { return static_cast<unsigned char>(c); }
+
 int hexValue(char16_t c, bool upperOnly) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
@@ -13,17 +16,18 @@ int hexValue(char16_t c, bool upperOnly) {
 }
 
 // Reads 8-4-4-4-12 hexadecimal digits (upper case only, or any case) straight into a GUID.
-std::optional<QUuid> parseGuid(QStringView t, bool upperOnly) {
+template <class View>
+std::optional<QUuid> parseGuid(View t, bool upperOnly) {
   if (t.size() != 36) return std::nullopt;
   uchar bytes[16];
   int n = 0;
   for (qsizetype i = 0; i < 36; i += 2) {
     if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (t[i] != u'-') return std::nullopt;
+      if (unit(t[i]) != u'-') return std::nullopt;
       ++i;
     }
-    const int hi = hexValue(t[i].unicode(), upperOnly);
-    const int lo = hexValue(t[i + 1].unicode(), upperOnly);
+    const int hi = hexValue(unit(t[i]), upperOnly);
+    const int lo = hexValue(unit(t[i + 1]), upperOnly);
     if (hi < 0 || lo < 0) return std::nullopt;
     bytes[n++] = static_cast<uchar>(hi * 16 + lo);
   }
@@ -33,7 +37,7 @@ std::optional<QUuid> parseGuid(QStringView t, bool upperOnly) {
 }  // namespace
 
 KeyText::KeyText(const QString& text) {
-  if (const auto guid = parseGuid(text, true)) {
+  if (const auto guid = parseGuid(QStringView(text), true)) {
     uuid_ = *guid;
     isUuid_ = true;
   } else {
@@ -62,7 +66,28 @@ KeyText KeyText::newGuid() {
   return key;
 }
 
-QString KeyText::toString() const { return isUuid_ ? uuid_.toString(QUuid::WithoutBraces).toUpper() : text_; }
+QString KeyText::toString() const {
+  if (!isUuid_) return text_;
+  // Written straight in upper case: one text, where QUuid's own text and its upper-case copy
+  // made two (a save writes four keys per item).
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  QString out(36, Qt::Uninitialized);
+  char16_t* o = reinterpret_cast<char16_t*>(out.data());
+  const auto hex = [&o](quint64 value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) *o++ = kDigits[(value >> shift) & 0x0F];
+  };
+  hex(uuid_.data1, 8);
+  *o++ = u'-';
+  hex(uuid_.data2, 4);
+  *o++ = u'-';
+  hex(uuid_.data3, 4);
+  *o++ = u'-';
+  for (int i = 0; i < 8; ++i) {
+    if (i == 2) *o++ = u'-';
+    hex(uuid_.data4[i], 2);
+  }
+  return out;
+}
 
 bool KeyText::matches(const QString& other) const {
   if (!isUuid_) return text_.compare(other, Qt::CaseInsensitive) == 0;
@@ -71,3 +96,12 @@ bool KeyText::matches(const QString& other) const {
 }
 
 std::optional<QUuid> KeyText::guidOf(QStringView text) { return parseGuid(text, false); }
+
+std::optional<KeyText> KeyText::fromGuidText(QUtf8StringView text) {
+  const auto guid = parseGuid(text, true);
+  if (!guid) return std::nullopt;
+  KeyText key;
+  key.uuid_ = *guid;
+  key.isUuid_ = true;
+  return key;
+}

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QUtf8StringView>
 #include <QUuid>
 #include <optional>
 
@@ -27,6 +28,9 @@ class KeyText {
   // The GUID that a text of 8-4-4-4-12 hexadecimal digits, in any case, stands for. Two such texts
   // are equal without regard to case exactly when their GUIDs are equal.
   static std::optional<QUuid> guidOf(QStringView text);
+  // The key KeyText(text) makes of a GUID text in the form GetGUID writes, read from UTF-8
+  // without a QString; none for any other text.
+  static std::optional<KeyText> fromGuidText(QUtf8StringView text);
 
  private:
   QUuid uuid_;

@@ -1,5 +1,7 @@
 #include "mvschedule/model/appointments/ScheduleItemsXml.h"
 
+#include <algorithm>
+
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
@@ -13,21 +15,21 @@ namespace ScheduleItemsXml {
 
 namespace {
 
-thread_local std::vector<XmlElement>* deferred = nullptr;
+thread_local std::vector<std::vector<ExtraFieldTexts>>* deferred = nullptr;
 
 // Sets the place for the item being read, and takes it away again however the read ends.
 class DeferScope {
  public:
-  explicit DeferScope(std::vector<XmlElement>* to) : previous_(deferred) { deferred = to; }
+  explicit DeferScope(std::vector<std::vector<ExtraFieldTexts>>* to) : previous_(deferred) { deferred = to; }
   ~DeferScope() { deferred = previous_; }
   DeferScope(const DeferScope&) = delete;
   DeferScope& operator=(const DeferScope&) = delete;
 
  private:
-  std::vector<XmlElement>* previous_;
+  std::vector<std::vector<ExtraFieldTexts>>* previous_;
 };
 
-bool isItemElement(const XmlElement& child) { return child.Name().compare(u"appointment", Qt::CaseInsensitive) == 0; }
+bool isItemElement(const XmlElement& child) { return child.NameIs(QLatin1StringView("appointment")); }
 
 struct DocumentProperty {
   const char* name;
@@ -43,7 +45,7 @@ const DocumentProperty kDocumentProperties[] = {
 
 }  // namespace
 
-std::vector<XmlElement>* deferredExtraFields() { return deferred; }
+std::vector<std::vector<ExtraFieldTexts>>* deferredExtraFields() { return deferred; }
 
 qint32 CountItemElements(const XmlList<XmlElement>& children) {
   qint32 count = 0;
@@ -52,14 +54,19 @@ qint32 CountItemElements(const XmlList<XmlElement>& children) {
 }
 
 std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options,
-                                        const std::function<bool(qint32, qint32)>& progress) {
+                                        const std::function<bool(qint32, qint32)>& progress, bool release) {
   // A file with many damaged items shows the first failure and a count, not one box per item.
   mv::ErrorBoxBatch batch;
   auto read = std::make_unique<ReadItems>();
   const qint32 total = progress ? CountItemElements(children) : 0;
   read->items.reserve(static_cast<std::size_t>(total));
-  for (const XmlElement& child : children) {
-    if (!isItemElement(child)) continue;
+  for (auto it = children.begin(); it != children.end();) {
+    const XmlElement child = *it;
+    ++it;  // before the child may leave the document
+    if (!isItemElement(child)) {
+      read->others.push_back({child, read->items.size()});
+      continue;
+    }
     ReadItems::Read entry;
     entry.item = CScheduleEl::create();
     {
@@ -67,6 +74,7 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
       // A half-read item is left out: its failure was shown, and the next one is read.
       if (!entry.item->LoadFromFile(child, options)) entry.item.reset();
     }
+    if (release) XmlList<XmlElement>(children).Remove(child);
     read->items.push_back(std::move(entry));
     const auto done = static_cast<qint32>(read->items.size());
     if (progress && done % kReadStep == 0 && !progress(done, total)) return nullptr;
@@ -74,21 +82,23 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
   return read;
 }
 
-bool AddFromFile(CScheduleCol& collection, const XmlList<XmlElement>& children, const CXMLParameters& options,
-                 ReadItems& read) {
+bool AddFromFile(CScheduleCol& collection, const CXMLParameters& options, ReadItems& read) {
   return mv::reportErrors("CScheduleCol", "LoadFromFile", false, [&] {
     const bool dragged = !options.ItemKey().isEmpty();
     CScheduleExtraFieldDefCol* definitions = collection.ExtraFields();
+    qint32 toAdd = 0;
+    for (const ReadItems::Read& entry : read.items) toAdd += entry.item ? 1 : 0;
+    collection.ReserveFor(toAdd);
     std::size_t next = 0;
-    for (const XmlElement& child : children) {
-      const QString name = child.Name();
-      if (isItemElement(child)) {
-        if (next >= read.items.size()) continue;
-        ReadItems::Read& entry = read.items[next++];
+    // The items read before position `until`, in file order.
+    const auto addItems = [&](std::size_t until) {
+      for (; next < until && next < read.items.size(); ++next) {
+        ReadItems::Read& entry = read.items[next];
         const std::shared_ptr<CScheduleEl> item = std::move(entry.item);
         if (!item) continue;
-        for (const XmlElement& values : entry.extraFields)
-          LoadExtraFieldValuesByName(*item->ExtraFields(), values, definitions);
+        for (const std::vector<ExtraFieldTexts>& values : entry.extraFields)
+          LoadExtraFieldValuesByName(*item->ExtraFields(), values, *definitions);
+        entry.extraFields.clear();
         if (!dragged) {
           collection.AddObject(item, 0, false);
           continue;
@@ -98,18 +108,25 @@ bool AddFromFile(CScheduleCol& collection, const XmlList<XmlElement>& children, 
         if (cancel) return false;
         collection.AddObject(item, 0, false);
         emit collection.AfterDragFromFile(item);
-      } else if (name.compare(u"extrafields", Qt::CaseInsensitive) == 0) {
+      }
+      return true;
+    };
+    for (const ReadItems::Other& other : read.others) {
+      if (!addItems(other.itemsBefore)) return false;
+      const XmlElement& child = other.element;
+      if (child.NameIs(QLatin1StringView("extrafields"))) {
         definitions->LoadFromFile(child);
-      } else {
-        for (const DocumentProperty& property : kDocumentProperties) {
-          if (name.compare(QLatin1String(property.name), Qt::CaseInsensitive) == 0) {
-            (collection.*property.set)(child.Text());
-            break;
-          }
+        continue;
+      }
+      const QString name = child.Name();
+      for (const DocumentProperty& property : kDocumentProperties) {
+        if (name.compare(QLatin1String(property.name), Qt::CaseInsensitive) == 0) {
+          (collection.*property.set)(child.Text());
+          break;
         }
       }
     }
-    return true;
+    return addItems(read.items.size());
   });
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "mvschedule/model/resources/ExtraFieldValuesXml.h"
 #include "mvschedule/model/xml/XmlElement.h"
 
 class CScheduleCol;
@@ -19,13 +20,20 @@ namespace ScheduleItemsXml {
 constexpr qint32 kReadStep = 256;
 
 // The items read from the "Appointment" children, in file order: none where the read failed;
-// each with its "ExtraFields" children, read when it joins (against the definitions in force then).
+// each with the texts of its "ExtraFields" children, matched when it joins (against the
+// definitions in force then). Beside them, the other children in file order, each with the
+// number of "Appointment" children before it.
 struct ReadItems {
   struct Read {
     std::shared_ptr<CScheduleEl> item;
-    std::vector<XmlElement> extraFields;
+    std::vector<std::vector<ExtraFieldTexts>> extraFields;
+  };
+  struct Other {
+    XmlElement element;
+    std::size_t itemsBefore = 0;
   };
   std::vector<Read> items;
+  std::vector<Other> others;
 };
 
 // The "Appointment" children of a "ScheduleItems" element.
@@ -33,16 +41,17 @@ qint32 CountItemElements(const XmlList<XmlElement>& children);
 // Reads the appointments into items of no collection (a read that fails is shown in the box, as
 // LoadFromFile shows it); changes no collection. progress, when given, is asked after every
 // kReadStep items with the number read and the number there are; False from it ends the read and
-// gives none.
+// gives none. With release, each "Appointment" element is taken out of the document as soon as
+// its item is made, so that a large import does not hold the whole tree beside the items.
 std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options,
-                                        const std::function<bool(qint32, qint32)>& progress = {});
-// The rest of LoadFromFile on the same children, with the items read: document properties,
-// definitions and items in file order, with the same events and result.
-bool AddFromFile(CScheduleCol& collection, const XmlList<XmlElement>& children, const CXMLParameters& options,
-                 ReadItems& read);
+                                        const std::function<bool(qint32, qint32)>& progress = {},
+                                        bool release = false);
+// The rest of LoadFromFile with what ReadFromFile read: document properties, definitions and
+// items in file order, with the same events and result.
+bool AddFromFile(CScheduleCol& collection, const CXMLParameters& options, ReadItems& read);
 
-// Where an item's reader leaves its "ExtraFields" children unread, while ReadFromFile runs on this
-// thread; none otherwise.
-std::vector<XmlElement>* deferredExtraFields();
+// Where an item's reader leaves the texts of its "ExtraFields" children, while ReadFromFile runs
+// on this thread; none otherwise.
+std::vector<std::vector<ExtraFieldTexts>>* deferredExtraFields();
 
 }  // namespace ScheduleItemsXml

@@ -82,7 +82,21 @@ std::optional<double> toDateValue(const QVariant& value) {
 
 std::optional<double> readDateText(const QString& text) { return toDateValue(QVariant(text)); }
 
-QString colorText(quint32 color) { return QStringLiteral("&h") + QString::number(color, 16).toUpper(); }
+QString colorText(quint32 color) {
+  // "&h" and the upper-case hexadecimal digits without leading zeros, in one text.
+  char16_t digits[8];
+  int n = 0;
+  do {
+    digits[n++] = u"0123456789ABCDEF"[color & 0x0F];
+    color >>= 4;
+  } while (color != 0);
+  QString out(2 + n, Qt::Uninitialized);
+  char16_t* o = reinterpret_cast<char16_t*>(out.data());
+  *o++ = u'&';
+  *o++ = u'h';
+  while (n > 0) *o++ = digits[--n];
+  return out;
+}
 
 QString formatHhNn(double dateValue) { return OleDate::toTime(dateValue).toString(QStringLiteral("hh:mm")); }
 

@@ -32,6 +32,9 @@ class PositionedList {
   const_iterator begin() const { return buf_.cbegin() + static_cast<std::ptrdiff_t>(head_); }
   const_iterator end() const { return buf_.cend(); }
 
+  // Room for this many more elements at the end.
+  void reserveMore(std::size_t more) { buf_.reserve(buf_.size() + more); }
+
   void append(Ptr el) {
     const std::size_t slot = buf_.size();
     el->listPos_ = static_cast<std::ptrdiff_t>(slot);

@@ -66,7 +66,7 @@ void CScheduleExtraFieldEl::SaveToFile(XmlElement element) const {
 bool CScheduleExtraFieldEl::LoadFromFile(const XmlElement& element) {
   return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
     for (const XmlElement& child : element.Children()) {
-      if (child.Name().toLower() == u"value") setValue(child.Text());
+      if (child.NameIs(QLatin1StringView("value"))) setValue(child.Text());
     }
     return true;
   });

@@ -27,38 +27,48 @@ qint32 definitionPosition(const CScheduleExtraFieldDefCol& definitions, const QS
 
 }  // namespace
 
-bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const XmlElement& element,
-                                const CScheduleExtraFieldDefCol* definitions) {
-  if (!definitions) return values.LoadFromFile(element);
-  return mv::reportErrors("CScheduleExtraFieldCol", "LoadFromFile", false, [&] {
-    while (values.Count() < definitions->Count()) values.Add(QString(), sdtText);
-    qint32 position = 0;
-    for (const XmlElement& child : element.Children()) {
-      ++position;
-      std::optional<QString> name;
-      std::optional<QString> text;
-      for (const XmlElement& part : child.Children()) {
-        const QString partName = part.Name().toLower();
-        if (partName == u"name") {
-          name = part.Text();
-        } else if (partName == u"value") {
-          text = part.Text();
-        }
+std::vector<ExtraFieldTexts> ReadExtraFieldTexts(const XmlElement& element) {
+  std::vector<ExtraFieldTexts> texts;
+  for (const XmlElement& child : element.Children()) {
+    ExtraFieldTexts& entry = texts.emplace_back();
+    for (const XmlElement& part : child.Children()) {
+      if (part.NameIs(QLatin1StringView("name"))) {
+        entry.name = part.Text();
+      } else if (part.NameIs(QLatin1StringView("value"))) {
+        entry.value = part.Text();
       }
+    }
+  }
+  return texts;
+}
+
+bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const std::vector<ExtraFieldTexts>& texts,
+                                const CScheduleExtraFieldDefCol& definitions) {
+  return mv::reportErrors("CScheduleExtraFieldCol", "LoadFromFile", false, [&] {
+    while (values.Count() < definitions.Count()) values.Add(QString(), sdtText);
+    qint32 position = 0;
+    for (const ExtraFieldTexts& entry : texts) {
+      ++position;
       qint32 target = position;
-      if (name && !name->isEmpty()) {
-        target = definitionPosition(*definitions, *name);
+      if (entry.name && !entry.name->isEmpty()) {
+        target = definitionPosition(definitions, *entry.name);
         if (target == 0) continue;
       }
       if (target > values.Count()) {
         // Beyond the definitions, as a file read by position would have it; the owner trims it.
-        if (auto value = values.Add(QString(), sdtText); value && text) value->setValue(*text);
+        if (auto value = values.Add(QString(), sdtText); value && entry.value) value->setValue(*entry.value);
         continue;
       }
-      if (text) values.Item(target)->setValue(*text);
+      if (entry.value) values.Item(target)->setValue(*entry.value);
     }
     return true;
   });
+}
+
+bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const XmlElement& element,
+                                const CScheduleExtraFieldDefCol* definitions) {
+  if (!definitions) return values.LoadFromFile(element);
+  return LoadExtraFieldValuesByName(values, ReadExtraFieldTexts(element), *definitions);
 }
 
 const CScheduleExtraFieldDefCol* DefinedExtraFields(const CScheduleExtraFieldDefCol* definitions) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+#include <optional>
+#include <vector>
+
 class CScheduleExtraFieldCol;
 class CScheduleExtraFieldDefCol;
 class XmlElement;
@@ -12,6 +16,17 @@ class XmlElement;
 // appended in file order. True, or False after a refused value (shown in the box).
 bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const XmlElement& element,
                                 const CScheduleExtraFieldDefCol* definitions);
+
+// The same in two steps, for a reader that lets the document go before the values are matched:
+// the "Name" and "Value" texts of each "ExtraField" child (either may be missing), in file order,
+// then matched as above against definitions that are not null.
+struct ExtraFieldTexts {
+  std::optional<QString> name;
+  std::optional<QString> value;
+};
+std::vector<ExtraFieldTexts> ReadExtraFieldTexts(const XmlElement& element);
+bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const std::vector<ExtraFieldTexts>& texts,
+                                const CScheduleExtraFieldDefCol& definitions);
 
 // The definitions when they hold any, else null. Rooms and providers are saved without their
 // collection's definitions: read before the host defines its fields, their values keep the file's

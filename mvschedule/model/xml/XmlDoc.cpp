@@ -94,14 +94,27 @@ void checkTree(pugi::xml_document& doc, bool withOffsets) {
   if (check.fault) throw *check.fault;
 }
 
-std::unique_ptr<pugi::xml_document> parse(const char* data, size_t size, pugi::xml_encoding encoding,
-                                          bool documentElement = false) {
-  auto doc = std::make_unique<pugi::xml_document>();
-  const pugi::xml_parse_result result = doc->load_buffer(data, size, kParseFlags, encoding);
+void checkParsed(const pugi::xml_parse_result& result) {
   if (!result)
     throw unreadable(
         QStringLiteral("%1 at offset %2.").arg(QString::fromUtf8(result.description())).arg(result.offset));
+}
+
+std::unique_ptr<pugi::xml_document> parse(const char* data, size_t size, pugi::xml_encoding encoding,
+                                          bool documentElement = false) {
+  auto doc = std::make_unique<pugi::xml_document>();
+  checkParsed(doc->load_buffer(data, size, kParseFlags, encoding));
   checkTree(*doc, !documentElement);
+  return doc;
+}
+
+// A whole input parsed where it lies, without the parser's own copy of it (an import of a large
+// file would hold the text three times over): the document's texts point into data, which the
+// caller keeps as long as the document.
+std::unique_ptr<pugi::xml_document> parseInPlace(QByteArray& data, pugi::xml_encoding encoding) {
+  auto doc = std::make_unique<pugi::xml_document>();
+  checkParsed(doc->load_buffer_inplace(data.data(), size_t(data.size()), kParseFlags, encoding));
+  checkTree(*doc, true);
   return doc;
 }
 
@@ -363,6 +376,7 @@ QString XmlDoc::XML() const { return QString::fromUtf8(serialize()); }
 
 void XmlDoc::Clear() {
   doc_->reset();
+  buffer_ = QByteArray();
   root_ = doc_->append_child(pugi::node_element);
 }
 
@@ -376,6 +390,7 @@ void XmlDoc::Save(const QString& fileName) const {
 
 void XmlDoc::Load(const QString& fileName, const QString& xmlText) {
   std::unique_ptr<pugi::xml_document> doc;
+  QByteArray buffer;
   if (!fileName.isEmpty()) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -389,15 +404,19 @@ void XmlDoc::Load(const QString& fileName, const QString& xmlText) {
       data += chunk;
       if (data.size() > kMaxInputBytes) throw tooLarge();
     }
-    doc = parse(data.constData(), size_t(data.size()), pugi::encoding_auto);
+    doc = parseInPlace(data, pugi::encoding_auto);
+    buffer = std::move(data);
   } else {
     // UTF-8 is never shorter than UTF-16 code units, so a long text is refused before conversion.
     if (xmlText.size() > kMaxInputBytes) throw tooLarge();
-    const QByteArray data = xmlText.toUtf8();
+    QByteArray data = xmlText.toUtf8();
     if (data.size() > kMaxInputBytes) throw tooLarge();
-    doc = parse(data.constData(), size_t(data.size()), pugi::encoding_utf8);
+    doc = parseInPlace(data, pugi::encoding_utf8);
+    buffer = std::move(data);
   }
   const pugi::xml_node root = settleTopLevel(*doc);
+  // The old tree goes before the text it points into.
   doc_ = std::move(doc);
+  buffer_ = std::move(buffer);
   root_ = root;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -73,6 +74,8 @@ class XmlDoc {
  private:
   QByteArray serialize() const;
 
+  // The loaded text, which the tree's texts point into: declared first, so it outlives the tree.
+  QByteArray buffer_;
   std::unique_ptr<pugi::xml_document> doc_;
   pugi::xml_node root_;
 };

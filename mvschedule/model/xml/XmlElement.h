@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
+#include <QUtf8StringView>
 #include <pugixml.hpp>
 
 #include "mvschedule/model/xml/XmlAttribute.h"
@@ -21,6 +23,13 @@ class XmlElement {
 
   // Exactly the text given to Add (empty when none).
   QString Text() const;
+
+  // The name and the text as the document holds them, without a copy: for readers that look at
+  // many elements and keep few of their texts. Valid as long as the element (see XmlDoc.h).
+  QUtf8StringView NameView() const { return QUtf8StringView(node_.name()); }
+  QUtf8StringView TextView() const { return QUtf8StringView(node_.text().get()); }
+  // Whether the name equals this ASCII name regardless of ASCII letter case.
+  bool NameIs(QLatin1StringView name) const;
 
   // The child elements in document order; Add appends.
   XmlList<XmlElement> Children() const;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "mvschedule/model/xml/Utf8Text.h"
 #include "mvschedule/model/xml/XmlAttribute.h"
 #include "mvschedule/model/xml/XmlElement.h"
 
@@ -67,17 +68,27 @@ typename XmlList<Entry>::iterator XmlList<Entry>::begin() const {
 template <class Entry>
 Entry XmlList<Entry>::Add(const QString& name, const QString& text) {
   if (!owner_) return Entry();
-  const QByteArray n = name.toUtf8(), t = text.toUtf8();
+  const mv::xml::Utf8Text n(name), t(text);
   Raw raw;
   if constexpr (std::is_same_v<Entry, XmlElement>) {
     raw = owner_.type() == pugi::node_document ? addTopLevel(owner_, skip_) : owner_.append_child(pugi::node_element);
-    raw.set_name(n.constData());
-    if (!t.isEmpty()) raw.append_child(pugi::node_pcdata).set_value(t.constData());
+    raw.set_name(n.data());
+    if (!t.isEmpty()) raw.append_child(pugi::node_pcdata).set_value(t.data());
   } else {
-    raw = owner_.append_attribute(n.constData());
-    raw.set_value(t.constData());
+    raw = owner_.append_attribute(n.data());
+    raw.set_value(t.data());
   }
   return Entry(raw);
+}
+
+template <class Entry>
+void XmlList<Entry>::Remove(const Entry& entry) {
+  if (!owner_) return;
+  if constexpr (std::is_same_v<Entry, XmlElement>) {
+    if (entry.node_ && entry.node_ != skip_ && entry.node_.parent() == owner_) owner_.remove_child(entry.node_);
+  } else {
+    owner_.remove_attribute(entry.attr_);
+  }
 }
 
 template <class Entry>

@@ -38,6 +38,9 @@ class XmlList {
   // returns it. A document-level element goes after the last one, or before the root when it is
   // the first.
   Entry Add(const QString& name, const QString& text = QString());
+  // Takes the entry, and everything below it, out of the document; its handles (and those of
+  // whatever was below it) are no longer valid. An entry of another list is left alone.
+  void Remove(const Entry& entry);
   // The first entry, in document order, whose name equals this one regardless of ASCII letter
   // case ("properties" finds "Properties"); a null entry when there is none.
   Entry Item(const QString& name) const;

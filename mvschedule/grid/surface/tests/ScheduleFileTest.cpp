@@ -24,6 +24,8 @@
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
+#include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
 #include "mvschedule/model/xml/CXMLParameters.h"
 #include "mvschedule/model/xml/XmlDoc.h"
@@ -253,6 +255,43 @@ TEST_F(ScheduleFileTest, StringImportReadsInMemoryAndRaisesDoneOnce) {
   EXPECT_EQ(fresh.ScheduleItems()->Item(1)->DisplayText(), QString::fromUtf8("Series 0 · 日本語"));
   EXPECT_TRUE(in.FileName().isEmpty());
   EXPECT_FALSE(in.IsNested());
+}
+
+// The import lets each appointment's part of the document go once it is read: what is read after
+// it (definitions, document properties) and what it carries (extra-field values, matched by name
+// when the item joins) must still arrive.
+TEST_F(ScheduleFileTest, ImportedAppointmentsKeepTheirExtraFieldValuesAndTheDocumentProperties) {
+  fillSchedule(*control);
+  CScheduleCol& items = *control->ScheduleItems();
+  items.setTitle(QStringLiteral("Spring bookings"));
+  items.ExtraFields()->Add(QStringLiteral("Budget"), sdtNumber);
+  items.ExtraFields()->Add(QStringLiteral("Phone"), sdtText);
+  items.Item(1)->ExtraFields()->Item(QStringLiteral("Budget"))->setValue(1250);
+  items.Item(1)->ExtraFields()->Item(QStringLiteral("Phone"))->setValue(QStringLiteral("555 0101"));
+  items.Item(2)->ExtraFields()->Item(QStringLiteral("Phone"))->setValue(QStringLiteral("555 0202"));
+  CXMLParameters out = everything();
+  ASSERT_TRUE(control->ExportXML(out));
+
+  for (const bool predefined : {false, true}) {
+    SCOPED_TRACE(predefined ? "fields defined in the other order" : "no fields defined");
+    Schedule fresh{mv::PropertyBag()};
+    if (predefined) {
+      fresh.ScheduleItems()->ExtraFields()->Add(QStringLiteral("Phone"), sdtText);
+      fresh.ScheduleItems()->ExtraFields()->Add(QStringLiteral("Budget"), sdtNumber);
+    }
+    CXMLParameters in = everything();
+    in.setXMLString(out.XMLString());
+    ASSERT_TRUE(fresh.ImportXML(in));
+    CScheduleCol& read = *fresh.ScheduleItems();
+    ASSERT_EQ(read.Count(), items.Count());
+    EXPECT_EQ(read.Title(), QStringLiteral("Spring bookings"));
+    ASSERT_EQ(read.ExtraFields()->Count(), 2);
+    EXPECT_EQ(read.Item(1)->ExtraFields()->Item(QStringLiteral("Budget"))->Value().toString(), QStringLiteral("1250"));
+    EXPECT_EQ(read.Item(1)->ExtraFields()->Item(QStringLiteral("Phone"))->Value().toString(), QStringLiteral("555 0101"));
+    EXPECT_EQ(read.Item(2)->ExtraFields()->Item(QStringLiteral("Phone"))->Value().toString(), QStringLiteral("555 0202"));
+    EXPECT_EQ(read.Item(items.Count())->GUID(), items.Item(items.Count())->GUID());
+  }
+  EXPECT_EQ(boxes(), 0);
 }
 
 TEST_F(ScheduleFileTest, VerifyOnlyReadsNothingAndTellsASavedScheduleFromOthers) {

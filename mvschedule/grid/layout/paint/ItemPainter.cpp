@@ -25,8 +25,9 @@
 namespace {
 
 constexpr quint32 kGrayText = 0x80000011;
-// How far past its box an item may draw (the clock marks of a short activity reach 20 pixels down).
-constexpr qint32 kOverhang = 32;
+// How far below its box an item may draw: the clock marks of a short activity reach 20 pixels
+// down from its top. Nothing is drawn above it or to either side.
+constexpr qint32 kOverhang = 24;
 
 QRect toRect(const Edges& e) { return mv::gdi::rect(e.left, e.top, e.right, e.bottom); }
 
@@ -186,7 +187,7 @@ void ItemPainter::paintItem(Pass& pass, ItemLayout& layout, const std::shared_pt
   const bool hidden = !d_.printing() && el.IsNew() && d_.settings.AllowEffects;
   // A print frame copies only part of the surface; what an item draws stays near its box.
   const bool unseen = !copied_.isEmpty() &&
-                      !toRect(placed->box).normalized().adjusted(-kOverhang, -kOverhang, kOverhang, kOverhang).intersects(copied_);
+                      !toRect(placed->box).normalized().adjusted(0, 0, 0, kOverhang).intersects(copied_);
   if (hidden) el.setIsNew(false);
   else if (!unseen) drawBox(pass, el, *placed, highlight);
 

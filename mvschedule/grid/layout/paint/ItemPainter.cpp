@@ -25,6 +25,9 @@
 namespace {
 
 constexpr quint32 kGrayText = 0x80000011;
+// How far below its box an item may draw: the clock marks of a short activity reach 20 pixels
+// down from its top. Nothing is drawn above it or to either side.
+constexpr qint32 kOverhang = 24;
 
 QRect toRect(const Edges& e) { return mv::gdi::rect(e.left, e.top, e.right, e.bottom); }
 
@@ -182,12 +185,15 @@ void ItemPainter::paintItem(Pass& pass, ItemLayout& layout, const std::shared_pt
 
   // A new item is left out of its first paint so that it appears with the next one.
   const bool hidden = !d_.printing() && el.IsNew() && d_.settings.AllowEffects;
+  // A print frame copies only part of the surface; what an item draws stays near its box.
+  const bool unseen = !copied_.isEmpty() &&
+                      !toRect(placed->box).normalized().adjusted(0, 0, 0, kOverhang).intersects(copied_);
   if (hidden) el.setIsNew(false);
-  else drawBox(pass, el, *placed, highlight);
+  else if (!unseen) drawBox(pass, el, *placed, highlight);
 
   setBox(el, placed->box.left, placed->box.top, placed->box.right, placed->box.bottom);
   el.setDrawOrigin(placed->origin);
-  if (!hidden && d_.settings.AppointmentShape == asFolded) drawFold(pass, *placed);
+  if (!hidden && !unseen && d_.settings.AppointmentShape == asFolded) drawFold(pass, *placed);
   d_.state.paint.HilitedItemIndex = highlight ? position : 0;
   d_.paintedItems().record(item, fullPass && !known);
   if (!known) painted_.push_back(item);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QtGlobal>
 #include <memory>
 #include <vector>
@@ -33,6 +34,9 @@ class ItemPainter {
   void DrawAppts(QPainter& painter, qint32 index, bool highlight);
   // The items' captions as laid out by the passes so far.
   const TextLayoutCache& texts() const { return texts_; }
+  // The part of the surface a print frame copies: items that cannot reach it are placed but not
+  // drawn. Empty (the default, and always on screen): every item is drawn.
+  void setCopiedArea(const QRect& area) { copied_ = area; }
 
  private:
   struct Pass;
@@ -48,4 +52,5 @@ class ItemPainter {
   PaintFailures& failures_;
   std::vector<std::weak_ptr<CScheduleEl>> painted_;
   TextLayoutCache texts_;
+  QRect copied_;
 };

@@ -9,6 +9,8 @@
 
 #include "mvschedule/grid/interaction/ScrollController.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/layout/paint/GridRenderer.h"
+#include "mvschedule/grid/layout/paint/ItemPainter.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
@@ -258,12 +260,18 @@ bool GridFrameRenderer::Print(double first, double last, double firstTimeOrRoom,
           if (d_.hScroll) d_.hScroll->setValue(int(std::clamp<qint64>(wantedAcross, d_.hScroll->minimum(), d_.hScroll->maximum())));
           if (d_.vScroll) d_.vScroll->setValue(int(std::clamp<qint64>(wantedDown, d_.vScroll->minimum(), d_.vScroll->maximum())));
         }
-        d_.cache.SetDirty();
-        d_.refresh();
-
         // Where the grid could not scroll that far, the frame's cells lie further on the surface.
         const qint64 x = c == 0 || !d_.hScroll ? 0 : (wantedAcross - d_.hScroll->value()) * across.cellSize;
         const qint64 y = r == 0 || !d_.vScroll ? 0 : (wantedDown - d_.vScroll->value()) * down.cellSize;
+        {
+          // Only items that reach the part copied into the frame are drawn: a header-row frame
+          // draws little but the all-day band, a frame of slots little but its own items.
+          ItemPainter& items = d_.renderer().items();
+          items.setCopiedArea(QRect(int(x), int(y), frame.width(), frame.height()));
+          const auto everyItem = qScopeGuard([&items] { items.setCopiedArea(QRect()); });
+          d_.cache.SetDirty();
+          d_.refresh();
+        }
         const QImage& surface = d_.picScreen->buffer();
         const qreal ratio = surface.devicePixelRatio();
         engine_.setCanvasSize(frame, ratio);

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <set>
 
 #include "mvschedule/grid/layout/GridGeometry.h"
@@ -420,6 +421,79 @@ TEST_F(GoPrintPdf, SmallScheduleIsWrittenAsPdfAndReadBack) {
   ASSERT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 10), at(8, 0), at(18, 0), &parameters));
   EXPECT_EQ(int(printer.recording.printed().size()), pdfPageCount(path));
   printer.recording.writeSnapshots(QStringLiteral("print-week"), 2);
+}
+
+// Each frame draws only the items near the part it copies: every item must still be printed in
+// its own cells, whichever frame holds them (the first, one cut by a frame edge, the last), and
+// the all-day band in the header row.
+TEST_F(GoPrint, EveryItemIsPrintedInItsOwnCellsWhicheverFrameHoldsThem) {
+  control->setAppointmentShape(asNormal);
+  control->setAllowEffects(false);
+  control->setTextDisplay(ttdcSubject);
+  control->setColumnWidth(120);
+  const auto rgb = [](const QColor& c) { return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16; };
+  struct Placed {
+    int day;            // printed column, from 0
+    int first, length;  // slotCount from 8:00
+    QColor colour;
+  };
+  GridGeometry& g = context().geometry();
+  const int increment = control->ScheduleIncrement();
+  const int slotCount = 10 * 60 / increment;
+  // First slot, a stretch over the middle, and the last slotCount of the second day.
+  const Placed items[] = {{0, 0, 1, QColor(230, 40, 40)},
+                          {0, slotCount / 2 - 2, 4, QColor(40, 200, 40)},
+                          {1, slotCount - 2, 2, QColor(40, 40, 230)}};
+  for (const Placed& p : items) {
+    auto item = control->ScheduleItems()->Add(QString(), day(2002, 3, 4 + p.day), QString(),
+                                              (8 * 60 + p.first * increment) / 1440.0, p.length * increment, "");
+    ASSERT_NE(item, nullptr);
+    item->setBackColor(rgb(p.colour));
+  }
+  const QColor eventColour(200, 40, 200);
+  auto event = control->ScheduleItems()->Add(QString(), day(2002, 3, 4), QString(), 0, 30, "");
+  ASSERT_NE(event, nullptr);
+  event->setIsEvent(true);
+  event->setBackColor(rgb(eventColour));
+  ASSERT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 5), at(8, 0), at(18, 0), &parameters));
+  ASSERT_EQ(printer.recording.printed().size(), 1u);
+  const auto [columns, rows] = layoutOfPageOne();
+  ASSERT_GE(rows.size(), 3);  // the header row and at least two frames of slotCount
+
+  // The printed picture's pixel at (x, y), whichever frame holds it.
+  const auto pixelAt = [&](int x, int y) {
+    for (const auto& picture : printer.recording.printed()[0].pictures) {
+      const QRect area(picture.area.topLeft() / 15, picture.area.size() / 15);
+      if (!area.contains(x, y)) continue;
+      const qreal ratio = picture.image.devicePixelRatio();
+      return picture.image.pixelColor(int((x - area.left()) * ratio), int((y - area.top()) * ratio));
+    }
+    return QColor();
+  };
+  const auto similar = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 12;
+  };
+  const int margin = columns.at(0);
+  const int top = rows.at(0);
+  for (int column = 0; column < 2; ++column) {
+    for (int slot = 0; slot < slotCount; ++slot) {
+      QColor want;
+      for (const Placed& p : items)
+        if (p.day == column && slot >= p.first && slot < p.first + p.length) want = p.colour;
+      // A little right of the column's middle, clear of the category bar and the caption.
+      const QColor got = pixelAt(margin + column * g.columnWidth() + g.columnWidth() * 3 / 4,
+                                 top + slot * g.rowHeight() + g.rowHeight() / 2);
+      const bool any = std::any_of(std::begin(items), std::end(items), [&](const Placed& p) { return similar(got, p.colour); });
+      if (want.isValid()) {
+        EXPECT_TRUE(similar(got, want)) << "column " << column << " slot " << slot << ' ' << got.name().toStdString();
+      } else {
+        EXPECT_FALSE(any) << "column " << column << " slot " << slot << ' ' << got.name().toStdString();
+      }
+    }
+  }
+  // The all-day band lies below the day headers, in the header row.
+  EXPECT_TRUE(similar(pixelAt(margin + g.columnWidth() * 3 / 4, g.headerSize() + control->EventHeaderHeight() / 2 + 1), eventColour));
+  printer.recording.writeSnapshots(QStringLiteral("print-items"), 1);
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "mvschedule/lists/contacts/CContactCol.h"
 #include "mvschedule/lists/contacts/Contacts.h"
 #include "platform/testing/ErrorBoxTest.h"
+#include "platform/testing/DragEvents.h"
+
+using mv::deliver;
 
 // A Contacts control of 434 x 300 pixels (a client width of 400 beside the tabs), shown offscreen,
 // with prompts answered from a script.
@@ -41,19 +44,6 @@ class ContactsFixture : public mv::ErrorBoxTest {
 
   Contacts control;
 };
-
-// Hands a drag to a surface as Qt delivers one: enter, a move over the point, the drop. The answer
-// is the action the drop took (IgnoreAction when it was refused).
-inline Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
-                              Qt::KeyboardModifiers keys = Qt::NoModifier) {
-  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &enter);
-  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &move);
-  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &drop);
-  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
-}
 
 // Writes a picture of the widget, in the light palette and in a dark one, into the folder named by
 // MV_SNAPSHOTS; nothing when the variable is not set.

@@ -14,28 +14,12 @@
 #include "mvschedule/model/xml/CXMLParameters.h"
 #include "mvschedule/views/tests/month/MonthFixture.h"
 #include "platform/Clock.h"
+#include "platform/testing/DragEvents.h"
+#include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
 
 namespace {
 
-Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
-                       Qt::KeyboardModifiers keys = Qt::NoModifier) {
-  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &enter);
-  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &move);
-  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &drop);
-  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
-}
-
-class ScopedRunner {
- public:
-  explicit ScopedRunner(DragSource::Runner runner) : previous_(DragSource::installRunner(std::move(runner))) {}
-  ~ScopedRunner() { DragSource::installRunner(std::move(previous_)); }
-
- private:
-  DragSource::Runner previous_;
-};
+using mv::deliver;
 
 // A control in view 8 showing March 2026, logging the events a drag raises.
 class HostedMonthDrag : public ::testing::Test {

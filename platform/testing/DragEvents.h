@@ -10,19 +10,6 @@
 
 namespace mv {
 
-// Hands a drag to a surface as Qt delivers one: enter, a move over the point, the drop. The answer
-// is the action the drop took (IgnoreAction when it was refused).
-inline Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
-                              Qt::KeyboardModifiers keys = Qt::NoModifier) {
-  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &enter);
-  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &move);
-  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &drop);
-  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
-}
-
 // The effect a drag-over step answers at a point (Qt enters before it moves).
 inline Qt::DropAction over(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
                            Qt::KeyboardModifiers keys = Qt::NoModifier) {
@@ -31,6 +18,16 @@ inline Qt::DropAction over(QWidget* surface, const QMimeData* data, Qt::DropActi
   QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
   QApplication::sendEvent(surface, &move);
   return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+}
+
+// Hands a drag to a surface as Qt delivers one: enter, a move over the point, the drop. The answer
+// is the action the drop took (IgnoreAction when it was refused).
+inline Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
+                              Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  over(surface, data, offered, at, keys);
+  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
+  QApplication::sendEvent(surface, &drop);
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
 }  // namespace mv

@@ -46,10 +46,7 @@ int minutesOf(double t) { return int(std::lround(t * 1440.0)); }
 // drag's enter, so a drag that has not entered yet enters first.
 Qt::DropAction hover(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
                      bool entered = false) {
-  if (!entered) {
-    QDragEnterEvent enter(at, offered, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(surface, &enter);
-  }
+  if (!entered) return mv::over(surface, data, offered, at);
   QDragMoveEvent move(at, offered, data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(surface, &move);
   return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;

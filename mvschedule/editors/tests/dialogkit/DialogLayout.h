@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QWidget>
+#include "platform/testing/Snapshots.h"
 
 namespace dialogtest {
 
@@ -127,46 +128,8 @@ inline QStringList clippedTexts(QWidget& window) {
   return problems;
 }
 
-// A dark palette like a desktop's dark theme.
-inline QPalette darkPalette() {
-  QPalette p;
-  p.setColor(QPalette::Window, QColor(40, 40, 44));
-  p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  p.setColor(QPalette::Base, QColor(30, 30, 33));
-  p.setColor(QPalette::AlternateBase, QColor(45, 45, 50));
-  p.setColor(QPalette::Text, QColor(230, 230, 230));
-  p.setColor(QPalette::Button, QColor(50, 50, 56));
-  p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-  p.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
-  p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-  p.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-  p.setColor(QPalette::Light, QColor(80, 80, 86));
-  p.setColor(QPalette::Midlight, QColor(65, 65, 70));
-  p.setColor(QPalette::Mid, QColor(50, 50, 54));
-  p.setColor(QPalette::Dark, QColor(25, 25, 28));
-  p.setColor(QPalette::Shadow, QColor(0, 0, 0));
-  p.setColor(QPalette::Highlight, QColor(60, 110, 180));
-  p.setColor(QPalette::HighlightedText, Qt::white);
-  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(130, 130, 130));
-  p.setColor(QPalette::Disabled, QPalette::Text, QColor(130, 130, 130));
-  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(130, 130, 130));
-  return p;
-}
-
-// Pictures of the window in the light and in the dark palette, written into the folder that
-// MV_SNAPSHOTS names, for people to look at; nothing when it is unset.
-inline void writePictures(QWidget& window, const QString& name) {
-  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  const QPalette light = window.palette();
-  for (bool dark : {false, true}) {
-    window.setPalette(dark ? darkPalette() : light);
-    QApplication::processEvents();
-    window.grab().save(QDir(folder).filePath(name + (dark ? QStringLiteral("-dark.png") : QStringLiteral(".png"))));
-  }
-  window.setPalette(light);
-  QApplication::processEvents();
-}
+// Pictures of the window in the light and in the dark palette (<name>.png and <name>-dark.png),
+// written into the folder that MV_SNAPSHOTS names, for people to look at; nothing when it is unset.
+inline void writePictures(QWidget& window, const QString& name) { mv::writeSnapshots(window, name, {}, QString()); }
 
 }  // namespace dialogtest

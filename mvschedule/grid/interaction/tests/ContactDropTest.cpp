@@ -10,6 +10,7 @@
 #include "mvschedule/model/resources/CScheduleItemPropCol.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "mvschedule/model/transfer/DragData.h"
+#include "platform/testing/DragEvents.h"
 
 using namespace Globals;
 
@@ -32,14 +33,9 @@ class ContactDrop : public InteractionFixture {
     data.setData(DragFormatMimeType(ContactMarkerFormat), CreateByteArrayInternal(MarkerRecord()));
   }
   Qt::DropAction dropAt(QPoint p) {
-    QDragEnterEvent enter(p, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(surface(), &enter);
-    QDragMoveEvent move(p, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(surface(), &move);
-    QDropEvent drop(QPointF(p), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(surface(), &drop);
+    const Qt::DropAction answer = mv::deliver(surface(), &data, Qt::CopyAction | Qt::MoveAction, p);
     settle();
-    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    return answer;
   }
 
   CContactCol contacts;

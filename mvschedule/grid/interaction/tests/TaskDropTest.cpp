@@ -7,6 +7,7 @@
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "mvschedule/model/transfer/DragData.h"
+#include "platform/testing/DragEvents.h"
 
 using namespace Globals;
 
@@ -39,14 +40,9 @@ class TaskDrop : public InteractionFixture {
   }
   // Enter, a move and the drop, as Qt delivers a drag: a drop alone goes to the last drag's target.
   Qt::DropAction dropAt(const QMimeData& data, QPoint at) {
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(surface(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(surface(), &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(surface(), &drop);
+    const Qt::DropAction answer = mv::deliver(surface(), &data, Qt::CopyAction | Qt::MoveAction, at);
     settle();
-    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    return answer;
   }
 
   QStringList log;

@@ -9,6 +9,7 @@
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "mvschedule/model/resources/CScheduleIconCol.h"
+#include "platform/testing/Snapshots.h"
 
 namespace {
 
@@ -60,36 +61,15 @@ class GridSnapshot : public ItemPaintFixture {
   }
 
   void snapshot(const QString& name) {
-    const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
-    if (folder.isEmpty()) return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(buffer().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    EXPECT_TRUE(mv::saveSnapshot(buffer(), name));
   }
 };
-
-QPalette darkPalette() {
-  QPalette p;
-  p.setColor(QPalette::Window, QColor(45, 45, 48));
-  p.setColor(QPalette::WindowText, QColor(220, 220, 220));
-  p.setColor(QPalette::Base, QColor(30, 30, 30));
-  p.setColor(QPalette::Text, QColor(220, 220, 220));
-  p.setColor(QPalette::Button, QColor(60, 60, 64));
-  p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
-  p.setColor(QPalette::Light, QColor(90, 90, 95));
-  p.setColor(QPalette::Midlight, QColor(75, 75, 80));
-  p.setColor(QPalette::Mid, QColor(50, 50, 54));
-  p.setColor(QPalette::Dark, QColor(25, 25, 28));
-  p.setColor(QPalette::Shadow, QColor(0, 0, 0));
-  p.setColor(QPalette::Highlight, QColor(60, 110, 180));
-  p.setColor(QPalette::HighlightedText, Qt::white);
-  return p;
-}
 
 TEST_F(GridSnapshot, EveryViewPaintsTheBusySchedule) {
   const char* names[] = {"days",          "rooms",          "days-rooms",          "days-left",
                          "rooms-left",    "days-rooms-left", "days-left-no-time",  "days-top-no-time"};
   for (bool dark : {false, true}) {
-    if (dark) control->setPalette(darkPalette());
+    if (dark) control->setPalette(mv::darkPalette());
     for (int mode = vmcNormalDayTopTimeLeft; mode <= vmcNormalDayTopRoomLeftNoTime; ++mode) {
       SCOPED_TRACE(mode);
       control->setViewMode(static_cast<ViewModeConstants>(mode));

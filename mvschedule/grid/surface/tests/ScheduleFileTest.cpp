@@ -31,6 +31,7 @@
 #include "mvschedule/model/xml/XmlDoc.h"
 #include "platform/Clock.h"
 #include "platform/PropertyBag.h"
+#include "platform/testing/Snapshots.h"
 
 namespace {
 
@@ -55,27 +56,6 @@ struct XmlEventLog {
   }
   QStringList events;
 };
-
-// Writes the widget's picture, in its own palette and in a dark one, into the folder MV_SNAPSHOTS
-// names; nothing when it is unset.
-void writeSnapshots(QWidget& widget, const QString& name) {
-  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  const QPalette light = widget.palette();
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(45, 45, 48));
-  dark.setColor(QPalette::WindowText, QColor(220, 220, 220));
-  dark.setColor(QPalette::Base, QColor(30, 30, 30));
-  dark.setColor(QPalette::Text, QColor(220, 220, 220));
-  dark.setColor(QPalette::Button, QColor(60, 60, 64));
-  dark.setColor(QPalette::ButtonText, QColor(220, 220, 220));
-  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-  widget.grab().save(QDir(folder).filePath(name + QStringLiteral("-light.png")));
-  widget.setPalette(dark);
-  widget.grab().save(QDir(folder).filePath(name + QStringLiteral("-dark.png")));
-  widget.setPalette(light);
-}
 
 CXMLParameters everything(const QString& fileName = QString()) {
   CXMLParameters options;
@@ -500,7 +480,7 @@ TEST_F(LongImports, CancelAtTheFirstProgressStepLeavesTheScheduleAsItWas) {
       presser.stop();
       cancelledAt = dialog->value();
       EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // Cancel under the plain pointer
-      writeSnapshots(*dialog, "import-progress");
+      mv::writeSnapshots(*dialog, "import-progress");
       QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
     });
     presser.start();

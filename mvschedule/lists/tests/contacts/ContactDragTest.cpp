@@ -12,18 +12,9 @@
 #include "mvschedule/lists/tasks/TaskList.h"
 #include "mvschedule/lists/tests/contacts/ContactsFixture.h"
 #include "platform/Clock.h"
+#include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
 
 namespace {
-
-// Runs the drags of the process into a chosen surface with chosen keys instead of Qt's loop.
-class ScopedRunner {
- public:
-  explicit ScopedRunner(DragSource::Runner runner) : previous_(DragSource::installRunner(std::move(runner))) {}
-  ~ScopedRunner() { DragSource::installRunner(std::move(previous_)); }
-
- private:
-  DragSource::Runner previous_;
-};
 
 class ContactDragTest : public ContactsFixture {
  protected:

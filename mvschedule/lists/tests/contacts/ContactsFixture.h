@@ -13,6 +13,10 @@
 #include "mvschedule/lists/contacts/CContactCol.h"
 #include "mvschedule/lists/contacts/Contacts.h"
 #include "platform/testing/ErrorBoxTest.h"
+#include "platform/testing/DragEvents.h"
+#include "platform/testing/Snapshots.h"
+
+using mv::deliver;
 
 // A Contacts control of 434 x 300 pixels (a client width of 400 beside the tabs), shown offscreen,
 // with prompts answered from a script.
@@ -42,50 +46,4 @@ class ContactsFixture : public mv::ErrorBoxTest {
   Contacts control;
 };
 
-// Hands a drag to a surface as Qt delivers one: enter, a move over the point, the drop. The answer
-// is the action the drop took (IgnoreAction when it was refused).
-inline Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
-                              Qt::KeyboardModifiers keys = Qt::NoModifier) {
-  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &enter);
-  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &move);
-  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &drop);
-  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
-}
-
-// Writes a picture of the widget, in the light palette and in a dark one, into the folder named by
-// MV_SNAPSHOTS; nothing when the variable is not set.
-inline void writeSnapshots(QWidget& widget, const QString& name, const std::function<void()>& repaint = {}) {
-  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  const QPalette light = QApplication::palette();
-  QPalette dark = light;
-  dark.setColor(QPalette::Window, QColor(45, 45, 45));
-  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Base, QColor(30, 30, 30));
-  dark.setColor(QPalette::AlternateBase, QColor(50, 50, 50));
-  dark.setColor(QPalette::Text, QColor(230, 230, 230));
-  dark.setColor(QPalette::Button, QColor(55, 55, 55));
-  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-  dark.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
-  dark.setColor(QPalette::Light, QColor(90, 90, 90));
-  dark.setColor(QPalette::Midlight, QColor(70, 70, 70));
-  dark.setColor(QPalette::Mid, QColor(40, 40, 40));
-  dark.setColor(QPalette::Dark, QColor(25, 25, 25));
-  dark.setColor(QPalette::Shadow, QColor(10, 10, 10));
-  dark.setColor(QPalette::Link, QColor(100, 170, 255));
-  for (const auto& [palette, suffix] : {std::pair{light, "light"}, std::pair{dark, "dark"}}) {
-    QApplication::setPalette(palette);
-    widget.setPalette(palette);
-    if (repaint) repaint();
-    QApplication::processEvents();
-    widget.grab().save(QDir(folder).filePath(name + "-" + suffix + ".png"));
-  }
-  QApplication::setPalette(light);
-  widget.setPalette(light);
-  if (repaint) repaint();
-}
+using mv::writeSnapshots;

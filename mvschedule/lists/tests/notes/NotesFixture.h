@@ -18,6 +18,7 @@
 #include "mvschedule/model/tests/support/TempFolderFixture.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/xml/CXMLNoteParameters.h"
+#include "platform/testing/Snapshots.h"
 
 // A notes list of 400 x 300 pixels, prompts answered from a script, a temp folder of its own.
 class NotesFixture : public TempFolderFixture {
@@ -100,39 +101,18 @@ class DragInto {
   Notes::DragRunner previous_;
 };
 
-// A palette for the dark pictures.
-inline QPalette darkPalette() {
-  QPalette p;
-  p.setColor(QPalette::Window, QColor(45, 45, 48));
-  p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  p.setColor(QPalette::Base, QColor(30, 30, 30));
-  p.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
-  p.setColor(QPalette::Text, QColor(230, 230, 230));
-  p.setColor(QPalette::Button, QColor(60, 60, 64));
-  p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-  p.setColor(QPalette::Highlight, QColor(38, 79, 120));
-  p.setColor(QPalette::HighlightedText, Qt::white);
-  p.setColor(QPalette::Light, QColor(90, 90, 90));
-  p.setColor(QPalette::Mid, QColor(70, 70, 70));
-  p.setColor(QPalette::Dark, QColor(20, 20, 20));
-  p.setColor(QPalette::Shadow, Qt::black);
-  return p;
-}
-
 // Writes a picture of the widget into the folder MV_SNAPSHOTS names; nothing when it is unset.
 inline void writeSnapshot(QWidget& widget, const QString& name) {
-  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
+  if (mv::snapshotFolder().isEmpty()) return;
   QApplication::processEvents();
-  widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+  mv::saveSnapshot(widget.grab(), name);
 }
 
 // Runs the body with the application in the dark palette, then puts the old one back.
 template <class F>
 void inDarkPalette(F&& body) {
   const QPalette old = QApplication::palette();
-  QApplication::setPalette(darkPalette());
+  QApplication::setPalette(mv::darkPalette());
   body();
   QApplication::setPalette(old);
 }

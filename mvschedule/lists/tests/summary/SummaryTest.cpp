@@ -6,6 +6,7 @@
 #include "mvschedule/lists/tests/summary/SummaryFixture.h"
 #include "mvschedule/model/resources/CRoomEl.h"
 #include "platform/PropertyBag.h"
+#include "platform/testing/Snapshots.h"
 
 namespace {
 
@@ -465,30 +466,7 @@ TEST_F(SummaryTest, Pictures) {
   summary->setSelectBarLength(90);
   summary->resize(760, 220);
   summary->show();
-  const auto snap = [&](const QString& name) {
-    const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
-    if (folder.isEmpty()) return;
-    QDir().mkpath(folder);
-    summary->Refresh();
-    QApplication::processEvents();
-    summary->grab().save(QDir(folder).filePath(name + ".png"));
-  };
-  snap("summary-busy-light");
-  const QPalette old = QApplication::palette();
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(45, 45, 48));
-  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Base, QColor(30, 30, 30));
-  dark.setColor(QPalette::Text, QColor(230, 230, 230));
-  dark.setColor(QPalette::Button, QColor(60, 60, 64));
-  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Light, QColor(90, 90, 90));
-  dark.setColor(QPalette::Midlight, QColor(75, 75, 78));
-  dark.setColor(QPalette::Mid, QColor(70, 70, 70));
-  dark.setColor(QPalette::Dark, QColor(20, 20, 20));
-  QApplication::setPalette(dark);
-  snap("summary-busy-dark");
-  QApplication::setPalette(old);
+  mv::writeSnapshots(*summary, "summary-busy", [&] { summary->Refresh(); });
   EXPECT_GT(summary->LeftMarginWidth(), 100);
 }
 

@@ -11,22 +11,13 @@
 #include "mvschedule/model/transfer/DragData.h"
 #include "mvschedule/model/xml/CXMLTaskParameters.h"
 #include "platform/Clock.h"
+#include "platform/testing/DragEvents.h"
 
 using namespace Globals;
 
 namespace {
 
-// Enter, a move over the point and the drop, as Qt delivers a drag to a widget.
-Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
-                       Qt::KeyboardModifiers keys = Qt::NoModifier) {
-  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &enter);
-  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &move);
-  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &drop);
-  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
-}
+using mv::deliver;
 
 class TaskListDrag : public TaskListFixture {
  protected:

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/OleDate.h"
 #include "platform/PropertyBag.h"
+#include "platform/testing/Snapshots.h"
 
 namespace {
 
@@ -382,9 +383,7 @@ TEST_F(TaskListWidget, DesignSampleShowsThreeColumnsAndTasks) {
 
 // Pictures of a filled list in the light and a dark palette, for people to look at.
 TEST_F(TaskListWidget, Snapshots) {
-  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
-  if (folder.isEmpty()) GTEST_SKIP() << "MV_SNAPSHOTS not set";
-  QDir().mkpath(folder);
+  if (mv::snapshotFolder().isEmpty()) GTEST_SKIP() << "MV_SNAPSHOTS not set";
   addColumns(*list);
   fill(4);
   list->Tasks()->Item(2)->setPercentComplete(100);
@@ -392,27 +391,8 @@ TEST_F(TaskListWidget, Snapshots) {
   list->Tasks()->Item(1)->TaskItems()->Item(3)->setText("14:30");
   list->resize(460, 220);
   list->setSelectedItem(list->Tasks()->Item(3));
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(45, 45, 48));
-  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Base, QColor(30, 30, 30));
-  dark.setColor(QPalette::Text, QColor(230, 230, 230));
-  dark.setColor(QPalette::Button, QColor(60, 60, 64));
-  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-  dark.setColor(QPalette::Highlight, QColor(38, 79, 120));
-  dark.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
-  dark.setColor(QPalette::Light, QColor(90, 90, 90));
-  dark.setColor(QPalette::Mid, QColor(70, 70, 70));
-  dark.setColor(QPalette::Dark, QColor(100, 100, 100));
-  dark.setColor(QPalette::Disabled, QPalette::Text, QColor(140, 140, 140));
-  dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(140, 140, 140));
   list->setGridColorEmpty(0x80000010u);
-  for (const auto& [name, palette] : {std::pair{QStringLiteral("TaskList-light"), QApplication::palette()},
-                                      std::pair{QStringLiteral("TaskList-dark"), dark}}) {
-    list->setPalette(palette);
-    QApplication::processEvents();
-    list->grab().save(QDir(folder).filePath(name + ".png"));
-  }
+  EXPECT_TRUE(mv::writeSnapshots(*list, "TaskList"));
 }
 
 }  // namespace

@@ -30,49 +30,27 @@
 #include "platform/ClockTimer.h"
 #include "platform/OleDate.h"
 #include "platform/ScriptedPrompt.h"
+#include "platform/testing/DragEvents.h"
+#include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
 
 using namespace Globals;
 
 namespace {
 
+using mv::deliver;
+
 double hm(int h, int m) { return (h * 60 + m) / 1440.0; }
 int minutesOf(double t) { return int(std::lround(t * 1440.0)); }
-
-// Hands a drag to a surface as Qt delivers one: enter, a move over the point, the drop. The answer
-// is the action the drop took (IgnoreAction when it was refused).
-Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
-                       Qt::KeyboardModifiers keys = Qt::NoModifier) {
-  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &enter);
-  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &move);
-  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &drop);
-  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
-}
 
 // The effect a drag move over a point answers. Qt hands moves only to the widget that took the
 // drag's enter, so a drag that has not entered yet enters first.
 Qt::DropAction hover(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
                      bool entered = false) {
-  if (!entered) {
-    QDragEnterEvent enter(at, offered, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(surface, &enter);
-  }
+  if (!entered) return mv::over(surface, data, offered, at);
   QDragMoveEvent move(at, offered, data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(surface, &move);
   return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
 }
-
-// Runs the drags of the process through a function of the test instead of Qt's drag loop.
-class ScopedRunner {
- public:
-  explicit ScopedRunner(DragSource::Runner runner) : previous_(DragSource::installRunner(std::move(runner))) {}
-  ~ScopedRunner() { DragSource::installRunner(std::move(previous_)); }
-
- private:
-  DragSource::Runner previous_;
-};
 
 // A control in view 9 showing 12 March 2024, its planner's day from 00:00 to 24:00 in half hours.
 std::unique_ptr<Schedule> makeControl() {

@@ -30,6 +30,7 @@
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/VirtualKeys.h"
+#include "platform/testing/Snapshots.h"
 
 namespace {
 
@@ -746,17 +747,6 @@ TEST_F(PlannerInSchedule, HtmlPagesOfViewNineEscapeTheScheduleTextsAndRespectOve
 
 // ---- Pictures ----
 
-QPalette darkPalette() {
-  QPalette pal;
-  pal.setColor(QPalette::Window, QColor(45, 45, 48));
-  pal.setColor(QPalette::WindowText, QColor(220, 220, 220));
-  pal.setColor(QPalette::Base, QColor(30, 30, 30));
-  pal.setColor(QPalette::Text, QColor(220, 220, 220));
-  pal.setColor(QPalette::Button, QColor(60, 60, 64));
-  pal.setColor(QPalette::ButtonText, QColor(220, 220, 220));
-  return pal;
-}
-
 TEST_F(Planner, PicturesLightAndDark) {
   planner->resize(900, 560);
   planner->setStartTime(hm(8, 0));
@@ -774,11 +764,9 @@ TEST_F(Planner, PicturesLightAndDark) {
   planner->ReloadDisplayItems();
   planner->setSelectedItem(a);
   EXPECT_EQ(planner->DayItemCount(), 6);
-  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
+  if (mv::snapshotFolder().isEmpty()) return;
   for (bool dark : {false, true}) {
-    planner->setPalette(dark ? darkPalette() : QApplication::palette());
+    planner->setPalette(dark ? mv::darkPalette() : QApplication::palette());
     if (dark) {
       planner->setSetting("BackColor", quint32(0x302D2D));
       planner->setSetting("ForeColor", quint32(0xDCDCDC));
@@ -790,12 +778,7 @@ TEST_F(Planner, PicturesLightAndDark) {
       planner->setSetting("HeaderSubTitleColor", quint32(0x8080FF));
     }
     const QImage image = planner->picture(2);
-    QSaveFile file(QDir(folder).filePath(dark ? QStringLiteral("dayplanner-dark.png")
-                                              : QStringLiteral("dayplanner-light.png")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_TRUE(image.save(&file, "PNG"));
-    EXPECT_TRUE(file.commit());
+    EXPECT_TRUE(mv::saveSnapshot(image, dark ? QStringLiteral("dayplanner-dark") : QStringLiteral("dayplanner-light")));
   }
 }
 

@@ -14,28 +14,13 @@
 #include "mvschedule/model/xml/CXMLParameters.h"
 #include "mvschedule/views/tests/month/MonthFixture.h"
 #include "platform/Clock.h"
+#include "platform/testing/DragEvents.h"
+#include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
+#include "platform/testing/Snapshots.h"
 
 namespace {
 
-Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
-                       Qt::KeyboardModifiers keys = Qt::NoModifier) {
-  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &enter);
-  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &move);
-  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &drop);
-  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
-}
-
-class ScopedRunner {
- public:
-  explicit ScopedRunner(DragSource::Runner runner) : previous_(DragSource::installRunner(std::move(runner))) {}
-  ~ScopedRunner() { DragSource::installRunner(std::move(previous_)); }
-
- private:
-  DragSource::Runner previous_;
-};
+using mv::deliver;
 
 // A control in view 8 showing March 2026, logging the events a drag raises.
 class HostedMonthDrag : public ::testing::Test {
@@ -259,18 +244,16 @@ TEST_F(HostedMonthDrag, EntryShowsItsCategoryBarAndItsTextStartsAfterIt) {
     if (entry->ScheduleItem() == item) box = QRect(QPoint(entry->Left(), entry->Top()), QPoint(entry->Right(), entry->Bottom()));
   EXPECT_EQ(picture.pixelColor(box.left() + 3, at.y()), QColor(Qt::red));
   EXPECT_NE(picture.pixelColor(box.left() + 10, at.y()), QColor(Qt::red));
-  writeSnapshot(view->picture(2), QStringLiteral("month-category-bar-light@2x"));
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-  dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-  dark.setColor(QPalette::Highlight, QColor(0x3d, 0x6e, 0xb4));
-  dark.setColor(QPalette::HighlightedText, Qt::white);
+  saveSnapshot(view->picture(2), QStringLiteral("month-category-bar-light@2x"));
+  QPalette dark = mv::darkPalette();
+  // The month writes the numbers of days outside it in Dark: light enough to read on dark cells.
+  dark.setColor(QPalette::Dark, QColor(0x9a, 0x9a, 0x9a));
   view->setPalette(dark);
   view->setSetting("MonthEvenBackColor", 0x303030u);
   view->setSetting("MonthOddBackColor", 0x202020u);
   view->setSetting("MonthEvenForeColor", 0xE0E0E0u);
   view->setSetting("MonthOddForeColor", 0xE0E0E0u);
-  writeSnapshot(view->picture(2), QStringLiteral("month-category-bar-dark@2x"));
+  saveSnapshot(view->picture(2), QStringLiteral("month-category-bar-dark@2x"));
   // An item without a category has none.
   item->setCategory(QString());
   const QImage plain = view->picture(1);

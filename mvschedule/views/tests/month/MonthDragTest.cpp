@@ -16,43 +16,15 @@
 #include "mvschedule/model/transfer/DragData.h"
 #include "mvschedule/views/tests/month/MonthFixture.h"
 #include "platform/Clock.h"
+#include "platform/testing/DragEvents.h"
+#include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
 
 using namespace Globals;
 
 namespace {
 
-// Hands a drag to a surface as Qt delivers one: enter, a move over the point, the drop. The answer
-// is the action the drop took (IgnoreAction when it was refused).
-Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
-                       Qt::KeyboardModifiers keys = Qt::NoModifier) {
-  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &enter);
-  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &move);
-  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &drop);
-  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
-}
-
-// The effect a drag-over step answers at a point (Qt enters before it moves).
-Qt::DropAction over(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
-                    Qt::KeyboardModifiers keys = Qt::NoModifier) {
-  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &enter);
-  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &move);
-  return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
-}
-
-// Runs the drags of the process through a function of the test instead of Qt's drag loop.
-class ScopedRunner {
- public:
-  explicit ScopedRunner(DragSource::Runner runner) : previous_(DragSource::installRunner(std::move(runner))) {}
-  ~ScopedRunner() { DragSource::installRunner(std::move(previous_)); }
-
- private:
-  DragSource::Runner previous_;
-};
+using mv::deliver;
+using mv::over;
 
 class MonthDrag : public MonthFixture {
  protected:

@@ -13,6 +13,7 @@
 #include "mvschedule/views/month/ScheduleMonth.h"
 #include "platform/OleDate.h"
 #include "platform/ScriptedPrompt.h"
+#include "platform/testing/Snapshots.h"
 
 inline double day(int y, int m, int d) { return mv::OleDate::fromDate(QDate(y, m, d)); }
 
@@ -64,12 +65,4 @@ class MonthFixture : public ::testing::Test {
 };
 
 // Writes a picture into the folder MV_SNAPSHOTS names; nothing when it is unset.
-inline void writeSnapshot(const QImage& image, const QString& name) {
-  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  QSaveFile file(QDir(folder).filePath(name + QStringLiteral(".png")));
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (image.save(&file, "PNG")) file.commit();
-}
+using mv::saveSnapshot;

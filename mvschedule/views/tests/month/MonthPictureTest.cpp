@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "mvschedule/views/tests/month/MonthFixture.h"
+#include "platform/testing/Snapshots.h"
 
 namespace {
 
@@ -34,17 +35,12 @@ TEST_F(MonthPictureTest, BusyMonthPictures) {
   // The selected day's strip is painted in the palette's selection colour.
   const QRect cell = view->layout().cellOfDay(11);
   EXPECT_EQ(light.pixelColor(QPoint(cell.left() + 4, cell.top() + 3) * 2), view->palette().color(QPalette::Highlight));
-  writeSnapshot(light, QStringLiteral("month-busy-light@2x"));
-  writeSnapshot(view->grab().toImage(), QStringLiteral("month-busy-light"));
+  saveSnapshot(light, QStringLiteral("month-busy-light@2x"));
+  saveSnapshot(view->grab().toImage(), QStringLiteral("month-busy-light"));
 
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-  dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-  dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-  dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+  QPalette dark = mv::darkPalette();
+  // The month writes the numbers of days outside it in Dark: light enough to read on dark cells.
   dark.setColor(QPalette::Dark, QColor(0x9a, 0x9a, 0x9a));
-  dark.setColor(QPalette::Highlight, QColor(0x3d, 0x6e, 0xb4));
-  dark.setColor(QPalette::HighlightedText, Qt::white);
   view->setPalette(dark);
   view->setSetting("MonthEvenBackColor", 0x303030u);
   view->setSetting("MonthOddBackColor", 0x202020u);
@@ -56,8 +52,8 @@ TEST_F(MonthPictureTest, BusyMonthPictures) {
   view->SetMonthAttribute(14, 1, 0x403020);
   const QImage darkImage = view->picture(2);
   EXPECT_EQ(darkImage.pixelColor(QPoint(cell.left() + 4, cell.top() + 3) * 2), dark.color(QPalette::Highlight));
-  writeSnapshot(darkImage, QStringLiteral("month-busy-dark@2x"));
-  writeSnapshot(view->grab().toImage(), QStringLiteral("month-busy-dark"));
+  saveSnapshot(darkImage, QStringLiteral("month-busy-dark@2x"));
+  saveSnapshot(view->grab().toImage(), QStringLiteral("month-busy-dark"));
 }
 
 }  // namespace

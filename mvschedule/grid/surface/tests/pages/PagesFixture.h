@@ -15,6 +15,7 @@
 #include "mvschedule/grid/surface/pages/SchedulePropertyPages.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/tests/support/QtPrinters.h"
+#include "platform/testing/Snapshots.h"
 
 inline void PrintTo(const QStringList& list, std::ostream* os) {
   *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
@@ -69,12 +70,11 @@ class PagesFixture : public ScheduleFixture {
 
   // Writes pictures of every page, light and dark, into the folder MV_SNAPSHOTS names.
   void snapshotPages(const QString& stem) {
-    const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
+    const QString folder = mv::snapshotFolder();
     if (folder.isEmpty()) return;
-    QDir().mkpath(folder);
     dialog->show();
     for (bool dark : {false, true}) {
-      dialog->setPalette(dark ? darkPalette() : QApplication::palette());
+      dialog->setPalette(dark ? mv::darkPalette() : QApplication::palette());
       for (int page = 0; page < dialog->tabs()->count(); ++page) {
         dialog->tabs()->setCurrentIndex(page);
         QApplication::processEvents();
@@ -86,27 +86,6 @@ class PagesFixture : public ScheduleFixture {
     }
   }
 
-  static QPalette darkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(45, 45, 48));
-    p.setColor(QPalette::WindowText, QColor(220, 220, 220));
-    p.setColor(QPalette::Base, QColor(30, 30, 30));
-    p.setColor(QPalette::AlternateBase, QColor(40, 40, 44));
-    p.setColor(QPalette::Text, QColor(220, 220, 220));
-    p.setColor(QPalette::Button, QColor(60, 60, 64));
-    p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
-    p.setColor(QPalette::Light, QColor(90, 90, 95));
-    p.setColor(QPalette::Midlight, QColor(75, 75, 80));
-    p.setColor(QPalette::Mid, QColor(50, 50, 54));
-    p.setColor(QPalette::Dark, QColor(25, 25, 28));
-    p.setColor(QPalette::Shadow, QColor(0, 0, 0));
-    p.setColor(QPalette::Highlight, QColor(60, 110, 180));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
-    return p;
-  }
 
   std::unique_ptr<SchedulePropertyPages> dialog;
 

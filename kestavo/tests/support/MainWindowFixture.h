@@ -22,6 +22,7 @@
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "platform/Clock.h"
 #include "platform/OleDate.h"
+#include "platform/testing/Snapshots.h"
 
 // The appointment dialog as a user who saves it at once; counts how often it was opened.
 class SavingDialogs : public ScheduleDialogs {
@@ -101,11 +102,9 @@ class MainWindowFixture : public KestavoFixture {
 
   // Writes a picture of the window into the folder MV_SNAPSHOTS names, for people to look at.
   void snapshot(const QString& name) const {
-    const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
-    if (folder.isEmpty()) return;
-    QDir().mkpath(folder);
+    if (mv::snapshotFolder().isEmpty()) return;
     QApplication::processEvents();
-    EXPECT_TRUE(window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    EXPECT_TRUE(mv::saveSnapshot(window->grab(), name));
   }
 
   mv::FakeClock clock{QDateTime(kToday, QTime(9, 0))};

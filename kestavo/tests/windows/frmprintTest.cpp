@@ -14,6 +14,7 @@
 #include "kestavo/tests/support/ReportScript.h"
 #include "kestavo/windows/frmprint.h"
 #include "mvschedule/grid/surface/tests/support/PageRecorder.h"
+#include "platform/testing/Snapshots.h"
 
 using namespace kestavo;
 
@@ -358,30 +359,8 @@ TEST_F(Printing, ThePreviewOffersEveryPrinterAndAPdfAndShowsThePages) {
   EXPECT_TRUE(preview.destination().pdfFile.isEmpty());
 }
 
-// A dark palette as the desktop's dark theme gives it.
-QPalette darkPalette() {
-  QPalette p = QApplication::palette();
-  p.setColor(QPalette::Window, QColor(45, 45, 48));
-  p.setColor(QPalette::WindowText, QColor(220, 220, 220));
-  p.setColor(QPalette::Base, QColor(30, 30, 30));
-  p.setColor(QPalette::AlternateBase, QColor(40, 40, 44));
-  p.setColor(QPalette::Text, QColor(220, 220, 220));
-  p.setColor(QPalette::Button, QColor(60, 60, 64));
-  p.setColor(QPalette::ButtonText, QColor(220, 220, 220));
-  p.setColor(QPalette::Light, QColor(90, 90, 95));
-  p.setColor(QPalette::Midlight, QColor(75, 75, 80));
-  p.setColor(QPalette::Mid, QColor(50, 50, 54));
-  p.setColor(QPalette::Dark, QColor(25, 25, 28));
-  p.setColor(QPalette::Shadow, QColor(0, 0, 0));
-  p.setColor(QPalette::Highlight, QColor(60, 110, 180));
-  p.setColor(QPalette::HighlightedText, Qt::white);
-  return p;
-}
-
 TEST_F(Printing, SnapshotsLightAndDark) {
-  const QString folder = qEnvironmentVariable("MV_SNAPSHOTS");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
+  if (mv::snapshotFolder().isEmpty()) return;
   addConsultants({"Alice Marchetti", "Bob"});
   frmprint& d = openDialog();
   storeAppointment(kToday, QTime(9, 0), "Alice Marchetti", "Dana Whitfield");
@@ -392,13 +371,13 @@ TEST_F(Printing, SnapshotsLightAndDark) {
   ReportPreviewDialog preview(job, window.get());
   preview.show();
   for (bool dark : {false, true}) {
-    const QPalette p = dark ? darkPalette() : QApplication::palette();
+    const QPalette p = dark ? mv::darkPalette() : QApplication::palette();
     d.setPalette(p);
     preview.setPalette(p);
     QApplication::processEvents();
-    const QString suffix = dark ? "-dark.png" : "-light.png";
-    EXPECT_TRUE(d.grab().save(QDir(folder).filePath("kestavo-print" + suffix)));
-    EXPECT_TRUE(preview.grab().save(QDir(folder).filePath("kestavo-print-preview" + suffix)));
+    const QString suffix = dark ? "-dark" : "-light";
+    EXPECT_TRUE(mv::saveSnapshot(d.grab(), "kestavo-print" + suffix));
+    EXPECT_TRUE(mv::saveSnapshot(preview.grab(), "kestavo-print-preview" + suffix));
   }
 }
 

@@ -54,6 +54,10 @@ class FlagScope {
 // references whose item no longer names this collection as its Parent (the items are kept alive
 // until then).
 //
+// The default values most items keep (the empty name, Id 0, ItemData 0) are not filed: one bucket
+// would hold nearly every item. Only how many items have them is counted (an upper bound while
+// Clear defers the upkeep), and a lookup of such a value walks the list to the first item with it.
+//
 // Internal keys and GUIDs kept as GUIDs (KeyText) live in a table keyed by the 16 bytes, the rest
 // (names, and keys of any other text) in a table keyed by the case-folded text. A text lookup
 // probes the text table and, for a GUID-shaped text, the GUID table: two texts of that shape are
@@ -179,6 +183,7 @@ struct CScheduleCol::Indexes {
   Index<qint32> uniqueKeys;
   Index<qint32> numbers;      // Id and ItemData, told apart by slot
   qint32 textKeys = 0;        // internal keys and GUIDs in the text table (rare)
+  qint32 unfiled[3] = {};     // items with the empty name, Id 0, ItemData 0 (kept out of the tables)
   // The items starting on each day; an item remembers its place in its day's list (daySlot_), so
   // leaving costs O(1).
   QHash<qint64, std::vector<CScheduleEl*>> itemsByDay;
@@ -224,6 +229,7 @@ struct CScheduleCol::Indexes {
     uniqueKeys.map.clear();
     numbers.map.clear();
     textKeys = 0;
+    std::fill(std::begin(unfiled), std::end(unfiled), 0);
     itemsByDay.clear();
   }
 };
@@ -426,17 +432,27 @@ void CScheduleCol::GoAfterEdit(qint32 position, CRecurrence* pattern) {
 void CScheduleCol::updateKey(CScheduleEl& item, KeyKind kind, bool add) {
   using I = Indexes;
   auto plain = [add](auto& index, const auto& key, I::Ref r) { add ? index.add(key, r) : index.remove(key, r); };
+  auto countUnfiled = [&](int which) { idx_->unfiled[which] += add ? 1 : -1; };
   auto keyed = [&](auto& text, auto& uuids, const KeyText& key, I::Ref r) {
     add ? idx_->addKey(text, uuids, key, r) : idx_->removeKey(text, uuids, key, r);
   };
   switch (kind) {
-    case KeyKind::Name: plain(idx_->text, FoldedKey(item.name_), {&item, I::kName}); break;
+    case KeyKind::Name:
+      if (item.name_.isEmpty()) countUnfiled(0);
+      else plain(idx_->text, FoldedKey(item.name_), {&item, I::kName});
+      break;
     case KeyKind::UKey: keyed(idx_->text, idx_->uuids, item.uKey_, {&item, I::kUKey}); break;
     case KeyKind::GUID: keyed(idx_->text, idx_->uuids, item.guid_, {&item, I::kGUID}); break;
     case KeyKind::GroupId: keyed(idx_->groupText, idx_->groupUuids, item.groupId_, {&item, I::kGroupId}); break;
     case KeyKind::UniqueKey: plain(idx_->uniqueKeys, item.uniqueKey_, {&item, I::kUniqueKey}); break;
-    case KeyKind::Id: plain(idx_->numbers, item.id_, {&item, I::kId}); break;
-    case KeyKind::ItemData: plain(idx_->numbers, item.itemData_, {&item, I::kItemData}); break;
+    case KeyKind::Id:
+      if (item.id_ == 0) countUnfiled(1);
+      else plain(idx_->numbers, item.id_, {&item, I::kId});
+      break;
+    case KeyKind::ItemData:
+      if (item.itemData_ == 0) countUnfiled(2);
+      else plain(idx_->numbers, item.itemData_, {&item, I::kItemData});
+      break;
   }
 }
 
@@ -513,6 +529,20 @@ void CScheduleCol::indexNewItem(CScheduleEl& item) {
 
 // --- Lookup ---
 
+namespace {
+
+// The first item in list order with an unfiled default value; none when no item may have it.
+template <class Pred>
+CScheduleEl* firstUnfiled(const PositionedList<CScheduleEl>& items, qint32 holders, Pred&& has) {
+  if (holders <= 0) return nullptr;
+  for (const auto& item : items) {
+    if (has(*item)) return item.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 CScheduleEl* CScheduleCol::firstTextItem(const QString& text) const {
   const Indexes::Index<FoldedKey>::Bucket* byText = nullptr;
   const Indexes::Index<QUuid>::Bucket* byGuid = nullptr;
@@ -525,6 +555,8 @@ CScheduleEl* CScheduleCol::firstTextItem(const QString& text) const {
   // Names first, then internal keys, then GUIDs.
   for (int slot : {Indexes::kName, Indexes::kUKey, Indexes::kGUID}) {
     CScheduleEl* a = byText ? Indexes::Index<FoldedKey>::first(*byText, slot, items_, idx_->live) : nullptr;
+    if (slot == Indexes::kName && text.isEmpty())
+      a = firstUnfiled(items_, idx_->unfiled[0], [](const CScheduleEl& el) { return el.Name().isEmpty(); });
     CScheduleEl* b = byGuid ? Indexes::Index<QUuid>::first(*byGuid, slot, items_, idx_->live) : nullptr;
     if (a && b) return items_.indexOfMember(a) <= items_.indexOfMember(b) ? a : b;
     if (a || b) return a ? a : b;
@@ -569,12 +601,14 @@ qint32 CScheduleCol::Index(const ItemKey& Key) const {
 }
 
 std::shared_ptr<CScheduleEl> CScheduleCol::FindByID(qint32 Key) const {
-  CScheduleEl* el = idx_->numbers.first(Key, Indexes::kId, items_, idx_->live);
+  CScheduleEl* el = Key == 0 ? firstUnfiled(items_, idx_->unfiled[1], [](const CScheduleEl& e) { return e.Id() == 0; })
+                             : idx_->numbers.first(Key, Indexes::kId, items_, idx_->live);
   return el ? el->shared_from_this() : nullptr;
 }
 
 std::shared_ptr<CScheduleEl> CScheduleCol::FindByItemData(qint32 Key) const {
-  CScheduleEl* el = idx_->numbers.first(Key, Indexes::kItemData, items_, idx_->live);
+  CScheduleEl* el = Key == 0 ? firstUnfiled(items_, idx_->unfiled[2], [](const CScheduleEl& e) { return e.ItemData() == 0; })
+                             : idx_->numbers.first(Key, Indexes::kItemData, items_, idx_->live);
   return el ? el->shared_from_this() : nullptr;
 }
 

@@ -654,6 +654,72 @@ TEST_F(ScheduleColTest, PositionsStayRightUnderRandomEdits) {
   }
 }
 
+// Lookups by Id, ItemData and name agree with a plain walk through a random run of adds, moves,
+// key changes, removals and a vetoed Clear; the values include the defaults most items keep (0 and
+// the empty name) and several items share each value, so "the first" is tested too.
+TEST_F(ScheduleColTest, KeyLookupsAgreeWithAWalkForDefaultAndOtherValues) {
+  QRandomGenerator rng(27);
+  const QStringList names{QString(), QStringLiteral("x"), QStringLiteral("X"), QStringLiteral("y")};
+  auto firstWalk = [&](auto&& has) -> std::shared_ptr<CScheduleEl> {
+    for (const auto& el : col)
+      if (has(*el)) return el;
+    return nullptr;
+  };
+  auto check = [&](int step) {
+    for (qint32 v : {0, 1, 2, 3}) {
+      ASSERT_EQ(col.FindByID(v), firstWalk([&](const CScheduleEl& e) { return e.Id() == v; })) << step << " Id " << v;
+      ASSERT_EQ(col.FindByItemData(v), firstWalk([&](const CScheduleEl& e) { return e.ItemData() == v; }))
+          << step << " ItemData " << v;
+    }
+    for (const QString& name : names) {
+      const auto el = firstWalk([&](const CScheduleEl& e) { return e.Name().compare(name, Qt::CaseInsensitive) == 0; });
+      ASSERT_EQ(col.Index(name), el ? el->Index() : 0) << step << " name '" << name.toStdString() << "'";
+      ASSERT_EQ(col.Item(name), name.isEmpty() ? nullptr : el) << step;
+    }
+  };
+  col.setSuppressEvents(true);
+  check(-1);  // nothing held yet
+  for (int step = 0; step < 300; ++step) {
+    const int n = col.Count();
+    const int op = rng.bounded(5);
+    if (op == 0 || n < 4) {
+      auto el = CScheduleEl::create();
+      el->setName(names[rng.bounded(names.size())]);
+      el->setId(rng.bounded(3));
+      el->setItemData(rng.bounded(3));
+      col.AddObject(el, rng.bounded(n + 2), false);
+    } else if (op == 1) {
+      col.Remove(rng.bounded(n) + 1);
+    } else if (op == 2) {
+      col.setIndex(rng.bounded(n) + 1, rng.bounded(n + 2));
+    } else {
+      auto el = col.Item(rng.bounded(n) + 1);
+      switch (rng.bounded(3)) {
+        case 0: el->setId(rng.bounded(4)); break;
+        case 1: el->setItemData(rng.bounded(4)); break;
+        default: el->setName(names[rng.bounded(names.size())]); break;
+      }
+    }
+    check(step);
+  }
+  // A Clear that keeps every third item: lookups inside the handlers and after it agree too.
+  col.setSuppressEvents(false);
+  int asked = 0;
+  log.onBeforeDelete = [&](qint32, QString&, bool& cancel) {
+    cancel = asked++ % 3 == 0;
+    check(1000 + asked);
+  };
+  col.Clear();
+  ASSERT_GT(col.Count(), 0);
+  check(2000);
+  col.Item(1)->setId(0);
+  col.Item(1)->setName(QString());
+  check(2001);
+  log.onBeforeDelete = nullptr;
+  while (col.Count() > 0) col.Remove(1);
+  check(2002);
+}
+
 // --- Keys and copies ---
 
 TEST_F(ScheduleColTest, KeysDrawnAgainWhenAForeignItemCollides) {

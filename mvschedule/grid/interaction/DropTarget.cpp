@@ -242,12 +242,7 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
       s.LastOutlineY = y;
       s.DragIsEvent = false;
       s.DragDayCount = 1;
-      if (has(data, ObjectLengthFormat)) {
-        QString path, room;
-        double start = 0;
-        bool flag = false;
-        ParseByteArray(*data, ObjectLengthFormat, path, s.DragLength, room, start, flag);
-      }
+      s.DragLength = DraggedObjectLength(*data, s.DragLength);
       d_.events.raise<&Schedule::DragOverOtherObject>(g.dayFromCor(x, y, true), g.roomFromCor(x, y, true),
                                                       g.timeFromCor(x, y, true), s.DragLength, dragAdd, x, y, effect);
       if (effect == kNone) return;
@@ -539,12 +534,7 @@ qint32 DropTarget::dropAppointment(const QMimeData* data, Qt::DropActions offere
 qint32 DropTarget::dropOther(const QMimeData* data, qint32 x, qint32 y) {
   ScheduleState::Drag& s = d_.state.drag;
   GridGeometry& g = d_.geometry();
-  if (has(data, ObjectLengthFormat)) {
-    QString path, room;
-    double start = 0;
-    bool flag = false;
-    ParseByteArray(*data, ObjectLengthFormat, path, s.DragLength, room, start, flag);
-  }
+  s.DragLength = DraggedObjectLength(*data, s.DragLength);
   qint32 effect = kCopy;
   bool cancel = false;
   d_.events.raise<&Schedule::DragDropOtherObject>(g.dayFromCor(x, y, true), g.roomFromCor(x, y, true),

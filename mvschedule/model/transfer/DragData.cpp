@@ -216,4 +216,14 @@ void ParseByteArray(const QMimeData& data, int format, QString& fileName, qint32
   });
 }
 
+qint32 DraggedObjectLength(const QMimeData& data, qint32 fallback) {
+  if (!data.hasFormat(DragFormatMimeType(ObjectLengthFormat))) return fallback;
+  QString path, room;
+  double start = 0;
+  bool flag = false;
+  qint32 length = fallback;
+  ParseByteArray(data, ObjectLengthFormat, path, length, room, start, flag);
+  return length;
+}
+
 }  // namespace Globals

@@ -87,5 +87,8 @@ QString GetNextFieldFromByteArray(const QByteArray& data, int& position);
 // the error box and leaves the arguments not reached as they were.
 void ParseByteArray(const QMimeData& data, int format, QString& fileName, qint32& length, QString& room,
                     double& startTime, bool& flag);
+// The length a drag of another object carries in its 23729 record, read as ParseByteArray reads it;
+// fallback when the data holds no such record.
+qint32 DraggedObjectLength(const QMimeData& data, qint32 fallback);
 
 }  // namespace Globals

@@ -299,13 +299,7 @@ qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, boo
       kind_ = kOther;
       effect = offeredEffect(offered, kCopy);
       operation = dragAdd;
-      dragLength_ = increment;
-      if (has(data, ObjectLengthFormat)) {
-        QString path, room;
-        double start = 0;
-        bool flag = false;
-        ParseByteArray(*data, ObjectLengthFormat, path, dragLength_, room, start, flag);
-      }
+      dragLength_ = DraggedObjectLength(*data, increment);
       drawOutline(at, Over);
       areaChecked = true;
     }
@@ -507,13 +501,7 @@ qint32 PlannerDrag::dropTask(const QMimeData* data, QPoint at) {
 }
 
 qint32 PlannerDrag::dropOther(const QMimeData* data, QPoint at) {
-  dragLength_ = l_.incrementMinutes();
-  if (has(data, ObjectLengthFormat)) {
-    QString path, room;
-    double start = 0;
-    bool flag = false;
-    ParseByteArray(*data, ObjectLengthFormat, path, dragLength_, room, start, flag);
-  }
+  dragLength_ = DraggedObjectLength(*data, l_.incrementMinutes());
   qint32 effect = kCopy;
   bool cancel = false;
   emit l_.events_->DragDropOtherObject(l_.DisplayDate(), 0, l_.GetTimeFromCor(at.y()), dragLength_, dragAdd, at.x(),

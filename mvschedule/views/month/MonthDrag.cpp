@@ -330,14 +330,7 @@ qint32 ScheduleMonth::dragOver(const QMimeData* data, Qt::DropActions offered, b
         operation = dragAdd;
         effect = offeredEffect(offered, kCopy);
         s.length = defaultLength();
-        if (has(data, ObjectLengthFormat)) {
-          QString path, room;
-          double start = 0;
-          bool flag = false;
-          qint32 length = s.length;
-          ParseByteArray(*data, ObjectLengthFormat, path, length, room, start, flag);
-          s.length = clampLength(length);
-        }
+        if (has(data, ObjectLengthFormat)) s.length = clampLength(DraggedObjectLength(*data, s.length));
       } else {
         effect = kNone;
         return;
@@ -538,13 +531,7 @@ qint32 ScheduleMonth::dropListObject(const QMimeData* data, bool task, qint32 x,
 }
 
 qint32 ScheduleMonth::dropOther(const QMimeData* data, qint32 x, qint32 y, qint32 day) {
-  qint32 length = defaultLength();
-  if (has(data, ObjectLengthFormat)) {
-    QString path, room;
-    double start = 0;
-    bool flag = false;
-    ParseByteArray(*data, ObjectLengthFormat, path, length, room, start, flag);
-  }
+  qint32 length = DraggedObjectLength(*data, defaultLength());
   qint32 effect = kCopy;
   bool cancel = false;
   emit events_->DragDropOtherObject(dayDate(day), 0, s_->values[ms::DefaultStartTime].toDouble(), length, dragAdd, x,

@@ -176,24 +176,43 @@ void ItemPainter::run(QPainter& painter, ItemLayout& layout, qint32 index, bool 
 void ItemPainter::paintItem(Pass& pass, ItemLayout& layout, const std::shared_ptr<CScheduleEl>& item,
                             qint32 position, bool fullPass, bool highlight) {
   CScheduleEl& el = *item;
+  if (!copied_.isEmpty()) {
+    // A print frame copies only part of the surface, and what an item draws stays near its box.
+    // An item that cannot reach that part is still placed (the band stacks its events in order)
+    // but keeps the box it had: most items of a frame's surface lie outside the copied part, and
+    // the control is painted again when the print ends.
+    const std::optional<PlacedItem> placed = layout.place(el, fullPass);
+    if (!placed) return;
+    if (!toRect(placed->box).normalized().adjusted(0, 0, 0, kOverhang).intersects(copied_)) {
+      d_.state.paint.HilitedItemIndex = highlight ? position : 0;
+      return;
+    }
+    const bool known = hasBox(el);
+    setOffScreen(el);
+    finishItem(pass, item, *placed, position, fullPass, highlight, known);
+    return;
+  }
   const bool known = hasBox(el);
   setOffScreen(el);
   const std::optional<PlacedItem> placed = layout.place(el, fullPass);
   if (!placed) return;
-  el.setIsCutTop(placed->cutTop);
-  el.setIsCutBottom(placed->cutBottom);
+  finishItem(pass, item, *placed, position, fullPass, highlight, known);
+}
+
+void ItemPainter::finishItem(Pass& pass, const std::shared_ptr<CScheduleEl>& item, const PlacedItem& placed,
+                             qint32 position, bool fullPass, bool highlight, bool known) {
+  CScheduleEl& el = *item;
+  el.setIsCutTop(placed.cutTop);
+  el.setIsCutBottom(placed.cutBottom);
 
   // A new item is left out of its first paint so that it appears with the next one.
   const bool hidden = !d_.printing() && el.IsNew() && d_.settings.AllowEffects;
-  // A print frame copies only part of the surface; what an item draws stays near its box.
-  const bool unseen = !copied_.isEmpty() &&
-                      !toRect(placed->box).normalized().adjusted(0, 0, 0, kOverhang).intersects(copied_);
   if (hidden) el.setIsNew(false);
-  else if (!unseen) drawBox(pass, el, *placed, highlight);
+  else drawBox(pass, el, placed, highlight);
 
-  setBox(el, placed->box.left, placed->box.top, placed->box.right, placed->box.bottom);
-  el.setDrawOrigin(placed->origin);
-  if (!hidden && !unseen && d_.settings.AppointmentShape == asFolded) drawFold(pass, *placed);
+  setBox(el, placed.box.left, placed.box.top, placed.box.right, placed.box.bottom);
+  el.setDrawOrigin(placed.origin);
+  if (!hidden && d_.settings.AppointmentShape == asFolded) drawFold(pass, placed);
   d_.state.paint.HilitedItemIndex = highlight ? position : 0;
   d_.paintedItems().record(item, fullPass && !known);
   if (!known) painted_.push_back(item);

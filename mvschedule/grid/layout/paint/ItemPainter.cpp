@@ -152,6 +152,7 @@ void ItemPainter::run(QPainter& painter, ItemLayout& layout, qint32 index, bool 
     d_.paintedItems().beginPass(QSize(d_.state.layout.ScreenWidth, d_.state.layout.ScreenHeight));
     hilited = 0;
     if (!layout.begin()) return;
+    if (!copied_.isEmpty()) layout.keepOnly(copied_);
     std::vector<std::shared_ptr<CScheduleEl>> items = layout.candidates();
     // Collection order: later items lie over earlier ones and the band stacks them so.
     std::vector<std::pair<qint32, std::shared_ptr<CScheduleEl>>> ordered;

@@ -250,10 +250,15 @@ void ItemPainter::drawBox(Pass& pass, CScheduleEl& item, const PlacedItem& p, bo
   if (item.BlackOut()) return;
 
   Edges textRect = p.text;
-  if (s.IconAlign == acTop) textRect.top = pass.icons.DrawApptIconsTop(&item, textRect, textRect);
-  else textRect.left = pass.icons.DrawApptIconsLeft(&item, textRect, textRect);
+  // An item narrower than its bar and margins shows neither icons nor caption: the icons would
+  // be cut to nothing, the caption has no room. Busy days make many such slivers.
+  const bool roomForText = textRect.right >= textRect.left;
+  if (roomForText) {
+    if (s.IconAlign == acTop) textRect.top = pass.icons.DrawApptIconsTop(&item, textRect, textRect);
+    else textRect.left = pass.icons.DrawApptIconsLeft(&item, textRect, textRect);
+  }
 
-  if (pass.texts) {
+  if (pass.texts && roomForText) {
     painter.setPen(pass.pen(text));
     const QString& caption = s.TextDisplay == ttdcSubject ? item.Subject() : item.DisplayText();
     if (item.UseFontDetails()) {

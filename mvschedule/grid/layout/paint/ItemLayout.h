@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QtGlobal>
 #include <memory>
@@ -59,6 +60,9 @@ class ItemLayout {
   virtual bool begin() = 0;
   // Every item a full pass has to look at; the others cannot be in view. Any order.
   virtual std::vector<std::shared_ptr<CScheduleEl>> candidates() = 0;
+  // Only that part of the surface is kept (a print frame copies it): candidates() may leave out
+  // the items whose boxes cannot reach it. By default every candidate stays.
+  virtual void keepOnly(const QRect& area) { Q_UNUSED(area); }
   // Places one item: empty when it is not drawn in the view. A full pass hands the items over in
   // collection order (the event band stacks them so).
   virtual std::optional<PlacedItem> place(CScheduleEl& item, bool fullPass) = 0;

@@ -152,6 +152,7 @@ void ItemPainter::run(QPainter& painter, ItemLayout& layout, qint32 index, bool 
     d_.paintedItems().beginPass(QSize(d_.state.layout.ScreenWidth, d_.state.layout.ScreenHeight));
     hilited = 0;
     if (!layout.begin()) return;
+    if (!copied_.isEmpty()) layout.keepOnly(copied_);
     std::vector<std::shared_ptr<CScheduleEl>> items = layout.candidates();
     // Collection order: later items lie over earlier ones and the band stacks them so.
     std::vector<std::pair<qint32, std::shared_ptr<CScheduleEl>>> ordered;
@@ -176,24 +177,43 @@ void ItemPainter::run(QPainter& painter, ItemLayout& layout, qint32 index, bool 
 void ItemPainter::paintItem(Pass& pass, ItemLayout& layout, const std::shared_ptr<CScheduleEl>& item,
                             qint32 position, bool fullPass, bool highlight) {
   CScheduleEl& el = *item;
+  if (!copied_.isEmpty()) {
+    // A print frame copies only part of the surface, and what an item draws stays near its box.
+    // An item that cannot reach that part is still placed (the band stacks its events in order)
+    // but keeps the box it had: most items of a frame's surface lie outside the copied part, and
+    // the control is painted again when the print ends.
+    const std::optional<PlacedItem> placed = layout.place(el, fullPass);
+    if (!placed) return;
+    if (!toRect(placed->box).normalized().adjusted(0, 0, 0, kOverhang).intersects(copied_)) {
+      d_.state.paint.HilitedItemIndex = highlight ? position : 0;
+      return;
+    }
+    const bool known = hasBox(el);
+    setOffScreen(el);
+    finishItem(pass, item, *placed, position, fullPass, highlight, known);
+    return;
+  }
   const bool known = hasBox(el);
   setOffScreen(el);
   const std::optional<PlacedItem> placed = layout.place(el, fullPass);
   if (!placed) return;
-  el.setIsCutTop(placed->cutTop);
-  el.setIsCutBottom(placed->cutBottom);
+  finishItem(pass, item, *placed, position, fullPass, highlight, known);
+}
+
+void ItemPainter::finishItem(Pass& pass, const std::shared_ptr<CScheduleEl>& item, const PlacedItem& placed,
+                             qint32 position, bool fullPass, bool highlight, bool known) {
+  CScheduleEl& el = *item;
+  el.setIsCutTop(placed.cutTop);
+  el.setIsCutBottom(placed.cutBottom);
 
   // A new item is left out of its first paint so that it appears with the next one.
   const bool hidden = !d_.printing() && el.IsNew() && d_.settings.AllowEffects;
-  // A print frame copies only part of the surface; what an item draws stays near its box.
-  const bool unseen = !copied_.isEmpty() &&
-                      !toRect(placed->box).normalized().adjusted(0, 0, 0, kOverhang).intersects(copied_);
   if (hidden) el.setIsNew(false);
-  else if (!unseen) drawBox(pass, el, *placed, highlight);
+  else drawBox(pass, el, placed, highlight);
 
-  setBox(el, placed->box.left, placed->box.top, placed->box.right, placed->box.bottom);
-  el.setDrawOrigin(placed->origin);
-  if (!hidden && !unseen && d_.settings.AppointmentShape == asFolded) drawFold(pass, *placed);
+  setBox(el, placed.box.left, placed.box.top, placed.box.right, placed.box.bottom);
+  el.setDrawOrigin(placed.origin);
+  if (!hidden && d_.settings.AppointmentShape == asFolded) drawFold(pass, placed);
   d_.state.paint.HilitedItemIndex = highlight ? position : 0;
   d_.paintedItems().record(item, fullPass && !known);
   if (!known) painted_.push_back(item);
@@ -230,10 +250,15 @@ void ItemPainter::drawBox(Pass& pass, CScheduleEl& item, const PlacedItem& p, bo
   if (item.BlackOut()) return;
 
   Edges textRect = p.text;
-  if (s.IconAlign == acTop) textRect.top = pass.icons.DrawApptIconsTop(&item, textRect, textRect);
-  else textRect.left = pass.icons.DrawApptIconsLeft(&item, textRect, textRect);
+  // An item narrower than its bar and margins shows neither icons nor caption: the icons would
+  // be cut to nothing, the caption has no room. Busy days make many such slivers.
+  const bool roomForText = textRect.right >= textRect.left;
+  if (roomForText) {
+    if (s.IconAlign == acTop) textRect.top = pass.icons.DrawApptIconsTop(&item, textRect, textRect);
+    else textRect.left = pass.icons.DrawApptIconsLeft(&item, textRect, textRect);
+  }
 
-  if (pass.texts) {
+  if (pass.texts && roomForText) {
     painter.setPen(pass.pen(text));
     const QString& caption = s.TextDisplay == ttdcSubject ? item.Subject() : item.DisplayText();
     if (item.UseFontDetails()) {

@@ -34,8 +34,8 @@ class ItemPainter {
   void DrawAppts(QPainter& painter, qint32 index, bool highlight);
   // The items' captions as laid out by the passes so far.
   const TextLayoutCache& texts() const { return texts_; }
-  // The part of the surface a print frame copies: items that cannot reach it are placed but not
-  // drawn. Empty (the default, and always on screen): every item is drawn.
+  // The part of the surface a print frame copies: items that cannot reach it are placed but
+  // neither drawn nor given a box. Empty (the default, and always on screen): every item is drawn.
   void setCopiedArea(const QRect& area) { copied_ = area; }
 
  private:
@@ -43,6 +43,10 @@ class ItemPainter {
   void run(QPainter& painter, ItemLayout& layout, qint32 index, bool highlight);
   void paintItem(Pass& pass, ItemLayout& layout, const std::shared_ptr<CScheduleEl>& item, qint32 position,
                  bool fullPass, bool highlight);
+  // Draws a placed item and leaves its box, cut marks and origin in it. `known`: it had a painted
+  // box before this pass placed it.
+  void finishItem(Pass& pass, const std::shared_ptr<CScheduleEl>& item, const PlacedItem& placed, qint32 position,
+                  bool fullPass, bool highlight, bool known);
   void drawBox(Pass& pass, CScheduleEl& item, const PlacedItem& placed, bool highlight);
   void drawFold(Pass& pass, const PlacedItem& placed);
   // Gives every item the last passes painted its placeholder back.

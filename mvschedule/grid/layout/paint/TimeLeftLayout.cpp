@@ -57,7 +57,18 @@ bool TimeLeftLayout::begin() {
 
 std::vector<std::shared_ptr<CScheduleEl>> TimeLeftLayout::candidates() {
   const CellAxis axis = mode_ == vmcNormalRoomTopTimeLeft ? CellAxis::Rooms : mode_ == vmcNormalDayTopTimeLeft ? CellAxis::Days : CellAxis::DaysAndRooms;
-  return itemsOverCells(d_, axis, c0_, c1_);
+  qint32 first = c0_;
+  qint32 last = c1_;
+  if (!kept_.isEmpty() && axis != CellAxis::Rooms && colW_ > 0) {
+    // A box lies in the column of the item's first day (the first visible one for an item begun
+    // before it), an activity's from there on to the right: only the columns the kept part
+    // touches count, and an item none of their days holds cannot reach them.
+    if (kept_.right() < left_) return {};
+    first = c0_ + std::max(0, (kept_.left() - left_) / colW_);
+    last = std::min(c1_, c0_ + (kept_.right() - left_) / colW_);
+    if (last < first) return {};
+  }
+  return itemsOverCells(d_, axis, first, last);
 }
 
 std::optional<PlacedItem> TimeLeftLayout::place(CScheduleEl& item, bool fullPass) {

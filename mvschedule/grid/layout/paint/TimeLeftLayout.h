@@ -15,6 +15,7 @@ class TimeLeftLayout final : public ItemLayout {
   const char* name() const override { return "DrawApptsTimeLeft"; }
   bool begin() override;
   std::vector<std::shared_ptr<CScheduleEl>> candidates() override;
+  void keepOnly(const QRect& area) override { kept_ = area; }
   std::optional<PlacedItem> place(CScheduleEl& item, bool fullPass) override;
 
  private:
@@ -36,4 +37,5 @@ class TimeLeftLayout final : public ItemLayout {
   qint32 inset_ = 1;
   qint32 bar_ = 0;
   bool clip_ = true;
+  QRect kept_;  // empty: the whole surface
 };

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/layout/paint/GridRenderer.h"
+#include "mvschedule/grid/layout/paint/ItemPainter.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/print/CPrinterCol.h"
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
@@ -494,6 +496,81 @@ TEST_F(GoPrint, EveryItemIsPrintedInItsOwnCellsWhicheverFrameHoldsThem) {
   // The all-day band lies below the day headers, in the header row.
   EXPECT_TRUE(similar(pixelAt(margin + g.columnWidth() * 3 / 4, g.headerSize() + control->EventHeaderHeight() / 2 + 1), eventColour));
   printer.recording.writeSnapshots(QStringLiteral("print-items"), 1);
+}
+
+// A frame paints only the items that can reach the part of the surface it copies. Painted with
+// every item in every frame instead, each frame comes out the same, pixel for pixel: events of
+// every frame column, activities that run across frame columns, items cut by frame rows, icons
+// reaching below their items, and the last days and hours, which the grid cannot scroll to the
+// surface's left or top edge.
+TEST_F(GoPrint, FramesShowWhatTheyShowWhenEveryItemIsPaintedInEveryFrame) {
+  control->setAllowActivities(true);
+  control->setColumnWidth(60);
+  control->SetMinMaxDate(day(2002, 12, 1), day(2002, 12, 31));
+  // The grid ends where the print does, so the last frame row cannot be scrolled to its top either.
+  control->setStartTime(QStringLiteral("08:00"));
+  control->setDayLength(10);
+  useRooms(2);
+  CScheduleCol& items = *control->ScheduleItems();
+  const double first = day(2002, 12, 26);
+  int n = 0;
+  for (int d = 0; d < 6; ++d) {
+    const QString room = QStringLiteral("Room %1").arg(d % 2 + 1);
+    for (int start = 8 * 60 + d * 10; start < 17 * 60 && d != 3; start += 85) {
+      auto item = items.Add(QString(), first + d, room, start / 1440.0, 45 + (start % 4) * 30,
+                            QStringLiteral("Visit %1").arg(++n));
+      ASSERT_NE(item, nullptr);
+      item->setBackColor(quint32(0x203040 + 0x101317 * (n % 7)));
+    }
+    if (d % 3 == 0) items.Add(QString(), first + d, room, 0, 0, QStringLiteral("Day %1").arg(d))->setIsEvent(true);
+  }
+  // Activities running over several frame columns, one begun before the printed days.
+  items.Add(QString(), first - 2, QStringLiteral("Room 1"), 10 / 24.0, 5 * 1440, QStringLiteral("Fair"));
+  items.Add(QString(), first + 2, QStringLiteral("Room 2"), 9 / 24.0, 3 * 1440, QStringLiteral("Course"));
+  // Short items with an alarm, late in every slot of a day of their own: the bell reaches below
+  // the item, into the next frame row where the item ends just above a frame's edge.
+  for (int start = 8 * 60 + 14; start < 18 * 60; start += control->ScheduleIncrement())
+    items.Add(QString(), first + 3, QStringLiteral("Room 2"), start / 1440.0, 8, QString())->setAlarm(true);
+  // Late in the evening into the next day.
+  items.Add(QString(), first + 1, QStringLiteral("Room 1"), 17.5 / 24.0, 180, QStringLiteral("Late"));
+
+  printer.recording.pageTwips = QSize(20000, 10000);
+  bool everyItem = false;
+  bool repainting = false;
+  int repainted = 0;
+  QObject::connect(control.get(), &Schedule::Repaint, [&] {
+    if (!everyItem || repainting || !context().state.flags.IsPrinting) return;
+    // The frame's surface painted again, every item drawn.
+    repainting = true;
+    ++repainted;
+    context().renderer().items().setCopiedArea(QRect());
+    context().cache.SetDirty();
+    context().refresh();
+    repainting = false;
+  });
+  for (ViewModeConstants mode : {vmcNormalDayTopTimeLeft, vmcNormalDayRoomTopTimeLeft}) {
+    SCOPED_TRACE(mode);
+    control->setViewMode(mode);
+    const auto print = [&](bool every) {
+      everyItem = every;
+      repainted = 0;
+      EXPECT_TRUE(control->GoPrint(on(2002, 12, 26), on(2002, 12, 31), at(8, 0), at(18, 0), &parameters));
+      std::vector<PrintRecording::Picture> pictures;
+      for (const auto& page : printer.recording.printed())
+        pictures.insert(pictures.end(), page.pictures.begin(), page.pictures.end());
+      return pictures;
+    };
+    const std::vector<PrintRecording::Picture> kept = print(false);
+    const std::vector<PrintRecording::Picture> all = print(true);
+    EXPECT_GE(repainted, int(all.size()));
+    ASSERT_EQ(kept.size(), all.size());
+    ASSERT_GT(kept.size(), 12u);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].area, all[i].area) << i;
+      EXPECT_TRUE(kept[i].image == all[i].image) << "frame " << i << " at " << kept[i].area.x() << ',' << kept[i].area.y();
+    }
+  }
+  printer.recording.writeSnapshots(QStringLiteral("print-frames"), 1);
 }
 
 }  // namespace

@@ -148,8 +148,9 @@ void addWeekInView(CScheduleCol& collection, int items) {
 }
 
 // Keeps the program on the CPU it runs on now. The virtual CPUs of the machines these run on
-// differ in speed by up to two times, by where the host places them, and not by their load: a week
-// repainted at one size on one CPU and at the other size on another would compare the CPUs.
+// differ in speed by up to two times, more by where the host places them than by what else runs on
+// them: a week repainted at one size on one CPU and at the other size on another would compare
+// the CPUs.
 void stayOnThisCpu() {
   static const bool pinned = [] {
     const int cpu = sched_getcpu();

@@ -3,6 +3,8 @@
 // moving the pointer over it.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -145,6 +147,22 @@ void addWeekInView(CScheduleCol& collection, int items) {
   }
 }
 
+// Keeps the program on the CPU it runs on now. The virtual CPUs of the machines these run on
+// differ in speed by up to two times, more by where the host places them than by what else runs on
+// them: a week repainted at one size on one CPU and at the other size on another would compare
+// the CPUs.
+void stayOnThisCpu() {
+  static const bool pinned = [] {
+    const int cpu = sched_getcpu();
+    if (cpu < 0) return false;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    return sched_setaffinity(0, sizeof set, &set) == 0;
+  }();
+  (void)pinned;
+}
+
 // A week of ten rooms in view holding the items of addWeekInView: a repaint should cost what is in
 // view.
 struct RepaintWorld {
@@ -170,6 +188,7 @@ RepaintWorld& repaintWorld(int items) {
 // One whole repaint of the week: grid, bars, every item in view with its text; one item per
 // repaint.
 void BM_Grid_Repaint_Week(benchmark::State& state) {
+  stayOnThisCpu();
   RepaintWorld& world = repaintWorld(static_cast<int>(state.range(0)));
   for (auto _ : state) world.control->Refresh();
   state.SetItemsProcessed(state.iterations());
@@ -179,27 +198,33 @@ BENCHMARK(BM_Grid_Repaint_Week)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilli
 
 // The floor under a repaint: the same item boxes filled with QPainter::fillRect alone, on an image
 // of the surface's size.
-// RepaintToFill is how many times longer one repaint of the same week takes (the best of a few).
+// RepaintToFill is how many times longer one repaint of the same week takes than one such fill,
+// the best of each: the two are timed in turns, so both see the machine as it is at that moment
+// (a load that comes and goes, the caches another program left), and the first rounds, which
+// find the caches holding another world, only warm up.
 void BM_Grid_FillBaseline(benchmark::State& state) {
+  stayOnThisCpu();
   RepaintWorld& world = repaintWorld(static_cast<int>(state.range(0)));
-  double repaintSeconds = 1e9;
-  for (int run = 0; run < 5; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    world.control->Refresh();
-    repaintSeconds =
-        std::min(repaintSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
   QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-  const auto fillStart = std::chrono::steady_clock::now();
-  for (auto _ : state) {
+  auto fill = [&] {
     QPainter painter(&image);
     for (const QRect& box : world.boxes) painter.fillRect(box, Qt::white);
+  };
+  auto seconds = [](auto&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  double repaintSeconds = 1e9;
+  double bestFillSeconds = 1e9;
+  for (int round = 0; round < 20; ++round) {
+    repaintSeconds = std::min(repaintSeconds, seconds([&] { world.control->Refresh(); }));
+    bestFillSeconds = std::min(bestFillSeconds, seconds(fill));
   }
-  const double fillSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - fillStart).count() / state.iterations();
+  for (auto _ : state) fill();
   state.SetItemsProcessed(state.iterations());
   state.counters["items_in_view"] = double(world.boxes.size());
-  state.counters["RepaintToFill"] = repaintSeconds / fillSeconds;
+  state.counters["RepaintToFill"] = repaintSeconds / bestFillSeconds;
 }
 BENCHMARK(BM_Grid_FillBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -23,4 +23,9 @@ class RoomPositions {
   const CRoomCol* list_ = nullptr;
   quint64 stamp_ = 0;
   QHash<QString, qint32> positions_;
+  // The last answer: an item's start and end ask for the same room one after the other, and a
+  // comparison of the name costs less than hashing it.
+  QString lastName_;
+  qint32 lastPosition_ = 0;
+  bool hasLast_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMetaObject>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -429,7 +430,13 @@ void CScheduleCol::GoAfterEdit(qint32 position, CRecurrence* pattern) {
 
 // --- Indexes ---
 
+void CScheduleCol::seriesChanged() {
+  static std::atomic<quint64> stamps{0};
+  seriesStamp_ = stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void CScheduleCol::updateKey(CScheduleEl& item, KeyKind kind, bool add) {
+  seriesChanged();
   using I = Indexes;
   auto plain = [add](auto& index, const auto& key, I::Ref r) { add ? index.add(key, r) : index.remove(key, r); };
   auto countUnfiled = [&](int which) { idx_->unfiled[which] += add ? 1 : -1; };
@@ -466,6 +473,7 @@ void CScheduleCol::unindexAll(CScheduleEl& item) {
 }
 
 void CScheduleCol::rebuildIndexes() {
+  seriesChanged();
   idx_->live.lazy = false;
   auto days = std::move(idx_->itemsByDay);
   idx_->clear();
@@ -622,13 +630,24 @@ qint32 CScheduleCol::GroupCount(const QString& sGroupId) const {
 }
 
 qint32 CScheduleCol::GroupCountOf(const CScheduleEl& item) const {
+  // Kept on the item until a key, a member or the collection changes: a probe of a large table
+  // waits on memory, and nothing changes between most repaints.
+  if (item.parent_ == this && item.seriesStamp_ == seriesStamp_ && seriesStamp_ != 0) return item.seriesCount_;
   const KeyText& key = item.groupId_;
-  if (!key.isUuid()) return GroupCount(key.text());
-  // A series id kept as a GUID matches GUIDs, and texts of it in other cases; the text table is
-  // only asked when it holds any.
-  qint32 n = idx_->groupUuids.count(key.uuid(), Indexes::kGroupId, idx_->live);
-  if (!idx_->groupText.map.isEmpty())
-    n += idx_->groupText.count(FoldedKey(key.toString()), Indexes::kGroupId, idx_->live);
+  qint32 n = 0;
+  if (!key.isUuid()) {
+    n = GroupCount(key.text());
+  } else {
+    // A series id kept as a GUID matches GUIDs, and texts of it in other cases; the text table is
+    // only asked when it holds any.
+    n = idx_->groupUuids.count(key.uuid(), Indexes::kGroupId, idx_->live);
+    if (!idx_->groupText.map.isEmpty())
+      n += idx_->groupText.count(FoldedKey(key.toString()), Indexes::kGroupId, idx_->live);
+  }
+  if (item.parent_ == this) {
+    item.seriesStamp_ = seriesStamp_;
+    item.seriesCount_ = n;
+  }
   return n;
 }
 
@@ -856,6 +875,7 @@ void CScheduleCol::unlink(const std::shared_ptr<CScheduleEl>& item, qint32 index
   if (index0 < 0) return;
   if (item->isActivity_) activities_->removeKey(item->UKey());
   items_.take(index0);
+  seriesChanged();
   unindexAll(*item);
   // Kept alive while the index tables may still refer to it.
   if (idx_->live.lazy) leftDuringClear_.push_back(item);
@@ -958,6 +978,7 @@ void CScheduleCol::Clear(bool bCancelEvents) {
     ~Rebuild() { col->rebuildIndexes(); }
   } rebuild{this};
   idx_->live.lazy = true;
+  seriesChanged();
   std::vector<std::shared_ptr<CScheduleEl>> snapshot(begin(), end());
   for (auto& item : snapshot) {
     if (const qint32 p = positionOf(item.get())) removeAt(p, QString(), bCancelEvents);

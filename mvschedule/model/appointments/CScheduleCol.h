@@ -282,6 +282,9 @@ class CScheduleCol : public QObject {
   // Files every item afresh after Clear deferred the upkeep.
   void rebuildIndexes();
   void dirtyItemChanged(bool dirty) { dirtyItems_ += dirty ? 1 : -1; }
+  // A new series stamp: any key filed or taken out, an item leaving, a Clear. Drawn from one
+  // counter for all collections, so a count kept on an item never matches another collection's.
+  void seriesChanged();
   void keysSet() { ++setKeyItems_; }
   // Moves the item between the per-day lists (NaN: none).
   void startDayChanged(CScheduleEl& item, double oldDay, double newDay);
@@ -311,6 +314,7 @@ class CScheduleCol : public QObject {
   std::vector<std::shared_ptr<CScheduleEl>> leftDuringClear_;
   QString title_, subject_, creator_, description_, manager_, company_, keyWords_;
   qint32 dirtyItems_ = 0;
+  quint64 seriesStamp_ = 0;
   qint32 setKeyItems_ = 0;  // items whose GUID or UKey was set rather than drawn
   bool suppressEvents_ = false;
   bool dirty_ = false;

@@ -284,6 +284,10 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   static constexpr int kIndexCount = 7;
   qint32 indexSlots_[kIndexCount] = {};
   qint32 daySlot_ = -1;  // place in the collection's list of the items of its start day
+  // The size of the item's series as last counted, and the collection's series stamp then: the
+  // painters ask it of every item on every repaint.
+  mutable quint64 seriesStamp_ = 0;
+  mutable qint32 seriesCount_ = 0;
 
   QString name_;
   QString room_;

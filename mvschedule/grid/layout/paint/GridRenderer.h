@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "mvschedule/grid/layout/paint/PaintFailures.h"
+#include "mvschedule/grid/layout/paint/TextLayoutCache.h"
 
 class CategoryBars;
 class ItemPainter;
@@ -34,6 +35,9 @@ class GridRenderer {
   ItemPainter& items() { return *items_; }
   CategoryBars& bars() { return *bars_; }
   PaintFailures& failures() { return failures_; }
+  // The labels of the headers, the time margin and the areas as laid out so far: the same on every
+  // repaint of a view, so a repaint lays out none of them again.
+  TextLayoutCache& labels() { return labels_; }
 
  private:
   bool mayPaint() const;
@@ -46,4 +50,5 @@ class GridRenderer {
   PaintFailures failures_;
   std::unique_ptr<ItemPainter> items_;
   std::unique_ptr<CategoryBars> bars_;
+  TextLayoutCache labels_;
 };

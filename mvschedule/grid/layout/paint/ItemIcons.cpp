@@ -29,18 +29,16 @@ qint32 ItemIcons::seriesSize(const CScheduleEl& item) const {
   return d_.items ? d_.items->GroupCountOf(item) : 0;
 }
 
-int ItemIcons::fixedIcons(const CScheduleEl& item, Fixed (&icons)[5]) {
+void ItemIcons::fixedIcons(const CScheduleEl& item, FixedIcons& icons) {
   const ScheduleSettings& s = d_.settings;
-  int n = 0;
-  if (item.IsCutBottom() && s.AllowCutIcon) icons[n++] = {QPixmap(), BuiltInIcon(QStringLiteral("continuedn"), ratio_)};
-  if (item.IsCutTop() && s.AllowCutIcon) icons[n++] = {QPixmap(), BuiltInIcon(QStringLiteral("continueup"), ratio_)};
+  if (item.IsCutBottom() && s.AllowCutIcon) icons.append({QPixmap(), BuiltInIcon(QStringLiteral("continuedn"), ratio_)});
+  if (item.IsCutTop() && s.AllowCutIcon) icons.append({QPixmap(), BuiltInIcon(QStringLiteral("continueup"), ratio_)});
   if (item.Alarm() && s.AllowAlarmIcon)
-    icons[n++] = {firstSet(s.IconBell, s.CustomIconAlarm), BuiltInIcon(QStringLiteral("bell"), ratio_)};
+    icons.append({firstSet(s.IconBell, s.CustomIconAlarm), BuiltInIcon(QStringLiteral("bell"), ratio_)});
   if (s.AllowRecurrenceIcon && seriesSize(item) > 1)
-    icons[n++] = {firstSet(s.IconRecurrence, s.CustomIconRecurrence), BuiltInIcon(QStringLiteral("recur"), ratio_)};
+    icons.append({firstSet(s.IconRecurrence, s.CustomIconRecurrence), BuiltInIcon(QStringLiteral("recur"), ratio_)});
   if (item.IsFlagged() && s.AllowFlagIcon)
-    icons[n++] = {firstSet(s.IconFlag, s.CustomIconFlag), BuiltInIcon(QStringLiteral("flag"), ratio_)};
-  return n;
+    icons.append({firstSet(s.IconFlag, s.CustomIconFlag), BuiltInIcon(QStringLiteral("flag"), ratio_)});
 }
 
 void ItemIcons::paintPart(const QPixmap& picture, qint32 x, qint32 y, qint32 w, qint32 h) {
@@ -85,18 +83,19 @@ qint32 ItemIcons::drawIcons(const CScheduleEl* item, const Edges& text, const Ed
     }
   };
 
-  Fixed fixed[5];
-  const int count = fixedIcons(*item, fixed);
-  for (int i = 0; i < count; ++i) {
-    const qint32 w = DrawApptPredefinedIcon(fixed[i].picture, fixed[i].fallback, x, y, text);
+  FixedIcons fixed;
+  fixedIcons(*item, fixed);
+  for (const Fixed& icon : fixed) {
+    const qint32 w = DrawApptPredefinedIcon(icon.picture, icon.fallback, x, y, text);
     (down ? y : x) += w;
     wrapIfFull();
     drawn = true;
   }
 
+  // The item's icon list is made on first asking: asked only when there is a host list to draw from.
   mv::ImageList* list = d_.imageList.data();
-  const CScheduleIconCol* icons = item->Icons();
-  if (list && icons && icons->Count() > 0) {
+  const CScheduleIconCol* icons = list ? item->Icons() : nullptr;
+  if (icons && icons->Count() > 0) {
     // The host's transparent colour applies while its icons are drawn.
     const bool useMask = list->UseMaskColor();
     list->setUseMaskColor(true);

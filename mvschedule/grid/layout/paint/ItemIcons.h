@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QVarLengthArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -37,8 +38,10 @@ class ItemIcons {
     QPixmap picture;
     QPixmap fallback;
   };
-  // The fixed icons the item shows, in their order.
-  int fixedIcons(const CScheduleEl& item, Fixed (&icons)[5]);
+  // The fixed icons the item shows, in their order (at most five). Only those are made: most items
+  // show none, and a picture made empty still costs a check of the thread.
+  using FixedIcons = QVarLengthArray<Fixed, 5>;
+  void fixedIcons(const CScheduleEl& item, FixedIcons& icons);
   qint32 seriesSize(const CScheduleEl& item) const;
   // The top-left w x h logical pixels of a picture at (x, y).
   void paintPart(const QPixmap& picture, qint32 x, qint32 y, qint32 w, qint32 h);

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/layout/paint/GridRenderer.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/common/ModelSupport.h"
 #include "platform/ColorRef.h"
-#include "platform/DrawingGlobals.h"
 
 namespace paint {
 
@@ -21,8 +21,8 @@ void setFill(QPainter& painter, const std::optional<QColor>& fill) {
 
 bool greyedText(ScheduleContext& d) { return !d.settings.Enabled && d.geometry().isUserMode(); }
 
-void drawText(const ScheduleContext& d, QPainter& painter, const QString& text, QRect r, unsigned format) {
-  Globals::DisplayUnicode(painter, text, r, format, d.settings.RightToLeft, d.settings.UseUnicode);
+void drawText(ScheduleContext& d, QPainter& painter, const QString& text, QRect r, unsigned format) {
+  d.renderer().labels().draw(painter, text, r, format, d.settings.RightToLeft, d.settings.UseUnicode);
 }
 
 qint64 minutesOfDay(double time) { return std::llround(mv::model::timePart(time) * 1440.0); }

@@ -31,8 +31,8 @@ inline bool textVisible(const ScheduleContext& d) { return d.state.flags.FontsRe
 // A control switched off in a running program draws its labels in the grey-text colour.
 inline constexpr quint32 kGrayText = 0x80000011;
 bool greyedText(ScheduleContext& d);
-// The control's text routine with its RightToLeft and UseUnicode.
-void drawText(const ScheduleContext& d, QPainter& painter, const QString& text, QRect r, unsigned format);
+// The control's text routine with its RightToLeft and UseUnicode, through the renderer's label cache.
+void drawText(ScheduleContext& d, QPainter& painter, const QString& text, QRect r, unsigned format);
 
 // Marks the control as painting for its lifetime (nesting allowed): a refresh asked for meanwhile,
 // by a host's handler of a header event for instance, is queued for after the paint.

@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -43,7 +44,13 @@ class TextLayoutCache {
     bool operator==(const Key&) const = default;
   };
   friend size_t qHash(const Key& key, size_t seed);
+  // The laid-out text cut to the pixels it covers, and where that part lies in the box (device
+  // pixels): most of a tall box is empty, and every pixel kept is blended on every repaint.
+  struct Entry {
+    QImage image;
+    QPoint offset;
+  };
 
-  QCache<Key, QImage> cache_;
+  QCache<Key, Entry> cache_;
   qint64 layouts_ = 0;
 };

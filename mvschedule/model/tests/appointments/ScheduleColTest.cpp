@@ -586,6 +586,33 @@ TEST_F(ScheduleColTest, GroupCountOfAnItemIsGroupCountOfItsId) {
   EXPECT_EQ(col.GroupCountOf(*c), 1);
 }
 
+// The count an item keeps between asks follows a Clear that keeps one member of its series, and
+// new members joining afterwards, also while the Clear runs.
+TEST_F(ScheduleColTest, GroupCountOfFollowsAClearThatKeepsOneMember) {
+  auto a = add("A");
+  auto b = add("B");
+  auto c = add("C");
+  b->setGroupId(a->GroupId());
+  c->setGroupId(a->GroupId());
+  EXPECT_EQ(col.GroupCountOf(*a), 3);
+  EXPECT_EQ(col.GroupCountOf(*b), 3);
+  qint32 seenWhileClearing = 0;
+  log.onBeforeDelete = [&](qint32 index, QString&, bool& cancel) {
+    if (col.Item(index) != b) return;
+    cancel = true;
+    seenWhileClearing = col.GroupCountOf(*b);  // A already gone, C still there
+  };
+  col.Clear();
+  EXPECT_EQ(seenWhileClearing, 2);
+  ASSERT_EQ(names(), seq({"B"}));
+  EXPECT_EQ(col.GroupCountOf(*b), 1);
+  log.onBeforeDelete = nullptr;
+  auto d = add("D");
+  d->setGroupId(b->GroupId());
+  EXPECT_EQ(col.GroupCountOf(*b), 2);
+  EXPECT_EQ(col.GroupCountOf(*d), 2);
+}
+
 // The items over a range of days follow moves, removals and Clear, and take in the multi-day
 // items that began earlier.
 TEST_F(ScheduleColTest, ItemsOverDaysFollowEditsAndTakeInEarlierMultiDayItems) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mvschedule/model/appointments/CActivityCol.h"
+#include "mvschedule/model/appointments/CScheduleElExtras.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/resources/CSchCategoryCol.h"
 #include "mvschedule/model/resources/CSchCategorySuperCol.h"
@@ -347,6 +348,8 @@ void CScheduleCol::setCategories(CSchCategorySuperCol* groups) {
 
 void CScheduleCol::SetupCategories(CScheduleEl& item) {
   const qint32 groups = categories_ ? categories_->Count() : 0;
+  // Without groups an item that has no entries yet needs none made.
+  if (groups == 0 && !(item.extras_ && item.extras_->categories)) return;
   CSchCategoryCol* entries = item.Categories();
   if (!entries) return;
   while (entries->Count() < groups) entries->Add(QString());

@@ -68,7 +68,7 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
       continue;
     }
     ReadItems::Read entry;
-    entry.item = CScheduleEl::create();
+    entry.item = CScheduleEl::createForRead();
     {
       const DeferScope scope(&entry.extraFields);
       // A half-read item is left out: its failure was shown, and the next one is read.

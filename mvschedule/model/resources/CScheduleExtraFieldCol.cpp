@@ -9,8 +9,6 @@ namespace {
 constexpr const char* kModule = "CScheduleExtraFieldCol";
 }
 
-CScheduleExtraFieldCol::CScheduleExtraFieldCol(QObject* parent) : QObject(parent) {}
-
 CScheduleExtraFieldCol::~CScheduleExtraFieldCol() {
   for (const ElementPtr& value : list_.takeAll()) value->setParent(nullptr);
 }

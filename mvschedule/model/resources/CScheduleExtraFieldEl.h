@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -45,5 +44,6 @@ class CScheduleExtraFieldEl final : public mv::detail::ListSlot {
  private:
   QVariant value_;
   qint32 dataType_ = 0;
-  QPointer<CScheduleExtraFieldCol> parent_;
+  // Cleared by the list whenever the value leaves it, and by the list's end.
+  CScheduleExtraFieldCol* parent_ = nullptr;
 };

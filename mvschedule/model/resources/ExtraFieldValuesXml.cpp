@@ -1,5 +1,6 @@
 #include "mvschedule/model/resources/ExtraFieldValuesXml.h"
 
+#include <QHash>
 #include <optional>
 
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
@@ -23,6 +24,29 @@ qint32 definitionPosition(const CScheduleExtraFieldDefCol& definitions, const QS
     if (named(p)) return p;
   }
   return 0;
+}
+
+// definitionPosition for the names a file repeats on every item: the answers are kept while the
+// definitions stay as they were (the same stamp), per thread, for a bounded number of names. Only
+// a name that starts with a letter is kept: it is never read as a number, whatever the locale, so
+// its answer depends on the definitions alone.
+qint32 cachedDefinitionPosition(const CScheduleExtraFieldDefCol& definitions, const QString& name) {
+  if (!name.front().isLetter()) return definitionPosition(definitions, name);
+  struct Cache {
+    quint64 stamp = 0;
+    QHash<QString, qint32> positions;
+  };
+  constexpr qsizetype kMostNames = 256;
+  thread_local Cache cache;
+  if (cache.stamp != definitions.changeStamp() || cache.positions.size() >= kMostNames) {
+    cache.positions.clear();
+    cache.stamp = definitions.changeStamp();
+  }
+  const auto found = cache.positions.constFind(name);
+  if (found != cache.positions.constEnd()) return *found;
+  const qint32 position = definitionPosition(definitions, name);
+  cache.positions.insert(name, position);
+  return position;
 }
 
 }  // namespace
@@ -51,7 +75,7 @@ bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const std::vecto
       ++position;
       qint32 target = position;
       if (entry.name && !entry.name->isEmpty()) {
-        target = definitionPosition(definitions, *entry.name);
+        target = cachedDefinitionPosition(definitions, *entry.name);
         if (target == 0) continue;
       }
       if (target > values.Count()) {
@@ -59,7 +83,7 @@ bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const std::vecto
         if (auto value = values.Add(QString(), sdtText); value && entry.value) value->setValue(*entry.value);
         continue;
       }
-      if (entry.value) values.Item(target)->setValue(*entry.value);
+      if (entry.value) values.at(target).setValue(*entry.value);
     }
     return true;
   });

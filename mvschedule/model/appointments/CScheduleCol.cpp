@@ -516,15 +516,25 @@ void CScheduleCol::indexNewItem(CScheduleEl& item) {
   // Keys this item brings along are drawn again where another item here has them. While every
   // item here, this one included, still has the GUIDs it drew itself (random 128-bit values that
   // nobody set), no probe is needed.
-  if (!item.freshKeys_ || setKeyItems_ > 0) {
-    while (idx_->taken(item.guid_, Indexes::kGUID)) item.guid_ = KeyText::newGuid();
-    while (idx_->taken(item.uKey_, Indexes::kUKey)) item.uKey_ = KeyText::newGuid();
-  }
+  const bool probe = !item.freshKeys_ || setKeyItems_ > 0;
+  // A key kept as a GUID, while no internal key or GUID sits in the text table, is checked and
+  // filed by one probe of the GUID table; any other is checked first, then filed.
+  const auto fileKey = [&](KeyText& key, int slot) {
+    while (probe) {
+      if (key.isUuid() && idx_->textKeys == 0) {
+        if (idx_->uuids.addIfFree(key.uuid(), {&item, slot}, idx_->live)) return;
+      } else if (!idx_->taken(key, slot)) {
+        break;
+      }
+      key = KeyText::newGuid();
+    }
+    idx_->addKey(idx_->text, idx_->uuids, key, {&item, slot});
+  };
+  fileKey(item.guid_, Indexes::kGUID);
+  fileKey(item.uKey_, Indexes::kUKey);
   while (!idx_->uniqueKeys.addIfFree(item.uniqueKey_, {&item, Indexes::kUniqueKey}, idx_->live))
     item.uniqueKey_ = Globals::GetRandomNumber();
-  for (KeyKind k : kAllKeys) {
-    if (k != KeyKind::UniqueKey) updateKey(item, k, true);
-  }
+  for (KeyKind k : {KeyKind::Name, KeyKind::GroupId, KeyKind::Id, KeyKind::ItemData}) updateKey(item, k, true);
   if (!item.freshKeys_) ++setKeyItems_;
   startDayChanged(item, std::nan(""), item.startDate_);
   if (item.isDirty_) ++dirtyItems_;

@@ -17,6 +17,7 @@
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/common/ModelErrors.h"
 #include "mvschedule/model/common/ModelSupport.h"
+#include "mvschedule/model/common/SharedTexts.h"
 #include "mvschedule/model/xml/XmlDoc.h"
 #include "platform/ErrorBox.h"
 #include "platform/Numeric.h"
@@ -333,8 +334,8 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
         case Field::FontUnderline: setFontUnderline(readWordOf(child)); break;
         case Field::FontItalics: setFontItalics(readWordOf(child)); break;
         case Field::FontStrikethru: setFontStrikethru(readWordOf(child)); break;
-        case Field::Category: setCategory(QVariant(child.Text())); break;
-        case Field::Provider: setProvider(QVariant(child.Text())); break;
+        case Field::Category: setCategory(QVariant(SharedTexts::text(child.TextView()))); break;
+        case Field::Provider: setProvider(QVariant(SharedTexts::text(child.TextView()))); break;
         case Field::ClusterId:
           if (const auto key = KeyText::fromGuidText(child.TextView())) {
             clusterId_ = *key;
@@ -345,9 +346,9 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
           break;
         case Field::DisplayText: setDisplayText(child.Text()); break;
         case Field::Notes: setNotes(child.Text()); break;
-        case Field::Room: setRoom(child.Text()); break;
+        case Field::Room: setRoom(SharedTexts::text(child.TextView())); break;
         case Field::Subject: setSubject(child.Text()); break;
-        case Field::Tag: setTag(child.Text()); break;
+        case Field::Tag: setTag(SharedTexts::text(child.TextView())); break;
         case Field::ToolTipText: setToolTipText(child.Text()); break;
         case Field::GroupId:
           // A GUID text passes every check of the setters; outside a collection no index files it.

@@ -8,13 +8,13 @@ namespace {
 char16_t unit(QChar c) { return c.unicode(); }
 char16_t unit(char c) { return static_cast<unsigned char>(c); }
 
-// The value of each ASCII hexadecimal digit, -1 for anything else: one load per digit where
-// three range tests were. The upper-case table knows no lower-case digit.
+// The value of each hexadecimal digit by its code below 256, -1 for anything else: one load per
+// digit where three range tests were. The upper-case table knows no lower-case digit.
 struct HexTable {
-  signed char upper[128];
-  signed char any[128];
+  signed char upper[256];
+  signed char any[256];
   constexpr HexTable() : upper{}, any{} {
-    for (int c = 0; c < 128; ++c) {
+    for (int c = 0; c < 256; ++c) {
       int v = -1;
       if (c >= '0' && c <= '9') v = c - '0';
       else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
@@ -26,22 +26,23 @@ struct HexTable {
 };
 constexpr HexTable kHex;
 
-int hexValue(char16_t c, bool upperOnly) {
-  if (c >= 128) return -1;
-  return upperOnly ? kHex.upper[c] : kHex.any[c];
+template <bool UpperOnly>
+int hexValue(char16_t c) {
+  if (c >= 256) return -1;
+  return UpperOnly ? kHex.upper[c] : kHex.any[c];
 }
 
 // Reads 8-4-4-4-12 hexadecimal digits (upper case only, or any case) straight into a GUID.
-template <class View>
-std::optional<QUuid> parseGuid(View t, bool upperOnly) {
+template <bool UpperOnly, class View>
+std::optional<QUuid> parseGuid(View t) {
   if (t.size() != 36) return std::nullopt;
   if (unit(t[8]) != u'-' || unit(t[13]) != u'-' || unit(t[18]) != u'-' || unit(t[23]) != u'-') return std::nullopt;
   static constexpr qsizetype kPairs[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
   uchar bytes[16];
   int bad = 0;
   for (int n = 0; n < 16; ++n) {
-    const int hi = hexValue(unit(t[kPairs[n]]), upperOnly);
-    const int lo = hexValue(unit(t[kPairs[n] + 1]), upperOnly);
+    const int hi = hexValue<UpperOnly>(unit(t[kPairs[n]]));
+    const int lo = hexValue<UpperOnly>(unit(t[kPairs[n] + 1]));
     bad |= hi | lo;  // negative once any digit is none
     bytes[n] = static_cast<uchar>(((hi & 0x0F) << 4) | (lo & 0x0F));
   }
@@ -52,7 +53,7 @@ std::optional<QUuid> parseGuid(View t, bool upperOnly) {
 }  // namespace
 
 KeyText::KeyText(const QString& text) {
-  if (const auto guid = parseGuid(QStringView(text), true)) {
+  if (const auto guid = parseGuid<true>(QStringView(text))) {
     uuid_ = *guid;
     isUuid_ = true;
   } else {
@@ -110,10 +111,10 @@ bool KeyText::matches(const QString& other) const {
   return guid && *guid == uuid_;
 }
 
-std::optional<QUuid> KeyText::guidOf(QStringView text) { return parseGuid(text, false); }
+std::optional<QUuid> KeyText::guidOf(QStringView text) { return parseGuid<false>(text); }
 
 std::optional<KeyText> KeyText::fromGuidText(QUtf8StringView text) {
-  const auto guid = parseGuid(text, true);
+  const auto guid = parseGuid<true>(text);
   if (!guid) return std::nullopt;
   KeyText key;
   key.uuid_ = *guid;

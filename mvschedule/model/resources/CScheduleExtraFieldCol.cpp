@@ -52,6 +52,15 @@ CScheduleExtraFieldCol::ElementPtr CScheduleExtraFieldCol::Add(const QVariant& v
   });
 }
 
+void CScheduleExtraFieldCol::addEmptyText() {
+  // What Add stores for the empty text: a text value holding "" (never a null text).
+  auto element = std::make_shared<CScheduleExtraFieldEl>();
+  element->setValueText(QString());
+  element->setParent(this);
+  list_.append(element);
+  newIndex_ = static_cast<qint32>(list_.size());
+}
+
 void CScheduleExtraFieldCol::Remove(qint32 position) {
   mv::reportErrors(kModule, "Remove", [&] {
     if (!list_.contains(position)) throw mv::model::subscriptOutOfRange();

@@ -31,6 +31,10 @@ class CScheduleExtraFieldCol {
 
   // Library only: appends a value (stored as text first, then given the data type).
   ElementPtr Add(const QVariant& value, qint32 dataType);
+  // Library only: Add(QString(), sdtText) for a read that pads an item's values, and room for
+  // that many values in all.
+  void addEmptyText();
+  void reserve(qint32 count) { list_.reserve(count); }
   // Library only: removes the value at a position (a bad one shows the box); NewIndex 0.
   void Remove(qint32 position);
   // Library only: removes every value.

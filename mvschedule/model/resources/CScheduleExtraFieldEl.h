@@ -30,6 +30,14 @@ class CScheduleExtraFieldEl final : public mv::detail::ListSlot {
   // Text types store the text form; other types store the value unchanged when it fits, else
   // raise error 380 and keep the old value.
   void setValue(const QVariant& value);
+  // Library only: setValue with a text, which a text type (0) stores as it is.
+  void setValueText(const QString& text) {
+    if (dataType_ == 0) {
+      value_ = QVariant(text);
+    } else {
+      setValue(QVariant(text));
+    }
+  }
 
   // Library only: names the element "ExtraField" with "Name" (when the owner is in a
   // collection) and "Value" (the text form).

@@ -6,6 +6,7 @@
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/common/ModelSupport.h"
+#include "mvschedule/model/common/SharedTexts.h"
 #include "mvschedule/model/xml/XmlElement.h"
 #include "platform/ErrorBox.h"
 
@@ -53,13 +54,14 @@ qint32 cachedDefinitionPosition(const CScheduleExtraFieldDefCol& definitions, co
 
 std::vector<ExtraFieldTexts> ReadExtraFieldTexts(const XmlElement& element) {
   std::vector<ExtraFieldTexts> texts;
+  texts.reserve(4);  // most items carry a few values: one allocation
   for (const XmlElement& child : element.Children()) {
     ExtraFieldTexts& entry = texts.emplace_back();
     for (const XmlElement& part : child.Children()) {
       if (part.NameIs(QLatin1StringView("name"))) {
-        entry.name = part.Text();
+        entry.name = SharedTexts::text(part.TextView());
       } else if (part.NameIs(QLatin1StringView("value"))) {
-        entry.value = part.Text();
+        entry.value = SharedTexts::text(part.TextView());
       }
     }
   }
@@ -69,7 +71,8 @@ std::vector<ExtraFieldTexts> ReadExtraFieldTexts(const XmlElement& element) {
 bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const std::vector<ExtraFieldTexts>& texts,
                                 const CScheduleExtraFieldDefCol& definitions) {
   return mv::reportErrors("CScheduleExtraFieldCol", "LoadFromFile", false, [&] {
-    while (values.Count() < definitions.Count()) values.Add(QString(), sdtText);
+    values.reserve(definitions.Count());
+    while (values.Count() < definitions.Count()) values.addEmptyText();
     qint32 position = 0;
     for (const ExtraFieldTexts& entry : texts) {
       ++position;
@@ -80,10 +83,10 @@ bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const std::vecto
       }
       if (target > values.Count()) {
         // Beyond the definitions, as a file read by position would have it; the owner trims it.
-        if (auto value = values.Add(QString(), sdtText); value && entry.value) value->setValue(*entry.value);
+        if (auto value = values.Add(QString(), sdtText); value && entry.value) value->setValueText(*entry.value);
         continue;
       }
-      if (entry.value) values.at(target).setValue(*entry.value);
+      if (entry.value) values.at(target).setValueText(*entry.value);
     }
     return true;
   });

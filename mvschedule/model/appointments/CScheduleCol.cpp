@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mvschedule/model/appointments/CActivityCol.h"
+#include "mvschedule/model/appointments/CScheduleElExtras.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/resources/CSchCategoryCol.h"
 #include "mvschedule/model/resources/CSchCategorySuperCol.h"
@@ -348,6 +349,8 @@ void CScheduleCol::setCategories(CSchCategorySuperCol* groups) {
 
 void CScheduleCol::SetupCategories(CScheduleEl& item) {
   const qint32 groups = categories_ ? categories_->Count() : 0;
+  // Without groups an item that has no entries yet needs none made.
+  if (groups == 0 && !(item.extras_ && item.extras_->categories)) return;
   CSchCategoryCol* entries = item.Categories();
   if (!entries) return;
   while (entries->Count() < groups) entries->Add(QString());
@@ -521,15 +524,25 @@ void CScheduleCol::indexNewItem(CScheduleEl& item) {
   // Keys this item brings along are drawn again where another item here has them. While every
   // item here, this one included, still has the GUIDs it drew itself (random 128-bit values that
   // nobody set), no probe is needed.
-  if (!item.freshKeys_ || setKeyItems_ > 0) {
-    while (idx_->taken(item.guid_, Indexes::kGUID)) item.guid_ = KeyText::newGuid();
-    while (idx_->taken(item.uKey_, Indexes::kUKey)) item.uKey_ = KeyText::newGuid();
-  }
+  const bool probe = !item.freshKeys_ || setKeyItems_ > 0;
+  // A key kept as a GUID, while no internal key or GUID sits in the text table, is checked and
+  // filed by one probe of the GUID table; any other is checked first, then filed.
+  const auto fileKey = [&](KeyText& key, int slot) {
+    while (probe) {
+      if (key.isUuid() && idx_->textKeys == 0) {
+        if (idx_->uuids.addIfFree(key.uuid(), {&item, slot}, idx_->live)) return;
+      } else if (!idx_->taken(key, slot)) {
+        break;
+      }
+      key = KeyText::newGuid();
+    }
+    idx_->addKey(idx_->text, idx_->uuids, key, {&item, slot});
+  };
+  fileKey(item.guid_, Indexes::kGUID);
+  fileKey(item.uKey_, Indexes::kUKey);
   while (!idx_->uniqueKeys.addIfFree(item.uniqueKey_, {&item, Indexes::kUniqueKey}, idx_->live))
     item.uniqueKey_ = Globals::GetRandomNumber();
-  for (KeyKind k : kAllKeys) {
-    if (k != KeyKind::UniqueKey) updateKey(item, k, true);
-  }
+  for (KeyKind k : {KeyKind::Name, KeyKind::GroupId, KeyKind::Id, KeyKind::ItemData}) updateKey(item, k, true);
   if (!item.freshKeys_) ++setKeyItems_;
   startDayChanged(item, std::nan(""), item.startDate_);
   if (item.isDirty_) ++dirtyItems_;

@@ -42,22 +42,32 @@ QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char
 CScheduleEl::CScheduleEl() = default;
 
 std::shared_ptr<CScheduleEl> CScheduleEl::create() {
+  std::shared_ptr<CScheduleEl> el = createForRead();
+  el->drawPendingKeys();
+  return el;
+}
+
+std::shared_ptr<CScheduleEl> CScheduleEl::createForRead() {
   // One allocation for the item and its count.
   struct Made : CScheduleEl {};
   std::shared_ptr<CScheduleEl> el = std::make_shared<Made>();
   el->isDetached_ = true;
-  el->uKey_ = KeyText::newGuid();
-  el->guid_ = KeyText::newGuid();
-  el->clusterId_ = KeyText::newGuid();
+  el->pendingKeys_ = kPendingCluster | kPendingUKey | kPendingGUID | kPendingGroup;
   el->column_ = 1;
   el->columnCount_ = 1;
   el->uniqueKey_ = Globals::GetRandomNumber();
   el->isDirty_ = true;
   el->category_ = QString();
   el->provider_ = QString();
-  el->groupId_ = KeyText::newGuid();
   el->freshKeys_ = true;
   return el;
+}
+
+void CScheduleEl::drawPendingKeys() {
+  if (takePending(kPendingUKey)) uKey_ = KeyText::newGuid();
+  if (takePending(kPendingGUID)) guid_ = KeyText::newGuid();
+  if (takePending(kPendingCluster)) clusterId_ = KeyText::newGuid();
+  if (takePending(kPendingGroup)) groupId_ = KeyText::newGuid();
 }
 
 CScheduleEl::~CScheduleEl() { Terminate(); }
@@ -200,7 +210,10 @@ bool CScheduleEl::assignKey(V& field, const V& value, int kind) {
 
 // --- Plain fields ---
 
-void CScheduleEl::setClusterId(const QString& value) { clusterId_ = KeyText(value); }
+void CScheduleEl::setClusterId(const QString& value) {
+  clusterId_ = KeyText(value);
+  takePending(kPendingCluster);
+}
 
 void CScheduleEl::setAlarmReminder(qint32 value) { alarmReminder_ = value; }
 
@@ -208,11 +221,14 @@ void CScheduleEl::setGUID(const QString& value) {
   if (ItemKey::isNumberText(value)) throw mv::MvError::plain(QStringLiteral("The GUID can not be a number!"));
   if (value.trimmed().isEmpty()) throw mv::MvError::plain(QStringLiteral("The GUID can not be empty!"));
   if (parent_ && parent_->Exists(value)) throw mv::MvError::plain(QStringLiteral("The GUID value must be unique!"));
+  // A text the checks let through never equals a key not drawn yet: it is stored.
+  takePending(kPendingGUID);
   if (assignKey(guid_, KeyText(value), static_cast<int>(CScheduleCol::KeyKind::GUID))) keysSet();
 }
 
 void CScheduleEl::setGroupId(const QString& value) {
   if (value.trimmed().isEmpty()) throw mv::model::invalidPropertyValue();
+  takePending(kPendingGroup);
   assignKey(groupId_, KeyText(value), static_cast<int>(CScheduleCol::KeyKind::GroupId));
 }
 
@@ -314,6 +330,12 @@ void CScheduleEl::setUniqueKey(qint32 value) {
 
 void CScheduleEl::setUKey(const QString& value) {
   const KeyText next(value);
+  if (takePending(kPendingUKey) && uKey_ == next) {
+    // The empty text, set where no key was drawn yet: stored as it would replace a drawn one.
+    uKey_ = next;
+    keysSet();
+    return;
+  }
   if (uKey_ == next) return;
   const bool listed = parent_ && isActivity_;
   if (listed) parent_->Activities().removeKey(UKey());

@@ -41,6 +41,10 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   // Library only: a new detached item with fresh keys (UKey, GUID, ClusterId, GroupId), a random
   // UniqueKey and the defaults of every field; dirty.
   static std::shared_ptr<CScheduleEl> create();
+  // Library only: an item as create() makes it, for LoadFromFile to fill at once: its GUID,
+  // internal key, cluster id and series id are drawn by that read, after it, where the element
+  // gives none, instead of being drawn here only to be overwritten.
+  static std::shared_ptr<CScheduleEl> createForRead();
   ~CScheduleEl();
   CScheduleEl(const CScheduleEl&) = delete;
   CScheduleEl& operator=(const CScheduleEl&) = delete;
@@ -341,6 +345,15 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   bool isNew_ = false;
   bool freshKeys_ = false;  // GUID and UKey are the ones create() drew, set by nobody since
   void keysSet();
+  // The keys createForRead left to be drawn after the read, until something sets them.
+  enum PendingKey : quint8 { kPendingCluster = 1, kPendingUKey = 2, kPendingGUID = 4, kPendingGroup = 8 };
+  quint8 pendingKeys_ = 0;
+  bool takePending(PendingKey key) {
+    const bool was = (pendingKeys_ & key) != 0;
+    pendingKeys_ &= static_cast<quint8>(~key);
+    return was;
+  }
+  void drawPendingKeys();
 
   // Made on first use; a terminated item makes none again.
   struct Extras;

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include <unordered_map>
 #include <cmath>
 #include <optional>
 #include <QTime>
@@ -18,6 +17,7 @@
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/common/ModelErrors.h"
 #include "mvschedule/model/common/ModelSupport.h"
+#include "mvschedule/model/common/SharedTexts.h"
 #include "mvschedule/model/xml/XmlDoc.h"
 #include "platform/ErrorBox.h"
 #include "platform/Numeric.h"
@@ -110,19 +110,34 @@ const QHash<QString, Field>& fieldsByName() {
 }
 
 // The field an element name stands for, without regard to ASCII letter case; none for a name
-// the reader does not know. The name is folded on the stack, not into a new text.
+// the reader does not know. The name is folded and hashed in one pass on the stack and looked up
+// in a small open-addressed table: every child of every item asks.
 std::optional<Field> fieldNamed(QUtf8StringView name) {
+  struct Entry {
+    std::string_view name;
+    Field field;
+  };
+  constexpr std::size_t kSlots = 256;  // a power of two, well above the names known
+  const auto hashOf = [](const char* p, std::size_t n) {
+    quint32 h = 2166136261u;
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+    return h;
+  };
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all;
     const QHash<QString, Field>& fields = fieldsByName();
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) all.push_back(it.key().toStdString());
     return all;
   }();
-  static const auto byName = [] {
-    std::unordered_map<std::string_view, Field> map;
+  static const auto table = [&] {
+    std::vector<Entry> entries(kSlots);
     const QHash<QString, Field>& fields = fieldsByName();
-    for (const std::string& n : names) map.emplace(n, fields.value(QString::fromStdString(n)));
-    return map;
+    for (const std::string& n : names) {
+      std::size_t at = hashOf(n.data(), n.size()) & (kSlots - 1);
+      while (!entries[at].name.empty()) at = (at + 1) & (kSlots - 1);
+      entries[at] = {n, fields.value(QString::fromStdString(n))};
+    }
+    return entries;
   }();
   static const std::size_t longest = [] {
     std::size_t n = 0;
@@ -132,14 +147,19 @@ std::optional<Field> fieldNamed(QUtf8StringView name) {
   const auto n = static_cast<std::size_t>(name.size());
   if (n == 0 || n > longest) return std::nullopt;
   char lower[64];
+  quint32 h = 2166136261u;
   for (std::size_t i = 0; i < n; ++i) {
     const auto c = static_cast<unsigned char>(name.data()[i]);
     if (c >= 0x80) return std::nullopt;  // every known name is ASCII
     lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+    h = (h ^ static_cast<unsigned char>(lower[i])) * 16777619u;
   }
-  const auto found = byName.find(std::string_view(lower, n));
-  if (found == byName.end()) return std::nullopt;
-  return found->second;
+  const std::string_view key(lower, n);
+  for (std::size_t at = h & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
+    const Entry& entry = table[at];
+    if (entry.name.empty()) return std::nullopt;
+    if (entry.name == key) return entry.field;
+  }
 }
 
 // The common forms of the values, read straight from the document; anything else (blanks, signs,
@@ -278,7 +298,9 @@ void CScheduleEl::SaveToFile(XmlElement element, const CXMLParameters& options, 
 }
 
 bool CScheduleEl::LoadFromFile(const XmlElement& element, const CXMLParameters& options) {
-  return readXml(element, options, nullptr);
+  const bool read = readXml(element, options, nullptr);
+  drawPendingKeys();
+  return read;
 }
 
 bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& options,
@@ -312,32 +334,34 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
         case Field::FontUnderline: setFontUnderline(readWordOf(child)); break;
         case Field::FontItalics: setFontItalics(readWordOf(child)); break;
         case Field::FontStrikethru: setFontStrikethru(readWordOf(child)); break;
-        case Field::Category: setCategory(QVariant(child.Text())); break;
-        case Field::Provider: setProvider(QVariant(child.Text())); break;
+        case Field::Category: setCategory(QVariant(SharedTexts::text(child.TextView()))); break;
+        case Field::Provider: setProvider(QVariant(SharedTexts::text(child.TextView()))); break;
         case Field::ClusterId:
           if (const auto key = KeyText::fromGuidText(child.TextView())) {
             clusterId_ = *key;
+            takePending(kPendingCluster);
           } else {
             setClusterId(child.Text());
           }
           break;
         case Field::DisplayText: setDisplayText(child.Text()); break;
         case Field::Notes: setNotes(child.Text()); break;
-        case Field::Room: setRoom(child.Text()); break;
+        case Field::Room: setRoom(SharedTexts::text(child.TextView())); break;
         case Field::Subject: setSubject(child.Text()); break;
-        case Field::Tag: setTag(child.Text()); break;
+        case Field::Tag: setTag(SharedTexts::text(child.TextView())); break;
         case Field::ToolTipText: setToolTipText(child.Text()); break;
         case Field::GroupId:
           // A GUID text passes every check of the setters; outside a collection no index files it.
           if (const auto key = parent_ ? std::nullopt : KeyText::fromGuidText(child.TextView())) {
             groupId_ = *key;
+            takePending(kPendingGroup);
           } else {
             setGroupId(child.Text());
           }
           break;
         case Field::Guid:
           if (const auto key = parent_ ? std::nullopt : KeyText::fromGuidText(child.TextView())) {
-            if (!(guid_ == *key)) {
+            if (takePending(kPendingGUID) || !(guid_ == *key)) {
               guid_ = *key;
               keysSet();
             }
@@ -358,7 +382,7 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
         case Field::UniqueKey: setUniqueKey(readLongOf(child)); break;
         case Field::UKey:
           if (const auto key = parent_ ? std::nullopt : KeyText::fromGuidText(child.TextView())) {
-            if (!(uKey_ == *key)) {
+            if (takePending(kPendingUKey) || !(uKey_ == *key)) {
               uKey_ = *key;
               keysSet();
             }

@@ -8,36 +8,52 @@ namespace {
 char16_t unit(QChar c) { return c.unicode(); }
 char16_t unit(char c) { return static_cast<unsigned char>(c); }
 
-int hexValue(char16_t c, bool upperOnly) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (!upperOnly && c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
+// The value of each hexadecimal digit by its code below 256, -1 for anything else: one load per
+// digit where three range tests were. The upper-case table knows no lower-case digit.
+struct HexTable {
+  signed char upper[256];
+  signed char any[256];
+  constexpr HexTable() : upper{}, any{} {
+    for (int c = 0; c < 256; ++c) {
+      int v = -1;
+      if (c >= '0' && c <= '9') v = c - '0';
+      else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+      upper[c] = static_cast<signed char>(v);
+      if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+      any[c] = static_cast<signed char>(v);
+    }
+  }
+};
+constexpr HexTable kHex;
+
+template <bool UpperOnly>
+int hexValue(char16_t c) {
+  if (c >= 256) return -1;
+  return UpperOnly ? kHex.upper[c] : kHex.any[c];
 }
 
 // Reads 8-4-4-4-12 hexadecimal digits (upper case only, or any case) straight into a GUID.
-template <class View>
-std::optional<QUuid> parseGuid(View t, bool upperOnly) {
+template <bool UpperOnly, class View>
+std::optional<QUuid> parseGuid(View t) {
   if (t.size() != 36) return std::nullopt;
+  if (unit(t[8]) != u'-' || unit(t[13]) != u'-' || unit(t[18]) != u'-' || unit(t[23]) != u'-') return std::nullopt;
+  static constexpr qsizetype kPairs[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
   uchar bytes[16];
-  int n = 0;
-  for (qsizetype i = 0; i < 36; i += 2) {
-    if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (unit(t[i]) != u'-') return std::nullopt;
-      ++i;
-    }
-    const int hi = hexValue(unit(t[i]), upperOnly);
-    const int lo = hexValue(unit(t[i + 1]), upperOnly);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    bytes[n++] = static_cast<uchar>(hi * 16 + lo);
+  int bad = 0;
+  for (int n = 0; n < 16; ++n) {
+    const int hi = hexValue<UpperOnly>(unit(t[kPairs[n]]));
+    const int lo = hexValue<UpperOnly>(unit(t[kPairs[n] + 1]));
+    bad |= hi | lo;  // negative once any digit is none
+    bytes[n] = static_cast<uchar>(((hi & 0x0F) << 4) | (lo & 0x0F));
   }
+  if (bad < 0) return std::nullopt;
   return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
 }
 
 }  // namespace
 
 KeyText::KeyText(const QString& text) {
-  if (const auto guid = parseGuid(QStringView(text), true)) {
+  if (const auto guid = parseGuid<true>(QStringView(text))) {
     uuid_ = *guid;
     isUuid_ = true;
   } else {
@@ -95,10 +111,10 @@ bool KeyText::matches(const QString& other) const {
   return guid && *guid == uuid_;
 }
 
-std::optional<QUuid> KeyText::guidOf(QStringView text) { return parseGuid(text, false); }
+std::optional<QUuid> KeyText::guidOf(QStringView text) { return parseGuid<false>(text); }
 
 std::optional<KeyText> KeyText::fromGuidText(QUtf8StringView text) {
-  const auto guid = parseGuid(text, true);
+  const auto guid = parseGuid<true>(text);
   if (!guid) return std::nullopt;
   KeyText key;
   key.uuid_ = *guid;

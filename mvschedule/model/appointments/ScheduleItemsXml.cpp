@@ -4,6 +4,7 @@
 
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/common/SharedTexts.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/resources/ExtraFieldValuesXml.h"
@@ -57,6 +58,7 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
                                         const std::function<bool(qint32, qint32)>& progress, bool release) {
   // A file with many damaged items shows the first failure and a count, not one box per item.
   mv::ErrorBoxBatch batch;
+  const SharedTexts shared;  // rooms, categories and field names repeat from item to item
   auto read = std::make_unique<ReadItems>();
   const qint32 total = progress ? CountItemElements(children) : 0;
   read->items.reserve(static_cast<std::size_t>(total));
@@ -68,7 +70,7 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
       continue;
     }
     ReadItems::Read entry;
-    entry.item = CScheduleEl::create();
+    entry.item = CScheduleEl::createForRead();
     {
       const DeferScope scope(&entry.extraFields);
       // A half-read item is left out: its failure was shown, and the next one is read.

@@ -73,6 +73,7 @@ class ElementList final : public NameIndexHost {
   ~ElementList() { takeAll(); }
 
   qsizetype size() const { return items_.size(); }
+  void reserve(qsizetype count) { items_.reserve(count); }
   // Changes with every insert, removal, move and rename, and differs between lists: a cache of
   // positions or names made at one stamp holds for this list while the stamp stays.
   quint64 stamp() const { return stamp_; }

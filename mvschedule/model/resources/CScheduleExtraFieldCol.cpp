@@ -9,8 +9,6 @@ namespace {
 constexpr const char* kModule = "CScheduleExtraFieldCol";
 }
 
-CScheduleExtraFieldCol::CScheduleExtraFieldCol(QObject* parent) : QObject(parent) {}
-
 CScheduleExtraFieldCol::~CScheduleExtraFieldCol() {
   for (const ElementPtr& value : list_.takeAll()) value->setParent(nullptr);
 }
@@ -52,6 +50,15 @@ CScheduleExtraFieldCol::ElementPtr CScheduleExtraFieldCol::Add(const QVariant& v
     newIndex_ = static_cast<qint32>(list_.size());
     return element;
   });
+}
+
+void CScheduleExtraFieldCol::addEmptyText() {
+  // What Add stores for the empty text: a text value holding "" (never a null text).
+  auto element = std::make_shared<CScheduleExtraFieldEl>();
+  element->setValueText(QString());
+  element->setParent(this);
+  list_.append(element);
+  newIndex_ = static_cast<qint32>(list_.size());
 }
 
 void CScheduleExtraFieldCol::Remove(qint32 position) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QObject>
 #include <QVariant>
 #include <memory>
 
@@ -13,15 +12,16 @@ class XmlElement;
 class CScheduleExtraFieldDefCol;
 
 // The extra-field values of one item, without keys: value i belongs to definition i of the
-// owner's collection, so values are also found by the definition's name.
-class CScheduleExtraFieldCol : public QObject {
-  Q_OBJECT
-
+// owner's collection, so values are also found by the definition's name. A plain object, not a
+// QObject: every appointment of a schedule with extra fields holds one.
+class CScheduleExtraFieldCol {
  public:
   using ElementPtr = std::shared_ptr<CScheduleExtraFieldEl>;
 
-  explicit CScheduleExtraFieldCol(QObject* parent = nullptr);
-  ~CScheduleExtraFieldCol() override;
+  CScheduleExtraFieldCol() = default;
+  ~CScheduleExtraFieldCol();
+  CScheduleExtraFieldCol(const CScheduleExtraFieldCol&) = delete;
+  CScheduleExtraFieldCol& operator=(const CScheduleExtraFieldCol&) = delete;
 
   // A numeric key exists between 1 and Count; a name when the owner's definitions know it.
   bool Exists(const QVariant& Key) const;
@@ -31,6 +31,10 @@ class CScheduleExtraFieldCol : public QObject {
 
   // Library only: appends a value (stored as text first, then given the data type).
   ElementPtr Add(const QVariant& value, qint32 dataType);
+  // Library only: Add(QString(), sdtText) for a read that pads an item's values, and room for
+  // that many values in all.
+  void addEmptyText();
+  void reserve(qint32 count) { list_.reserve(count); }
   // Library only: removes the value at a position (a bad one shows the box); NewIndex 0.
   void Remove(qint32 position);
   // Library only: removes every value.
@@ -38,7 +42,10 @@ class CScheduleExtraFieldCol : public QObject {
   // Library only: position of the last value added; 0 at creation and after a removal.
   qint32 NewIndex() const { return newIndex_; }
 
-  // Library only: the owning item; cleared by the owner when it ends. Hides QObject::setParent.
+  // Library only: the value at a position from 1 to Count, without the checks of Item.
+  CScheduleExtraFieldEl& at(qint32 position) const { return *list_.at(position); }
+
+  // Library only: the owning item; cleared by the owner when it ends.
   ExtraFieldOwner* Parent() const { return owner_; }
   void setParent(ExtraFieldOwner* owner) { owner_ = owner; }
   // The owner's definitions, nullptr without owner or owning collection.

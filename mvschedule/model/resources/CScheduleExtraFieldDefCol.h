@@ -38,6 +38,9 @@ class CScheduleExtraFieldDefCol : public QObject {
   void Remove(const QVariant& Key);
   // Position of the last definition added; 0 at creation and after a removal.
   qint32 NewIndex() const { return newIndex_; }
+  // Library only: changes with every change of the definitions (add, removal, rename) and
+  // differs between collections, so a lookup cached at one stamp holds while it stays.
+  quint64 changeStamp() const { return definitions_.list.stamp(); }
 
   // Library only: appends an existing definition, raising AfterAdd; a duplicate name shows the
   // box and gives nullptr.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -31,6 +30,14 @@ class CScheduleExtraFieldEl final : public mv::detail::ListSlot {
   // Text types store the text form; other types store the value unchanged when it fits, else
   // raise error 380 and keep the old value.
   void setValue(const QVariant& value);
+  // Library only: setValue with a text, which a text type (0) stores as it is.
+  void setValueText(const QString& text) {
+    if (dataType_ == 0) {
+      value_ = QVariant(text);
+    } else {
+      setValue(QVariant(text));
+    }
+  }
 
   // Library only: names the element "ExtraField" with "Name" (when the owner is in a
   // collection) and "Value" (the text form).
@@ -45,5 +52,6 @@ class CScheduleExtraFieldEl final : public mv::detail::ListSlot {
  private:
   QVariant value_;
   qint32 dataType_ = 0;
-  QPointer<CScheduleExtraFieldCol> parent_;
+  // Cleared by the list whenever the value leaves it, and by the list's end.
+  CScheduleExtraFieldCol* parent_ = nullptr;
 };

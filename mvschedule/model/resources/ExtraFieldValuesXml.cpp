@@ -1,10 +1,12 @@
 #include "mvschedule/model/resources/ExtraFieldValuesXml.h"
 
+#include <QHash>
 #include <optional>
 
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/common/ModelSupport.h"
+#include "mvschedule/model/common/SharedTexts.h"
 #include "mvschedule/model/xml/XmlElement.h"
 #include "platform/ErrorBox.h"
 
@@ -25,17 +27,41 @@ qint32 definitionPosition(const CScheduleExtraFieldDefCol& definitions, const QS
   return 0;
 }
 
+// definitionPosition for the names a file repeats on every item: the answers are kept while the
+// definitions stay as they were (the same stamp), per thread, for a bounded number of names. Only
+// a name that starts with a letter is kept: it is never read as a number, whatever the locale, so
+// its answer depends on the definitions alone.
+qint32 cachedDefinitionPosition(const CScheduleExtraFieldDefCol& definitions, const QString& name) {
+  if (!name.front().isLetter()) return definitionPosition(definitions, name);
+  struct Cache {
+    quint64 stamp = 0;
+    QHash<QString, qint32> positions;
+  };
+  constexpr qsizetype kMostNames = 256;
+  thread_local Cache cache;
+  if (cache.stamp != definitions.changeStamp() || cache.positions.size() >= kMostNames) {
+    cache.positions.clear();
+    cache.stamp = definitions.changeStamp();
+  }
+  const auto found = cache.positions.constFind(name);
+  if (found != cache.positions.constEnd()) return *found;
+  const qint32 position = definitionPosition(definitions, name);
+  cache.positions.insert(name, position);
+  return position;
+}
+
 }  // namespace
 
 std::vector<ExtraFieldTexts> ReadExtraFieldTexts(const XmlElement& element) {
   std::vector<ExtraFieldTexts> texts;
+  texts.reserve(4);  // most items carry a few values: one allocation
   for (const XmlElement& child : element.Children()) {
     ExtraFieldTexts& entry = texts.emplace_back();
     for (const XmlElement& part : child.Children()) {
       if (part.NameIs(QLatin1StringView("name"))) {
-        entry.name = part.Text();
+        entry.name = SharedTexts::text(part.TextView());
       } else if (part.NameIs(QLatin1StringView("value"))) {
-        entry.value = part.Text();
+        entry.value = SharedTexts::text(part.TextView());
       }
     }
   }
@@ -45,21 +71,22 @@ std::vector<ExtraFieldTexts> ReadExtraFieldTexts(const XmlElement& element) {
 bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const std::vector<ExtraFieldTexts>& texts,
                                 const CScheduleExtraFieldDefCol& definitions) {
   return mv::reportErrors("CScheduleExtraFieldCol", "LoadFromFile", false, [&] {
-    while (values.Count() < definitions.Count()) values.Add(QString(), sdtText);
+    values.reserve(definitions.Count());
+    while (values.Count() < definitions.Count()) values.addEmptyText();
     qint32 position = 0;
     for (const ExtraFieldTexts& entry : texts) {
       ++position;
       qint32 target = position;
       if (entry.name && !entry.name->isEmpty()) {
-        target = definitionPosition(definitions, *entry.name);
+        target = cachedDefinitionPosition(definitions, *entry.name);
         if (target == 0) continue;
       }
       if (target > values.Count()) {
         // Beyond the definitions, as a file read by position would have it; the owner trims it.
-        if (auto value = values.Add(QString(), sdtText); value && entry.value) value->setValue(*entry.value);
+        if (auto value = values.Add(QString(), sdtText); value && entry.value) value->setValueText(*entry.value);
         continue;
       }
-      if (entry.value) values.Item(target)->setValue(*entry.value);
+      if (entry.value) values.at(target).setValueText(*entry.value);
     }
     return true;
   });

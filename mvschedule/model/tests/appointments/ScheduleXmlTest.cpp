@@ -15,6 +15,7 @@
 #include "mvschedule/model/resources/CSchCategorySuperCol.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/KeyText.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/resources/CScheduleIconCol.h"
@@ -509,6 +510,64 @@ TEST_F(ScheduleXml, ExtraFieldValuesFollowTheirDefinitionByName) {
   col.AddObject(plain, 0, false);
   EXPECT_EQ(plain->ExtraFields()->Item(1)->Value(), QVariant(QStringLiteral("a")));
   EXPECT_EQ(plain->ExtraFields()->Item(2)->Value(), QVariant(QStringLiteral("b")));
+}
+
+// A read item keeps the keys its element gives and has keys of its own for the others: drawn
+// GUIDs, different from every other item's.
+TEST_F(ScheduleXml, AReadItemKeepsTheKeysItsElementGivesAndDrawsTheRest) {
+  const QString guid = QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E");
+  const QString other = QStringLiteral("7C9E6679-7425-40DE-944B-E07FC1F90AE7");
+  EXPECT_TRUE(load(col,
+                   "<ScheduleItems>"
+                   "<Appointment><Subject>bare</Subject></Appointment>"
+                   "<Appointment><Subject>bare too</Subject></Appointment>"
+                   "<Appointment><Subject>some</Subject><GUID>" + guid + "</GUID><ClusterId>team a</ClusterId>"
+                   "</Appointment>"
+                   "<Appointment><Subject>all</Subject><UKey>" + other + "</UKey><GroupId>series 1</GroupId>"
+                   "<GUID>Visit 7</GUID><ClusterId>" + other + "</ClusterId></Appointment>"
+                   "</ScheduleItems>"));
+  ASSERT_EQ(col.Count(), 4);
+  const auto drawn = [](const QString& key) { return KeyText::guidOf(key).has_value() && key == key.toUpper(); };
+  QStringList seen;
+  for (int i = 1; i <= 2; ++i) {
+    const auto item = col.Item(i);
+    for (const QString& key : {item->UKey(), item->GUID(), item->ClusterId(), item->GroupId()}) {
+      EXPECT_TRUE(drawn(key)) << qPrintable(key);
+      seen << key;
+    }
+  }
+  seen.removeDuplicates();
+  EXPECT_EQ(seen.size(), 8);
+  const auto some = col.Item(3);
+  EXPECT_EQ(some->GUID(), guid);
+  EXPECT_EQ(some->ClusterId(), "team a");
+  EXPECT_TRUE(drawn(some->UKey()) && drawn(some->GroupId()));
+  const auto all = col.Item(4);
+  EXPECT_EQ(all->UKey(), other);
+  EXPECT_EQ(all->GroupId(), "series 1");
+  EXPECT_EQ(all->GUID(), "Visit 7");
+  EXPECT_EQ(all->ClusterId(), other);
+  EXPECT_EQ(col.Item(QStringLiteral("visit 7")), all);
+  EXPECT_EQ(col.GroupCount(QStringLiteral("SERIES 1")), 1);
+  EXPECT_EQ(boxes(), 0);
+}
+
+// The names of extra-field values are matched against the definitions as they stand at each read,
+// also after a definition was renamed in between.
+TEST_F(ScheduleXml, ExtraFieldValuesFollowADefinitionRenamedBetweenReads) {
+  col.ExtraFields()->Add("Budget", sdtText);
+  col.ExtraFields()->Add("Phone", sdtText);
+  const QString text =
+      "<ScheduleItems><Appointment><ExtraFields><ExtraField><Name>Phone</Name><Value>555</Value></ExtraField>"
+      "</ExtraFields></Appointment></ScheduleItems>";
+  EXPECT_TRUE(load(col, text));
+  col.ExtraFields()->Item(2)->setName("Mobile");
+  col.ExtraFields()->Item(1)->setName("PHONE");
+  EXPECT_TRUE(load(col, text));
+  ASSERT_EQ(col.Count(), 2);
+  EXPECT_EQ(col.Item(1)->ExtraFields()->Item(2)->Value(), QVariant(QStringLiteral("555")));
+  EXPECT_EQ(col.Item(2)->ExtraFields()->Item(1)->Value(), QVariant(QStringLiteral("555")));
+  EXPECT_EQ(col.Item(2)->ExtraFields()->Item(2)->Value(), QVariant(QString()));
 }
 
 TEST_F(ScheduleXml, ExtraFieldValuesReadIntoACollectionItemLandByName) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -379,24 +380,25 @@ class Groups : public GroupOwner {
 
  private:
   using Key = std::pair<double, std::uint64_t>;
-  using Map = std::map<Key, GroupPtr>;
+  using Map = std::pmr::map<Key, GroupPtr>;
 
   // Groups are ordered by start bound and never overlap, so only the groups that start at the
   // largest start before x (at most two: a span and a point) and those starting within x can.
-  typename Map::const_iterator firstOverlapping(const Span& x) const {
-    auto it = groups_.lower_bound(Key{x.start, 0});
-    if (it != groups_.begin()) {
+  // One descent of the map: in a large schedule each level is a likely cache miss.
+  template <class MapT>
+  static auto firstOverlappingIn(MapT& groups, const Span& x) {
+    auto it = groups.lower_bound(Key{x.start, 0});
+    if (it != groups.begin()) {
       const double previousStart = std::prev(it)->first.first;
-      it = groups_.lower_bound(Key{previousStart, 0});
+      do --it;
+      while (it != groups.begin() && std::prev(it)->first.first == previousStart);
     }
-    for (; it != groups_.end() && it->first.first <= std::max(x.start, x.end); ++it)
+    for (; it != groups.end() && it->first.first <= std::max(x.start, x.end); ++it)
       if (overlaps(it->second->bounds(), x)) return it;
-    return groups_.end();
+    return groups.end();
   }
-  typename Map::iterator firstOverlapping(const Span& x) {
-    auto c = static_cast<const Groups*>(this)->firstOverlapping(x);
-    return c == groups_.cend() ? groups_.end() : groups_.find(c->first);
-  }
+  typename Map::const_iterator firstOverlapping(const Span& x) const { return firstOverlappingIn(groups_, x); }
+  typename Map::iterator firstOverlapping(const Span& x) { return firstOverlappingIn(groups_, x); }
 
   void appendMember(GroupT& group, const ItemPtr& item, const Span& x) {
     group.widen(x);
@@ -490,8 +492,11 @@ class Groups : public GroupOwner {
     positionsValid_ = true;
   }
 
-  Map groups_;
-  std::unordered_map<const Item*, GroupPtr> groupOf_;
+  // The nodes of the map and of the item index come from a pool of their own: in a large schedule
+  // they would lie scattered among the items, each step of a lookup a cache and TLB miss.
+  std::pmr::unsynchronized_pool_resource nodes_;
+  Map groups_{&nodes_};
+  std::pmr::unordered_map<const Item*, GroupPtr> groupOf_{&nodes_};
   std::uint64_t sequence_ = 0;
   bool suppressColumns_ = false;
   mutable bool positionsValid_ = false;

@@ -300,19 +300,21 @@ class Groups : public GroupOwner {
       appendMember(*group, item, x);
       it = insert(group, x.start);
     } else {
-      GroupPtr group = it->second;
+      GroupPtr group = it->second.group;
       const double oldStart = group->start_;
       appendMember(*group, item, x);
+      it->second.bounds = group->bounds();
       groupOf_[item.get()] = group;
       if (group->start_ != oldStart) it = rekey(it);
     }
     // The group before never overlaps: the item joined the first group it overlaps.
-    for (auto next = std::next(it); next != groups_.end() && overlaps(next->second->bounds(), x);
+    for (auto next = std::next(it); next != groups_.end() && overlaps(next->second.bounds, x);
          next = std::next(it)) {
-      merge(*it->second, *next->second);
+      merge(*it->second.group, *next->second.group);
+      it->second.bounds = it->second.group->bounds();
       erase(next);
     }
-    if (it->second->start_ != it->first.first) rekey(it);
+    if (it->second.group->start_ != it->first.first) rekey(it);
     return true;
   }
 
@@ -346,7 +348,7 @@ class Groups : public GroupOwner {
   // The first member, in group order and member order, of that series; null when none.
   ItemPtr FindFirstApptGroupId(const QString& groupId) const {
     for (const auto& entry : groups_)
-      if (ItemPtr found = entry.second->GetApptByGroupId(groupId)) return found;
+      if (ItemPtr found = entry.second.group->GetApptByGroupId(groupId)) return found;
     return nullptr;
   }
 
@@ -355,7 +357,7 @@ class Groups : public GroupOwner {
   // the span must overlap one of these.
   bool IsConflict(const Span& x, const std::function<bool(const Item&)>& ignored) const {
     for (auto it = firstOverlapping(x); it != groups_.end(); ++it) {
-      const GroupT& group = *it->second;
+      const GroupT& group = *it->second.group;
       if (group.start_ > x.end && group.start_ > x.start) break;
       if (!overlaps(group.bounds(), x)) continue;
       Groups probe;
@@ -375,12 +377,18 @@ class Groups : public GroupOwner {
     }
     auto self = groups_.find(group->key_);
     if (self == groups_.end()) return;
-    for (const ItemPtr& p : *group->members_) groupOf_[p.get()] = self->second;
+    for (const ItemPtr& p : *group->members_) groupOf_[p.get()] = self->second.group;
   }
 
  private:
   using Key = std::pair<double, std::uint64_t>;
-  using Map = std::pmr::map<Key, GroupPtr>;
+  // A group with a copy of its bounds: the search for the groups a span overlaps reads the map
+  // alone, not the groups, which lie elsewhere.
+  struct Slot {
+    GroupPtr group;
+    Span bounds;
+  };
+  using Map = std::pmr::map<Key, Slot>;
 
   // Groups are ordered by start bound and never overlap, so only the groups that start at the
   // largest start before x (at most two: a span and a point) and those starting within x can.
@@ -394,7 +402,7 @@ class Groups : public GroupOwner {
       while (it != groups.begin() && std::prev(it)->first.first == previousStart);
     }
     for (; it != groups.end() && it->first.first <= std::max(x.start, x.end); ++it)
-      if (overlaps(it->second->bounds(), x)) return it;
+      if (overlaps(it->second.bounds, x)) return it;
     return groups.end();
   }
   typename Map::const_iterator firstOverlapping(const Span& x) const { return firstOverlappingIn(groups_, x); }
@@ -450,14 +458,14 @@ class Groups : public GroupOwner {
 
   GroupPtr findPtr(const GroupT& group) const {
     auto it = groups_.find(group.key_);
-    return it == groups_.end() ? nullptr : it->second;
+    return it == groups_.end() ? nullptr : it->second.group;
   }
 
   typename Map::iterator insert(const GroupPtr& group, double start) {
     group->key_ = Key{start, ++sequence_};
     group->owner_ = this;
     group->reindex_ = [this](auto* g, const std::vector<ItemPtr>& old) { reindex(static_cast<GroupT*>(g), old); };
-    auto it = groups_.emplace(group->key_, group).first;
+    auto it = groups_.emplace(group->key_, Slot{group, group->bounds()}).first;
     for (const ItemPtr& p : *group->members_) groupOf_[p.get()] = group;
     positionsValid_ = false;
     return it;
@@ -466,14 +474,15 @@ class Groups : public GroupOwner {
   // A group whose start bound went down keeps its place: no group before it starts later than its
   // new start, and among equal starts it stays last.
   typename Map::iterator rekey(typename Map::iterator it) {
-    GroupPtr group = it->second;
+    Slot slot = std::move(it->second);
     groups_.erase(it);
-    group->key_ = Key{group->start_, ++sequence_};
-    return groups_.emplace(group->key_, group).first;
+    slot.group->key_ = Key{slot.group->start_, ++sequence_};
+    const Key key = slot.group->key_;
+    return groups_.emplace(key, std::move(slot)).first;
   }
 
   void erase(typename Map::iterator it) {
-    GroupPtr group = it->second;
+    GroupPtr group = it->second.group;
     groups_.erase(it);
     group->owner_ = nullptr;
     group->reindex_ = nullptr;
@@ -486,8 +495,8 @@ class Groups : public GroupOwner {
     positionByGroup_.clear();
     positions_.reserve(groups_.size());
     for (const auto& entry : groups_) {
-      positions_.push_back(entry.second);
-      positionByGroup_[entry.second.get()] = static_cast<qint32>(positions_.size());
+      positions_.push_back(entry.second.group);
+      positionByGroup_[entry.second.group.get()] = static_cast<qint32>(positions_.size());
     }
     positionsValid_ = true;
   }

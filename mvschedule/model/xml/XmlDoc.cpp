@@ -149,10 +149,10 @@ QByteArray unescapePayload(std::string_view payload) {
 namespace mv::xml {
 
 std::unique_ptr<pugi::xml_document> parseInPlace(char* data, size_t size, pugi::xml_encoding encoding,
-                                                 unsigned flags) {
+                                                 unsigned flags, bool check) {
   auto doc = std::make_unique<pugi::xml_document>();
   checkParsed(doc->load_buffer_inplace(data, size, flags, encoding));
-  checkTree(*doc, true);
+  if (check) checkTree(*doc, true);
   return doc;
 }
 

@@ -12,10 +12,10 @@ namespace mv::xml {
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype |
                                  pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
-// Parses the text where it lies (the tree's texts point into it) and checks it; throws
-// mv::MvError as XmlDoc::Load does.
+// Parses the text where it lies (the tree's texts point into it) and checks it (unless it was
+// checked before); throws mv::MvError as XmlDoc::Load does.
 std::unique_ptr<pugi::xml_document> parseInPlace(char* data, std::size_t size, pugi::xml_encoding encoding,
-                                                 unsigned flags = kParseFlags);
+                                                 unsigned flags = kParseFlags, bool check = true);
 
 // Turns the processing instructions that carry document-level elements back into elements, drops
 // what the tree does not model (declaration, other instructions, stray text) and finds the root.

@@ -261,7 +261,7 @@ bool XmlSplitDoc::split(const Ch* s, qsizetype n) {
     }
     if (k != groups.size()) return false;
     groups_ = std::move(groups);
-    for (const Group& g : groups_) ForEachItem(g, [](const XmlElement&) { return true; });
+    for (const Group& g : groups_) forEachItem(g, [](const XmlElement&) { return true; }, true);
     doc_.adopt(std::move(doc), std::move(rest), root);
     return true;
   } catch (const mv::MvError&) {
@@ -285,6 +285,12 @@ const XmlSplitDoc::Group* XmlSplitDoc::GroupOf(const XmlElement& element) const 
 }
 
 bool XmlSplitDoc::ForEachItem(const Group& group, const std::function<bool(const XmlElement&)>& read) const {
+  // Load checked every item.
+  return forEachItem(group, read, false);
+}
+
+bool XmlSplitDoc::forEachItem(const Group& group, const std::function<bool(const XmlElement&)>& read,
+                              bool check) const {
   QByteArray run;
   for (size_t first = 0; first < group.items_.size();) {
     // Each run is the text from its first item to its last: what lies between (space, comments,
@@ -294,7 +300,7 @@ bool XmlSplitDoc::ForEachItem(const Group& group, const std::function<bool(const
       ++last;
     run.clear();
     appendUtf8(run, group.items_[first].begin, group.items_[last].end);
-    const auto doc = mv::xml::parseInPlace(run.data(), size_t(run.size()), pugi::encoding_utf8, kRunFlags);
+    const auto doc = mv::xml::parseInPlace(run.data(), size_t(run.size()), pugi::encoding_utf8, kRunFlags, check);
     size_t index = first;
     for (pugi::xml_node n = doc->first_child(); n; n = n.next_sibling()) {
       if (n.type() != pugi::node_element || !XmlElement(n).NameIs(item_)) continue;

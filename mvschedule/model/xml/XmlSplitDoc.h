@@ -63,6 +63,8 @@ class XmlSplitDoc {
  private:
   template <class Ch>
   bool split(const Ch* text, qsizetype size);
+  // ForEachItem; with check, each run is checked as Load checks a whole input.
+  bool forEachItem(const Group& group, const std::function<bool(const XmlElement&)>& read, bool check) const;
   void appendUtf8(QByteArray& out, qsizetype begin, qsizetype end) const;
 
   QString group_;

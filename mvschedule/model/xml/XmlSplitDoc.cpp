@@ -78,7 +78,7 @@ bool plainUtf8(const QByteArray& data) {
   if (data.isEmpty() || std::memchr(data.constData(), 0, size_t(data.size()))) return false;
   const auto byte = [&](qsizetype i) { return i < data.size() ? static_cast<unsigned char>(data[i]) : 0u; };
   if (byte(0) == 0xFE || byte(0) == 0xFF) return false;  // UTF-16 or UTF-32 marks
-  const qsizetype start = byte(0) == 0xEF ? 3 : 0;
+  const qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
   if (!data.sliced(start).startsWith("<?xml")) return true;
   const qsizetype end = data.indexOf("?>", start);
   const QByteArray declaration = (end < 0 ? data.sliced(start) : data.sliced(start, end - start)).toLower();

@@ -107,6 +107,7 @@ const Case kCases[] = {
     {"attribute named twice in an item", many(5, "<Appointment a=\"1\" a=\"2\"/>"), true},
     {"malformed UTF-8 in an item", many(5, "<Appointment>caf\xE9</Appointment>"), true},
     {"item left open", "<MvSchedule><ScheduleItems><Appointment><Subject>s</Subject>", true},
+    {"a file of the first byte of a UTF-8 mark", "\xEF", true},
     {"document type", "<!DOCTYPE MvSchedule>" + many(2), true},
     {"end tags crossed", "<MvSchedule><ScheduleItems><Appointment></ScheduleItems></Appointment></MvSchedule>", true},
     {"stray end tag", many(2) + "</MvSchedule>", true},

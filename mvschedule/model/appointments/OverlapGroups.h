@@ -300,12 +300,13 @@ class Groups : public GroupOwner {
       appendMember(*group, item, x);
       it = insert(group, x.start);
     } else {
-      GroupPtr group = it->second.group;
-      const double oldStart = group->start_;
-      appendMember(*group, item, x);
-      it->second.bounds = group->bounds();
-      groupOf_[item.get()] = group;
-      if (group->start_ != oldStart) it = rekey(it);
+      // No copy of the group's pointer: each is a locked count on a line that may be cold.
+      GroupT& group = *it->second.group;
+      const double oldStart = group.start_;
+      appendMember(group, item, x);
+      it->second.bounds = group.bounds();
+      groupOf_[item.get()] = it->second.group;
+      if (group.start_ != oldStart) it = rekey(it);
     }
     // The group before never overlaps: the item joined the first group it overlaps.
     for (auto next = std::next(it); next != groups_.end() && overlaps(next->second.bounds, x);

@@ -25,6 +25,7 @@
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/xml/CXMLParameters.h"
 #include "mvschedule/model/xml/XmlDoc.h"
+#include "mvschedule/model/xml/XmlSplitDoc.h"
 #include "platform/BusyPointer.h"
 #include "platform/ErrorBox.h"
 #include "platform/Numeric.h"
@@ -157,14 +158,16 @@ bool ScheduleFile::ImportXML(const CXMLParameters& options) {
   // A document that is none of ours ends the import without XMLImportDone, unless it came as text.
   bool foreign = false;
   const bool result = mv::reportErrors("Schedule", "ImportXML", false, [&] {
-    XmlDoc doc;
+    // The appointments stay text until they are read, so the whole tree never exists at once.
+    XmlSplitDoc split = ScheduleItemsXml::SplitDoc();
     try {
       // A text is parsed where it is, so nothing of it passes through a file or a code page.
-      doc.Load(options.FileName(), fromText ? options.XMLString() : QString());
+      split.Load(options.FileName(), fromText ? options.XMLString() : QString());
     } catch (const mv::MvError&) {
       foreign = true;
       return false;
     }
+    const XmlDoc& doc = split.Doc();
     const XmlElement root = doc.RootElement();
     foreign = !named(root.Name(), "MvSchedule");
     if (options.VerifyOnly()) return !foreign;
@@ -178,14 +181,16 @@ bool ScheduleFile::ImportXML(const CXMLParameters& options) {
     std::vector<std::unique_ptr<ScheduleItemsXml::ReadItems>> readItems;
     std::vector<qint32> counts;
     for (const XmlElement& child : root.Children())
-      if (named(child.Name(), "scheduleitems")) counts.push_back(ScheduleItemsXml::CountItemElements(child.Children()));
+      if (named(child.Name(), "scheduleitems"))
+        counts.push_back(ScheduleItemsXml::CountItemElements(child.Children(), split.GroupOf(child)));
     ImportProgress progress(&q, busy, std::accumulate(counts.begin(), counts.end(), 0), !dropped);
     qint32 before = 0;
     for (const XmlElement& child : root.Children()) {
       if (!named(child.Name(), "scheduleitems")) continue;
       // The document is this import's own: what was read of it is let go as the read goes on.
       auto read = ScheduleItemsXml::ReadFromFile(
-          child.Children(), options, [&](qint32 done, qint32) { return progress.step(before + done); }, true);
+          child.Children(), options, [&](qint32 done, qint32) { return progress.step(before + done); }, true, &split,
+          split.GroupOf(child));
       if (!read) return false;
       before += counts[readItems.size()];
       readItems.push_back(std::move(read));

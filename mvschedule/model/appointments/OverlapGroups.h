@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -299,19 +300,22 @@ class Groups : public GroupOwner {
       appendMember(*group, item, x);
       it = insert(group, x.start);
     } else {
-      GroupPtr group = it->second;
-      const double oldStart = group->start_;
-      appendMember(*group, item, x);
-      groupOf_[item.get()] = group;
-      if (group->start_ != oldStart) it = rekey(it);
+      // No copy of the group's pointer: each is a locked count on a line that may be cold.
+      GroupT& group = *it->second.group;
+      const double oldStart = group.start_;
+      appendMember(group, item, x);
+      it->second.bounds = group.bounds();
+      groupOf_[item.get()] = it->second.group;
+      if (group.start_ != oldStart) it = rekey(it);
     }
     // The group before never overlaps: the item joined the first group it overlaps.
-    for (auto next = std::next(it); next != groups_.end() && overlaps(next->second->bounds(), x);
+    for (auto next = std::next(it); next != groups_.end() && overlaps(next->second.bounds, x);
          next = std::next(it)) {
-      merge(*it->second, *next->second);
+      merge(*it->second.group, *next->second.group);
+      it->second.bounds = it->second.group->bounds();
       erase(next);
     }
-    if (it->second->start_ != it->first.first) rekey(it);
+    if (it->second.group->start_ != it->first.first) rekey(it);
     return true;
   }
 
@@ -345,7 +349,7 @@ class Groups : public GroupOwner {
   // The first member, in group order and member order, of that series; null when none.
   ItemPtr FindFirstApptGroupId(const QString& groupId) const {
     for (const auto& entry : groups_)
-      if (ItemPtr found = entry.second->GetApptByGroupId(groupId)) return found;
+      if (ItemPtr found = entry.second.group->GetApptByGroupId(groupId)) return found;
     return nullptr;
   }
 
@@ -354,7 +358,7 @@ class Groups : public GroupOwner {
   // the span must overlap one of these.
   bool IsConflict(const Span& x, const std::function<bool(const Item&)>& ignored) const {
     for (auto it = firstOverlapping(x); it != groups_.end(); ++it) {
-      const GroupT& group = *it->second;
+      const GroupT& group = *it->second.group;
       if (group.start_ > x.end && group.start_ > x.start) break;
       if (!overlaps(group.bounds(), x)) continue;
       Groups probe;
@@ -374,29 +378,36 @@ class Groups : public GroupOwner {
     }
     auto self = groups_.find(group->key_);
     if (self == groups_.end()) return;
-    for (const ItemPtr& p : *group->members_) groupOf_[p.get()] = self->second;
+    for (const ItemPtr& p : *group->members_) groupOf_[p.get()] = self->second.group;
   }
 
  private:
   using Key = std::pair<double, std::uint64_t>;
-  using Map = std::map<Key, GroupPtr>;
+  // A group with a copy of its bounds: the search for the groups a span overlaps reads the map
+  // alone, not the groups, which lie elsewhere.
+  struct Slot {
+    GroupPtr group;
+    Span bounds;
+  };
+  using Map = std::pmr::map<Key, Slot>;
 
   // Groups are ordered by start bound and never overlap, so only the groups that start at the
   // largest start before x (at most two: a span and a point) and those starting within x can.
-  typename Map::const_iterator firstOverlapping(const Span& x) const {
-    auto it = groups_.lower_bound(Key{x.start, 0});
-    if (it != groups_.begin()) {
+  // One descent of the map: in a large schedule each level is a likely cache miss.
+  template <class MapT>
+  static auto firstOverlappingIn(MapT& groups, const Span& x) {
+    auto it = groups.lower_bound(Key{x.start, 0});
+    if (it != groups.begin()) {
       const double previousStart = std::prev(it)->first.first;
-      it = groups_.lower_bound(Key{previousStart, 0});
+      do --it;
+      while (it != groups.begin() && std::prev(it)->first.first == previousStart);
     }
-    for (; it != groups_.end() && it->first.first <= std::max(x.start, x.end); ++it)
-      if (overlaps(it->second->bounds(), x)) return it;
-    return groups_.end();
+    for (; it != groups.end() && it->first.first <= std::max(x.start, x.end); ++it)
+      if (overlaps(it->second.bounds, x)) return it;
+    return groups.end();
   }
-  typename Map::iterator firstOverlapping(const Span& x) {
-    auto c = static_cast<const Groups*>(this)->firstOverlapping(x);
-    return c == groups_.cend() ? groups_.end() : groups_.find(c->first);
-  }
+  typename Map::const_iterator firstOverlapping(const Span& x) const { return firstOverlappingIn(groups_, x); }
+  typename Map::iterator firstOverlapping(const Span& x) { return firstOverlappingIn(groups_, x); }
 
   void appendMember(GroupT& group, const ItemPtr& item, const Span& x) {
     group.widen(x);
@@ -448,14 +459,14 @@ class Groups : public GroupOwner {
 
   GroupPtr findPtr(const GroupT& group) const {
     auto it = groups_.find(group.key_);
-    return it == groups_.end() ? nullptr : it->second;
+    return it == groups_.end() ? nullptr : it->second.group;
   }
 
   typename Map::iterator insert(const GroupPtr& group, double start) {
     group->key_ = Key{start, ++sequence_};
     group->owner_ = this;
     group->reindex_ = [this](auto* g, const std::vector<ItemPtr>& old) { reindex(static_cast<GroupT*>(g), old); };
-    auto it = groups_.emplace(group->key_, group).first;
+    auto it = groups_.emplace(group->key_, Slot{group, group->bounds()}).first;
     for (const ItemPtr& p : *group->members_) groupOf_[p.get()] = group;
     positionsValid_ = false;
     return it;
@@ -464,14 +475,15 @@ class Groups : public GroupOwner {
   // A group whose start bound went down keeps its place: no group before it starts later than its
   // new start, and among equal starts it stays last.
   typename Map::iterator rekey(typename Map::iterator it) {
-    GroupPtr group = it->second;
+    Slot slot = std::move(it->second);
     groups_.erase(it);
-    group->key_ = Key{group->start_, ++sequence_};
-    return groups_.emplace(group->key_, group).first;
+    slot.group->key_ = Key{slot.group->start_, ++sequence_};
+    const Key key = slot.group->key_;
+    return groups_.emplace(key, std::move(slot)).first;
   }
 
   void erase(typename Map::iterator it) {
-    GroupPtr group = it->second;
+    GroupPtr group = it->second.group;
     groups_.erase(it);
     group->owner_ = nullptr;
     group->reindex_ = nullptr;
@@ -484,14 +496,17 @@ class Groups : public GroupOwner {
     positionByGroup_.clear();
     positions_.reserve(groups_.size());
     for (const auto& entry : groups_) {
-      positions_.push_back(entry.second);
-      positionByGroup_[entry.second.get()] = static_cast<qint32>(positions_.size());
+      positions_.push_back(entry.second.group);
+      positionByGroup_[entry.second.group.get()] = static_cast<qint32>(positions_.size());
     }
     positionsValid_ = true;
   }
 
-  Map groups_;
-  std::unordered_map<const Item*, GroupPtr> groupOf_;
+  // The nodes of the map and of the item index come from a pool of their own: in a large schedule
+  // they would lie scattered among the items, each step of a lookup a cache and TLB miss.
+  std::pmr::unsynchronized_pool_resource nodes_;
+  Map groups_{&nodes_};
+  std::pmr::unordered_map<const Item*, GroupPtr> groupOf_{&nodes_};
   std::uint64_t sequence_ = 0;
   bool suppressColumns_ = false;
   mutable bool positionsValid_ = false;

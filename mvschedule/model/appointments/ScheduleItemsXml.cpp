@@ -48,27 +48,26 @@ const DocumentProperty kDocumentProperties[] = {
 
 std::vector<std::vector<ExtraFieldTexts>>* deferredExtraFields() { return deferred; }
 
-qint32 CountItemElements(const XmlList<XmlElement>& children) {
-  qint32 count = 0;
+XmlSplitDoc SplitDoc() { return XmlSplitDoc(QStringLiteral("ScheduleItems"), QLatin1StringView("Appointment")); }
+
+qint32 CountItemElements(const XmlList<XmlElement>& children, const XmlSplitDoc::Group* split) {
+  qint32 count = split ? split->Count() : 0;
   for (const XmlElement& child : children) count += isItemElement(child) ? 1 : 0;
   return count;
 }
 
 std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options,
-                                        const std::function<bool(qint32, qint32)>& progress, bool release) {
+                                        const std::function<bool(qint32, qint32)>& progress, bool release,
+                                        const XmlSplitDoc* splitDoc, const XmlSplitDoc::Group* split) {
   // A file with many damaged items shows the first failure and a count, not one box per item.
   mv::ErrorBoxBatch batch;
   const SharedTexts shared;  // rooms, categories and field names repeat from item to item
   auto read = std::make_unique<ReadItems>();
-  const qint32 total = progress ? CountItemElements(children) : 0;
+  if (!splitDoc) split = nullptr;
+  const qint32 total = progress || split ? CountItemElements(children, split) : 0;
   read->items.reserve(static_cast<std::size_t>(total));
-  for (auto it = children.begin(); it != children.end();) {
-    const XmlElement child = *it;
-    ++it;  // before the child may leave the document
-    if (!isItemElement(child)) {
-      read->others.push_back({child, read->items.size()});
-      continue;
-    }
+  // False when the user called the read off.
+  const auto readItem = [&](const XmlElement& child) {
     ReadItems::Read entry;
     entry.item = CScheduleEl::createForRead();
     {
@@ -76,10 +75,28 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
       // A half-read item is left out: its failure was shown, and the next one is read.
       if (!entry.item->LoadFromFile(child, options)) entry.item.reset();
     }
-    if (release) XmlList<XmlElement>(children).Remove(child);
     read->items.push_back(std::move(entry));
     const auto done = static_cast<qint32>(read->items.size());
-    if (progress && done % kReadStep == 0 && !progress(done, total)) return nullptr;
+    return !progress || done % kReadStep != 0 || progress(done, total);
+  };
+  if (split) {
+    // The element keeps its other children; the appointments come from the text in file order.
+    std::size_t other = 0;
+    for (const XmlElement& child : children)
+      read->others.push_back({child, static_cast<std::size_t>(split->ItemsBefore().at(other++))});
+    if (!splitDoc->ForEachItem(*split, readItem)) return nullptr;
+    return read;
+  }
+  for (auto it = children.begin(); it != children.end();) {
+    const XmlElement child = *it;
+    ++it;  // before the child may leave the document
+    if (!isItemElement(child)) {
+      read->others.push_back({child, read->items.size()});
+      continue;
+    }
+    const bool goOn = readItem(child);
+    if (release) XmlList<XmlElement>(children).Remove(child);
+    if (!goOn) return nullptr;
   }
   return read;
 }

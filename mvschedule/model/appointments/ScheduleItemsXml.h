@@ -7,6 +7,7 @@
 
 #include "mvschedule/model/resources/ExtraFieldValuesXml.h"
 #include "mvschedule/model/xml/XmlElement.h"
+#include "mvschedule/model/xml/XmlSplitDoc.h"
 
 class CScheduleCol;
 class CScheduleEl;
@@ -36,16 +37,23 @@ struct ReadItems {
   std::vector<Other> others;
 };
 
-// The "Appointment" children of a "ScheduleItems" element.
-qint32 CountItemElements(const XmlList<XmlElement>& children);
+// The names a saved schedule gives the element of the collection and those of its items, as
+// XmlSplitDoc takes them: a large import keeps the items as text until it reads them.
+XmlSplitDoc SplitDoc();
+
+// The "Appointment" children of a "ScheduleItems" element; with split, also those taken out of it.
+qint32 CountItemElements(const XmlList<XmlElement>& children, const XmlSplitDoc::Group* split = nullptr);
 // Reads the appointments into items of no collection (a read that fails is shown in the box, as
 // LoadFromFile shows it); changes no collection. progress, when given, is asked after every
 // kReadStep items with the number read and the number there are; False from it ends the read and
 // gives none. With release, each "Appointment" element is taken out of the document as soon as
-// its item is made, so that a large import does not hold the whole tree beside the items.
+// its item is made, so that a large import does not hold the whole tree beside the items. With
+// split (the group of the children's element in splitDoc), the appointments are those taken out
+// of the element, read from splitDoc a run at a time.
 std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options,
                                         const std::function<bool(qint32, qint32)>& progress = {},
-                                        bool release = false);
+                                        bool release = false, const XmlSplitDoc* splitDoc = nullptr,
+                                        const XmlSplitDoc::Group* split = nullptr);
 // The rest of LoadFromFile with what ReadFromFile read: document properties, definitions and
 // items in file order, with the same events and result.
 bool AddFromFile(CScheduleCol& collection, const CXMLParameters& options, ReadItems& read);

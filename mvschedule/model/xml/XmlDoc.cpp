@@ -10,14 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "mvschedule/model/xml/XmlParse.h"
 #include "platform/MvError.h"
 
 namespace {
 
-// No parse_doctype expansion happens in pugixml; the flag only makes a DOCTYPE visible so that
-// Load can refuse it. Whitespace-only text is kept where it is an element's whole text.
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype |
-                                 pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+using mv::xml::kParseFlags;
 
 mv::MvError unreadable(const QString& why) {
   return mv::MvError::plain(QStringLiteral("The XML document could not be read: %1").arg(why));
@@ -108,15 +106,6 @@ std::unique_ptr<pugi::xml_document> parse(const char* data, size_t size, pugi::x
   return doc;
 }
 
-// A whole input parsed where it lies, without the parser's own copy of it (an import of a large
-// file would hold the text three times over): the document's texts point into data, which the
-// caller keeps as long as the document.
-std::unique_ptr<pugi::xml_document> parseInPlace(QByteArray& data, pugi::xml_encoding encoding) {
-  auto doc = std::make_unique<pugi::xml_document>();
-  checkParsed(doc->load_buffer_inplace(data.data(), size_t(data.size()), kParseFlags, encoding));
-  checkTree(*doc, true);
-  return doc;
-}
 
 // The payload of an escaped document-level element: '&' and '>' are written as "&amp;" and
 // "&gt;", so it cannot hold the "?>" that ends the instruction.
@@ -155,10 +144,18 @@ QByteArray unescapePayload(std::string_view payload) {
   return out;
 }
 
-// Turns the processing instructions that carry document-level elements back into elements, drops
-// what the tree does not model (declaration, other instructions, stray text) and finds the root.
-// Older files hold plain elements beside the root, before or after it: the root is the first one
-// with element children, else the last one (the writer put "Properties" ahead of the root).
+}  // namespace
+
+namespace mv::xml {
+
+std::unique_ptr<pugi::xml_document> parseInPlace(char* data, size_t size, pugi::xml_encoding encoding,
+                                                 unsigned flags, bool check) {
+  auto doc = std::make_unique<pugi::xml_document>();
+  checkParsed(doc->load_buffer_inplace(data, size, flags, encoding));
+  if (check) checkTree(*doc, true);
+  return doc;
+}
+
 pugi::xml_node settleTopLevel(pugi::xml_document& doc) {
   pugi::xml_node root;
   bool rootHasChildren = false;
@@ -188,6 +185,10 @@ pugi::xml_node settleTopLevel(pugi::xml_document& doc) {
   }
   return root;
 }
+
+}  // namespace mv::xml
+
+namespace {
 
 bool isXmlName(const char* name) {
   const auto start = [](unsigned char c) {
@@ -388,35 +389,44 @@ void XmlDoc::Save(const QString& fileName) const {
         QStringLiteral("The file \"%1\" could not be written: %2").arg(fileName, file.errorString()));
 }
 
-void XmlDoc::Load(const QString& fileName, const QString& xmlText) {
-  std::unique_ptr<pugi::xml_document> doc;
-  QByteArray buffer;
-  if (!fileName.isEmpty()) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-      throw mv::MvError(mv::MvError::kFileNotFound, QStringLiteral("File not found"));
-    if (file.size() > kMaxInputBytes) throw tooLarge();
-    // Read in chunks: a size can lie (a pipe, a growing file), and one read of the limit would
-    // allocate the whole limit up front.
-    QByteArray data;
-    data.reserve(file.size());
-    for (QByteArray chunk; !(chunk = file.read(qint64(1) << 20)).isEmpty();) {
-      data += chunk;
-      if (data.size() > kMaxInputBytes) throw tooLarge();
-    }
-    doc = parseInPlace(data, pugi::encoding_auto);
-    buffer = std::move(data);
-  } else {
-    // UTF-8 is never shorter than UTF-16 code units, so a long text is refused before conversion.
-    if (xmlText.size() > kMaxInputBytes) throw tooLarge();
-    QByteArray data = xmlText.toUtf8();
+QByteArray XmlDoc::readFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) throw mv::MvError(mv::MvError::kFileNotFound, QStringLiteral("File not found"));
+  if (file.size() > kMaxInputBytes) throw tooLarge();
+  // Read in chunks: a size can lie (a pipe, a growing file), and one read of the limit would
+  // allocate the whole limit up front.
+  QByteArray data;
+  data.reserve(file.size());
+  for (QByteArray chunk; !(chunk = file.read(qint64(1) << 20)).isEmpty();) {
+    data += chunk;
     if (data.size() > kMaxInputBytes) throw tooLarge();
-    doc = parseInPlace(data, pugi::encoding_utf8);
-    buffer = std::move(data);
   }
-  const pugi::xml_node root = settleTopLevel(*doc);
+  return data;
+}
+
+void XmlDoc::loadBuffer(QByteArray data, pugi::xml_encoding encoding) {
+  // The whole input parsed where it lies, without the parser's own copy of it (an import of a
+  // large file would hold the text three times over): the tree's texts point into data.
+  auto doc = mv::xml::parseInPlace(data.data(), size_t(data.size()), encoding);
+  const pugi::xml_node root = mv::xml::settleTopLevel(*doc);
+  adopt(std::move(doc), std::move(data), root);
+}
+
+void XmlDoc::adopt(std::unique_ptr<pugi::xml_document> doc, QByteArray buffer, pugi::xml_node root) {
   // The old tree goes before the text it points into.
   doc_ = std::move(doc);
   buffer_ = std::move(buffer);
   root_ = root;
+}
+
+void XmlDoc::Load(const QString& fileName, const QString& xmlText) {
+  if (!fileName.isEmpty()) {
+    loadBuffer(readFile(fileName), pugi::encoding_auto);
+    return;
+  }
+  // UTF-8 is never shorter than UTF-16 code units, so a long text is refused before conversion.
+  if (xmlText.size() > kMaxInputBytes) throw tooLarge();
+  QByteArray data = xmlText.toUtf8();
+  if (data.size() > kMaxInputBytes) throw tooLarge();
+  loadBuffer(std::move(data), pugi::encoding_utf8);
 }

@@ -72,7 +72,14 @@ class XmlDoc {
   void Load(const QString& fileName, const QString& xmlText = QString());
 
  private:
+  friend class XmlSplitDoc;
   QByteArray serialize() const;
+  // The bytes of the file, refused as Load refuses them.
+  static QByteArray readFile(const QString& fileName);
+  // Load with the input's bytes.
+  void loadBuffer(QByteArray data, pugi::xml_encoding encoding);
+  // Takes a parsed tree, the text its texts point into and its root.
+  void adopt(std::unique_ptr<pugi::xml_document> doc, QByteArray buffer, pugi::xml_node root);
 
   // The loaded text, which the tree's texts point into: declared first, so it outlives the tree.
   QByteArray buffer_;

@@ -40,6 +40,7 @@ class XmlElement {
 
  private:
   friend class XmlDoc;
+  friend class XmlSplitDoc;
   friend class XmlList<XmlElement>;
   explicit XmlElement(pugi::xml_node node) : node_(node) {}
 

@@ -393,6 +393,38 @@ TEST_F(ScheduleFileTest, FrozenEventsRaiseNoXmlEventAndChangeNoResult) {
   EXPECT_TRUE(log.events.isEmpty());
 }
 
+// The appointments are parsed a part at a time: a damaged last one must still refuse the whole
+// input before anything of it is read or joins, as a damaged document does.
+TEST_F(ScheduleFileTest, DamagedLastAppointmentRefusesTheWholeInput) {
+  Schedule source{mv::PropertyBag()};
+  for (int i = 0; i < 400; ++i)
+    source.ScheduleItems()->Add(QString(), day(2003, 1, 1) + i % 300, "Room1", (8 + i % 9) / 24.0, 30,
+                                QStringLiteral("Generated %1").arg(i));
+  CXMLParameters out = everything();
+  ASSERT_TRUE(source.ExportXML(out));
+  QString text = out.XMLString();
+  const qsizetype last = text.lastIndexOf(QStringLiteral("</Appointment>"));
+  ASSERT_GT(last, 0);
+  text.replace(last, 14, QStringLiteral("</Appointmen>"));
+  const QString path = dir.filePath("damaged.qsf");
+  writeAll(path, text.toUtf8());
+  fillSchedule(*control);
+  control->ScheduleItems()->setIsDirty(false);
+  const qint32 count = control->ScheduleItems()->Count();
+  XmlEventLog log(*control);
+  EXPECT_FALSE(control->ImportXML(everything(path)));
+  CXMLParameters fromText = everything();
+  fromText.setXMLString(text);
+  EXPECT_FALSE(control->ImportXML(fromText));
+  // A file that is no readable document ends without XMLImportDone; a text always raises it.
+  EXPECT_EQ(log.events, QStringList({"ImportStart", "ImportDone"}));
+  EXPECT_EQ(control->ScheduleItems()->Count(), count);
+  EXPECT_EQ(control->Rooms()->Count(), 3);
+  EXPECT_EQ(control->ViewMode(), vmcNormalDayRoomTopTimeLeft);
+  EXPECT_FALSE(control->ScheduleItems()->IsDirty());
+  EXPECT_EQ(boxes(), 0);
+}
+
 // A clock whose every reading of the ticks is 600 ms after the one before: a progress dialog that
 // waits half a second shows at its first step, and no test waits.
 class SteppingClock : public mv::Clock {

@@ -85,10 +85,24 @@ struct CScheduleCol::Indexes {
   struct Index {
     struct Bucket {
       Ref one;
-      std::vector<Ref> more;
-      qint32 size() const { return 1 + static_cast<qint32>(more.size()); }
-      Ref& at(qint32 i) { return i == 0 ? one : more[static_cast<std::size_t>(i - 1)]; }
-      const Ref& at(qint32 i) const { return i == 0 ? one : more[static_cast<std::size_t>(i - 1)]; }
+      // The further references of the key, which few keys have: kept out of line, so that the
+      // table's entries stay small (a load files several keys per item at random places).
+      std::unique_ptr<std::vector<Ref>> others;
+
+      Bucket() = default;
+      Bucket(Bucket&&) noexcept = default;
+      Bucket& operator=(Bucket&&) noexcept = default;
+      Bucket(const Bucket& b) : one(b.one), others(b.others ? std::make_unique<std::vector<Ref>>(*b.others) : nullptr) {}
+      Bucket& operator=(const Bucket& b) { return *this = Bucket(b); }
+
+      bool single() const { return !others || others->empty(); }
+      qint32 size() const { return 1 + (others ? static_cast<qint32>(others->size()) : 0); }
+      std::vector<Ref>& more() {
+        if (!others) others = std::make_unique<std::vector<Ref>>();
+        return *others;
+      }
+      Ref& at(qint32 i) { return i == 0 ? one : (*others)[static_cast<std::size_t>(i - 1)]; }
+      const Ref& at(qint32 i) const { return i == 0 ? one : (*others)[static_cast<std::size_t>(i - 1)]; }
     };
     QHash<K, Bucket> map;
 
@@ -99,8 +113,8 @@ struct CScheduleCol::Indexes {
         b.one = ref;
         ref.el->indexSlots_[ref.slot] = 0;
       } else {
-        b.more.push_back(ref);
-        ref.el->indexSlots_[ref.slot] = static_cast<qint32>(b.more.size());
+        b.more().push_back(ref);
+        ref.el->indexSlots_[ref.slot] = static_cast<qint32>(b.more().size());
       }
     }
 
@@ -115,8 +129,8 @@ struct CScheduleCol::Indexes {
       for (qint32 i = 0; i < b.size(); ++i) {
         if (b.at(i).slot == ref.slot && live(b.at(i))) return false;
       }
-      b.more.push_back(ref);
-      ref.el->indexSlots_[ref.slot] = static_cast<qint32>(b.more.size());
+      b.more().push_back(ref);
+      ref.el->indexSlots_[ref.slot] = static_cast<qint32>(b.more().size());
       return true;
     }
 
@@ -133,14 +147,14 @@ struct CScheduleCol::Indexes {
         }
         if (s < 0) return;
       }
-      if (b.more.empty()) {
+      if (b.single()) {
         map.erase(it);
         return;
       }
       // The last reference fills the hole.
-      const Ref last = b.more.back();
-      b.more.pop_back();
-      if (s <= static_cast<qint32>(b.more.size())) {
+      const Ref last = b.more().back();
+      b.more().pop_back();
+      if (s <= static_cast<qint32>(b.more().size())) {
         b.at(s) = last;
         last.el->indexSlots_[last.slot] = s;
       }
@@ -162,7 +176,7 @@ struct CScheduleCol::Indexes {
       for (qint32 i = 0; i < b.size(); ++i) {
         const Ref& r = b.at(i);
         if (r.slot != slot || !live(r)) continue;
-        if (b.more.empty()) return r.el;
+        if (b.single()) return r.el;
         const int p = list.indexOfMember(r.el);
         if (!best || p < bestPos) {
           best = r.el;

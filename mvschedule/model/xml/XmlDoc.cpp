@@ -50,21 +50,27 @@ mv::MvError notUtf8(pugi::xml_node n, bool withOffset) {
 // deeply). The walk stops at the first fault, and the fault is thrown after it.
 class TreeCheck : public pugi::xml_tree_walker {
  public:
-  explicit TreeCheck(bool withOffsets) : withOffsets_(withOffsets) {}
+  // checkUtf8 is false when the parsed text is known to give well-formed UTF-8 in every node.
+  TreeCheck(bool withOffsets, bool checkUtf8) : withOffsets_(withOffsets), checkUtf8_(checkUtf8) {}
 
   bool for_each(pugi::xml_node& n) override {
     const pugi::xml_node_type type = n.type();
     if (type == pugi::node_doctype)
       return fail(unreadable(QStringLiteral("document type declarations are not accepted.")));
-    // An element has a name alone, a text or comment a value alone; an instruction has both.
-    const bool named = type == pugi::node_element || type == pugi::node_pi;
-    if ((named && !isUtf8(n.name())) || (type != pugi::node_element && !isUtf8(n.value())))
-      return fail(notUtf8(n, withOffsets_));
+    if (checkUtf8_) {
+      // An element has a name alone, a text or comment a value alone; an instruction has both.
+      const bool named = type == pugi::node_element || type == pugi::node_pi;
+      if ((named && !isUtf8(n.name())) || (type != pugi::node_element && !isUtf8(n.value())))
+        return fail(notUtf8(n, withOffsets_));
+    } else if (type != pugi::node_element && type != pugi::node_declaration) {
+      return true;  // only these two hold attributes
+    }
     const pugi::xml_attribute first = n.first_attribute();
     if (!first) return true;
+    if (!checkUtf8_ && !first.next_attribute()) return true;  // one name cannot be there twice
     names_.clear();
     for (pugi::xml_attribute a = first; a; a = a.next_attribute()) {
-      if (!isUtf8(a.name()) || !isUtf8(a.value())) return fail(notUtf8(n, withOffsets_));
+      if (checkUtf8_ && (!isUtf8(a.name()) || !isUtf8(a.value()))) return fail(notUtf8(n, withOffsets_));
       names_.emplace_back(a.name());
     }
     std::sort(names_.begin(), names_.end());
@@ -83,11 +89,12 @@ class TreeCheck : public pugi::xml_tree_walker {
   }
 
   bool withOffsets_;
+  bool checkUtf8_;
   std::vector<std::string_view> names_;
 };
 
-void checkTree(pugi::xml_document& doc, bool withOffsets) {
-  TreeCheck check(withOffsets);
+void checkTree(pugi::xml_document& doc, bool withOffsets, bool checkUtf8 = true) {
+  TreeCheck check(withOffsets, checkUtf8);
   doc.traverse(check);
   if (check.fault) throw *check.fault;
 }
@@ -123,6 +130,36 @@ QByteArray escapePayload(const QByteArray& payload) {
   return out;
 }
 
+// Whether every text pugixml makes of this UTF-8 input is well-formed UTF-8 too, without looking
+// at each node: the parser cuts the input only at ASCII characters and puts only ASCII in place
+// of an entity, so a well-formed input stays well-formed unless a numbered character reference
+// writes out what is no Unicode character (a surrogate, a number past U+10FFFF). Any reference
+// this cannot vouch for (zero, too many digits, no ';') leaves the nodes to be checked one by
+// one, as before.
+bool givesUtf8(const char* data, size_t size) {
+  if (!QByteArrayView(data, qsizetype(size)).isValidUtf8()) return false;
+  const char* const end = data + size;
+  for (const char* s = data; (s = static_cast<const char*>(std::memchr(s, '&', size_t(end - s)))); ++s) {
+    if (end - s < 2 || s[1] != '#') continue;
+    const bool hex = end - s > 2 && s[2] == 'x';
+    const char* d = s + (hex ? 3 : 2);
+    unsigned code = 0;
+    int digits = 0;
+    for (; d < end && digits <= 7; ++d, ++digits) {
+      const unsigned char c = static_cast<unsigned char>(*d);
+      if (c >= '0' && c <= '9')
+        code = code * (hex ? 16 : 10) + (c - '0');
+      else if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+        code = code * 16 + ((c | 0x20) - 'a' + 10);
+      else
+        break;
+    }
+    if (digits == 0 || digits > 7 || d == end || *d != ';') return false;
+    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+  }
+  return true;
+}
+
 mv::MvError damagedDocumentElement() { return unreadable(QStringLiteral("a document-level element is damaged.")); }
 
 QByteArray unescapePayload(std::string_view payload) {
@@ -150,9 +187,14 @@ namespace mv::xml {
 
 std::unique_ptr<pugi::xml_document> parseInPlace(char* data, size_t size, pugi::xml_encoding encoding,
                                                  unsigned flags, bool check) {
+  // Looked at before the parse, which rewrites the text where it lies; it holds only when the
+  // parser read the input as UTF-8 (not as another encoding it found or was told).
+  const bool utf8Input = check && (encoding == pugi::encoding_utf8 || encoding == pugi::encoding_auto) &&
+                         givesUtf8(data, size);
   auto doc = std::make_unique<pugi::xml_document>();
-  checkParsed(doc->load_buffer_inplace(data, size, flags, encoding));
-  if (check) checkTree(*doc, true);
+  const pugi::xml_parse_result result = doc->load_buffer_inplace(data, size, flags, encoding);
+  checkParsed(result);
+  if (check) checkTree(*doc, true, !(utf8Input && result.encoding == pugi::encoding_utf8));
   return doc;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 
 #include "mvschedule/model/xml/XmlDoc.h"
 #include "platform/MvError.h"
@@ -382,6 +383,50 @@ TEST(XmlDoc, RefusesMalformedUtf8AndKeepsOldTree) {
   writeAll(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xE9</r>");
   doc.Load(path);
   EXPECT_EQ(doc.RootElement().Text(), QStringLiteral("café"));
+}
+
+// A well-formed UTF-8 input spares the check of each node only where no reference could write
+// what is no character: every outcome is the one of the full check, from text and from a file.
+TEST(XmlDoc, CharacterReferencesAndRefusalsAreTheSameFromTextAndFile) {
+  const struct {
+    const char* what;
+    const char* bytes;
+    QString text;              // the root's text when read
+    const char* refusedWith;  // null: must load
+  } cases[] = {
+      {"references of every width", "<r>a&#13;b&#x41;&#233;&#x1F600;</r>", QStringLiteral("a\rbA\u00e9\U0001F600"),
+       nullptr},
+      {"the characters beside the surrogates and the last one", "<r>&#xD7FF;&#xE000;&#x10FFFF;</r>",
+       QString::fromUcs4(std::array<char32_t, 3>{0xD7FF, 0xE000, 0x10FFFF}.data(), 3), nullptr},
+      {"no reference: an uppercase X or no semicolon", "<r>&#X41;&#65</r>", QStringLiteral("&#X41;&#65"), nullptr},
+      {"a surrogate after a good reference", "<r>&#13;&#xD800;</r>", {}, "malformed UTF-8"},
+      {"a surrogate written in decimal", "<r>&#55296;</r>", {}, "malformed UTF-8"},
+      {"a surrogate behind many zeros", "<r>&#x0000000D800;</r>", {}, "malformed UTF-8"},
+      {"past Unicode in an attribute", "<r a=\"&#1114112;\"/>", {}, "malformed UTF-8"},
+      {"an attribute named twice in the declaration", "<?xml version=\"1.0\" version=\"1.0\"?><r>&#13;</r>", {},
+       "two attributes named \"version\""},
+      {"an attribute named twice deep down", "<r><c><d b=\"1\" a=\"2\" b=\"3\"/></c></r>", {},
+       "element \"d\" holds two attributes named \"b\""},
+      {"a document type", "<!DOCTYPE r><r>&#13;</r>", {}, "document type declarations"},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("refs.xml"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeAll(path, QByteArray(c.bytes));
+    for (const bool fromFile : {false, true}) {
+      XmlDoc doc;
+      const auto load = [&] { fromFile ? doc.Load(path) : doc.Load(QString(), QString::fromUtf8(c.bytes)); };
+      if (!c.refusedWith) {
+        ASSERT_NO_THROW(load()) << fromFile;
+        EXPECT_EQ(doc.RootElement().Text(), c.text) << fromFile;
+        continue;
+      }
+      QString why;
+      raisedDescription(load, &why);
+      EXPECT_TRUE(why.contains(QLatin1String(c.refusedWith))) << fromFile << ": " << qPrintable(why);
+    }
+  }
 }
 
 TEST(XmlDoc, RefusesAnElementNamingAnAttributeTwice) {

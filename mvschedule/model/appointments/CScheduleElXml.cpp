@@ -110,19 +110,15 @@ const QHash<QString, Field>& fieldsByName() {
 }
 
 // The field an element name stands for, without regard to ASCII letter case; none for a name
-// the reader does not know. The name is folded and hashed in one pass on the stack and looked up
-// in a small open-addressed table: every child of every item asks.
+// the reader does not know. The name is folded on the stack and looked up in a small
+// open-addressed table: every child of every item asks.
 std::optional<Field> fieldNamed(QUtf8StringView name) {
   struct Entry {
     std::string_view name;
     Field field;
   };
   constexpr std::size_t kSlots = 256;  // a power of two, well above the names known
-  const auto hashOf = [](const char* p, std::size_t n) {
-    quint32 h = 2166136261u;
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
-    return h;
-  };
+  const auto hashOf = [](const char* p, std::size_t n) { return qHash(QByteArrayView(p, qsizetype(n))); };
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all;
     const QHash<QString, Field>& fields = fieldsByName();
@@ -147,15 +143,13 @@ std::optional<Field> fieldNamed(QUtf8StringView name) {
   const auto n = static_cast<std::size_t>(name.size());
   if (n == 0 || n > longest) return std::nullopt;
   char lower[64];
-  quint32 h = 2166136261u;
   for (std::size_t i = 0; i < n; ++i) {
     const auto c = static_cast<unsigned char>(name.data()[i]);
     if (c >= 0x80) return std::nullopt;  // every known name is ASCII
     lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
-    h = (h ^ static_cast<unsigned char>(lower[i])) * 16777619u;
   }
   const std::string_view key(lower, n);
-  for (std::size_t at = h & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
+  for (std::size_t at = hashOf(lower, n) & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
     const Entry& entry = table[at];
     if (entry.name.empty()) return std::nullopt;
     if (entry.name == key) return entry.field;
@@ -311,6 +305,18 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
     double day = 0;
     qint64 minutes = 0;
     std::optional<qint32> length, minLength, maxLength;
+    // A GUID or internal key in GUID form passes every check of its setter; outside a collection
+    // no index files it, so it is stored straight from the document's text.
+    const auto readKey = [this](const XmlElement& child, KeyText& key, PendingKey pending,
+                                void (CScheduleEl::*set)(const QString&)) {
+      const auto read = parent_ ? std::nullopt : KeyText::fromGuidText(child.TextView());
+      if (!read) {
+        (this->*set)(child.Text());
+      } else if (takePending(pending) || !(key == *read)) {
+        key = *read;
+        keysSet();
+      }
+    };
     for (const XmlElement& child : element.Children()) {
       const std::optional<Field> found = fieldNamed(child.NameView());
       if (!found) continue;
@@ -359,16 +365,7 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
             setGroupId(child.Text());
           }
           break;
-        case Field::Guid:
-          if (const auto key = parent_ ? std::nullopt : KeyText::fromGuidText(child.TextView())) {
-            if (takePending(kPendingGUID) || !(guid_ == *key)) {
-              guid_ = *key;
-              keysSet();
-            }
-          } else {
-            setGUID(child.Text());
-          }
-          break;
+        case Field::Guid: readKey(child, guid_, kPendingGUID, &CScheduleEl::setGUID); break;
         case Field::Name: {
           const QString text = child.Text();
           if (text.trimmed().isEmpty()) break;
@@ -380,16 +377,7 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
           break;
         }
         case Field::UniqueKey: setUniqueKey(readLongOf(child)); break;
-        case Field::UKey:
-          if (const auto key = parent_ ? std::nullopt : KeyText::fromGuidText(child.TextView())) {
-            if (takePending(kPendingUKey) || !(uKey_ == *key)) {
-              uKey_ = *key;
-              keysSet();
-            }
-          } else {
-            setUKey(child.Text());
-          }
-          break;
+        case Field::UKey: readKey(child, uKey_, kPendingUKey, &CScheduleEl::setUKey); break;
         case Field::StartDate: day = readDateOf(child); break;
         case Field::StartTime: minutes = readStartMinutesOf(child); break;
         case Field::ExtraProperties: ExtraProperties()->LoadFromFile(child); break;

@@ -1,5 +1,7 @@
 #include "mvschedule/model/common/SharedTexts.h"
 
+#include <QByteArrayView>
+#include <QHashFunctions>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -35,8 +37,7 @@ SharedTexts::~SharedTexts() {
 QString SharedTexts::text(QUtf8StringView utf8) {
   const auto n = static_cast<std::size_t>(utf8.size());
   if (depth == 0 || n == 0 || n > Table::kLongest) return QString::fromUtf8(utf8.data(), utf8.size());
-  quint32 h = 2166136261u;
-  for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(utf8.data()[i])) * 16777619u;
+  const std::size_t h = qHash(QByteArrayView(utf8.data(), utf8.size()));
   Table::Slot& slot = table->entries[h & (Table::kSlots - 1)];
   if (slot.size == n && std::memcmp(slot.bytes, utf8.data(), n) == 0) return slot.text;
   slot.text = QString::fromUtf8(utf8.data(), utf8.size());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "mvschedule/model/appointments/CActivityCol.h"
@@ -14,6 +15,7 @@
 #include "mvschedule/model/resources/CSchCategorySuperCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
+#include "mvschedule/model/common/FlatTable.h"
 #include "mvschedule/model/common/FoldedKey.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/appointments/CConflictCol.h"
@@ -104,7 +106,10 @@ struct CScheduleCol::Indexes {
       Ref& at(qint32 i) { return i == 0 ? one : (*others)[static_cast<std::size_t>(i - 1)]; }
       const Ref& at(qint32 i) const { return i == 0 ? one : (*others)[static_cast<std::size_t>(i - 1)]; }
     };
-    QHash<K, Bucket> map;
+    // Texts keep Qt's table (their hash is folded once, when the key is made); GUIDs and numbers,
+    // filed at random places by every item of a load, a flat one.
+    using Map = std::conditional_t<std::is_same_v<K, FoldedKey>, QHash<K, Bucket>, flat::Table<K, Bucket>>;
+    Map map;
 
     // One probe: the bucket is made empty when missing, then filled.
     void add(const K& key, Ref ref) {
@@ -509,6 +514,13 @@ void CScheduleCol::ReserveFor(qint32 more) {
   idx_->uuids.map.reserve(idx_->uuids.map.size() + 2 * n);
   idx_->groupUuids.map.reserve(idx_->groupUuids.map.size() + n);
   idx_->uniqueKeys.map.reserve(idx_->uniqueKeys.map.size() + n);
+}
+
+void CScheduleCol::PrefetchFor(const CScheduleEl& item) const {
+  for (const KeyText* key : {&item.guid_, &item.uKey_})
+    if (key->isUuid()) idx_->uuids.map.prefetch(key->uuid());
+  if (item.groupId_.isUuid()) idx_->groupUuids.map.prefetch(item.groupId_.uuid());
+  idx_->uniqueKeys.map.prefetch(item.uniqueKey_);
 }
 
 void CScheduleCol::startDayChanged(CScheduleEl& item, double oldDay, double newDay) {

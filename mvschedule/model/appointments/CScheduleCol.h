@@ -147,6 +147,9 @@ class CScheduleCol : public QObject {
   // Library only: makes room in the list and its key indexes for this many more items, so that a
   // batch about to be added grows none of them item by item.
   void ReserveFor(qint32 more);
+  // Library only: starts loading the index entries the item will be filed under, so that a batch
+  // calling this a few items ahead of AddObject does not wait on memory for each. Changes nothing.
+  void PrefetchFor(const CScheduleEl& item) const;
 
   // --- Library members ---
 

@@ -30,6 +30,15 @@ class DeferScope {
   std::vector<std::vector<ExtraFieldTexts>>* previous_;
 };
 
+constexpr std::size_t kItemsAhead = 16;
+constexpr std::size_t kKeysAhead = 8;
+
+void prefetchItem(const CScheduleEl* item) {
+  if (!item) return;
+  const char* bytes = reinterpret_cast<const char*>(item);
+  for (std::size_t at = 0; at < sizeof(CScheduleEl); at += 64) __builtin_prefetch(bytes + at);
+}
+
 bool isItemElement(const XmlElement& child) { return child.NameIs(QLatin1StringView("appointment")); }
 
 struct DocumentProperty {
@@ -112,6 +121,12 @@ bool AddFromFile(CScheduleCol& collection, const CXMLParameters& options, ReadIt
     // The items read before position `until`, in file order.
     const auto addItems = [&](std::size_t until) {
       for (; next < until && next < read.items.size(); ++next) {
+        // In a large load the items read long before have left the caches: their own memory is
+        // fetched well ahead, the index entries their keys lead to (which reads the keys) nearer.
+        // Far enough for the loads to land, near enough that they are still cached.
+        if (next + kItemsAhead < read.items.size()) prefetchItem(read.items[next + kItemsAhead].item.get());
+        if (next + kKeysAhead < read.items.size() && read.items[next + kKeysAhead].item)
+          collection.PrefetchFor(*read.items[next + kKeysAhead].item);
         ReadItems::Read& entry = read.items[next];
         const std::shared_ptr<CScheduleEl> item = std::move(entry.item);
         if (!item) continue;

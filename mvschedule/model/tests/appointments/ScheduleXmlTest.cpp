@@ -552,6 +552,47 @@ TEST_F(ScheduleXml, AReadItemKeepsTheKeysItsElementGivesAndDrawsTheRest) {
   EXPECT_EQ(boxes(), 0);
 }
 
+// A key that another item already has, here or earlier in the same file, is drawn again for the
+// later item; the earlier one keeps it. GUID-shaped keys match in any letter case, other texts
+// without regard to case; a series id is shared, not drawn again.
+TEST_F(ScheduleXml, DuplicateKeysInALoadAreDrawnAgainForTheLaterItem) {
+  const QString g1 = QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E");
+  const QString g2 = QStringLiteral("7C9E6679-7425-40DE-944B-E07FC1F90AE7");
+  const QString u1 = QStringLiteral("16FD2706-8BAF-433B-82EB-8C7FADA847DA");
+  auto here = add(day(2024, 3, 1), at(9), 60, QStringLiteral("here"));
+  here->setGUID(g1);
+  here->setUKey(u1);
+  const auto appointment = [](const QString& subject, const QString& keys) {
+    return "<Appointment><Subject>" + subject + "</Subject>" + keys + "</Appointment>";
+  };
+  EXPECT_TRUE(load(col, "<ScheduleItems>" +
+                            appointment("a", "<GUID>" + g1.toLower() + "</GUID>") +
+                            appointment("b", "<GUID>" + g2 + "</GUID><GroupId>series 1</GroupId>") +
+                            appointment("c", "<GUID>" + g2 + "</GUID><UKey>" + u1 + "</UKey><GroupId>SERIES 1</GroupId>") +
+                            appointment("d", "<GUID>Visit 7</GUID>") + appointment("e", "<GUID>VISIT 7</GUID>") +
+                            "</ScheduleItems>"));
+  ASSERT_EQ(col.Count(), 6);
+  const auto a = col.Item(2), b = col.Item(3), c = col.Item(4), d = col.Item(5), e = col.Item(6);
+  EXPECT_EQ(here->GUID(), g1);
+  EXPECT_EQ(here->UKey(), u1);
+  EXPECT_EQ(b->GUID(), g2);
+  EXPECT_EQ(d->GUID(), "Visit 7");
+  // Drawn again: a new GUID of its own, not the one the file gave.
+  for (const auto& [item, given] : {std::pair{a, g1}, {c, g2}, {e, QStringLiteral("Visit 7")}}) {
+    EXPECT_NE(item->GUID().compare(given, Qt::CaseInsensitive), 0) << qPrintable(item->Subject());
+    EXPECT_TRUE(KeyText::guidOf(item->GUID()).has_value()) << qPrintable(item->Subject());
+    EXPECT_EQ(col.Item(item->GUID()), item);
+  }
+  EXPECT_NE(c->UKey().compare(u1, Qt::CaseInsensitive), 0);
+  EXPECT_EQ(col.Item(g1.toLower()), here);
+  EXPECT_EQ(col.Item(g2), b);
+  EXPECT_EQ(col.Item(u1), here);
+  EXPECT_EQ(col.Item(QStringLiteral("visit 7")), d);
+  EXPECT_EQ(c->GroupId(), "SERIES 1");
+  EXPECT_EQ(col.GroupCount(QStringLiteral("Series 1")), 2);
+  EXPECT_EQ(boxes(), 0);
+}
+
 // The names of extra-field values are matched against the definitions as they stand at each read,
 // also after a definition was renamed in between.
 TEST_F(ScheduleXml, ExtraFieldValuesFollowADefinitionRenamedBetweenReads) {

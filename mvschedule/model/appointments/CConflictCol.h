@@ -83,6 +83,10 @@ class CConflictCol {
   // True for a list used only to test conflicts: no columns are assigned. False by default.
   bool SuppressColumns() const { return groups_.SuppressColumns(); }
   void setSuppressColumns(bool value) { groups_.setSuppressColumns(value); }
+  // Library only, for a batch add: room for this many more items, and a start on loading where an
+  // item about to be added is looked up. Neither changes the groups.
+  void ReserveFor(qint32 more) { groups_.reserve(more); }
+  void PrefetchFor(const CScheduleEl* item) const { groups_.prefetch(item); }
 
  private:
   overlap::Groups<CScheduleEl, CConflictEl> groups_;

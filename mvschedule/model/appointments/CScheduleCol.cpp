@@ -514,6 +514,7 @@ void CScheduleCol::ReserveFor(qint32 more) {
   idx_->uuids.map.reserve(idx_->uuids.map.size() + 2 * n);
   idx_->groupUuids.map.reserve(idx_->groupUuids.map.size() + n);
   idx_->uniqueKeys.map.reserve(idx_->uniqueKeys.map.size() + n);
+  if (conflictCheck_) conflicts_->ReserveFor(more);
 }
 
 void CScheduleCol::PrefetchFor(const CScheduleEl& item) const {
@@ -521,6 +522,10 @@ void CScheduleCol::PrefetchFor(const CScheduleEl& item) const {
     if (key->isUuid()) idx_->uuids.map.prefetch(key->uuid());
   if (item.groupId_.isUuid()) idx_->groupUuids.map.prefetch(item.groupId_.uuid());
   idx_->uniqueKeys.map.prefetch(item.uniqueKey_);
+  // The end of the list of the item's start day, where it will be appended.
+  const auto day = idx_->itemsByDay.constFind(dayKey(item.startDate_));
+  if (day != idx_->itemsByDay.constEnd() && !day->empty()) __builtin_prefetch(day->data() + day->size());
+  if (conflictCheck_) conflicts_->PrefetchFor(&item);
 }
 
 void CScheduleCol::startDayChanged(CScheduleEl& item, double oldDay, double newDay) {

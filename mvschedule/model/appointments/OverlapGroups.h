@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mvschedule/model/common/FlatTable.h"
+
 // Overlap groups over items that carry two sort keys (start and end in the current view). This is
 // the engine behind CConflictCol, CConflictEl and CConflictSubCol, written against the few item
 // members it reads so it can be exercised on its own:
@@ -284,7 +286,7 @@ class Groups : public GroupOwner {
   // The group holding the item (by identity); null when none does.
   GroupPtr FindItem(const Item* item) const {
     auto it = groupOf_.find(item);
-    return it == groupOf_.end() ? nullptr : it->second;
+    return it == groupOf_.end() ? nullptr : *it;
   }
 
   // Events and multi-day items are refused (False). Otherwise the item joins the first group it
@@ -292,7 +294,7 @@ class Groups : public GroupOwner {
   bool AddAppointment(const ItemPtr& item) {
     if (!item || item->IsEvent() || item->IsActivity()) return false;
     // An item is held once: adding it again moves it.
-    if (groupOf_.count(item.get())) RemoveAppointment(item.get());
+    if (groupOf_.contains(item.get())) RemoveAppointment(item.get());
     const Span x = spanOf(*item);
     auto it = firstOverlapping(x);
     if (it == groups_.end()) {
@@ -323,7 +325,7 @@ class Groups : public GroupOwner {
   bool RemoveAppointment(const Item* item) {
     auto found = groupOf_.find(item);
     if (found == groupOf_.end()) return true;
-    GroupPtr group = found->second;
+    GroupPtr group = *found;
     groupOf_.erase(found);
     group->members_->RemoveAppointment(item);
     auto it = groups_.find(group->key_);
@@ -336,7 +338,7 @@ class Groups : public GroupOwner {
     std::vector<ItemPtr> rest = group->members_->items();
     erase(it);
     group->members_->Clear();
-    for (const ItemPtr& member : rest) groupOf_.erase(member.get());
+    for (const ItemPtr& member : rest) groupOf_.erase(groupOf_.find(member.get()));
     for (const ItemPtr& member : rest) AddAppointment(member);
     return true;
   }
@@ -345,6 +347,11 @@ class Groups : public GroupOwner {
     while (!groups_.empty()) erase(groups_.begin());
     groupOf_.clear();
   }
+
+  // Room for this many more items; starts loading where the item would be looked up. Neither
+  // changes any group.
+  void reserve(qsizetype more) { groupOf_.reserve(groupOf_.size() + more); }
+  void prefetch(const Item* item) const { groupOf_.prefetch(item); }
 
   // The first member, in group order and member order, of that series; null when none.
   ItemPtr FindFirstApptGroupId(const QString& groupId) const {
@@ -374,7 +381,7 @@ class Groups : public GroupOwner {
   void reindex(GroupT* group, const std::vector<ItemPtr>& old) {
     for (const ItemPtr& p : old) {
       auto it = groupOf_.find(p.get());
-      if (it != groupOf_.end() && it->second.get() == group) groupOf_.erase(it);
+      if (it != groupOf_.end() && it->get() == group) groupOf_.erase(it);
     }
     auto self = groups_.find(group->key_);
     if (self == groups_.end()) return;
@@ -502,11 +509,12 @@ class Groups : public GroupOwner {
     positionsValid_ = true;
   }
 
-  // The nodes of the map and of the item index come from a pool of their own: in a large schedule
-  // they would lie scattered among the items, each step of a lookup a cache and TLB miss.
+  // The nodes of the map come from a pool of their own: in a large schedule they would lie
+  // scattered among the items, each step of a lookup a cache and TLB miss. The item index is one
+  // flat array, which a batch can fetch from ahead of its items.
   std::pmr::unsynchronized_pool_resource nodes_;
   Map groups_{&nodes_};
-  std::pmr::unordered_map<const Item*, GroupPtr> groupOf_{&nodes_};
+  flat::Table<const Item*, GroupPtr> groupOf_;
   std::uint64_t sequence_ = 0;
   bool suppressColumns_ = false;
   mutable bool positionsValid_ = false;

@@ -296,11 +296,16 @@ class Groups : public GroupOwner {
     // An item is held once: adding it again moves it.
     if (groupOf_.contains(item.get())) RemoveAppointment(item.get());
     const Span x = spanOf(*item);
-    auto it = firstOverlapping(x);
+    // One descent of the map serves the search and, for a new group, its insertion.
+    const auto from = groups_.lower_bound(Key{x.start, 0});
+    auto it = firstOverlappingFrom(groups_, from, x);
     if (it == groups_.end()) {
       auto group = std::make_shared<GroupT>();
       appendMember(*group, item, x);
-      it = insert(group, x.start);
+      // Its key comes after every key of its start (the sequence only grows).
+      auto after = from;
+      while (after != groups_.end() && after->first.first == x.start) ++after;
+      it = insert(group, x.start, after);
     } else {
       // No copy of the group's pointer: each is a locked count on a line that may be cold.
       GroupT& group = *it->second.group;
@@ -403,7 +408,11 @@ class Groups : public GroupOwner {
   // One descent of the map: in a large schedule each level is a likely cache miss.
   template <class MapT>
   static auto firstOverlappingIn(MapT& groups, const Span& x) {
-    auto it = groups.lower_bound(Key{x.start, 0});
+    return firstOverlappingFrom(groups, groups.lower_bound(Key{x.start, 0}), x);
+  }
+  // The same from the first group that starts at or after x's start.
+  template <class MapT, class It>
+  static It firstOverlappingFrom(MapT& groups, It it, const Span& x) {
     if (it != groups.begin()) {
       const double previousStart = std::prev(it)->first.first;
       do --it;
@@ -469,11 +478,12 @@ class Groups : public GroupOwner {
     return it == groups_.end() ? nullptr : it->second.group;
   }
 
-  typename Map::iterator insert(const GroupPtr& group, double start) {
+  // `hint`: the group that will follow it, when known (a wrong one costs a search, nothing else).
+  typename Map::iterator insert(const GroupPtr& group, double start, typename Map::const_iterator hint) {
     group->key_ = Key{start, ++sequence_};
     group->owner_ = this;
     group->reindex_ = [this](auto* g, const std::vector<ItemPtr>& old) { reindex(static_cast<GroupT*>(g), old); };
-    auto it = groups_.emplace(group->key_, Slot{group, group->bounds()}).first;
+    auto it = groups_.emplace_hint(hint, group->key_, Slot{group, group->bounds()});
     for (const ItemPtr& p : *group->members_) groupOf_[p.get()] = group;
     positionsValid_ = false;
     return it;
@@ -481,12 +491,14 @@ class Groups : public GroupOwner {
 
   // A group whose start bound went down keeps its place: no group before it starts later than its
   // new start, and among equal starts it stays last.
+  // So the node goes back where it was, without a search.
   typename Map::iterator rekey(typename Map::iterator it) {
-    Slot slot = std::move(it->second);
-    groups_.erase(it);
-    slot.group->key_ = Key{slot.group->start_, ++sequence_};
-    const Key key = slot.group->key_;
-    return groups_.emplace(key, std::move(slot)).first;
+    const auto next = std::next(it);
+    auto node = groups_.extract(it);
+    GroupT& group = *node.mapped().group;
+    group.key_ = Key{group.start_, ++sequence_};
+    node.key() = group.key_;
+    return groups_.insert(next, std::move(node));
   }
 
   void erase(typename Map::iterator it) {

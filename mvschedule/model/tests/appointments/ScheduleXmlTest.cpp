@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 #include "mvschedule/model/resources/CCategoryCol.h"
@@ -14,6 +15,7 @@
 #include "mvschedule/model/resources/CSchCategoryCol.h"
 #include "mvschedule/model/resources/CSchCategorySuperCol.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
+#include "mvschedule/model/appointments/CConflictCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/KeyText.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
@@ -590,6 +592,42 @@ TEST_F(ScheduleXml, DuplicateKeysInALoadAreDrawnAgainForTheLaterItem) {
   EXPECT_EQ(col.Item(QStringLiteral("visit 7")), d);
   EXPECT_EQ(c->GroupId(), "SERIES 1");
   EXPECT_EQ(col.GroupCount(QStringLiteral("Series 1")), 2);
+  EXPECT_EQ(boxes(), 0);
+}
+
+// A load files its items in the overlap groups exactly as adding them one by one in file order
+// would: the same groups, members and columns, also where items arrive out of date order and
+// bridge groups made before them.
+TEST_F(ScheduleXml, ALoadWithConflictCheckGroupsItemsAsAddingThemOneByOne) {
+  CScheduleCol source;
+  harness::Schedule sourceOwner;  // day view, as the fixture's owner
+  sourceOwner.own(source);
+  source.setConflictCheck(true);
+  // Three days, visited out of order, with items that overlap, touch and bridge.
+  const int days[] = {2, 0, 1, 2, 0, 1, 1, 2, 0, 0, 2, 1};
+  const int starts[] = {9, 10, 9, 11, 8, 14, 10, 9, 12, 9, 10, 15};
+  const int lengths[] = {60, 90, 30, 60, 150, 60, 300, 120, 30, 45, 60, 30};
+  for (int i = 0; i < 12; ++i)
+    source.Add(QString(), day(2024, 3, 4 + days[i]), QStringLiteral("Lab"), at(starts[i]), lengths[i], QString());
+  col.setConflictCheck(true);
+  EXPECT_TRUE(load(col, colXml(source)));
+  ASSERT_EQ(col.Count(), source.Count());
+  ASSERT_EQ(col.Conflicts()->Count(), source.Conflicts()->Count());
+  // Several groups, some of them with more than one column.
+  EXPECT_GE(col.Conflicts()->Count(), 4);
+  EXPECT_TRUE(std::any_of(col.begin(), col.end(), [](const auto& item) { return item->ColumnCount() > 1; }));
+  for (qint32 p = 1; p <= col.Count(); ++p) {
+    const auto mine = col.Item(p), theirs = source.Item(p);
+    EXPECT_EQ(mine->Column(), theirs->Column()) << p;
+    EXPECT_EQ(mine->ColumnCount(), theirs->ColumnCount()) << p;
+    const auto group = col.Conflicts()->FindItem(mine);
+    const auto sourceGroup = source.Conflicts()->FindItem(theirs);
+    ASSERT_TRUE(group && sourceGroup) << p;
+    EXPECT_EQ(group->Index(), sourceGroup->Index()) << p;
+    ASSERT_EQ(group->ScheduleItems()->Count(), sourceGroup->ScheduleItems()->Count()) << p;
+    for (qint32 m = 1; m <= group->ScheduleItems()->Count(); ++m)
+      EXPECT_EQ(group->ScheduleItems()->Item(m)->Index(), sourceGroup->ScheduleItems()->Item(m)->Index()) << p;
+  }
   EXPECT_EQ(boxes(), 0);
 }
 

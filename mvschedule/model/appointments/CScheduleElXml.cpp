@@ -18,6 +18,7 @@
 #include "mvschedule/model/common/ModelErrors.h"
 #include "mvschedule/model/common/ModelSupport.h"
 #include "mvschedule/model/common/SharedTexts.h"
+#include "mvschedule/model/common/ShortTextHash.h"
 #include "mvschedule/model/xml/XmlDoc.h"
 #include "platform/ErrorBox.h"
 #include "platform/Numeric.h"
@@ -118,7 +119,7 @@ std::optional<Field> fieldNamed(QUtf8StringView name) {
     Field field;
   };
   constexpr std::size_t kSlots = 256;  // a power of two, well above the names known
-  const auto hashOf = [](const char* p, std::size_t n) { return qHash(QByteArrayView(p, qsizetype(n))); };
+  const auto hashOf = [](const char* p, std::size_t n) { return mv::shortTextHash(p, n); };
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all;
     const QHash<QString, Field>& fields = fieldsByName();

@@ -32,22 +32,37 @@ int hexValue(char16_t c) {
   return UpperOnly ? kHex.upper[c] : kHex.any[c];
 }
 
+template <bool UpperOnly>
+int hexValue(QChar c) {
+  return hexValue<UpperOnly>(c.unicode());
+}
+
+template <bool UpperOnly>
+int hexValue(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return UpperOnly ? kHex.upper[u] : kHex.any[u];
+}
+
 // Reads 8-4-4-4-12 hexadecimal digits (upper case only, or any case) straight into a GUID.
 template <bool UpperOnly, class View>
 std::optional<QUuid> parseGuid(View t) {
   if (t.size() != 36) return std::nullopt;
-  if (unit(t[8]) != u'-' || unit(t[13]) != u'-' || unit(t[18]) != u'-' || unit(t[23]) != u'-') return std::nullopt;
+  const auto* p = t.data();
+  if (unit(p[8]) != u'-' || unit(p[13]) != u'-' || unit(p[18]) != u'-' || unit(p[23]) != u'-') return std::nullopt;
   static constexpr qsizetype kPairs[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
   uchar bytes[16];
   int bad = 0;
   for (int n = 0; n < 16; ++n) {
-    const int hi = hexValue<UpperOnly>(unit(t[kPairs[n]]));
-    const int lo = hexValue<UpperOnly>(unit(t[kPairs[n] + 1]));
+    const int hi = hexValue<UpperOnly>(p[kPairs[n]]);
+    const int lo = hexValue<UpperOnly>(p[kPairs[n] + 1]);
     bad |= hi | lo;  // negative once any digit is none
     bytes[n] = static_cast<uchar>(((hi & 0x0F) << 4) | (lo & 0x0F));
   }
   if (bad < 0) return std::nullopt;
-  return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
+  // The bytes in the order of the text, as QUuid::fromRfc4122 reads them, without its call.
+  const auto word = [&bytes](int at) { return static_cast<ushort>((bytes[at] << 8) | bytes[at + 1]); };
+  return QUuid((uint(word(0)) << 16) | word(2), word(4), word(6), bytes[8], bytes[9], bytes[10], bytes[11],
+               bytes[12], bytes[13], bytes[14], bytes[15]);
 }
 
 }  // namespace

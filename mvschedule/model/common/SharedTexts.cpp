@@ -1,10 +1,10 @@
 #include "mvschedule/model/common/SharedTexts.h"
 
-#include <QByteArrayView>
-#include <QHashFunctions>
 #include <array>
 #include <cstring>
 #include <memory>
+
+#include "mvschedule/model/common/ShortTextHash.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ SharedTexts::~SharedTexts() {
 QString SharedTexts::text(QUtf8StringView utf8) {
   const auto n = static_cast<std::size_t>(utf8.size());
   if (depth == 0 || n == 0 || n > Table::kLongest) return QString::fromUtf8(utf8.data(), utf8.size());
-  const std::size_t h = qHash(QByteArrayView(utf8.data(), utf8.size()));
+  const std::size_t h = mv::shortTextHash(utf8.data(), n);
   Table::Slot& slot = table->entries[h & (Table::kSlots - 1)];
   if (slot.size == n && std::memcmp(slot.bytes, utf8.data(), n) == 0) return slot.text;
   slot.text = QString::fromUtf8(utf8.data(), utf8.size());

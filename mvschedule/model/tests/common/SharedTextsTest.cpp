@@ -27,4 +27,16 @@ TEST(SharedTexts, AScopeSharesRepeatedTextsAndEveryTextReadsAsConverted) {
   QStringList many;
   for (int i = 0; i < 2000; ++i) many << QStringLiteral("Provider %1").arg(i);
   for (const QString& text : many) EXPECT_EQ(SharedTexts::text(QUtf8StringView(text.toUtf8())), text);
+  // Texts of every length kept, each beside a twin that differs in one byte, first or last.
+  for (int round = 0; round < 2; ++round) {
+    for (int n = 1; n <= 46; ++n) {
+      QByteArray text(n, 'r');
+      for (int at : {0, n - 1}) {
+        QByteArray twin = text;
+        twin[at] = 's';
+        EXPECT_EQ(SharedTexts::text(QUtf8StringView(text)), QString::fromUtf8(text)) << n;
+        EXPECT_EQ(SharedTexts::text(QUtf8StringView(twin)), QString::fromUtf8(twin)) << n << " " << at;
+      }
+    }
+  }
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <memory>
 
 #include "mvschedule/model/common/ShortTextHash.h"
 
@@ -21,22 +20,32 @@ struct Table {
   std::array<Slot, kSlots> entries;
 };
 
-thread_local int depth = 0;
-thread_local std::unique_ptr<Table> table;
+// Trivial, so that a call reaches it without a check for its first use on the thread; the table
+// lives only while a scope does, and a scope never outlives its thread.
+struct State {
+  int depth = 0;
+  Table* table = nullptr;
+};
+thread_local State state;
 
 }  // namespace
 
 SharedTexts::SharedTexts() {
-  if (depth++ == 0 && !table) table = std::make_unique<Table>();
+  if (state.depth++ == 0 && !state.table) state.table = new Table;
 }
 
 SharedTexts::~SharedTexts() {
-  if (--depth == 0) table.reset();
+  if (--state.depth == 0) {
+    delete state.table;
+    state.table = nullptr;
+  }
 }
 
 QString SharedTexts::text(QUtf8StringView utf8) {
   const auto n = static_cast<std::size_t>(utf8.size());
-  if (depth == 0 || n == 0 || n > Table::kLongest) return QString::fromUtf8(utf8.data(), utf8.size());
+  if (n == 0 || n > Table::kLongest) return QString::fromUtf8(utf8.data(), utf8.size());
+  Table* const table = state.table;
+  if (!table) return QString::fromUtf8(utf8.data(), utf8.size());
   const std::size_t h = mv::shortTextHash(utf8.data(), n);
   Table::Slot& slot = table->entries[h & (Table::kSlots - 1)];
   if (slot.size == n && std::memcmp(slot.bytes, utf8.data(), n) == 0) return slot.text;

@@ -46,3 +46,19 @@ TEST(KeyText, GuidReadFromUtf8IsTheKeyATextMakes) {
     }
   }
 }
+
+// Every byte in every digit's place: read directly exactly when it is an upper-case digit.
+TEST(KeyText, GuidReadFromUtf8RefusesEveryByteButAnUpperCaseDigit) {
+  const QByteArray guid("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+  for (int at = 0; at < guid.size(); ++at) {
+    if (guid[at] == '-') continue;
+    for (int byte = 0; byte < 256; ++byte) {
+      QByteArray text = guid;
+      text[at] = static_cast<char>(byte);
+      const bool digit = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F');
+      const std::optional<KeyText> direct = KeyText::fromGuidText(QUtf8StringView(text));
+      ASSERT_EQ(direct.has_value(), digit) << at << " " << byte;
+      if (digit) EXPECT_TRUE(*direct == KeyText(QString::fromLatin1(text))) << at << " " << byte;
+    }
+  }
+}

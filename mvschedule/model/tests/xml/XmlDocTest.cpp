@@ -537,3 +537,32 @@ TEST(XmlDoc, TextLoadWithoutUtf8ScanGivesWhatTheScanGives) {
     EXPECT_EQ(parseOutcome(bytes, mv::xml::kValidUtf8), parseOutcome(bytes, mv::xml::kCheckEveryNode));
   }
 }
+
+// An element's text is read in one call into the parser's library: it must be the text that
+// pugixml's own text() gives, whatever comes ahead of it in the element.
+TEST(XmlDoc, ElementTextIsWhatThePugixmlTextGives) {
+  const QByteArray xml(
+      "<r><e/><t>x</t><c><![CDATA[a<b]]></c><ec><![CDATA[]]>after</ec><ce><!--c-->y</ce><k><i/>z</k>"
+      "<two>p<i/>q</two><ws> </ws><ref>&#13;&amp;</ref><ep><?pi?>w</ep></r>");
+  XmlDoc doc;
+  doc.Load(QString(), QString::fromUtf8(xml));
+  pugi::xml_document plain;
+  ASSERT_TRUE(plain.load_buffer(xml.constData(), size_t(xml.size()), mv::xml::kParseFlags, pugi::encoding_utf8));
+  pugi::xml_node expected = plain.document_element().first_child();
+  int count = 0;
+  for (const XmlElement& child : doc.RootElement().Children()) {
+    ASSERT_TRUE(expected);
+    SCOPED_TRACE(expected.name());
+    EXPECT_EQ(child.Text(), QString::fromUtf8(expected.text().get()));
+    EXPECT_EQ(child.TextView(), QUtf8StringView(expected.text().get()));
+    expected = expected.next_sibling();
+    ++count;
+  }
+  EXPECT_EQ(count, 10);
+  // Elements made by Add, with and without a text.
+  XmlDoc made;
+  XmlList<XmlElement> children = made.RootElement().Children();
+  EXPECT_EQ(children.Add(QStringLiteral("a")).Text(), QString());
+  EXPECT_EQ(children.Add(QStringLiteral("b"), QStringLiteral("text")).Text(), QStringLiteral("text"));
+  EXPECT_EQ(XmlElement().Text(), QString());
+}

@@ -2,13 +2,15 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "mvschedule/model/common/ShortTextHash.h"
 
 namespace {
 
-// A small table with one text per slot, the slot chosen by the bytes' hash: a text that comes
-// back while its slot still holds it is shared; another one of that slot takes the place.
+// A small table with one text per slot, two slots to each hash (so that two texts a file
+// alternates between, which hash alike, are both kept): a text that comes back while one of its
+// slots still holds it is shared; another one takes the place of the one used longer ago.
 struct Table {
   static constexpr std::size_t kSlots = 512;  // a power of two
   static constexpr std::size_t kLongest = 46;  // longer texts are rarely repeated names
@@ -46,11 +48,18 @@ QString SharedTexts::text(QUtf8StringView utf8) {
   if (n == 0 || n > Table::kLongest) return QString::fromUtf8(utf8.data(), utf8.size());
   Table* const table = state.table;
   if (!table) return QString::fromUtf8(utf8.data(), utf8.size());
-  const std::size_t h = mv::shortTextHash(utf8.data(), n);
-  Table::Slot& slot = table->entries[h & (Table::kSlots - 1)];
-  if (slot.size == n && std::memcmp(slot.bytes, utf8.data(), n) == 0) return slot.text;
-  slot.text = QString::fromUtf8(utf8.data(), utf8.size());
-  slot.size = static_cast<quint8>(n);
-  std::memcpy(slot.bytes, utf8.data(), n);
-  return slot.text;
+  const std::size_t at = mv::shortTextHash(utf8.data(), n) & (Table::kSlots - 2);
+  Table::Slot& recent = table->entries[at];
+  Table::Slot& older = table->entries[at + 1];
+  const auto holds = [&](const Table::Slot& slot) {
+    return slot.size == n && std::memcmp(slot.bytes, utf8.data(), n) == 0;
+  };
+  if (holds(recent)) return recent.text;
+  std::swap(recent, older);
+  if (!holds(recent)) {
+    recent.text = QString::fromUtf8(utf8.data(), utf8.size());
+    recent.size = static_cast<quint8>(n);
+    std::memcpy(recent.bytes, utf8.data(), n);
+  }
+  return recent.text;
 }

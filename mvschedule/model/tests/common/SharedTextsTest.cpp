@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "mvschedule/model/common/SharedTexts.h"
+#include "mvschedule/model/common/ShortTextHash.h"
 
 namespace {
 
@@ -39,4 +40,23 @@ TEST(SharedTexts, AScopeSharesRepeatedTextsAndEveryTextReadsAsConverted) {
       }
     }
   }
+}
+
+// Two texts of one hash that a file alternates between (two categories, say) are both kept.
+TEST(SharedTexts, TwoTextsOfOneSlotAlternatingAreBothShared) {
+  QByteArray first("Category 0"), second;
+  const auto slotOf = [](const QByteArray& t) { return mv::shortTextHash(t.constData(), size_t(t.size())) & 0x1FF; };
+  for (int i = 1; second.isEmpty(); ++i) {
+    const QByteArray candidate = "Category " + QByteArray::number(i);
+    if (slotOf(candidate) == slotOf(first)) second = candidate;
+  }
+  const SharedTexts scope;
+  const QString a = SharedTexts::text(QUtf8StringView(first));
+  const QString b = SharedTexts::text(QUtf8StringView(second));
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(SharedTexts::text(QUtf8StringView(first)).constData(), a.constData());
+    EXPECT_EQ(SharedTexts::text(QUtf8StringView(second)).constData(), b.constData());
+  }
+  EXPECT_EQ(a, QString::fromUtf8(first));
+  EXPECT_EQ(b, QString::fromUtf8(second));
 }

@@ -1,8 +1,8 @@
 // The "Appointment" element: CScheduleEl's XML writer and reader.
 #include <QHash>
 #include <algorithm>
-#include <string>
-#include <string_view>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 #include <cmath>
 #include <optional>
@@ -18,6 +18,7 @@
 #include "mvschedule/model/common/ModelErrors.h"
 #include "mvschedule/model/common/ModelSupport.h"
 #include "mvschedule/model/common/SharedTexts.h"
+#include "mvschedule/model/common/ShortTextHash.h"
 #include "mvschedule/model/xml/XmlDoc.h"
 #include "platform/ErrorBox.h"
 #include "platform/Numeric.h"
@@ -110,49 +111,44 @@ const QHash<QString, Field>& fieldsByName() {
 }
 
 // The field an element name stands for, without regard to ASCII letter case; none for a name
-// the reader does not know. The name is folded on the stack and looked up in a small
-// open-addressed table: every child of every item asks.
+// the reader does not know. Every known name is lower-case letters, which setting bit 5 of each
+// byte matches exactly in either case (no other byte turns into a letter): the name is folded
+// into a zeroed block on the stack and compared with the table's blocks a word at a time, in a
+// small open-addressed table: every child of every item asks.
 std::optional<Field> fieldNamed(QUtf8StringView name) {
+  constexpr std::size_t kBlock = 24;  // longer than any known name
   struct Entry {
-    std::string_view name;
-    Field field;
+    std::uint64_t words[kBlock / 8] = {};
+    std::size_t size = 0;
+    Field field{};
   };
   constexpr std::size_t kSlots = 256;  // a power of two, well above the names known
-  const auto hashOf = [](const char* p, std::size_t n) { return qHash(QByteArrayView(p, qsizetype(n))); };
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> all;
-    const QHash<QString, Field>& fields = fieldsByName();
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) all.push_back(it.key().toStdString());
-    return all;
-  }();
-  static const auto table = [&] {
+  static const std::vector<Entry> table = [] {
     std::vector<Entry> entries(kSlots);
     const QHash<QString, Field>& fields = fieldsByName();
-    for (const std::string& n : names) {
-      std::size_t at = hashOf(n.data(), n.size()) & (kSlots - 1);
-      while (!entries[at].name.empty()) at = (at + 1) & (kSlots - 1);
-      entries[at] = {n, fields.value(QString::fromStdString(n))};
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+      const QByteArray n = it.key().toLatin1();
+      Q_ASSERT(std::size_t(n.size()) < kBlock && std::all_of(n.begin(), n.end(), [](char c) { return c >= 'a' && c <= 'z'; }));
+      Entry entry;
+      std::memcpy(entry.words, n.constData(), std::size_t(n.size()));
+      entry.size = std::size_t(n.size());
+      entry.field = it.value();
+      std::size_t at = mv::shortTextHash(n.constData(), entry.size) & (kSlots - 1);
+      while (entries[at].size != 0) at = (at + 1) & (kSlots - 1);
+      entries[at] = entry;
     }
     return entries;
   }();
-  static const std::size_t longest = [] {
-    std::size_t n = 0;
-    for (const std::string& entry : names) n = std::max(n, entry.size());
-    return n;
-  }();
   const auto n = static_cast<std::size_t>(name.size());
-  if (n == 0 || n > longest) return std::nullopt;
-  char lower[64];
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(name.data()[i]);
-    if (c >= 0x80) return std::nullopt;  // every known name is ASCII
-    lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
-  }
-  const std::string_view key(lower, n);
-  for (std::size_t at = hashOf(lower, n) & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
+  if (n == 0 || n >= kBlock) return std::nullopt;
+  std::uint64_t words[kBlock / 8] = {};
+  char* const lower = reinterpret_cast<char*>(words);
+  for (std::size_t i = 0; i < n; ++i) lower[i] = static_cast<char>(name.data()[i] | 0x20);
+  for (std::size_t at = mv::shortTextHash(lower, n) & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
     const Entry& entry = table[at];
-    if (entry.name.empty()) return std::nullopt;
-    if (entry.name == key) return entry.field;
+    if (entry.size == 0) return std::nullopt;
+    if (entry.size == n && entry.words[0] == words[0] && entry.words[1] == words[1] && entry.words[2] == words[2])
+      return entry.field;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "mvschedule/model/appointments/KeyText.h"
 
 #include <QRandomGenerator>
+#include <QtEndian>
 #include <cstring>
 
 namespace {
@@ -32,22 +33,60 @@ int hexValue(char16_t c) {
   return UpperOnly ? kHex.upper[c] : kHex.any[c];
 }
 
+template <bool UpperOnly>
+int hexValue(QChar c) {
+  return hexValue<UpperOnly>(c.unicode());
+}
+
+template <bool UpperOnly>
+int hexValue(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return UpperOnly ? kHex.upper[u] : kHex.any[u];
+}
+
 // Reads 8-4-4-4-12 hexadecimal digits (upper case only, or any case) straight into a GUID.
 template <bool UpperOnly, class View>
 std::optional<QUuid> parseGuid(View t) {
   if (t.size() != 36) return std::nullopt;
-  if (unit(t[8]) != u'-' || unit(t[13]) != u'-' || unit(t[18]) != u'-' || unit(t[23]) != u'-') return std::nullopt;
+  const auto* p = t.data();
+  if (unit(p[8]) != u'-' || unit(p[13]) != u'-' || unit(p[18]) != u'-' || unit(p[23]) != u'-') return std::nullopt;
   static constexpr qsizetype kPairs[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
   uchar bytes[16];
   int bad = 0;
   for (int n = 0; n < 16; ++n) {
-    const int hi = hexValue<UpperOnly>(unit(t[kPairs[n]]));
-    const int lo = hexValue<UpperOnly>(unit(t[kPairs[n] + 1]));
+    const int hi = hexValue<UpperOnly>(p[kPairs[n]]);
+    const int lo = hexValue<UpperOnly>(p[kPairs[n] + 1]);
     bad |= hi | lo;  // negative once any digit is none
     bytes[n] = static_cast<uchar>(((hi & 0x0F) << 4) | (lo & 0x0F));
   }
   if (bad < 0) return std::nullopt;
-  return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
+  // The bytes in the order of the text, as QUuid::fromRfc4122 reads them, without its call.
+  const auto word = [&bytes](int at) { return static_cast<ushort>((bytes[at] << 8) | bytes[at + 1]); };
+  return QUuid((uint(word(0)) << 16) | word(2), word(4), word(6), bytes[8], bytes[9], bytes[10], bytes[11],
+               bytes[12], bytes[13], bytes[14], bytes[15]);
+}
+
+// Eight bytes of text, the first in the lowest byte, as the values of upper-case hexadecimal
+// digits, one per byte; none when any byte is no such digit. All eight at once: a digit's value is
+// its low four bits, plus 9 for a letter; the byte is a digit exactly when that value is below 16
+// and writes back as the byte.
+std::optional<quint64> upperHexDigits(quint64 text) {
+  constexpr quint64 k01 = 0x0101010101010101ull;
+  const quint64 letter = (text >> 6) & k01;
+  const quint64 values = (text & (0x0F * k01)) + 9 * letter;  // at most 24 in each byte
+  const quint64 isLetter = ((values + 0x76 * k01) >> 7) & k01;
+  const quint64 written = values + 0x30 * k01 + 7 * isLetter;
+  if (written != text || ((values + 0x70 * k01) & (0x80 * k01)) != 0) return std::nullopt;
+  return values;
+}
+
+// The four bytes that eight digit values make, two digits a byte, in text order.
+quint32 pairsOf(quint64 values) {
+  constexpr quint64 kLow = 0x000F000F000F000Full;
+  quint64 t = ((values & kLow) << 4) | ((values >> 8) & kLow);
+  t = (t | (t >> 8)) & 0x0000FFFF0000FFFFull;
+  t = (t | (t >> 16)) & 0xFFFFFFFFull;
+  return static_cast<quint32>(t);
 }
 
 }  // namespace
@@ -114,10 +153,26 @@ bool KeyText::matches(const QString& other) const {
 std::optional<QUuid> KeyText::guidOf(QStringView text) { return parseGuid<false>(text); }
 
 std::optional<KeyText> KeyText::fromGuidText(QUtf8StringView text) {
-  const auto guid = parseGuid<true>(text);
-  if (!guid) return std::nullopt;
+  // What parseGuid<true> reads, eight digits at a time: every item of a file carries four keys.
+  if (text.size() != 36) return std::nullopt;
+  const char* p = text.data();
+  if (p[8] != '-' || p[13] != '-' || p[18] != '-' || p[23] != '-') return std::nullopt;
+  const auto four = [p](int at) { return quint64(qFromLittleEndian<quint32>(p + at)); };
+  const std::optional<quint64> digits[4] = {
+      upperHexDigits(qFromLittleEndian<quint64>(p)),
+      upperHexDigits(four(9) | (four(14) << 32)),
+      upperHexDigits(four(19) | (four(24) << 32)),
+      upperHexDigits(qFromLittleEndian<quint64>(p + 28)),
+  };
+  uchar bytes[16];
+  for (int i = 0; i < 4; ++i) {
+    if (!digits[i]) return std::nullopt;
+    qToLittleEndian(pairsOf(*digits[i]), bytes + 4 * i);
+  }
   KeyText key;
-  key.uuid_ = *guid;
+  key.uuid_ = QUuid(qFromBigEndian<quint32>(bytes), qFromBigEndian<quint16>(bytes + 4),
+                    qFromBigEndian<quint16>(bytes + 6), bytes[8], bytes[9], bytes[10], bytes[11], bytes[12],
+                    bytes[13], bytes[14], bytes[15]);
   key.isUuid_ = true;
   return key;
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <optional>
+#include <string_view>
 
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
@@ -50,6 +51,18 @@ qint32 cachedDefinitionPosition(const CScheduleExtraFieldDefCol& definitions, co
   return position;
 }
 
+// Whether the name equals this lower-case ASCII name regardless of ASCII letter case, as
+// XmlElement::NameIs tells.
+bool isAsciiName(QUtf8StringView name, std::string_view lower) {
+  if (size_t(name.size()) != lower.size()) return false;
+  for (size_t i = 0; i < lower.size(); ++i) {
+    char c = name.data()[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<ExtraFieldTexts> ReadExtraFieldTexts(const XmlElement& element) {
@@ -58,9 +71,11 @@ std::vector<ExtraFieldTexts> ReadExtraFieldTexts(const XmlElement& element) {
   for (const XmlElement& child : element.Children()) {
     ExtraFieldTexts& entry = texts.emplace_back();
     for (const XmlElement& part : child.Children()) {
-      if (part.NameIs(QLatin1StringView("name"))) {
+      // Each name is fetched once and told apart by its length first: every item asks.
+      const QUtf8StringView name = part.NameView();
+      if (isAsciiName(name, "name")) {
         entry.name = SharedTexts::text(part.TextView());
-      } else if (part.NameIs(QLatin1StringView("value"))) {
+      } else if (isAsciiName(name, "value")) {
         entry.value = SharedTexts::text(part.TextView());
       }
     }

@@ -99,6 +99,15 @@ void checkTree(pugi::xml_document& doc, bool withOffsets, bool checkUtf8 = true)
   if (check.fault) throw *check.fault;
 }
 
+// The check of a tree whose elements are known to hold no fault (see markupMayHoldTreeFaults) and
+// whose texts are known to be well-formed: only the nodes at the top level are left, where an XML
+// declaration, with its attributes, can be.
+void checkTopLevel(pugi::xml_document& doc) {
+  TreeCheck check(true, false);
+  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
+    if (!check.for_each(n)) throw *check.fault;
+}
+
 void checkParsed(const pugi::xml_parse_result& result) {
   if (!result)
     throw unreadable(
@@ -136,8 +145,8 @@ QByteArray escapePayload(const QByteArray& payload) {
 // writes out what is no Unicode character (a surrogate, a number past U+10FFFF). Any reference
 // this cannot vouch for (zero, too many digits, no ';') leaves the nodes to be checked one by
 // one, as before.
-bool givesUtf8(const char* data, size_t size) {
-  if (!QByteArrayView(data, qsizetype(size)).isValidUtf8()) return false;
+bool givesUtf8(const char* data, size_t size, bool validUtf8) {
+  if (!validUtf8 && !QByteArrayView(data, qsizetype(size)).isValidUtf8()) return false;
   const char* const end = data + size;
   for (const char* s = data; (s = static_cast<const char*>(std::memchr(s, '&', size_t(end - s)))); ++s) {
     if (end - s < 2 || s[1] != '#') continue;
@@ -186,16 +195,64 @@ QByteArray unescapePayload(std::string_view payload) {
 namespace mv::xml {
 
 std::unique_ptr<pugi::xml_document> parseInPlace(char* data, size_t size, pugi::xml_encoding encoding,
-                                                 unsigned flags, bool check) {
-  // Looked at before the parse, which rewrites the text where it lies; it holds only when the
+                                                 unsigned flags, bool check, unsigned hints) {
+  // Looked at before the parse, which rewrites the text where it lies; they hold only when the
   // parser read the input as UTF-8 (not as another encoding it found or was told).
   const bool utf8Input = check && (encoding == pugi::encoding_utf8 || encoding == pugi::encoding_auto) &&
-                         givesUtf8(data, size);
+                         givesUtf8(data, size, (hints & kValidUtf8) != 0);
+  const bool plainMarkup = utf8Input && !(hints & kCheckEveryNode) && !markupMayHoldTreeFaults(data, size);
   auto doc = std::make_unique<pugi::xml_document>();
   const pugi::xml_parse_result result = doc->load_buffer_inplace(data, size, flags, encoding);
   checkParsed(result);
-  if (check) checkTree(*doc, true, !(utf8Input && result.encoding == pugi::encoding_utf8));
+  if (!check) return doc;
+  const bool readAsUtf8 = utf8Input && result.encoding == pugi::encoding_utf8;
+  if (readAsUtf8 && plainMarkup)
+    checkTopLevel(*doc);
+  else
+    checkTree(*doc, true, !readAsUtf8);
   return doc;
+}
+
+// Looks at the markup without following all of it, so it costs little more than a search for
+// two characters. A document type is written "<!DOCTYPE": any "<!" that begins neither a comment
+// nor a CDATA section counts. The attributes of one start tag are written name="value" or
+// name='value', so between the '=' of one and the '=' of the next (and any '=' in the first's
+// value) lies a quote: two '=' in a row with no quote between them are never two attributes of
+// one tag. Instructions and comments at the start (the declaration, a document-level element
+// with its attributes) are passed over: each ends no sooner than its first "?>" or "-->" does.
+bool markupMayHoldTreeFaults(const char* data, size_t size) {
+  const char* s = data;
+  const char* const end = data + size;
+  const auto startsWith = [&](const char* at, std::string_view what) {
+    return size_t(end - at) >= what.size() && std::memcmp(at, what.data(), what.size()) == 0;
+  };
+  const auto after = [&](const char* from, std::string_view what) -> const char* {
+    const std::string_view rest(from, size_t(end - from));
+    const size_t at = rest.find(what);
+    return at == std::string_view::npos ? nullptr : from + at + what.size();
+  };
+  if (startsWith(s, "\xEF\xBB\xBF")) s += 3;
+  for (;;) {
+    while (s < end && (*s == ' ' || *s == '\t' || *s == '\r' || *s == '\n')) ++s;
+    const char* next = startsWith(s, "<?") ? after(s + 2, "?>") : startsWith(s, "<!--") ? after(s + 4, "-->") : s;
+    if (!next) return true;  // left open: the parse refuses it
+    if (next == s) break;
+    s = next;
+  }
+  for (const char* b = s; (b = static_cast<const char*>(std::memchr(b, '!', size_t(end - b)))); ++b) {
+    if (b == s || b[-1] != '<') continue;
+    if (end - b < 2 || (b[1] != '-' && b[1] != '[')) return true;
+  }
+  const char* equals = static_cast<const char*>(std::memchr(s, '=', size_t(end - s)));
+  while (equals) {
+    const char* from = equals + 1;
+    const char* next = static_cast<const char*>(std::memchr(from, '=', size_t(end - from)));
+    if (!next) break;
+    const size_t between = size_t(next - from);
+    if (std::memchr(from, '"', between) || std::memchr(from, '\'', between)) return true;
+    equals = next;
+  }
+  return false;
 }
 
 pugi::xml_node settleTopLevel(pugi::xml_document& doc) {
@@ -446,10 +503,10 @@ QByteArray XmlDoc::readFile(const QString& fileName) {
   return data;
 }
 
-void XmlDoc::loadBuffer(QByteArray data, pugi::xml_encoding encoding) {
+void XmlDoc::loadBuffer(QByteArray data, pugi::xml_encoding encoding, unsigned hints) {
   // The whole input parsed where it lies, without the parser's own copy of it (an import of a
   // large file would hold the text three times over): the tree's texts point into data.
-  auto doc = mv::xml::parseInPlace(data.data(), size_t(data.size()), encoding);
+  auto doc = mv::xml::parseInPlace(data.data(), size_t(data.size()), encoding, mv::xml::kParseFlags, true, hints);
   const pugi::xml_node root = mv::xml::settleTopLevel(*doc);
   adopt(std::move(doc), std::move(data), root);
 }
@@ -470,5 +527,6 @@ void XmlDoc::Load(const QString& fileName, const QString& xmlText) {
   if (xmlText.size() > kMaxInputBytes) throw tooLarge();
   QByteArray data = xmlText.toUtf8();
   if (data.size() > kMaxInputBytes) throw tooLarge();
-  loadBuffer(std::move(data), pugi::encoding_utf8);
+  // toUtf8 writes a lone surrogate as '?': what it gives is well-formed.
+  loadBuffer(std::move(data), pugi::encoding_utf8, mv::xml::kValidUtf8);
 }

@@ -76,8 +76,8 @@ class XmlDoc {
   QByteArray serialize() const;
   // The bytes of the file, refused as Load refuses them.
   static QByteArray readFile(const QString& fileName);
-  // Load with the input's bytes.
-  void loadBuffer(QByteArray data, pugi::xml_encoding encoding);
+  // Load with the input's bytes; hints as mv::xml::parseInPlace takes them.
+  void loadBuffer(QByteArray data, pugi::xml_encoding encoding, unsigned hints = 0);
   // Takes a parsed tree, the text its texts point into and its root.
   void adopt(std::unique_ptr<pugi::xml_document> doc, QByteArray buffer, pugi::xml_node root);
 

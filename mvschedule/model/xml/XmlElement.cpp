@@ -6,7 +6,7 @@ QString XmlElement::Name() const { return QString::fromUtf8(node_.name()); }
 
 void XmlElement::setName(const QString& name) { node_.set_name(mv::xml::Utf8Text(name).data()); }
 
-QString XmlElement::Text() const { return QString::fromUtf8(node_.text().get()); }
+QString XmlElement::Text() const { return QString::fromUtf8(node_.child_value()); }
 
 XmlList<XmlElement> XmlElement::Children() const { return XmlList<XmlElement>(node_); }
 

@@ -27,7 +27,9 @@ class XmlElement {
   // The name and the text as the document holds them, without a copy: for readers that look at
   // many elements and keep few of their texts. Valid as long as the element (see XmlDoc.h).
   QUtf8StringView NameView() const { return QUtf8StringView(node_.name()); }
-  QUtf8StringView TextView() const { return QUtf8StringView(node_.text().get()); }
+  // child_value is text().get() in one call: they differ only on a text node that holds no value
+  // ahead of another, which neither the parser nor Add makes.
+  QUtf8StringView TextView() const { return QUtf8StringView(node_.child_value()); }
   // Whether the name equals this ASCII name regardless of ASCII letter case.
   bool NameIs(QLatin1StringView name) const;
 

@@ -4,6 +4,19 @@
 #include <iterator>
 #include <pugixml.hpp>
 
+namespace mv::xml {
+
+// The one pointer a pugixml handle is, read inline: pugixml's own comparisons are calls into its
+// library, and a walk compares at every step.
+struct RawHandle : pugi::xml_node {
+  static const void* of(const pugi::xml_node& n) { return n.*(&RawHandle::_root); }
+};
+
+inline bool sameHandle(const pugi::xml_node& a, const pugi::xml_node& b) { return RawHandle::of(a) == RawHandle::of(b); }
+inline bool sameHandle(const pugi::xml_attribute& a, const pugi::xml_attribute& b) { return a == b; }
+
+}  // namespace mv::xml
+
 // Walks the entries of an XML list (XmlList, XmlCommentList) in document order. Owner supplies
 // static value(Raw) and next(Raw, skip); skip is a node the walk leaves out (the root, among the
 // document-level elements).
@@ -27,7 +40,9 @@ class XmlIterator {
     ++*this;
     return old;
   }
-  friend bool operator==(const XmlIterator& a, const XmlIterator& b) { return a.cur_ == b.cur_; }
+  friend bool operator==(const XmlIterator& a, const XmlIterator& b) {
+    return mv::xml::sameHandle(a.cur_, b.cur_);
+  }
 
  private:
   friend Owner;

@@ -9,17 +9,20 @@
 
 namespace {
 
-pugi::xml_node firstRaw(pugi::xml_node owner, pugi::xml_node skip, XmlElement*) {
-  pugi::xml_node n = owner.first_child();
-  while (n && (n.type() != pugi::node_element || n == skip)) n = n.next_sibling();
+using mv::xml::RawHandle;
+
+// The first element from n on, skip left out.
+pugi::xml_node elementFrom(pugi::xml_node n, pugi::xml_node skip) {
+  const void* const skipped = RawHandle::of(skip);
+  while (RawHandle::of(n) && (n.type() != pugi::node_element || RawHandle::of(n) == skipped)) n = n.next_sibling();
   return n;
 }
 
-pugi::xml_node nextRaw(pugi::xml_node cur, pugi::xml_node skip) {
-  pugi::xml_node n = cur.next_sibling();
-  while (n && (n.type() != pugi::node_element || n == skip)) n = n.next_sibling();
-  return n;
+pugi::xml_node firstRaw(pugi::xml_node owner, pugi::xml_node skip, XmlElement*) {
+  return elementFrom(owner.first_child(), skip);
 }
+
+pugi::xml_node nextRaw(pugi::xml_node cur, pugi::xml_node skip) { return elementFrom(cur.next_sibling(), skip); }
 
 pugi::xml_attribute firstRaw(pugi::xml_node owner, pugi::xml_node, XmlAttribute*) { return owner.first_attribute(); }
 

@@ -12,10 +12,25 @@ namespace mv::xml {
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype |
                                  pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
+// What the caller knows of the input, to spare the check work.
+enum ParseHint : unsigned {
+  kNoHint = 0,
+  // The bytes are well-formed UTF-8 (QString::toUtf8 made them).
+  kValidUtf8 = 1,
+  // Every node is checked, as if nothing were known of the markup: for tests of the shortcuts.
+  kCheckEveryNode = 2,
+};
+
 // Parses the text where it lies (the tree's texts point into it) and checks it (unless it was
 // checked before); throws mv::MvError as XmlDoc::Load does.
 std::unique_ptr<pugi::xml_document> parseInPlace(char* data, std::size_t size, pugi::xml_encoding encoding,
-                                                 unsigned flags = kParseFlags, bool check = true);
+                                                 unsigned flags = kParseFlags, bool check = true,
+                                                 unsigned hints = kNoHint);
+
+// Whether the check after parsing could find a fault on an element of this UTF-8 input: False
+// proves that the input holds no document type and no start tag of two or more attributes (an
+// XML declaration's attributes aside), so that only the top-level nodes need the check.
+bool markupMayHoldTreeFaults(const char* data, std::size_t size);
 
 // Turns the processing instructions that carry document-level elements back into elements, drops
 // what the tree does not model (declaration, other instructions, stray text) and finds the root.

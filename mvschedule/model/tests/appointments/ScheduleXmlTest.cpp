@@ -244,6 +244,39 @@ TEST_F(ScheduleXml, ElementNamesAndAliasesAreReadWithoutRegardToCase) {
   EXPECT_EQ(item->ExtraFields()->Item(1)->Value(), QVariant(QStringLiteral("v")));
 }
 
+// Names are matched by their letters folded a word at a time: every case of the letters matches,
+// and nothing else does (a letter more or less, a byte that is no letter, a name past the longest).
+TEST_F(ScheduleXml, FieldNamesMatchTheirLettersInAnyCaseAndNothingElse) {
+  const struct {
+    const char* name;
+    bool subject;
+  } subjects[] = {
+      {"Subject", true}, {"SUBJECT", true}, {"sUbJeCt", true}, {"Subjec", false}, {"Subjectt", false},
+      {"Subjec_", false}, {"Subjec-t", false}, {"Subject1", false}, {"Sub.ject", false}, {"S\u00dcbject", false},
+      {"SubjectSubjectSubjectSub", false},
+  };
+  for (const auto& c : subjects) {
+    const QString xml = QStringLiteral("<Appointment><%1>s</%1></Appointment>").arg(QString::fromUtf8(c.name));
+    EXPECT_EQ(readItem(xml)->Subject(), c.subject ? QStringLiteral("s") : QString()) << c.name;
+  }
+  const struct {
+    const char* name;
+    bool read;
+  } tags[] = {{"Tag", true}, {"tAG", true}, {"Ta", false}, {"Ta_", false}, {"T", false}};
+  for (const auto& c : tags) {
+    const QString xml = QStringLiteral("<Appointment><%1>t</%1></Appointment>").arg(QString::fromUtf8(c.name));
+    EXPECT_EQ(readItem(xml)->Tag(), c.read ? QStringLiteral("t") : QString()) << c.name;
+  }
+  for (const char* name : {"AppointmentProperties", "APPOINTMENTPROPERTIES", "AppointmentPropertiesX",
+                           "AppointmentPropertie"}) {
+    const QString xml = QStringLiteral("<Appointment><%1><ExtraProperty><Name>Floor</Name><Value>3</Value>"
+                                       "</ExtraProperty></%1></Appointment>")
+                            .arg(QString::fromUtf8(name));
+    const bool known = QByteArray(name).toLower() == "appointmentproperties";
+    EXPECT_EQ(readItem(xml)->ExtraProperties()->Count(), known ? 1 : 0) << name;
+  }
+}
+
 TEST_F(ScheduleXml, ADraggedItemLeavesOutFurtherCategoriesFilesAndIcons) {
   const QString xml =
       "<Appointment><ScheduleCategories><Category><Name>A</Name></Category></ScheduleCategories>"

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "mvschedule/model/common/SharedTexts.h"
+#include "mvschedule/model/common/ShortTextHash.h"
 
 namespace {
 
@@ -27,4 +28,35 @@ TEST(SharedTexts, AScopeSharesRepeatedTextsAndEveryTextReadsAsConverted) {
   QStringList many;
   for (int i = 0; i < 2000; ++i) many << QStringLiteral("Provider %1").arg(i);
   for (const QString& text : many) EXPECT_EQ(SharedTexts::text(QUtf8StringView(text.toUtf8())), text);
+  // Texts of every length kept, each beside a twin that differs in one byte, first or last.
+  for (int round = 0; round < 2; ++round) {
+    for (int n = 1; n <= 46; ++n) {
+      QByteArray text(n, 'r');
+      for (int at : {0, n - 1}) {
+        QByteArray twin = text;
+        twin[at] = 's';
+        EXPECT_EQ(SharedTexts::text(QUtf8StringView(text)), QString::fromUtf8(text)) << n;
+        EXPECT_EQ(SharedTexts::text(QUtf8StringView(twin)), QString::fromUtf8(twin)) << n << " " << at;
+      }
+    }
+  }
+}
+
+// Two texts of one hash that a file alternates between (two categories, say) are both kept.
+TEST(SharedTexts, TwoTextsOfOneSlotAlternatingAreBothShared) {
+  QByteArray first("Category 0"), second;
+  const auto slotOf = [](const QByteArray& t) { return mv::shortTextHash(t.constData(), size_t(t.size())) & 0x1FF; };
+  for (int i = 1; second.isEmpty(); ++i) {
+    const QByteArray candidate = "Category " + QByteArray::number(i);
+    if (slotOf(candidate) == slotOf(first)) second = candidate;
+  }
+  const SharedTexts scope;
+  const QString a = SharedTexts::text(QUtf8StringView(first));
+  const QString b = SharedTexts::text(QUtf8StringView(second));
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(SharedTexts::text(QUtf8StringView(first)).constData(), a.constData());
+    EXPECT_EQ(SharedTexts::text(QUtf8StringView(second)).constData(), b.constData());
+  }
+  EXPECT_EQ(a, QString::fromUtf8(first));
+  EXPECT_EQ(b, QString::fromUtf8(second));
 }

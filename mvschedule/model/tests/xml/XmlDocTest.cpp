@@ -3,8 +3,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
+#include <sstream>
+#include <string>
 
 #include "mvschedule/model/xml/XmlDoc.h"
+#include "mvschedule/model/xml/XmlParse.h"
 #include "platform/MvError.h"
 
 namespace {
@@ -458,3 +461,108 @@ TEST(XmlDoc, FailedSaveLeavesOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a parse with these hints makes of the bytes: the tree as raw text, or the refusal.
+std::string parseOutcome(QByteArray bytes, unsigned hints) {
+  try {
+    const auto doc = mv::xml::parseInPlace(bytes.data(), size_t(bytes.size()), pugi::encoding_auto,
+                                           mv::xml::kParseFlags, true, hints);
+    std::ostringstream out;
+    doc->save(out, "", pugi::format_raw);
+    return "tree: " + out.str();
+  } catch (const mv::MvError& e) {
+    return "refused: " + e.Description().toStdString();
+  }
+}
+
+}  // namespace
+
+// Markup that cannot hold a fault on an element leaves only the top-level nodes to check; what
+// the scan cannot vouch for is checked node by node. Either way the outcome is the full check's.
+TEST(XmlDoc, TopLevelCheckGivesWhatTheFullCheckGives) {
+  const struct {
+    const char* what;
+    const char* bytes;
+    bool everyNode;  // whether the scan leaves the tree to be checked node by node
+  } cases[] = {
+      {"a schedule's shape", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><a>1</a><b/><c></c></r>", false},
+      {"a document-level element with attributes and a comment ahead of the root",
+       "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<?mv-document-element <P ViewMode=\"9\" Inc=\"15\"/>?>\n<!-- c -->\n"
+       "<r version=\"1\"><a>x</a></r>",
+       false},
+      {"sums in a text", "<r><n>1+1=2, 2+2=4 \"quoted\"</n></r>", false},
+      {"the declaration names an attribute twice", "<?xml version=\"1.0\" version=\"1.0\"?><r/>", false},
+      {"a second declaration names one twice", "<?xml version=\"1.0\"?><?xml version=\"1\" version=\"1\"?><r/>",
+       false},
+      {"a declaration inside the root", "<r><?xml version=\"1\" version=\"2\"?></r>", true},
+      {"a comment left open", "<!-- x", true},
+      {"an element names an attribute twice", "<r><c a=\"1\" b=\"2\" a=\"3\"/></r>", true},
+      {"in single quotes", "<r><c a='1' a='2'/></r>", true},
+      {"two elements of one attribute each", "<r a=\"1\"><c b=\"2\"/></r>", true},
+      {"a quote between two sums", "<r><n>a=\"b\" c=\"d\"</n></r>", true},
+      {"a document type", "<!DOCTYPE r><r/>", true},
+      {"a document type after the declaration and a comment", "<?xml version=\"1.0\"?><!-- c --><!DOCTYPE r><r/>",
+       true},
+      {"a document type written in a CDATA section", "<r><![CDATA[<!DOCTYPE x>]]></r>", true},
+      {"attributes written in a comment", "<r><!-- <a x=\"1\" y=\"2\"> --></r>", true},
+      {"an end of instruction in the declaration's value", "<?xml version=\"?>\" encoding=\"x\"?><r a=\"1\" a=\"2\"/>",
+       true},
+      {"a top-level element beside the root", "<P a=\"1\" b=\"1\"/><r><c/></r>", true},
+      {"malformed UTF-8", "<r>\xFF</r>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray bytes(c.bytes);
+    EXPECT_EQ(mv::xml::markupMayHoldTreeFaults(bytes.constData(), size_t(bytes.size())), c.everyNode);
+    EXPECT_EQ(parseOutcome(bytes, mv::xml::kNoHint), parseOutcome(bytes, mv::xml::kCheckEveryNode));
+  }
+}
+
+// A text load leaves out the scan for malformed UTF-8: what QString::toUtf8 gives is well-formed,
+// a lone surrogate included.
+TEST(XmlDoc, TextLoadWithoutUtf8ScanGivesWhatTheScanGives) {
+  const QString cases[] = {
+      QStringLiteral("<r>Gr\u00f6\u00dfe \U0001F600</r>"),
+      QStringLiteral("<r>a") + QChar(0xD800) + QStringLiteral("b</r>"),
+      QStringLiteral("<r a=\"") + QChar(0xDC00) + QStringLiteral("\"/>"),
+      QStringLiteral("<r>") + QChar(0xD83D),
+      QStringLiteral("<r>&#xD800;</r>"),
+  };
+  for (const QString& text : cases) {
+    SCOPED_TRACE(text.toStdString());
+    const QByteArray bytes = text.toUtf8();
+    EXPECT_TRUE(bytes.isValidUtf8());
+    EXPECT_EQ(parseOutcome(bytes, mv::xml::kValidUtf8), parseOutcome(bytes, mv::xml::kCheckEveryNode));
+  }
+}
+
+// An element's text is read in one call into the parser's library: it must be the text that
+// pugixml's own text() gives, whatever comes ahead of it in the element.
+TEST(XmlDoc, ElementTextIsWhatThePugixmlTextGives) {
+  const QByteArray xml(
+      "<r><e/><t>x</t><c><![CDATA[a<b]]></c><ec><![CDATA[]]>after</ec><ce><!--c-->y</ce><k><i/>z</k>"
+      "<two>p<i/>q</two><ws> </ws><ref>&#13;&amp;</ref><ep><?pi?>w</ep></r>");
+  XmlDoc doc;
+  doc.Load(QString(), QString::fromUtf8(xml));
+  pugi::xml_document plain;
+  ASSERT_TRUE(plain.load_buffer(xml.constData(), size_t(xml.size()), mv::xml::kParseFlags, pugi::encoding_utf8));
+  pugi::xml_node expected = plain.document_element().first_child();
+  int count = 0;
+  for (const XmlElement& child : doc.RootElement().Children()) {
+    ASSERT_TRUE(expected);
+    SCOPED_TRACE(expected.name());
+    EXPECT_EQ(child.Text(), QString::fromUtf8(expected.text().get()));
+    EXPECT_EQ(child.TextView(), QUtf8StringView(expected.text().get()));
+    expected = expected.next_sibling();
+    ++count;
+  }
+  EXPECT_EQ(count, 10);
+  // Elements made by Add, with and without a text.
+  XmlDoc made;
+  XmlList<XmlElement> children = made.RootElement().Children();
+  EXPECT_EQ(children.Add(QStringLiteral("a")).Text(), QString());
+  EXPECT_EQ(children.Add(QStringLiteral("b"), QStringLiteral("text")).Text(), QStringLiteral("text"));
+  EXPECT_EQ(XmlElement().Text(), QString());
+}

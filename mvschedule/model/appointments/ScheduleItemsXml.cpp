@@ -1,6 +1,10 @@
 #include "mvschedule/model/appointments/ScheduleItemsXml.h"
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <system_error>
+#include <thread>
 
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
@@ -32,6 +36,116 @@ class DeferScope {
 
 bool isItemElement(const XmlElement& child) { return child.NameIs(QLatin1StringView("appointment")); }
 
+std::atomic<bool> serialOnly{false};
+
+// Fewer items are read on the calling thread alone: starting threads would cost more than it saves.
+constexpr qint32 kThreadedFrom = 2048;
+// Items read together before the calling thread takes them over in file order (a multiple of
+// kReadStep, so that a Cancel stops the read after at most one round).
+constexpr std::size_t kRoundItems = 4096;
+// Items a thread takes at a time from a round.
+constexpr std::size_t kClaim = 32;
+
+unsigned readerThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+
+// One item of a round: read on any thread, or left to the calling thread (again) when its read
+// failed there or would make objects bound to the thread that makes them.
+struct Slot {
+  XmlElement element;
+  ReadItems::Read read;
+  bool again = false;
+};
+
+// Threads that read the items of a round together with the calling thread, which waits for all of
+// them. Meanwhile the tree is only read; the boxes of a failed read are counted, not shown, and
+// the random draws are left to the calling thread.
+class RoundReaders {
+ public:
+  RoundReaders(unsigned helpers, const CXMLParameters& options)
+      : options_(options), start_(static_cast<std::ptrdiff_t>(helpers) + 1),
+        end_(static_cast<std::ptrdiff_t>(helpers) + 1) {
+    threads_.reserve(helpers);
+    for (unsigned i = 0; i < helpers; ++i) {
+      try {
+        threads_.emplace_back([this] { run(); });
+      } catch (const std::system_error&) {
+        // Fewer threads then: the barriers stop waiting for the ones not started.
+        for (; i < helpers; ++i) {
+          start_.arrive_and_drop();
+          end_.arrive_and_drop();
+        }
+      }
+    }
+  }
+  ~RoundReaders() {
+    stop_ = true;
+    start_.arrive_and_wait();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  RoundReaders(const RoundReaders&) = delete;
+  RoundReaders& operator=(const RoundReaders&) = delete;
+
+  void read(std::vector<Slot>& round) {
+    slots_ = &round;
+    next_.store(0, std::memory_order_relaxed);
+    start_.arrive_and_wait();
+    readShare();
+    end_.arrive_and_wait();
+  }
+
+ private:
+  void run() {
+    const SharedTexts shared;
+    for (;;) {
+      start_.arrive_and_wait();
+      if (stop_) return;
+      readShare();
+      end_.arrive_and_wait();
+    }
+  }
+
+  void readShare() {
+    std::vector<Slot>& round = *slots_;
+    for (;;) {
+      const std::size_t from = next_.fetch_add(kClaim, std::memory_order_relaxed);
+      if (from >= round.size()) return;
+      const std::size_t until = std::min(round.size(), from + kClaim);
+      for (std::size_t i = from; i < until; ++i) readSlot(round[i]);
+    }
+  }
+
+  void readSlot(Slot& slot) const {
+    try {
+      if (CScheduleEl::makesObjectsWhenRead(slot.element)) {
+        slot.again = true;
+        return;
+      }
+      const mv::ErrorBoxDivert divert;
+      std::shared_ptr<CScheduleEl> item = CScheduleEl::createForOtherThread();
+      bool read = false;
+      {
+        const DeferScope scope(&slot.read.extraFields);
+        read = item->readOnOtherThread(slot.element, options_);
+      }
+      if (read && divert.count() == 0) {
+        slot.read.item = std::move(item);
+        return;
+      }
+    } catch (...) {
+      // Read again on the calling thread, which shows the failure as a serial read does.
+    }
+    slot.read = ReadItems::Read();
+    slot.again = true;
+  }
+
+  const CXMLParameters& options_;
+  std::barrier<> start_, end_;
+  std::vector<std::thread> threads_;
+  std::vector<Slot>* slots_ = nullptr;
+  std::atomic<std::size_t> next_{0};
+  bool stop_ = false;  // set before the start barrier, read after it
+};
+
 struct DocumentProperty {
   const char* name;
   void (CScheduleCol::*set)(const QString&);
@@ -47,6 +161,8 @@ const DocumentProperty kDocumentProperties[] = {
 }  // namespace
 
 std::vector<std::vector<ExtraFieldTexts>>* deferredExtraFields() { return deferred; }
+
+void setSerialReadOnly(bool serial) { serialOnly.store(serial); }
 
 XmlSplitDoc SplitDoc() { return XmlSplitDoc(QStringLiteral("ScheduleItems"), QLatin1StringView("Appointment")); }
 
@@ -64,9 +180,13 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
   const SharedTexts shared;  // rooms, categories and field names repeat from item to item
   auto read = std::make_unique<ReadItems>();
   if (!splitDoc) split = nullptr;
-  const qint32 total = progress || split ? CountItemElements(children, split) : 0;
+  const qint32 total = CountItemElements(children, split);
   read->items.reserve(static_cast<std::size_t>(total));
-  // False when the user called the read off.
+  // After each item: false when the user called the read off.
+  const auto reported = [&] {
+    const auto done = static_cast<qint32>(read->items.size());
+    return !progress || done % kReadStep != 0 || progress(done, total);
+  };
   const auto readItem = [&](const XmlElement& child) {
     ReadItems::Read entry;
     entry.item = CScheduleEl::createForRead();
@@ -76,8 +196,7 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
       if (!entry.item->LoadFromFile(child, options)) entry.item.reset();
     }
     read->items.push_back(std::move(entry));
-    const auto done = static_cast<qint32>(read->items.size());
-    return !progress || done % kReadStep != 0 || progress(done, total);
+    return reported();
   };
   if (split) {
     // The element keeps its other children; the appointments come from the text in file order.
@@ -86,6 +205,41 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
       read->others.push_back({child, static_cast<std::size_t>(split->ItemsBefore().at(other++))});
     if (!splitDoc->ForEachItem(*split, readItem)) return nullptr;
     return read;
+  }
+  const unsigned threads = readerThreads();
+  if (total >= kThreadedFrom && threads > 1 && !serialOnly.load()) {
+    // Rounds of items read on several threads, then taken over here in file order: the random
+    // draws, the failures (read again here, so that their boxes come in order), the progress.
+    RoundReaders readers(threads - 1, options);
+    std::vector<Slot> round;
+    round.reserve(kRoundItems);
+    auto it = children.begin();
+    for (;;) {
+      round.clear();
+      while (it != children.end() && round.size() < kRoundItems) {
+        const XmlElement child = *it;
+        ++it;
+        if (isItemElement(child)) {
+          round.push_back({child, {}, false});
+        } else {
+          read->others.push_back({child, read->items.size() + round.size()});
+        }
+      }
+      if (round.empty()) return read;
+      readers.read(round);
+      for (Slot& slot : round) {
+        bool goOn = true;
+        if (slot.again) {
+          goOn = readItem(slot.element);
+        } else {
+          slot.read.item->drawKeysAfterRead();
+          read->items.push_back(std::move(slot.read));
+          goOn = reported();
+        }
+        if (release) XmlList<XmlElement>(children).Remove(slot.element);
+        if (!goOn) return nullptr;
+      }
+    }
   }
   for (auto it = children.begin(); it != children.end();) {
     const XmlElement child = *it;

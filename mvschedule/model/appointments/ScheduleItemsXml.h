@@ -58,6 +58,10 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
 // items in file order, with the same events and result.
 bool AddFromFile(CScheduleCol& collection, const CXMLParameters& options, ReadItems& read);
 
+// Tests only: True reads every schedule on the calling thread alone, False (the default) reads
+// large ones on several threads.
+void setSerialReadOnly(bool serial);
+
 // Where an item's reader leaves the texts of its "ExtraFields" children, while ReadFromFile runs
 // on this thread; none otherwise.
 std::vector<std::vector<ExtraFieldTexts>>* deferredExtraFields();

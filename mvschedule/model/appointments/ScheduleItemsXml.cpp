@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <barrier>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -40,9 +42,9 @@ std::atomic<bool> serialOnly{false};
 
 // Fewer items are read on the calling thread alone: starting threads would cost more than it saves.
 constexpr qint32 kThreadedFrom = 2048;
-// Items read together before the calling thread takes them over in file order (a multiple of
-// kReadStep, so that a Cancel stops the read after at most one round).
-constexpr std::size_t kRoundItems = 4096;
+// Items read together while the calling thread takes over the ones before (a multiple of
+// kReadStep; a Cancel waits for the round being read).
+constexpr std::size_t kRoundItems = 8192;
 // Items a thread takes at a time from a round.
 constexpr std::size_t kClaim = 32;
 
@@ -56,57 +58,76 @@ struct Slot {
   bool again = false;
 };
 
-// Threads that read the items of a round together with the calling thread, which waits for all of
-// them. Meanwhile the tree is only read; the boxes of a failed read are counted, not shown, and
-// the random draws are left to the calling thread.
+// Threads that read the items of a round while the calling thread takes over the round before.
+// Meanwhile the tree is only read; the boxes of a failed read are counted, not shown, and the
+// random draws are left to the calling thread.
 class RoundReaders {
  public:
-  RoundReaders(unsigned helpers, const CXMLParameters& options)
-      : options_(options), start_(static_cast<std::ptrdiff_t>(helpers) + 1),
-        end_(static_cast<std::ptrdiff_t>(helpers) + 1) {
+  RoundReaders(unsigned helpers, const CXMLParameters& options) : options_(options) {
     threads_.reserve(helpers);
-    for (unsigned i = 0; i < helpers; ++i) {
-      try {
-        threads_.emplace_back([this] { run(); });
-      } catch (const std::system_error&) {
-        // Fewer threads then: the barriers stop waiting for the ones not started.
-        for (; i < helpers; ++i) {
-          start_.arrive_and_drop();
-          end_.arrive_and_drop();
-        }
-      }
+    try {
+      for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { run(); });
+    } catch (const std::system_error&) {
+      // Fewer threads then; finish reads what they leave.
     }
   }
   ~RoundReaders() {
-    stop_ = true;
-    start_.arrive_and_wait();
+    finish();
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
     for (std::thread& thread : threads_) thread.join();
   }
   RoundReaders(const RoundReaders&) = delete;
   RoundReaders& operator=(const RoundReaders&) = delete;
 
-  void read(std::vector<Slot>& round) {
-    slots_ = &round;
-    next_.store(0, std::memory_order_relaxed);
-    start_.arrive_and_wait();
+  // The threads begin to read the round, which stays untouched until finish.
+  void start(std::vector<Slot>& round) {
+    {
+      const std::lock_guard lock(mutex_);
+      slots_ = &round;
+      next_.store(0, std::memory_order_relaxed);
+      abandon_.store(false, std::memory_order_relaxed);
+      busy_ = threads_.size();
+      ++generation_;
+    }
+    wake_.notify_all();
+  }
+  // Helps reading the round until every item of it is read; with abandon, what nobody took yet is
+  // left unread.
+  void finish(bool abandon = false) {
+    if (!slots_) return;
+    if (abandon) abandon_.store(true, std::memory_order_relaxed);
     readShare();
-    end_.arrive_and_wait();
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+    slots_ = nullptr;
   }
 
  private:
   void run() {
     const SharedTexts shared;
+    std::uint64_t seen = 0;
     for (;;) {
-      start_.arrive_and_wait();
-      if (stop_) return;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+        if (stop_) return;
+        seen = generation_;
+      }
       readShare();
-      end_.arrive_and_wait();
+      {
+        const std::lock_guard lock(mutex_);
+        if (--busy_ == 0) done_.notify_one();
+      }
     }
   }
 
   void readShare() {
     std::vector<Slot>& round = *slots_;
-    for (;;) {
+    while (!abandon_.load(std::memory_order_relaxed)) {
       const std::size_t from = next_.fetch_add(kClaim, std::memory_order_relaxed);
       if (from >= round.size()) return;
       const std::size_t until = std::min(round.size(), from + kClaim);
@@ -139,11 +160,15 @@ class RoundReaders {
   }
 
   const CXMLParameters& options_;
-  std::barrier<> start_, end_;
   std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::uint64_t generation_ = 0;  // rounds started
+  std::size_t busy_ = 0;          // threads not done with the round yet
+  bool stop_ = false;
   std::vector<Slot>* slots_ = nullptr;
   std::atomic<std::size_t> next_{0};
-  bool stop_ = false;  // set before the start barrier, read after it
+  std::atomic<bool> abandon_{false};
 };
 
 struct DocumentProperty {
@@ -208,26 +233,41 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
   }
   const unsigned threads = readerThreads();
   if (total >= kThreadedFrom && threads > 1 && !serialOnly.load()) {
-    // Rounds of items read on several threads, then taken over here in file order: the random
-    // draws, the failures (read again here, so that their boxes come in order), the progress.
+    // Rounds of items read on several threads, each taken over here in file order while the
+    // next one is read: the random draws, the failures (read again here, so that their boxes
+    // come in order), the progress. The appointments taken over leave the document only while
+    // no thread reads.
     RoundReaders readers(threads - 1, options);
-    std::vector<Slot> round;
-    round.reserve(kRoundItems);
+    std::vector<Slot> ready, next;
+    ready.reserve(kRoundItems);
+    next.reserve(kRoundItems);
     auto it = children.begin();
-    for (;;) {
+    std::size_t gathered = 0;
+    const auto gather = [&](std::vector<Slot>& round) {
       round.clear();
       while (it != children.end() && round.size() < kRoundItems) {
         const XmlElement child = *it;
         ++it;
         if (isItemElement(child)) {
           round.push_back({child, {}, false});
+          ++gathered;
         } else {
-          read->others.push_back({child, read->items.size() + round.size()});
+          read->others.push_back({child, gathered});
         }
       }
-      if (round.empty()) return read;
-      readers.read(round);
-      for (Slot& slot : round) {
+    };
+    const auto leave = [&](const std::vector<Slot>& round, std::size_t count) {
+      if (!release) return;
+      for (std::size_t i = 0; i < count; ++i) XmlList<XmlElement>(children).Remove(round[i].element);
+    };
+    gather(ready);
+    readers.start(ready);
+    readers.finish();
+    while (!ready.empty()) {
+      gather(next);
+      if (!next.empty()) readers.start(next);
+      for (std::size_t i = 0; i < ready.size(); ++i) {
+        Slot& slot = ready[i];
         bool goOn = true;
         if (slot.again) {
           goOn = readItem(slot.element);
@@ -236,10 +276,17 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
           read->items.push_back(std::move(slot.read));
           goOn = reported();
         }
-        if (release) XmlList<XmlElement>(children).Remove(slot.element);
-        if (!goOn) return nullptr;
+        if (!goOn) {
+          readers.finish(true);
+          leave(ready, i + 1);
+          return nullptr;
+        }
       }
+      readers.finish();
+      leave(ready, ready.size());
+      std::swap(ready, next);
     }
+    return read;
   }
   for (auto it = children.begin(); it != children.end();) {
     const XmlElement child = *it;

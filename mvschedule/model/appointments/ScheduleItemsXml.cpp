@@ -4,6 +4,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -47,6 +49,9 @@ constexpr qint32 kThreadedFrom = 2048;
 constexpr std::size_t kRoundItems = 8192;
 // Items a thread takes at a time from a round.
 constexpr std::size_t kClaim = 32;
+// Items of the runs of a round of a split document, at least: its trees are held until the round
+// was taken over, and a large import holds little beside its items.
+constexpr std::size_t kSplitRoundItems = 2048;
 
 unsigned readerThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
 
@@ -58,17 +63,42 @@ struct Slot {
   bool again = false;
 };
 
-// Threads that read the items of a round while the calling thread takes over the round before.
-// Meanwhile the tree is only read; the boxes of a failed read are counted, not shown, and the
-// random draws are left to the calling thread.
+// Reads an item on any thread: the tree is only read, the boxes of a failed read are counted, not
+// shown, and the random draws are left to the calling thread.
+void readOnThread(Slot& slot, const CXMLParameters& options) {
+  try {
+    if (CScheduleEl::makesObjectsWhenRead(slot.element)) {
+      slot.again = true;
+      return;
+    }
+    const mv::ErrorBoxDivert divert;
+    std::shared_ptr<CScheduleEl> item = CScheduleEl::createForOtherThread();
+    bool read = false;
+    {
+      const DeferScope scope(&slot.read.extraFields);
+      read = item->readOnOtherThread(slot.element, options);
+    }
+    if (read && divert.count() == 0) {
+      slot.read.item = std::move(item);
+      return;
+    }
+  } catch (...) {
+    // Read again on the calling thread, which shows the failure as a serial read does.
+  }
+  slot.read = ReadItems::Read();
+  slot.again = true;
+}
+
+// Threads that do the tasks of a round (read items, parse runs) while the calling thread takes
+// over the round before.
 class RoundReaders {
  public:
-  RoundReaders(unsigned helpers, const CXMLParameters& options) : options_(options) {
+  explicit RoundReaders(unsigned helpers) {
     threads_.reserve(helpers);
     try {
       for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { run(); });
     } catch (const std::system_error&) {
-      // Fewer threads then; finish reads what they leave.
+      // Fewer threads then; finish does what they leave.
     }
   }
   ~RoundReaders() {
@@ -83,27 +113,30 @@ class RoundReaders {
   RoundReaders(const RoundReaders&) = delete;
   RoundReaders& operator=(const RoundReaders&) = delete;
 
-  // The threads begin to read the round, which stays untouched until finish.
-  void start(std::vector<Slot>& round) {
+  // The threads begin task(0) to task(count - 1), taking claim of them at a time; what the tasks
+  // touch is left alone until finish. A task throws nothing.
+  void start(std::size_t count, std::size_t claim, std::function<void(std::size_t)> task) {
     {
       const std::lock_guard lock(mutex_);
-      slots_ = &round;
+      task_ = std::move(task);
+      count_ = count;
+      claim_ = claim;
       next_.store(0, std::memory_order_relaxed);
       abandon_.store(false, std::memory_order_relaxed);
       busy_ = threads_.size();
+      active_ = true;
       ++generation_;
     }
     wake_.notify_all();
   }
-  // Helps reading the round until every item of it is read; with abandon, what nobody took yet is
-  // left unread.
+  // Helps with the round until every task is done; with abandon, those nobody took yet are left.
   void finish(bool abandon = false) {
-    if (!slots_) return;
+    if (!active_) return;
     if (abandon) abandon_.store(true, std::memory_order_relaxed);
-    readShare();
+    work();
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return busy_ == 0; });
-    slots_ = nullptr;
+    active_ = false;
   }
 
  private:
@@ -117,7 +150,7 @@ class RoundReaders {
         if (stop_) return;
         seen = generation_;
       }
-      readShare();
+      work();
       {
         const std::lock_guard lock(mutex_);
         if (--busy_ == 0) done_.notify_one();
@@ -125,51 +158,33 @@ class RoundReaders {
     }
   }
 
-  void readShare() {
-    std::vector<Slot>& round = *slots_;
+  void work() {
     while (!abandon_.load(std::memory_order_relaxed)) {
-      const std::size_t from = next_.fetch_add(kClaim, std::memory_order_relaxed);
-      if (from >= round.size()) return;
-      const std::size_t until = std::min(round.size(), from + kClaim);
-      for (std::size_t i = from; i < until; ++i) readSlot(round[i]);
+      const std::size_t from = next_.fetch_add(claim_, std::memory_order_relaxed);
+      if (from >= count_) return;
+      const std::size_t until = std::min(count_, from + claim_);
+      for (std::size_t i = from; i < until; ++i) task_(i);
     }
   }
 
-  void readSlot(Slot& slot) const {
-    try {
-      if (CScheduleEl::makesObjectsWhenRead(slot.element)) {
-        slot.again = true;
-        return;
-      }
-      const mv::ErrorBoxDivert divert;
-      std::shared_ptr<CScheduleEl> item = CScheduleEl::createForOtherThread();
-      bool read = false;
-      {
-        const DeferScope scope(&slot.read.extraFields);
-        read = item->readOnOtherThread(slot.element, options_);
-      }
-      if (read && divert.count() == 0) {
-        slot.read.item = std::move(item);
-        return;
-      }
-    } catch (...) {
-      // Read again on the calling thread, which shows the failure as a serial read does.
-    }
-    slot.read = ReadItems::Read();
-    slot.again = true;
-  }
-
-  const CXMLParameters& options_;
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::uint64_t generation_ = 0;  // rounds started
   std::size_t busy_ = 0;          // threads not done with the round yet
   bool stop_ = false;
-  std::vector<Slot>* slots_ = nullptr;
+  bool active_ = false;  // this thread's own: a round started and not finished
+  // Set before a round starts, read by the threads during it.
+  std::function<void(std::size_t)> task_;
+  std::size_t count_ = 0, claim_ = 1;
   std::atomic<std::size_t> next_{0};
   std::atomic<bool> abandon_{false};
 };
+
+// Many items, and a computer with several cores.
+bool readOnThreads(qint32 total) {
+  return total >= kThreadedFrom && readerThreads() > 1 && !serialOnly.load();
+}
 
 struct DocumentProperty {
   const char* name;
@@ -223,21 +238,89 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
     read->items.push_back(std::move(entry));
     return reported();
   };
+  // An item read on another thread, in file order.
+  const auto takeOver = [&](Slot& slot) {
+    if (slot.again) return readItem(slot.element);
+    slot.read.item->drawKeysAfterRead();
+    read->items.push_back(std::move(slot.read));
+    return reported();
+  };
   if (split) {
     // The element keeps its other children; the appointments come from the text in file order.
     std::size_t other = 0;
     for (const XmlElement& child : children)
       read->others.push_back({child, static_cast<std::size_t>(split->ItemsBefore().at(other++))});
-    if (!splitDoc->ForEachItem(*split, readItem)) return nullptr;
+    if (!readOnThreads(total)) return splitDoc->ForEachItem(*split, readItem) ? std::move(read) : nullptr;
+    // As above, a round being a few runs: each thread parses a run and reads its items. A run
+    // parsed is held until its items were taken over: two rounds at most.
+    const std::vector<XmlSplitDoc::Run> runs = splitDoc->RunsOf(*split);
+    struct Round {
+      std::size_t firstRun = 0, runCount = 0;
+      std::vector<Slot> items;
+      std::vector<std::unique_ptr<XmlSplitDoc::ParsedRun>> parsed;
+      std::vector<std::exception_ptr> failed;
+    };
+    RoundReaders readers(readerThreads() - 1);
+    Round ready, next;
+    std::size_t nextRun = 0;
+    const auto startRound = [&](Round& round) {
+      round.firstRun = nextRun;
+      round.items.clear();
+      std::size_t items = 0;
+      for (; nextRun < runs.size() && items < kSplitRoundItems; ++nextRun)
+        items += runs[nextRun].last - runs[nextRun].first + 1;
+      round.runCount = nextRun - round.firstRun;
+      round.items.resize(items);
+      round.parsed.clear();
+      round.parsed.resize(round.runCount);
+      round.failed.assign(round.runCount, nullptr);
+      if (round.runCount == 0) return;
+      const std::size_t firstItem = runs[round.firstRun].first;
+      readers.start(round.runCount, 1, [&round, &runs, firstItem, splitDoc, split, &options](std::size_t k) {
+        const XmlSplitDoc::Run& run = runs[round.firstRun + k];
+        try {
+          round.parsed[k] = splitDoc->ParseRun(*split, run);
+          const std::vector<XmlElement>& elements = round.parsed[k]->Items();
+          for (std::size_t j = 0; j < elements.size(); ++j) {
+            Slot& slot = round.items[run.first - firstItem + j];
+            slot.element = elements[j];
+            readOnThread(slot, options);
+          }
+        } catch (...) {
+          round.failed[k] = std::current_exception();
+        }
+      });
+    };
+    startRound(ready);
+    readers.finish();
+    while (ready.runCount > 0) {
+      startRound(next);
+      std::size_t at = 0;
+      for (std::size_t k = 0; k < ready.runCount; ++k) {
+        if (ready.failed[k]) {
+          readers.finish(true);
+          std::rethrow_exception(ready.failed[k]);
+        }
+        const XmlSplitDoc::Run& run = runs[ready.firstRun + k];
+        for (std::size_t j = run.first; j <= run.last; ++j) {
+          if (!takeOver(ready.items[at++])) {
+            readers.finish(true);
+            return nullptr;
+          }
+        }
+        ready.parsed[k].reset();
+      }
+      readers.finish();
+      std::swap(ready, next);
+    }
     return read;
   }
-  const unsigned threads = readerThreads();
-  if (total >= kThreadedFrom && threads > 1 && !serialOnly.load()) {
+  if (readOnThreads(total)) {
     // Rounds of items read on several threads, each taken over here in file order while the
     // next one is read: the random draws, the failures (read again here, so that their boxes
     // come in order), the progress. The appointments taken over leave the document only while
     // no thread reads.
-    RoundReaders readers(threads - 1, options);
+    RoundReaders readers(readerThreads() - 1);
     std::vector<Slot> ready, next;
     ready.reserve(kRoundItems);
     next.reserve(kRoundItems);
@@ -260,23 +343,17 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
       if (!release) return;
       for (std::size_t i = 0; i < count; ++i) XmlList<XmlElement>(children).Remove(round[i].element);
     };
+    const auto readAll = [&](std::vector<Slot>& round) {
+      readers.start(round.size(), kClaim, [&round, &options](std::size_t i) { readOnThread(round[i], options); });
+    };
     gather(ready);
-    readers.start(ready);
+    readAll(ready);
     readers.finish();
     while (!ready.empty()) {
       gather(next);
-      if (!next.empty()) readers.start(next);
+      if (!next.empty()) readAll(next);
       for (std::size_t i = 0; i < ready.size(); ++i) {
-        Slot& slot = ready[i];
-        bool goOn = true;
-        if (slot.again) {
-          goOn = readItem(slot.element);
-        } else {
-          slot.read.item->drawKeysAfterRead();
-          read->items.push_back(std::move(slot.read));
-          goOn = reported();
-        }
-        if (!goOn) {
+        if (!takeOver(ready[i])) {
           readers.finish(true);
           leave(ready, i + 1);
           return nullptr;

@@ -13,7 +13,7 @@
 namespace {
 
 // Above the count from which a read uses several threads.
-constexpr int kItems = 2500;
+constexpr int kItems = 2100;
 
 QString guidOf(int kind, int i) {
   return QStringLiteral("{%1-0000-4000-8000-%2}").arg(kind, 8, 16, QLatin1Char('0')).arg(i, 12, 10, QLatin1Char('0'));
@@ -75,23 +75,29 @@ class ScheduleItemsRead : public ModelFixture {
  protected:
   ~ScheduleItemsRead() override { ScheduleItemsXml::setSerialReadOnly(false); }
 
-  Outcome read(const QString& xml, bool serial, bool release = false) {
+  // With split, the schedule is a file's part, its appointments kept as text until read.
+  Outcome read(const QString& xml, bool serial, bool release = false, bool split = false) {
     ScheduleItemsXml::setSerialReadOnly(serial);
     Globals::Randomize(42);
     XmlDoc doc;
-    const XmlElement root = rootOf(doc, xml);
+    XmlSplitDoc splitDoc = ScheduleItemsXml::SplitDoc();
+    XmlElement root;
+    if (split) {
+      splitDoc.Load(QString(), "<Schedule>" + xml + "</Schedule>");
+      root = *splitDoc.Doc().RootElement().Children().begin();
+      EXPECT_TRUE(splitDoc.GroupOf(root));
+    } else {
+      root = rootOf(doc, xml);
+    }
     Outcome out;
     const int before = boxes();
-    std::unique_ptr<ScheduleItemsXml::ReadItems> read;
-    {
-      read = ScheduleItemsXml::ReadFromFile(
-          root.Children(), CXMLParameters(),
-          [&](qint32 done, qint32 total) {
-            out.progress.emplace_back(done, total);
-            return true;
-          },
-          release);
-    }
+    const auto read = ScheduleItemsXml::ReadFromFile(
+        root.Children(), CXMLParameters(),
+        [&](qint32 done, qint32 total) {
+          out.progress.emplace_back(done, total);
+          return true;
+        },
+        release, split ? &splitDoc : nullptr, split ? splitDoc.GroupOf(root) : nullptr);
     out.boxes = boxes() - before;
     out.box = lastBox();
     if (!read) return out;
@@ -131,18 +137,21 @@ class ScheduleItemsRead : public ModelFixture {
 TEST_F(ScheduleItemsRead, ThreadedReadGivesWhatASerialReadGives) {
   const QString& xml = generatedSchedule();
   const Outcome serial = read(xml, true);
-  {
-    // Released: each appointment leaves the document once read; the other children stay.
-    const Outcome threaded = read(xml, false, true);
+  EXPECT_EQ(serial.left.size(), kItems + 3);
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split);
+    // Released: each appointment leaves the document once read; the other children stay. Split:
+    // the runs of appointments are parsed on the threads too.
+    const Outcome threaded = read(xml, false, true, split);
     ASSERT_EQ(serial.items.size(), kItems);
-    EXPECT_GT(serial.items.count(QStringLiteral("none")), 40);
-    EXPECT_GT(serial.items.filter(QStringLiteral("props=1")).size(), 20);
-    EXPECT_GT(serial.items.filter(QStringLiteral("cats=1")).size(), 20);
+    EXPECT_GT(serial.items.count(QStringLiteral("none")), 30);
+    EXPECT_GT(serial.items.filter(QStringLiteral("props=1")).size(), 15);
+    EXPECT_GT(serial.items.filter(QStringLiteral("cats=1")).size(), 15);
     ASSERT_EQ(threaded.items.size(), serial.items.size());
     for (qsizetype i = 0; i < serial.items.size(); ++i)
       ASSERT_EQ(threaded.items[i].toStdString(), serial.items[i].toStdString()) << i;
     EXPECT_EQ(threaded.others, serial.others);
-    EXPECT_EQ(serial.others, (QStringList{"Title@0", "ExtraFields@1000", "Subject@2500"}));
+    EXPECT_EQ(serial.others, (QStringList{"Title@0", "ExtraFields@1000", "Subject@2100"}));
     // One box in both: the first failure, then the count of the others.
     EXPECT_EQ(threaded.boxes, 1);
     EXPECT_EQ(serial.boxes, 1);
@@ -151,7 +160,6 @@ TEST_F(ScheduleItemsRead, ThreadedReadGivesWhatASerialReadGives) {
     EXPECT_EQ(threaded.progress, serial.progress);
     EXPECT_EQ(serial.progress.size(), std::size_t{kItems / ScheduleItemsXml::kReadStep});
     EXPECT_EQ(threaded.left, (QStringList{"Title", "ExtraFields", "Subject"}));
-    EXPECT_EQ(serial.left.size(), kItems + 3);
   }
 }
 
@@ -179,21 +187,33 @@ TEST_F(ScheduleItemsRead, ThreadedReadDrawsTheRandomNumbersOfASerialRead) {
 
 TEST_F(ScheduleItemsRead, ACancelAtTheFirstProgressStepGivesNoItems) {
   const QString& xml = generatedSchedule();
-  for (const bool serial : {true, false}) {
-    SCOPED_TRACE(serial);
-    ScheduleItemsXml::setSerialReadOnly(serial);
-    XmlDoc doc;
-    const XmlElement root = rootOf(doc, xml);
-    std::vector<std::pair<qint32, qint32>> asked;
-    const int before = boxes();
-    const auto read = ScheduleItemsXml::ReadFromFile(root.Children(), CXMLParameters(), [&](qint32 done, qint32 total) {
-      asked.emplace_back(done, total);
-      return false;
-    });
-    EXPECT_FALSE(read);
-    EXPECT_EQ(asked, (std::vector<std::pair<qint32, qint32>>{{ScheduleItemsXml::kReadStep, kItems}}));
-    // The failures among the first items read are shown as a serial read shows them.
-    EXPECT_EQ(boxes(), before + 1);
+  for (const bool split : {false, true}) {
+    for (const bool serial : {true, false}) {
+      SCOPED_TRACE(QStringLiteral("split %1 serial %2").arg(split).arg(serial).toStdString());
+      ScheduleItemsXml::setSerialReadOnly(serial);
+      XmlDoc doc;
+      XmlSplitDoc splitDoc = ScheduleItemsXml::SplitDoc();
+      XmlElement root;
+      if (split) {
+        splitDoc.Load(QString(), "<Schedule>" + xml + "</Schedule>");
+        root = *splitDoc.Doc().RootElement().Children().begin();
+      } else {
+        root = rootOf(doc, xml);
+      }
+      std::vector<std::pair<qint32, qint32>> asked;
+      const int before = boxes();
+      const auto read = ScheduleItemsXml::ReadFromFile(
+          root.Children(), CXMLParameters(),
+          [&](qint32 done, qint32 total) {
+            asked.emplace_back(done, total);
+            return false;
+          },
+          false, split ? &splitDoc : nullptr, split ? splitDoc.GroupOf(root) : nullptr);
+      EXPECT_FALSE(read);
+      EXPECT_EQ(asked, (std::vector<std::pair<qint32, qint32>>{{ScheduleItemsXml::kReadStep, kItems}}));
+      // The failures among the first items read are shown as a serial read shows them.
+      EXPECT_EQ(boxes(), before + 1);
+    }
   }
 }
 

@@ -260,8 +260,8 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
       std::vector<std::unique_ptr<XmlSplitDoc::ParsedRun>> parsed;
       std::vector<std::exception_ptr> failed;
     };
+    Round ready, next;  // before the threads, which end first
     RoundReaders readers(readerThreads() - 1);
-    Round ready, next;
     std::size_t nextRun = 0;
     const auto startRound = [&](Round& round) {
       round.firstRun = nextRun;
@@ -320,10 +320,10 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
     // next one is read: the random draws, the failures (read again here, so that their boxes
     // come in order), the progress. The appointments taken over leave the document only while
     // no thread reads.
-    RoundReaders readers(readerThreads() - 1);
-    std::vector<Slot> ready, next;
+    std::vector<Slot> ready, next;  // before the threads, which end first
     ready.reserve(kRoundItems);
     next.reserve(kRoundItems);
+    RoundReaders readers(readerThreads() - 1);
     auto it = children.begin();
     std::size_t gathered = 0;
     const auto gather = [&](std::vector<Slot>& round) {

@@ -61,6 +61,7 @@ struct Slot {
   XmlElement element;
   ReadItems::Read read;
   bool again = false;
+  std::unique_ptr<XmlSplitDoc::KeptItem> kept;  // the element, when its run was let go
 };
 
 // Reads an item on any thread: the tree is only read, the boxes of a failed read are counted, not
@@ -251,13 +252,12 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
     for (const XmlElement& child : children)
       read->others.push_back({child, static_cast<std::size_t>(split->ItemsBefore().at(other++))});
     if (!readOnThreads(total)) return splitDoc->ForEachItem(*split, readItem) ? std::move(read) : nullptr;
-    // As above, a round being a few runs: each thread parses a run and reads its items. A run
-    // parsed is held until its items were taken over: two rounds at most.
+    // As above, a round being a few runs: each thread parses a run, reads its items and lets
+    // the run go, keeping a copy of the items to be read again here.
     const std::vector<XmlSplitDoc::Run> runs = splitDoc->RunsOf(*split);
     struct Round {
       std::size_t firstRun = 0, runCount = 0;
       std::vector<Slot> items;
-      std::vector<std::unique_ptr<XmlSplitDoc::ParsedRun>> parsed;
       std::vector<std::exception_ptr> failed;
     };
     Round ready, next;  // before the threads, which end first
@@ -271,20 +271,21 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
         items += runs[nextRun].last - runs[nextRun].first + 1;
       round.runCount = nextRun - round.firstRun;
       round.items.resize(items);
-      round.parsed.clear();
-      round.parsed.resize(round.runCount);
       round.failed.assign(round.runCount, nullptr);
       if (round.runCount == 0) return;
       const std::size_t firstItem = runs[round.firstRun].first;
       readers.start(round.runCount, 1, [&round, &runs, firstItem, splitDoc, split, &options](std::size_t k) {
         const XmlSplitDoc::Run& run = runs[round.firstRun + k];
         try {
-          round.parsed[k] = splitDoc->ParseRun(*split, run);
-          const std::vector<XmlElement>& elements = round.parsed[k]->Items();
+          const std::unique_ptr<XmlSplitDoc::ParsedRun> parsed = splitDoc->ParseRun(*split, run);
+          const std::vector<XmlElement>& elements = parsed->Items();
           for (std::size_t j = 0; j < elements.size(); ++j) {
             Slot& slot = round.items[run.first - firstItem + j];
             slot.element = elements[j];
             readOnThread(slot, options);
+            if (!slot.again) continue;
+            slot.kept = XmlSplitDoc::Keep(slot.element);
+            slot.element = slot.kept->Element();
           }
         } catch (...) {
           round.failed[k] = std::current_exception();
@@ -302,13 +303,13 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
           std::rethrow_exception(ready.failed[k]);
         }
         const XmlSplitDoc::Run& run = runs[ready.firstRun + k];
-        for (std::size_t j = run.first; j <= run.last; ++j) {
-          if (!takeOver(ready.items[at++])) {
+        for (std::size_t j = run.first; j <= run.last; ++j, ++at) {
+          if (!takeOver(ready.items[at])) {
             readers.finish(true);
             return nullptr;
           }
+          ready.items[at].kept.reset();
         }
-        ready.parsed[k].reset();
       }
       readers.finish();
       std::swap(ready, next);
@@ -332,7 +333,7 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
         const XmlElement child = *it;
         ++it;
         if (isItemElement(child)) {
-          round.push_back({child, {}, false});
+          round.push_back({child, {}, false, nullptr});
           ++gathered;
         } else {
           read->others.push_back({child, gathered});

@@ -311,6 +311,12 @@ std::vector<XmlSplitDoc::Run> XmlSplitDoc::RunsOf(const Group& group) const {
   return runs;
 }
 
+std::unique_ptr<XmlSplitDoc::KeptItem> XmlSplitDoc::Keep(const XmlElement& item) {
+  auto kept = std::make_unique<KeptItem>();
+  kept->doc_.append_copy(item.node_);
+  return kept;
+}
+
 std::unique_ptr<XmlSplitDoc::ParsedRun> XmlSplitDoc::ParseRun(const Group& group, const Run& run) const {
   // Load checked every item.
   return parseRun(group, run, false);

@@ -76,6 +76,16 @@ class XmlSplitDoc {
   };
   std::vector<Run> RunsOf(const Group& group) const;
   std::unique_ptr<ParsedRun> ParseRun(const Group& group, const Run& run) const;
+  // An item copied out of its run, so that the run can be let go before the item is read.
+  class KeptItem {
+   public:
+    XmlElement Element() const { return XmlElement(doc_.document_element()); }
+
+   private:
+    friend class XmlSplitDoc;
+    pugi::xml_document doc_;
+  };
+  static std::unique_ptr<KeptItem> Keep(const XmlElement& item);
 
   // Text of the items parsed together, at most (a run holds at least one item).
   static constexpr qsizetype kRunBytes = 64 * 1024;

@@ -49,8 +49,7 @@ constexpr qint32 kThreadedFrom = 2048;
 constexpr std::size_t kRoundItems = 8192;
 // Items a thread takes at a time from a round.
 constexpr std::size_t kClaim = 32;
-// Items of the runs of a round of a split document, at least: its trees are held until the round
-// was taken over, and a large import holds little beside its items.
+// Items of the runs of a round of a split document, at least.
 constexpr std::size_t kSplitRoundItems = 2048;
 
 unsigned readerThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }

@@ -49,7 +49,8 @@ qint32 CountItemElements(const XmlList<XmlElement>& children, const XmlSplitDoc:
 // gives none. With release, each "Appointment" element is taken out of the document as soon as
 // its item is made, so that a large import does not hold the whole tree beside the items. With
 // split (the group of the children's element in splitDoc), the appointments are those taken out
-// of the element, read from splitDoc a run at a time.
+// of the element, read from splitDoc a run at a time. Many appointments are read on several
+// threads, with the items, boxes, random draws and progress calls of a read on this thread alone.
 std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options,
                                         const std::function<bool(qint32, qint32)>& progress = {},
                                         bool release = false, const XmlSplitDoc* splitDoc = nullptr,

@@ -132,36 +132,43 @@ class ScheduleItemsRead : public ModelFixture {
     for (const XmlElement& child : root.Children()) out.left << child.Name();
     return out;
   }
-};
 
-TEST_F(ScheduleItemsRead, ThreadedReadGivesWhatASerialReadGives) {
-  const QString& xml = generatedSchedule();
-  const Outcome serial = read(xml, true);
-  EXPECT_EQ(serial.left.size(), kItems + 3);
-  for (const bool split : {false, true}) {
-    SCOPED_TRACE(split);
-    // Released: each appointment leaves the document once read; the other children stay. Split:
-    // the runs of appointments are parsed on the threads too.
-    const Outcome threaded = read(xml, false, true, split);
+  // What a read on the calling thread alone gives: one for all tests, to keep them quick.
+  const Outcome& serialOutcome() {
+    static const Outcome serial = read(generatedSchedule(), true);
+    return serial;
+  }
+
+  void expectAsSerial(bool split) {
+    const Outcome& serial = serialOutcome();
     ASSERT_EQ(serial.items.size(), kItems);
+    EXPECT_EQ(serial.left.size(), kItems + 3);
     EXPECT_GT(serial.items.count(QStringLiteral("none")), 30);
     EXPECT_GT(serial.items.filter(QStringLiteral("props=1")).size(), 15);
     EXPECT_GT(serial.items.filter(QStringLiteral("cats=1")).size(), 15);
+    EXPECT_EQ(serial.others, (QStringList{"Title@0", "ExtraFields@1000", "Subject@2100"}));
+    EXPECT_EQ(serial.boxes, 1);
+    EXPECT_TRUE(serial.box.contains(QStringLiteral("more items could not be read")));
+    EXPECT_EQ(serial.progress.size(), std::size_t{kItems / ScheduleItemsXml::kReadStep});
+
+    // Released: each appointment leaves the document once read; the other children stay.
+    const Outcome threaded = read(generatedSchedule(), false, true, split);
     ASSERT_EQ(threaded.items.size(), serial.items.size());
     for (qsizetype i = 0; i < serial.items.size(); ++i)
       ASSERT_EQ(threaded.items[i].toStdString(), serial.items[i].toStdString()) << i;
     EXPECT_EQ(threaded.others, serial.others);
-    EXPECT_EQ(serial.others, (QStringList{"Title@0", "ExtraFields@1000", "Subject@2100"}));
-    // One box in both: the first failure, then the count of the others.
+    // One box: the first failure, then the count of the others.
     EXPECT_EQ(threaded.boxes, 1);
-    EXPECT_EQ(serial.boxes, 1);
     EXPECT_EQ(threaded.box, serial.box);
-    EXPECT_TRUE(serial.box.contains(QStringLiteral("more items could not be read")));
     EXPECT_EQ(threaded.progress, serial.progress);
-    EXPECT_EQ(serial.progress.size(), std::size_t{kItems / ScheduleItemsXml::kReadStep});
     EXPECT_EQ(threaded.left, (QStringList{"Title", "ExtraFields", "Subject"}));
   }
-}
+};
+
+TEST_F(ScheduleItemsRead, ThreadedReadGivesWhatASerialReadGives) { expectAsSerial(false); }
+
+// The runs of appointments kept as text are parsed on the threads too.
+TEST_F(ScheduleItemsRead, ThreadedReadOfASplitDocumentGivesWhatASerialReadGives) { expectAsSerial(true); }
 
 TEST_F(ScheduleItemsRead, ThreadedReadDrawsTheRandomNumbersOfASerialRead) {
   // Without the keys (and no box), every item draws its UniqueKey, and the generator goes on

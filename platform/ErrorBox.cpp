@@ -17,7 +17,12 @@ QString errorBoxText(qint32 number, const QString& description, const QString& m
 
 namespace {
 ErrorBoxBatch* g_batch = nullptr;
-}
+thread_local ErrorBoxDivert* t_divert = nullptr;
+}  // namespace
+
+ErrorBoxDivert::ErrorBoxDivert() : previous_(t_divert) { t_divert = this; }
+
+ErrorBoxDivert::~ErrorBoxDivert() { t_divert = previous_; }
 
 ErrorBoxBatch::ErrorBoxBatch() : outermost_(g_batch == nullptr) {
   if (outermost_) g_batch = this;
@@ -53,6 +58,10 @@ bool ErrorBoxBatch::hold(qint32 number, const QString& description, const QStrin
 
 void showErrorBox(qint32 number, const QString& description, const QString& module, const QString& procedure,
                   const std::optional<QString>& header) {
+  if (t_divert) {
+    ++t_divert->count_;
+    return;
+  }
   if (ErrorBoxBatch::hold(number, description, module, procedure, header)) return;
   try {
     PromptService::current().messageBox(PromptRequest{errorBoxText(number, description, module, procedure, header),

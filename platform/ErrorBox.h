@@ -19,6 +19,24 @@ QString errorBoxText(qint32 number, const QString& description, const QString& m
 void showErrorBox(qint32 number, const QString& description, const QString& module, const QString& procedure,
                   const std::optional<QString>& header = std::nullopt);
 
+// While one lives on a thread, the boxes of that thread are counted instead of shown or held by
+// a batch: for a reader on a worker thread, whose failures are read again where boxes may show.
+class ErrorBoxDivert {
+ public:
+  ErrorBoxDivert();
+  ~ErrorBoxDivert();
+  ErrorBoxDivert(const ErrorBoxDivert&) = delete;
+  ErrorBoxDivert& operator=(const ErrorBoxDivert&) = delete;
+
+  // The boxes kept from showing since this one began.
+  qint64 count() const { return count_; }
+
+ private:
+  friend void showErrorBox(qint32, const QString&, const QString&, const QString&, const std::optional<QString>&);
+  ErrorBoxDivert* previous_;
+  qint64 count_ = 0;
+};
+
 // The number and description a caught exception reports in the box.
 std::pair<qint32, QString> describeException(const std::exception& e);
 

@@ -63,6 +63,27 @@ std::shared_ptr<CScheduleEl> CScheduleEl::createForRead() {
   return el;
 }
 
+std::shared_ptr<CScheduleEl> CScheduleEl::createForOtherThread() {
+  struct Made : CScheduleEl {};
+  std::shared_ptr<CScheduleEl> el = std::make_shared<Made>();
+  el->isDetached_ = true;
+  el->pendingKeys_ = kPendingCluster | kPendingUKey | kPendingGUID | kPendingGroup | kPendingUniqueKey;
+  el->column_ = 1;
+  el->columnCount_ = 1;
+  el->isDirty_ = true;
+  el->category_ = QString();
+  el->provider_ = QString();
+  el->freshKeys_ = true;
+  return el;
+}
+
+void CScheduleEl::drawKeysAfterRead() {
+  // createForRead's draw comes first, whether or not the element then gave the key.
+  const qint32 uniqueKey = Globals::GetRandomNumber();
+  if (takePending(kPendingUniqueKey)) uniqueKey_ = uniqueKey;
+  drawPendingKeys();
+}
+
 void CScheduleEl::drawPendingKeys() {
   if (takePending(kPendingUKey)) uKey_ = KeyText::newGuid();
   if (takePending(kPendingGUID)) guid_ = KeyText::newGuid();
@@ -325,6 +346,13 @@ void CScheduleEl::setName(const QString& value) {
 }
 
 void CScheduleEl::setUniqueKey(qint32 value) {
+  if (takePending(kPendingUniqueKey)) {
+    // Read on another thread: the key createForRead would have drawn is drawn later (and is
+    // then dropped); the item is new and dirty, as after any other change.
+    uniqueKey_ = value;
+    markDirty();
+    return;
+  }
   if (assignKey(uniqueKey_, value, static_cast<int>(CScheduleCol::KeyKind::UniqueKey))) markDirty();
 }
 

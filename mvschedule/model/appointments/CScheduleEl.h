@@ -45,6 +45,18 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   // internal key, cluster id and series id are drawn by that read, after it, where the element
   // gives none, instead of being drawn here only to be overwritten.
   static std::shared_ptr<CScheduleEl> createForRead();
+  // Library only: the read of createForRead and LoadFromFile in steps, for a reader on another
+  // thread. createForOtherThread draws no random number at all (not even the UniqueKey);
+  // readOnOtherThread is LoadFromFile without the draws; drawKeysAfterRead, on the reading thread
+  // in file order, draws what createForRead and LoadFromFile would have drawn, in their order.
+  // readOnOtherThread is safe off the GUI thread only for an element for which
+  // makesObjectsWhenRead is False, and only while the box is kept from showing there.
+  static std::shared_ptr<CScheduleEl> createForOtherThread();
+  bool readOnOtherThread(const XmlElement& element, const CXMLParameters& options);
+  void drawKeysAfterRead();
+  // True when reading the element makes objects bound to a thread (the further categories,
+  // files, icons and extra properties).
+  static bool makesObjectsWhenRead(const XmlElement& element);
   ~CScheduleEl();
   CScheduleEl(const CScheduleEl&) = delete;
   CScheduleEl& operator=(const CScheduleEl&) = delete;
@@ -346,7 +358,13 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   bool freshKeys_ = false;  // GUID and UKey are the ones create() drew, set by nobody since
   void keysSet();
   // The keys createForRead left to be drawn after the read, until something sets them.
-  enum PendingKey : quint8 { kPendingCluster = 1, kPendingUKey = 2, kPendingGUID = 4, kPendingGroup = 8 };
+  enum PendingKey : quint8 {
+    kPendingCluster = 1,
+    kPendingUKey = 2,
+    kPendingGUID = 4,
+    kPendingGroup = 8,
+    kPendingUniqueKey = 16,  // createForOtherThread's only
+  };
   quint8 pendingKeys_ = 0;
   bool takePending(PendingKey key) {
     const bool was = (pendingKeys_ & key) != 0;

@@ -422,3 +422,20 @@ QString CScheduleEl::GetXML() const {
     return doc.XML();
   });
 }
+
+bool CScheduleEl::readOnOtherThread(const XmlElement& element, const CXMLParameters& options) {
+  return readXml(element, options, nullptr);
+}
+
+bool CScheduleEl::makesObjectsWhenRead(const XmlElement& element) {
+  for (const XmlElement& child : element.Children()) {
+    switch (fieldNamed(child.NameView()).value_or(Field::Alarm)) {
+      case Field::ExtraProperties:
+      case Field::Categories:
+      case Field::Files:
+      case Field::Icons: return true;
+      default: break;
+    }
+  }
+  return false;
+}

@@ -1,6 +1,14 @@
 #include "mvschedule/model/appointments/ScheduleItemsXml.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
@@ -41,6 +49,152 @@ void prefetchItem(const CScheduleEl* item) {
 
 bool isItemElement(const XmlElement& child) { return child.NameIs(QLatin1StringView("appointment")); }
 
+std::atomic<bool> serialOnly{false};
+
+// Fewer items are read on the calling thread alone: starting threads would cost more than it saves.
+constexpr qint32 kThreadedFrom = 2048;
+// Items read together while the calling thread takes over the ones before (a multiple of
+// kReadStep; a Cancel waits for the round being read).
+constexpr std::size_t kRoundItems = 8192;
+// Items a thread takes at a time from a round.
+constexpr std::size_t kClaim = 32;
+// Items of the runs of a round of a split document, at least.
+constexpr std::size_t kSplitRoundItems = 2048;
+
+unsigned readerThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+
+// One item of a round: read on any thread, or left to the calling thread (again) when its read
+// failed there or would make objects bound to the thread that makes them.
+struct Slot {
+  XmlElement element;
+  ReadItems::Read read;
+  bool again = false;
+  std::unique_ptr<XmlSplitDoc::KeptItem> kept;  // the element, when its run was let go
+};
+
+// Reads an item on any thread: the tree is only read, the boxes of a failed read are counted, not
+// shown, and the random draws are left to the calling thread.
+void readOnThread(Slot& slot, const CXMLParameters& options) {
+  try {
+    if (CScheduleEl::makesObjectsWhenRead(slot.element)) {
+      slot.again = true;
+      return;
+    }
+    const mv::ErrorBoxDivert divert;
+    std::shared_ptr<CScheduleEl> item = CScheduleEl::createForOtherThread();
+    bool read = false;
+    {
+      const DeferScope scope(&slot.read.extraFields);
+      read = item->readOnOtherThread(slot.element, options);
+    }
+    if (read && divert.count() == 0) {
+      slot.read.item = std::move(item);
+      return;
+    }
+  } catch (...) {
+    // Read again on the calling thread, which shows the failure as a serial read does.
+  }
+  slot.read = ReadItems::Read();
+  slot.again = true;
+}
+
+// Threads that do the tasks of a round (read items, parse runs) while the calling thread takes
+// over the round before.
+class RoundReaders {
+ public:
+  explicit RoundReaders(unsigned helpers) {
+    threads_.reserve(helpers);
+    try {
+      for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { run(); });
+    } catch (const std::system_error&) {
+      // Fewer threads then; finish does what they leave.
+    }
+  }
+  ~RoundReaders() {
+    finish();
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  RoundReaders(const RoundReaders&) = delete;
+  RoundReaders& operator=(const RoundReaders&) = delete;
+
+  // The threads begin task(0) to task(count - 1), taking claim of them at a time; what the tasks
+  // touch is left alone until finish. A task throws nothing.
+  void start(std::size_t count, std::size_t claim, std::function<void(std::size_t)> task) {
+    {
+      const std::lock_guard lock(mutex_);
+      task_ = std::move(task);
+      count_ = count;
+      claim_ = claim;
+      next_.store(0, std::memory_order_relaxed);
+      abandon_.store(false, std::memory_order_relaxed);
+      busy_ = threads_.size();
+      active_ = true;
+      ++generation_;
+    }
+    wake_.notify_all();
+  }
+  // Helps with the round until every task is done; with abandon, those nobody took yet are left.
+  void finish(bool abandon = false) {
+    if (!active_) return;
+    if (abandon) abandon_.store(true, std::memory_order_relaxed);
+    work();
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+    active_ = false;
+  }
+
+ private:
+  void run() {
+    const SharedTexts shared;
+    std::uint64_t seen = 0;
+    for (;;) {
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+        if (stop_) return;
+        seen = generation_;
+      }
+      work();
+      {
+        const std::lock_guard lock(mutex_);
+        if (--busy_ == 0) done_.notify_one();
+      }
+    }
+  }
+
+  void work() {
+    while (!abandon_.load(std::memory_order_relaxed)) {
+      const std::size_t from = next_.fetch_add(claim_, std::memory_order_relaxed);
+      if (from >= count_) return;
+      const std::size_t until = std::min(count_, from + claim_);
+      for (std::size_t i = from; i < until; ++i) task_(i);
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::uint64_t generation_ = 0;  // rounds started
+  std::size_t busy_ = 0;          // threads not done with the round yet
+  bool stop_ = false;
+  bool active_ = false;  // this thread's own: a round started and not finished
+  // Set before a round starts, read by the threads during it.
+  std::function<void(std::size_t)> task_;
+  std::size_t count_ = 0, claim_ = 1;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> abandon_{false};
+};
+
+// Many items, and a computer with several cores.
+bool readOnThreads(qint32 total) {
+  return total >= kThreadedFrom && readerThreads() > 1 && !serialOnly.load();
+}
+
 struct DocumentProperty {
   const char* name;
   void (CScheduleCol::*set)(const QString&);
@@ -56,6 +210,8 @@ const DocumentProperty kDocumentProperties[] = {
 }  // namespace
 
 std::vector<std::vector<ExtraFieldTexts>>* deferredExtraFields() { return deferred; }
+
+void setSerialReadOnly(bool serial) { serialOnly.store(serial); }
 
 XmlSplitDoc SplitDoc() { return XmlSplitDoc(QStringLiteral("ScheduleItems"), QLatin1StringView("Appointment")); }
 
@@ -73,9 +229,13 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
   const SharedTexts shared;  // rooms, categories and field names repeat from item to item
   auto read = std::make_unique<ReadItems>();
   if (!splitDoc) split = nullptr;
-  const qint32 total = progress || split ? CountItemElements(children, split) : 0;
+  const qint32 total = CountItemElements(children, split);
   read->items.reserve(static_cast<std::size_t>(total));
-  // False when the user called the read off.
+  // After each item: false when the user called the read off.
+  const auto reported = [&] {
+    const auto done = static_cast<qint32>(read->items.size());
+    return !progress || done % kReadStep != 0 || progress(done, total);
+  };
   const auto readItem = [&](const XmlElement& child) {
     ReadItems::Read entry;
     entry.item = CScheduleEl::createForRead();
@@ -85,15 +245,133 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
       if (!entry.item->LoadFromFile(child, options)) entry.item.reset();
     }
     read->items.push_back(std::move(entry));
-    const auto done = static_cast<qint32>(read->items.size());
-    return !progress || done % kReadStep != 0 || progress(done, total);
+    return reported();
+  };
+  // An item read on another thread, in file order.
+  const auto takeOver = [&](Slot& slot) {
+    if (slot.again) return readItem(slot.element);
+    slot.read.item->drawKeysAfterRead();
+    read->items.push_back(std::move(slot.read));
+    return reported();
   };
   if (split) {
     // The element keeps its other children; the appointments come from the text in file order.
     std::size_t other = 0;
     for (const XmlElement& child : children)
       read->others.push_back({child, static_cast<std::size_t>(split->ItemsBefore().at(other++))});
-    if (!splitDoc->ForEachItem(*split, readItem)) return nullptr;
+    if (!readOnThreads(total)) return splitDoc->ForEachItem(*split, readItem) ? std::move(read) : nullptr;
+    // As above, a round being a few runs: each thread parses a run, reads its items and lets
+    // the run go, keeping a copy of the items to be read again here.
+    const std::vector<XmlSplitDoc::Run> runs = splitDoc->RunsOf(*split);
+    struct Round {
+      std::size_t firstRun = 0, runCount = 0;
+      std::vector<Slot> items;
+      std::vector<std::exception_ptr> failed;
+    };
+    Round ready, next;  // before the threads, which end first
+    RoundReaders readers(readerThreads() - 1);
+    std::size_t nextRun = 0;
+    const auto startRound = [&](Round& round) {
+      round.firstRun = nextRun;
+      round.items.clear();
+      std::size_t items = 0;
+      for (; nextRun < runs.size() && items < kSplitRoundItems; ++nextRun)
+        items += runs[nextRun].last - runs[nextRun].first + 1;
+      round.runCount = nextRun - round.firstRun;
+      round.items.resize(items);
+      round.failed.assign(round.runCount, nullptr);
+      if (round.runCount == 0) return;
+      const std::size_t firstItem = runs[round.firstRun].first;
+      readers.start(round.runCount, 1, [&round, &runs, firstItem, splitDoc, split, &options](std::size_t k) {
+        const XmlSplitDoc::Run& run = runs[round.firstRun + k];
+        try {
+          const std::unique_ptr<XmlSplitDoc::ParsedRun> parsed = splitDoc->ParseRun(*split, run);
+          const std::vector<XmlElement>& elements = parsed->Items();
+          for (std::size_t j = 0; j < elements.size(); ++j) {
+            Slot& slot = round.items[run.first - firstItem + j];
+            slot.element = elements[j];
+            readOnThread(slot, options);
+            if (!slot.again) continue;
+            slot.kept = XmlSplitDoc::Keep(slot.element);
+            slot.element = slot.kept->Element();
+          }
+        } catch (...) {
+          round.failed[k] = std::current_exception();
+        }
+      });
+    };
+    startRound(ready);
+    readers.finish();
+    while (ready.runCount > 0) {
+      startRound(next);
+      std::size_t at = 0;
+      for (std::size_t k = 0; k < ready.runCount; ++k) {
+        if (ready.failed[k]) {
+          readers.finish(true);
+          std::rethrow_exception(ready.failed[k]);
+        }
+        const XmlSplitDoc::Run& run = runs[ready.firstRun + k];
+        for (std::size_t j = run.first; j <= run.last; ++j, ++at) {
+          if (!takeOver(ready.items[at])) {
+            readers.finish(true);
+            return nullptr;
+          }
+          ready.items[at].kept.reset();
+        }
+      }
+      readers.finish();
+      std::swap(ready, next);
+    }
+    return read;
+  }
+  if (readOnThreads(total)) {
+    // Rounds of items read on several threads, each taken over here in file order while the
+    // next one is read: the random draws, the failures (read again here, so that their boxes
+    // come in order), the progress. The appointments taken over leave the document only while
+    // no thread reads.
+    std::vector<Slot> ready, next;  // before the threads, which end first
+    ready.reserve(kRoundItems);
+    next.reserve(kRoundItems);
+    RoundReaders readers(readerThreads() - 1);
+    auto it = children.begin();
+    std::size_t gathered = 0;
+    const auto gather = [&](std::vector<Slot>& round) {
+      round.clear();
+      while (it != children.end() && round.size() < kRoundItems) {
+        const XmlElement child = *it;
+        ++it;
+        if (isItemElement(child)) {
+          round.push_back({child, {}, false, nullptr});
+          ++gathered;
+        } else {
+          read->others.push_back({child, gathered});
+        }
+      }
+    };
+    const auto leave = [&](const std::vector<Slot>& round, std::size_t count) {
+      if (!release) return;
+      for (std::size_t i = 0; i < count; ++i) XmlList<XmlElement>(children).Remove(round[i].element);
+    };
+    const auto readAll = [&](std::vector<Slot>& round) {
+      readers.start(round.size(), kClaim, [&round, &options](std::size_t i) { readOnThread(round[i], options); });
+    };
+    gather(ready);
+    readAll(ready);
+    readers.finish();
+    while (!ready.empty()) {
+      gather(next);
+      if (!next.empty()) readAll(next);
+      for (std::size_t i = 0; i < ready.size(); ++i) {
+        if (!takeOver(ready[i])) {
+          readers.finish(true);
+          leave(ready, i + 1);
+          return nullptr;
+        }
+      }
+      readers.finish();
+      leave(ready, ready.size());
+      std::swap(ready, next);
+    }
     return read;
   }
   for (auto it = children.begin(); it != children.end();) {

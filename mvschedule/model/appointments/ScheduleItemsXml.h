@@ -49,7 +49,8 @@ qint32 CountItemElements(const XmlList<XmlElement>& children, const XmlSplitDoc:
 // gives none. With release, each "Appointment" element is taken out of the document as soon as
 // its item is made, so that a large import does not hold the whole tree beside the items. With
 // split (the group of the children's element in splitDoc), the appointments are those taken out
-// of the element, read from splitDoc a run at a time.
+// of the element, read from splitDoc a run at a time. Many appointments are read on several
+// threads, with the items, boxes, random draws and progress calls of a read on this thread alone.
 std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, const CXMLParameters& options,
                                         const std::function<bool(qint32, qint32)>& progress = {},
                                         bool release = false, const XmlSplitDoc* splitDoc = nullptr,
@@ -57,6 +58,10 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
 // The rest of LoadFromFile with what ReadFromFile read: document properties, definitions and
 // items in file order, with the same events and result.
 bool AddFromFile(CScheduleCol& collection, const CXMLParameters& options, ReadItems& read);
+
+// Tests only: True reads every schedule on the calling thread alone, False (the default) reads
+// large ones on several threads.
+void setSerialReadOnly(bool serial);
 
 // Where an item's reader leaves the texts of its "ExtraFields" children, while ReadFromFile runs
 // on this thread; none otherwise.

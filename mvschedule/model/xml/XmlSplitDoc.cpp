@@ -291,24 +291,50 @@ bool XmlSplitDoc::ForEachItem(const Group& group, const std::function<bool(const
 
 bool XmlSplitDoc::forEachItem(const Group& group, const std::function<bool(const XmlElement&)>& read,
                               bool check) const {
-  QByteArray run;
+  for (const Run& run : RunsOf(group)) {
+    const std::unique_ptr<ParsedRun> parsed = parseRun(group, run, check);
+    for (const XmlElement& item : parsed->items_)
+      if (!read(item)) return false;
+  }
+  return true;
+}
+
+std::vector<XmlSplitDoc::Run> XmlSplitDoc::RunsOf(const Group& group) const {
+  std::vector<Run> runs;
   for (size_t first = 0; first < group.items_.size();) {
-    // Each run is the text from its first item to its last: what lies between (space, comments,
-    // the group's other children) is parsed along and passed over.
     size_t last = first;
     while (last + 1 < group.items_.size() && group.items_[last + 1].end - group.items_[first].begin <= kRunBytes)
       ++last;
-    run.clear();
-    appendUtf8(run, group.items_[first].begin, group.items_[last].end);
-    const auto doc = mv::xml::parseInPlace(run.data(), size_t(run.size()), pugi::encoding_utf8, kRunFlags, check);
-    size_t index = first;
-    for (pugi::xml_node n = doc->first_child(); n; n = n.next_sibling()) {
-      if (n.type() != pugi::node_element || !XmlElement(n).NameIs(item_)) continue;
-      if (index++ > last) throw mismatch();
-      if (!read(XmlElement(n))) return false;
-    }
-    if (index != last + 1) throw mismatch();
+    runs.push_back({first, last});
     first = last + 1;
   }
-  return true;
+  return runs;
+}
+
+std::unique_ptr<XmlSplitDoc::KeptItem> XmlSplitDoc::Keep(const XmlElement& item) {
+  auto kept = std::make_unique<KeptItem>();
+  kept->doc_.append_copy(item.node_);
+  return kept;
+}
+
+std::unique_ptr<XmlSplitDoc::ParsedRun> XmlSplitDoc::ParseRun(const Group& group, const Run& run) const {
+  // Load checked every item.
+  return parseRun(group, run, false);
+}
+
+std::unique_ptr<XmlSplitDoc::ParsedRun> XmlSplitDoc::parseRun(const Group& group, const Run& run, bool check) const {
+  // A run is the text from its first item to its last: what lies between (space, comments, the
+  // group's other children) is parsed along and passed over.
+  auto parsed = std::make_unique<ParsedRun>();
+  appendUtf8(parsed->text_, group.items_[run.first].begin, group.items_[run.last].end);
+  parsed->doc_ = mv::xml::parseInPlace(parsed->text_.data(), size_t(parsed->text_.size()), pugi::encoding_utf8,
+                                       kRunFlags, check);
+  parsed->items_.reserve(run.last - run.first + 1);
+  for (pugi::xml_node n = parsed->doc_->first_child(); n; n = n.next_sibling()) {
+    if (n.type() != pugi::node_element || !XmlElement(n).NameIs(item_)) continue;
+    if (parsed->items_.size() > run.last - run.first) throw mismatch();
+    parsed->items_.push_back(XmlElement(n));
+  }
+  if (parsed->items_.size() != run.last - run.first + 1) throw mismatch();
+  return parsed;
 }

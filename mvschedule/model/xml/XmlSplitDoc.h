@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "mvschedule/model/xml/XmlDoc.h"
@@ -57,6 +58,35 @@ class XmlSplitDoc {
   // an element is valid during its call only. Stops when read gives False, and gives False then.
   bool ForEachItem(const Group& group, const std::function<bool(const XmlElement&)>& read) const;
 
+  // For readers that parse runs on several threads: the runs ForEachItem parses, as the first and
+  // last item of each, and a run parsed on its own (safe on any thread while this document lives;
+  // its items are valid as long as it lives). ParseRun fails as ForEachItem does.
+  struct Run {
+    std::size_t first = 0, last = 0;
+  };
+  class ParsedRun {
+   public:
+    const std::vector<XmlElement>& Items() const { return items_; }
+
+   private:
+    friend class XmlSplitDoc;
+    QByteArray text_;
+    std::unique_ptr<pugi::xml_document> doc_;
+    std::vector<XmlElement> items_;
+  };
+  std::vector<Run> RunsOf(const Group& group) const;
+  std::unique_ptr<ParsedRun> ParseRun(const Group& group, const Run& run) const;
+  // An item copied out of its run, so that the run can be let go before the item is read.
+  class KeptItem {
+   public:
+    XmlElement Element() const { return XmlElement(doc_.document_element()); }
+
+   private:
+    friend class XmlSplitDoc;
+    pugi::xml_document doc_;
+  };
+  static std::unique_ptr<KeptItem> Keep(const XmlElement& item);
+
   // Text of the items parsed together, at most (a run holds at least one item).
   static constexpr qsizetype kRunBytes = 64 * 1024;
 
@@ -65,6 +95,7 @@ class XmlSplitDoc {
   bool split(const Ch* text, qsizetype size);
   // ForEachItem; with check, each run is checked as Load checks a whole input.
   bool forEachItem(const Group& group, const std::function<bool(const XmlElement&)>& read, bool check) const;
+  std::unique_ptr<ParsedRun> parseRun(const Group& group, const Run& run, bool check) const;
   void appendUtf8(QByteArray& out, qsizetype begin, qsizetype end) const;
 
   QString group_;

@@ -11,6 +11,7 @@
 #include "mvschedule/model/appointments/KeyText.h"
 #include "mvschedule/model/common/LiveCount.h"
 
+class QThread;
 class CScheduleCol;
 class CMoreApptCorCol;
 class CXMLParameters;
@@ -54,9 +55,12 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   static std::shared_ptr<CScheduleEl> createForOtherThread();
   bool readOnOtherThread(const XmlElement& element, const CXMLParameters& options);
   void drawKeysAfterRead();
-  // True when reading the element makes objects bound to a thread (the further categories,
-  // files, icons and extra properties).
+  // True when reading the element makes objects bound to a thread that cannot be handed on (the
+  // further categories, files and icons).
   static bool makesObjectsWhenRead(const XmlElement& element);
+  // After readOnOtherThread, on that thread: the objects the read made (the extra properties) are
+  // handed to the thread that takes the item over.
+  void handObjectsTo(QThread* thread);
   ~CScheduleEl();
   CScheduleEl(const CScheduleEl&) = delete;
   CScheduleEl& operator=(const CScheduleEl&) = delete;

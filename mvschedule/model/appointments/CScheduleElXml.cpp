@@ -6,6 +6,7 @@
 #include <vector>
 #include <cmath>
 #include <optional>
+#include <QThread>
 #include <QTime>
 
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -427,10 +428,14 @@ bool CScheduleEl::readOnOtherThread(const XmlElement& element, const CXMLParamet
   return readXml(element, options, nullptr);
 }
 
+void CScheduleEl::handObjectsTo(QThread* thread) {
+  // The extra properties have no parent and are made on this thread, so they may be pushed.
+  if (extras_ && extras_->properties) extras_->properties->moveToThread(thread);
+}
+
 bool CScheduleEl::makesObjectsWhenRead(const XmlElement& element) {
   for (const XmlElement& child : element.Children()) {
     switch (fieldNamed(child.NameView()).value_or(Field::Alarm)) {
-      case Field::ExtraProperties:
       case Field::Categories:
       case Field::Files:
       case Field::Icons: return true;

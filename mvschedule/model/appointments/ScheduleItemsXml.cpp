@@ -1,5 +1,7 @@
 #include "mvschedule/model/appointments/ScheduleItemsXml.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -74,7 +76,7 @@ struct Slot {
 
 // Reads an item on any thread: the tree is only read, the boxes of a failed read are counted, not
 // shown, and the random draws are left to the calling thread.
-void readOnThread(Slot& slot, const CXMLParameters& options) {
+void readOnThread(Slot& slot, const CXMLParameters& options, QThread* home) {
   try {
     if (CScheduleEl::makesObjectsWhenRead(slot.element)) {
       slot.again = true;
@@ -88,6 +90,7 @@ void readOnThread(Slot& slot, const CXMLParameters& options) {
       read = item->readOnOtherThread(slot.element, options);
     }
     if (read && divert.count() == 0) {
+      item->handObjectsTo(home);
       slot.read.item = std::move(item);
       return;
     }
@@ -228,6 +231,7 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
   mv::ErrorBoxBatch batch;
   const SharedTexts shared;  // rooms, categories and field names repeat from item to item
   auto read = std::make_unique<ReadItems>();
+  QThread* const home = QThread::currentThread();  // where items read on other threads are taken over
   if (!splitDoc) split = nullptr;
   const qint32 total = CountItemElements(children, split);
   read->items.reserve(static_cast<std::size_t>(total));
@@ -282,7 +286,7 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
       round.failed.assign(round.runCount, nullptr);
       if (round.runCount == 0) return;
       const std::size_t firstItem = runs[round.firstRun].first;
-      readers.start(round.runCount, 1, [&round, &runs, firstItem, splitDoc, split, &options](std::size_t k) {
+      readers.start(round.runCount, 1, [&round, &runs, firstItem, splitDoc, split, &options, home](std::size_t k) {
         const XmlSplitDoc::Run& run = runs[round.firstRun + k];
         try {
           const std::unique_ptr<XmlSplitDoc::ParsedRun> parsed = splitDoc->ParseRun(*split, run);
@@ -290,7 +294,7 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
           for (std::size_t j = 0; j < elements.size(); ++j) {
             Slot& slot = round.items[run.first - firstItem + j];
             slot.element = elements[j];
-            readOnThread(slot, options);
+            readOnThread(slot, options, home);
             if (!slot.again) continue;
             slot.kept = XmlSplitDoc::Keep(slot.element);
             slot.element = slot.kept->Element();
@@ -353,7 +357,8 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
       for (std::size_t i = 0; i < count; ++i) XmlList<XmlElement>(children).Remove(round[i].element);
     };
     const auto readAll = [&](std::vector<Slot>& round) {
-      readers.start(round.size(), kClaim, [&round, &options](std::size_t i) { readOnThread(round[i], options); });
+      readers.start(round.size(), kClaim,
+                    [&round, &options, home](std::size_t i) { readOnThread(round[i], options, home); });
     };
     gather(ready);
     readAll(ready);

@@ -1,4 +1,5 @@
 #include <QStringList>
+#include <QThread>
 #include <utility>
 #include <vector>
 
@@ -122,9 +123,11 @@ class ScheduleItemsRead : public ModelFixture {
         for (const ExtraFieldTexts& value : values)
           text += QStringLiteral("|%1=%2").arg(value.name.value_or("-"), value.value.value_or("-"));
       }
-      text += QStringLiteral("|props=%1|cats=%2")
+      // Objects made on another thread must be handed to this one, which uses them from now on.
+      text += QStringLiteral("|props=%1|cats=%2|here=%3")
                   .arg(item.ExtraProperties()->Count())
-                  .arg(item.Categories()->Count());
+                  .arg(item.Categories()->Count())
+                  .arg(item.ExtraProperties()->thread() == QThread::currentThread());
       out.items << text;
     }
     for (const ScheduleItemsXml::ReadItems::Other& other : read->others)

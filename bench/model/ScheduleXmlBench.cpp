@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <pugixml.hpp>
@@ -137,24 +138,32 @@ static void BM_ScheduleXml_Load(benchmark::State& state) {
 BENCHMARK(BM_ScheduleXml_Load)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The parser alone over the same text: the floor under BM_ScheduleXml_Load. LoadToParse is how
-// many times longer one full load of this text takes.
+// many times longer one full load of this text takes: the best of a few loads over the best of as
+// many parses, timed in turns, so that a change of the CPU's speed between the two (this happens on
+// shared machines) does not land on one side only.
 static void BM_ScheduleXml_ParseOnly(benchmark::State& state) {
   keepFreedMemory();
   const QString text = scheduleText(static_cast<int>(state.range(0)));
   const QByteArray utf8 = text.toUtf8();
-  const auto loadStart = std::chrono::steady_clock::now();
-  auto loaded = loadText(text);
-  const double loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
-  loaded.reset();
-
-  const auto parseStart = std::chrono::steady_clock::now();
-  for (auto _ : state) {
+  const auto parse = [&] {
     pugi::xml_document doc;
     benchmark::DoNotOptimize(doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()),
                                              pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8));
+  };
+  const auto secondsOf = [](auto&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  double loadSeconds = 1e9, parseSeconds = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    std::unique_ptr<CScheduleCol> loaded;
+    loadSeconds = std::min(loadSeconds, secondsOf([&] { loaded = loadText(text); }));
+    loaded.reset();
+    parseSeconds = std::min(parseSeconds, secondsOf(parse));
   }
-  const double parseSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - parseStart).count() / state.iterations();
+
+  for (auto _ : state) parse();
   state.counters["LoadToParse"] = loadSeconds / parseSeconds;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

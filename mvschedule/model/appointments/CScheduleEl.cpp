@@ -48,22 +48,14 @@ std::shared_ptr<CScheduleEl> CScheduleEl::create() {
 }
 
 std::shared_ptr<CScheduleEl> CScheduleEl::createForRead() {
-  // One allocation for the item and its count.
-  struct Made : CScheduleEl {};
-  std::shared_ptr<CScheduleEl> el = std::make_shared<Made>();
-  el->isDetached_ = true;
-  el->pendingKeys_ = kPendingCluster | kPendingUKey | kPendingGUID | kPendingGroup;
-  el->column_ = 1;
-  el->columnCount_ = 1;
+  std::shared_ptr<CScheduleEl> el = createForOtherThread();
+  el->takePending(kPendingUniqueKey);
   el->uniqueKey_ = Globals::GetRandomNumber();
-  el->isDirty_ = true;
-  el->category_ = QString();
-  el->provider_ = QString();
-  el->freshKeys_ = true;
   return el;
 }
 
 std::shared_ptr<CScheduleEl> CScheduleEl::createForOtherThread() {
+  // One allocation for the item and its count.
   struct Made : CScheduleEl {};
   std::shared_ptr<CScheduleEl> el = std::make_shared<Made>();
   el->isDetached_ = true;

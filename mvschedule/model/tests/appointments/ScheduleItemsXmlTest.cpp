@@ -76,20 +76,22 @@ class ScheduleItemsRead : public ModelFixture {
  protected:
   ~ScheduleItemsRead() override { ScheduleItemsXml::setSerialReadOnly(false); }
 
-  // With split, the schedule is a file's part, its appointments kept as text until read.
+  // The "ScheduleItems" element of xml, read into doc; with split, a file's part read into
+  // splitDoc, its appointments kept as text until read.
+  XmlElement scheduleOf(const QString& xml, bool split, XmlDoc& doc, XmlSplitDoc& splitDoc) {
+    if (!split) return rootOf(doc, xml);
+    splitDoc.Load(QString(), "<Schedule>" + xml + "</Schedule>");
+    const XmlElement root = *splitDoc.Doc().RootElement().Children().begin();
+    EXPECT_TRUE(splitDoc.GroupOf(root));
+    return root;
+  }
+
   Outcome read(const QString& xml, bool serial, bool release = false, bool split = false) {
     ScheduleItemsXml::setSerialReadOnly(serial);
     Globals::Randomize(42);
     XmlDoc doc;
     XmlSplitDoc splitDoc = ScheduleItemsXml::SplitDoc();
-    XmlElement root;
-    if (split) {
-      splitDoc.Load(QString(), "<Schedule>" + xml + "</Schedule>");
-      root = *splitDoc.Doc().RootElement().Children().begin();
-      EXPECT_TRUE(splitDoc.GroupOf(root));
-    } else {
-      root = rootOf(doc, xml);
-    }
+    const XmlElement root = scheduleOf(xml, split, doc, splitDoc);
     Outcome out;
     const int before = boxes();
     const auto read = ScheduleItemsXml::ReadFromFile(
@@ -203,13 +205,7 @@ TEST_F(ScheduleItemsRead, ACancelAtTheFirstProgressStepGivesNoItems) {
       ScheduleItemsXml::setSerialReadOnly(serial);
       XmlDoc doc;
       XmlSplitDoc splitDoc = ScheduleItemsXml::SplitDoc();
-      XmlElement root;
-      if (split) {
-        splitDoc.Load(QString(), "<Schedule>" + xml + "</Schedule>");
-        root = *splitDoc.Doc().RootElement().Children().begin();
-      } else {
-        root = rootOf(doc, xml);
-      }
+      const XmlElement root = scheduleOf(xml, split, doc, splitDoc);
       std::vector<std::pair<qint32, qint32>> asked;
       const int before = boxes();
       const auto read = ScheduleItemsXml::ReadFromFile(

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cmath>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "mvschedule/model/appointments/CActivityCol.h"
@@ -527,8 +526,6 @@ void CScheduleCol::PrefetchFor(const CScheduleEl& item) const {
   const auto day = idx_->itemsByDay.constFind(dayKey(item.startDate_));
   if (day != idx_->itemsByDay.constEnd() && !day->empty()) __builtin_prefetch(day->data() + day->size());
   if (conflictCheck_) conflicts_->PrefetchFor(&item);
-  // What the insertion reads of the item's sub-collections (made on another thread, perhaps).
-  if (item.extras_) __builtin_prefetch(item.extras_.get());
 }
 
 void CScheduleCol::startDayChanged(CScheduleEl& item, double oldDay, double newDay) {
@@ -797,7 +794,6 @@ void CScheduleCol::regroup(CScheduleEl& item) {
 // The item is held by value: a move takes it out of the list slot a caller's reference points to.
 std::shared_ptr<CScheduleEl> CScheduleCol::insertItem(std::shared_ptr<CScheduleEl> item, qint32 position,
                                                      bool bCancelEvents) {
-  const bool valuesSetUp = std::exchange(setUpItem_, nullptr) == item.get();
   auto isMember = [&] { return item->parent_ == this && items_.contains(item.get()); };
   bool member = isMember();
   // A move leaves the overlap groups before anyone hears of it; it rejoins wherever it ends.
@@ -835,8 +831,7 @@ std::shared_ptr<CScheduleEl> CScheduleCol::insertItem(std::shared_ptr<CScheduleE
   }
   item->CalulateActivity();
   if ((categories_ && categories_->Count() > 0) || item->extras_) SetupCategories(*item);
-  if ((extraFields_->Count() > 0 || item->extras_) && !(valuesSetUp && setUpStamp_ == extraFields_->changeStamp()))
-    SetupExtraFields(item->ExtraFields(), extraFields_);
+  if (extraFields_->Count() > 0 || item->extras_) SetupExtraFields(item->ExtraFields(), extraFields_);
   item->computeSortKeys(ViewMode());
   if (conflictCheck_) addToGroups(item);
   dirty_ = true;

@@ -150,13 +150,6 @@ class CScheduleCol : public QObject {
   // Library only: starts loading the index entries the item will be filed under, so that a batch
   // calling this a few items ahead of AddObject does not wait on memory for each. Changes nothing.
   void PrefetchFor(const CScheduleEl& item) const;
-  // Library only: the next item inserted here is this one, its extra-field values already set up
-  // for the definitions as they stood at this stamp (as a large load sets them up on other
-  // threads); its insertion sets them up again only when the definitions changed since.
-  void ValuesSetUpFor(const CScheduleEl* item, quint64 stamp) {
-    setUpItem_ = item;
-    setUpStamp_ = stamp;
-  }
 
   // --- Library members ---
 
@@ -326,9 +319,6 @@ class CScheduleCol : public QObject {
   qint32 dirtyItems_ = 0;
   quint64 seriesStamp_ = 0;
   qint32 setKeyItems_ = 0;  // items whose GUID or UKey was set rather than drawn
-  // ValuesSetUpFor's item and stamp, taken by the next insertion.
-  const CScheduleEl* setUpItem_ = nullptr;
-  quint64 setUpStamp_ = 0;
   bool suppressEvents_ = false;
   bool dirty_ = false;
   bool clearing_ = false;

@@ -3,15 +3,12 @@
 #include <QThread>
 
 #include <algorithm>
-#include <chrono>  // TMPPROF
-#include <cstdio>  // TMPPROF
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -200,101 +197,6 @@ class RoundReaders {
 bool readOnThreads(qint32 total) {
   return total >= kThreadedFrom && readerThreads() > 1 && !serialOnly.load();
 }
-
-// Items of a large load whose extra-field values are matched together, on several threads,
-// before they join one by one.
-constexpr std::size_t kMatchRound = 8192;
-// Items a thread takes at a time from such a round.
-constexpr std::size_t kMatchClaim = 64;
-
-// The extra-field values of a large load matched ahead of the join: the items of a round are
-// matched on several threads against the definitions as they stand, then joined here. The
-// definitions are only read on the threads, and nothing else runs meanwhile; a host that changes
-// them in an event of the join (the stamp tells) has the later items of the round matched again
-// here, as a serial load would match them. A match that failed on a thread (its box held back)
-// is made again here too, where its box shows. Unless a host is offered each item before it
-// joins, the values also get their data types there, which the insertion would give them. The
-// texts of a round are let go on the threads while the next round is matched.
-class ValuesAhead {
- public:
-  ValuesAhead(std::vector<ReadItems::Read>& items, const CScheduleExtraFieldDefCol& definitions, bool setUp)
-      : items_(items), definitions_(definitions), setUp_(setUp) {}
-  ValuesAhead(const ValuesAhead&) = delete;
-  ValuesAhead& operator=(const ValuesAhead&) = delete;
-  ~ValuesAhead() { release(); }
-
-  // Matches the values of the items from `from` to before `until` against the definitions as
-  // they stand, the round before having joined.
-  void match(std::size_t from, std::size_t until) {
-    const std::size_t freeFrom = from_, freeCount = heldTexts_ ? state_.size() : 0;
-    from_ = from;
-    state_.assign(until - from, kLeft);
-    stamp_ = definitions_.changeStamp();
-    heldTexts_ = false;
-    for (std::size_t i = from; i < until && !heldTexts_; ++i)
-      heldTexts_ = items_[i].item && !items_[i].extraFields.empty();
-    const std::size_t count = std::max(heldTexts_ ? until - from : 0, freeCount);
-    if (count == 0) return;
-    if (!readers_) readers_.emplace(readerThreads() - 1);
-    readers_->start(count, kMatchClaim, [this, from, until, freeFrom, freeCount](std::size_t k) {
-      if (k < freeCount) items_[freeFrom + k].extraFields = {};
-      if (from + k < until) matchOne(from + k);
-    });
-    readers_->finish();
-  }
-
-  // Whether the values of this item of the round were matched against the definitions as they
-  // stand. When not, the caller matches them; any a thread left are taken away first.
-  bool matched(std::size_t i) {
-    std::uint8_t& state = state_[i - from_];
-    if ((state == kMatched || state == kSetUp) && stamp_ == definitions_.changeStamp()) return true;
-    if (state != kLeft) items_[i].item->ExtraFields()->Clear();
-    state = kLeft;
-    return false;
-  }
-  // Whether the matched values also have their data types, for the definitions at stamp().
-  bool setUp(std::size_t i) const { return state_[i - from_] == kSetUp; }
-  quint64 stamp() const { return stamp_; }
-
-  // Lets go the texts of the last round on the threads, once it joined.
-  void release() {
-    if (!heldTexts_ || !readers_) return;
-    heldTexts_ = false;
-    readers_->start(state_.size(), kMatchClaim, [this](std::size_t k) { items_[from_ + k].extraFields = {}; });
-    readers_->finish();
-  }
-
- private:
-  enum : std::uint8_t { kLeft, kMatched, kSetUp, kFailed };
-
-  void matchOne(std::size_t i) {
-    ReadItems::Read& entry = items_[i];
-    if (!entry.item || entry.extraFields.empty()) return;
-    std::uint8_t& state = state_[i - from_];
-    try {
-      const mv::ErrorBoxDivert divert;
-      CScheduleExtraFieldCol& values = *entry.item->ExtraFields();
-      for (const std::vector<ExtraFieldTexts>& texts : entry.extraFields)
-        LoadExtraFieldValuesByName(values, texts, definitions_);
-      // Values beyond the definitions are left for the insertion to drop, as it drops them.
-      const bool setUp = setUp_ && values.Count() == definitions_.Count();
-      if (setUp) SetupExtraFields(&values, &definitions_);
-      if (divert.count() == 0) state = setUp ? kSetUp : kMatched;
-      else state = kFailed;
-    } catch (...) {
-      state = kFailed;
-    }
-  }
-
-  std::vector<ReadItems::Read>& items_;
-  const CScheduleExtraFieldDefCol& definitions_;
-  const bool setUp_;
-  std::optional<RoundReaders> readers_;
-  std::size_t from_ = 0;             // the first item of the round
-  std::vector<std::uint8_t> state_;  // per item of the round
-  quint64 stamp_ = 0;                // of the definitions the round was matched against
-  bool heldTexts_ = false;           // whether an item of the round had texts to match
-};
 
 struct DocumentProperty {
   const char* name;
@@ -498,44 +400,31 @@ bool AddFromFile(CScheduleCol& collection, const CXMLParameters& options, ReadIt
     qint32 toAdd = 0;
     for (const ReadItems::Read& entry : read.items) toAdd += entry.item ? 1 : 0;
     collection.ReserveFor(toAdd);
-    // Only a large load has its values matched ahead; a small one stays on this thread.
-    std::optional<ValuesAhead> ahead;
-    if (readOnThreads(static_cast<qint32>(std::min<std::size_t>(read.items.size(), INT32_MAX))))
-      ahead.emplace(read.items, *definitions, !dragged);
     std::size_t next = 0;
     // The items read before position `until`, in file order.
     const auto addItems = [&](std::size_t until) {
-      const std::size_t end = std::min(until, read.items.size());
-      while (next < end) {
-        const std::size_t roundEnd = ahead ? std::min(end, next + kMatchRound) : end;
-        if (ahead) ahead->match(next, roundEnd);
-        for (; next < roundEnd; ++next) {
-          // In a large load the items read long before have left the caches: their own memory is
-          // fetched well ahead, the index entries their keys lead to (which reads the keys) nearer.
-          // Far enough for the loads to land, near enough that they are still cached.
-          if (next + kItemsAhead < read.items.size()) prefetchItem(read.items[next + kItemsAhead].item.get());
-          if (next + kKeysAhead < read.items.size() && read.items[next + kKeysAhead].item)
-            collection.PrefetchFor(*read.items[next + kKeysAhead].item);
-          ReadItems::Read& entry = read.items[next];
-          if (!entry.item) continue;
-          if (!ahead || !ahead->matched(next)) {
-            for (const std::vector<ExtraFieldTexts>& values : entry.extraFields)
-              LoadExtraFieldValuesByName(*entry.item->ExtraFields(), values, *definitions);
-            entry.extraFields.clear();
-          } else if (ahead->setUp(next)) {
-            collection.ValuesSetUpFor(entry.item.get(), ahead->stamp());
-          }
-          const std::shared_ptr<CScheduleEl> item = std::move(entry.item);
-          if (!dragged) {
-            collection.AddObject(item, 0, false);
-            continue;
-          }
-          bool cancel = false;
-          emit collection.BeforeDragFromFile(item, cancel);
-          if (cancel) return false;
+      for (; next < until && next < read.items.size(); ++next) {
+        // In a large load the items read long before have left the caches: their own memory is
+        // fetched well ahead, the index entries their keys lead to (which reads the keys) nearer.
+        // Far enough for the loads to land, near enough that they are still cached.
+        if (next + kItemsAhead < read.items.size()) prefetchItem(read.items[next + kItemsAhead].item.get());
+        if (next + kKeysAhead < read.items.size() && read.items[next + kKeysAhead].item)
+          collection.PrefetchFor(*read.items[next + kKeysAhead].item);
+        ReadItems::Read& entry = read.items[next];
+        const std::shared_ptr<CScheduleEl> item = std::move(entry.item);
+        if (!item) continue;
+        for (const std::vector<ExtraFieldTexts>& values : entry.extraFields)
+          LoadExtraFieldValuesByName(*item->ExtraFields(), values, *definitions);
+        entry.extraFields.clear();
+        if (!dragged) {
           collection.AddObject(item, 0, false);
-          emit collection.AfterDragFromFile(item);
+          continue;
         }
+        bool cancel = false;
+        emit collection.BeforeDragFromFile(item, cancel);
+        if (cancel) return false;
+        collection.AddObject(item, 0, false);
+        emit collection.AfterDragFromFile(item);
       }
       return true;
     };

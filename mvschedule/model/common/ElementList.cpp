@@ -5,16 +5,8 @@
 namespace mv::detail {
 
 quint64 nextElementListStamp() {
-  // Each thread takes a block of stamps at a time: threads that fill lists side by side (a large
-  // read) do not all wait on one counter.
-  constexpr quint64 kBlock = 1024;
-  static std::atomic<quint64> taken{0};
-  thread_local quint64 next = 0, end = 0;
-  if (next == end) {
-    next = taken.fetch_add(kBlock, std::memory_order_relaxed) + 1;
-    end = next + kBlock;
-  }
-  return next++;
+  static std::atomic<quint64> last{0};
+  return ++last;
 }
 
 }  // namespace mv::detail

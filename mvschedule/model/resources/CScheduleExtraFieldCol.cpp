@@ -1,5 +1,7 @@
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
 
+#include <array>
+
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/common/ModelSupport.h"
 #include "mvschedule/model/xml/XmlElement.h"
@@ -52,12 +54,25 @@ CScheduleExtraFieldCol::ElementPtr CScheduleExtraFieldCol::Add(const QVariant& v
   });
 }
 
-void CScheduleExtraFieldCol::addEmptyText() {
-  // What Add stores for the empty text: a text value holding "" (never a null text).
-  auto element = std::make_shared<CScheduleExtraFieldEl>();
-  element->setValueText(QString());
-  element->setParent(this);
-  list_.append(element);
+template <std::size_t N>
+void CScheduleExtraFieldCol::addEmptyTextBlock() {
+  const auto block = std::make_shared<std::array<CScheduleExtraFieldEl, N>>();
+  for (CScheduleExtraFieldEl& element : *block) {
+    // What Add stores for the empty text: a text value holding "" (never a null text).
+    element.setValueText(QString());
+    element.setParent(this);
+    list_.append(ElementPtr(block, &element));
+  }
+}
+
+void CScheduleExtraFieldCol::addEmptyTexts(qint32 count) {
+  if (count <= 0) return;
+  list_.reserve(list_.size() + count);
+  // A load pads every item's values: one allocation for a few of them, not one each.
+  for (; count >= 4; count -= 4) addEmptyTextBlock<4>();
+  if (count == 3) addEmptyTextBlock<3>();
+  if (count == 2) addEmptyTextBlock<2>();
+  if (count == 1) addEmptyTextBlock<1>();
   newIndex_ = static_cast<qint32>(list_.size());
 }
 

@@ -31,9 +31,9 @@ class CScheduleExtraFieldCol {
 
   // Library only: appends a value (stored as text first, then given the data type).
   ElementPtr Add(const QVariant& value, qint32 dataType);
-  // Library only: Add(QString(), sdtText) for a read that pads an item's values, and room for
-  // that many values in all.
-  void addEmptyText();
+  // Library only: Add(QString(), sdtText) that many times, for a read that pads an item's
+  // values; a few values share one allocation (which goes when the last of them goes).
+  void addEmptyTexts(qint32 count);
   void reserve(qint32 count) { list_.reserve(count); }
   // Library only: removes the value at a position (a bad one shows the box); NewIndex 0.
   void Remove(qint32 position);
@@ -63,6 +63,9 @@ class CScheduleExtraFieldCol {
 
  private:
   friend class CScheduleExtraFieldEl;
+  // N empty text values in one allocation.
+  template <std::size_t N>
+  void addEmptyTextBlock();
   qint32 positionOf(const CScheduleExtraFieldEl* value) const { return static_cast<qint32>(list_.positionOf(value)); }
 
   mv::detail::ElementList<CScheduleExtraFieldEl> list_{false};

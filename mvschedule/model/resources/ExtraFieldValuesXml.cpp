@@ -1,6 +1,7 @@
 #include "mvschedule/model/resources/ExtraFieldValuesXml.h"
 
 #include <QHash>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -32,24 +33,47 @@ qint32 definitionPosition(const CScheduleExtraFieldDefCol& definitions, const QS
 // definitions stay as they were (the same stamp), per thread, for a bounded number of names. Only
 // a name that starts with a letter is kept: it is never read as a number, whatever the locale, so
 // its answer depends on the definitions alone.
-qint32 cachedDefinitionPosition(const CScheduleExtraFieldDefCol& definitions, const QString& name) {
-  if (!name.front().isLetter()) return definitionPosition(definitions, name);
-  struct Cache {
-    quint64 stamp = 0;
-    QHash<QString, qint32> positions;
-  };
-  constexpr qsizetype kMostNames = 256;
-  thread_local Cache cache;
-  if (cache.stamp != definitions.changeStamp() || cache.positions.size() >= kMostNames) {
-    cache.positions.clear();
-    cache.stamp = definitions.changeStamp();
+class PositionCache {
+ public:
+  // This thread's cache, emptied when the definitions changed since it was last used.
+  static PositionCache& of(const CScheduleExtraFieldDefCol& definitions) {
+    thread_local PositionCache cache;
+    if (cache.stamp_ != definitions.changeStamp() || cache.positions_.size() >= kMostNames) {
+      cache.positions_.clear();
+      cache.recent_ = {};
+      cache.stamp_ = definitions.changeStamp();
+    }
+    return cache;
   }
-  const auto found = cache.positions.constFind(name);
-  if (found != cache.positions.constEnd()) return *found;
-  const qint32 position = definitionPosition(definitions, name);
-  cache.positions.insert(name, position);
-  return position;
-}
+
+  qint32 position(const CScheduleExtraFieldDefCol& definitions, const QString& name) {
+    if (!name.front().isLetter()) return definitionPosition(definitions, name);
+    // A long read hands out one shared text for a name it meets again: the very same text is
+    // the same name. The entry holds the text, so its memory is not another text's meanwhile.
+    Recent& recent = recent_[(reinterpret_cast<quintptr>(name.constData()) >> 4) % recent_.size()];
+    if (recent.name.constData() == name.constData() && recent.name.size() == name.size()) return recent.position;
+    qint32 position = 0;
+    const auto found = positions_.constFind(name);
+    if (found != positions_.constEnd()) {
+      position = *found;
+    } else {
+      position = definitionPosition(definitions, name);
+      positions_.insert(name, position);
+    }
+    recent = {name, position};
+    return position;
+  }
+
+ private:
+  static constexpr qsizetype kMostNames = 256;
+  struct Recent {
+    QString name;
+    qint32 position = 0;
+  };
+  quint64 stamp_ = 0;
+  QHash<QString, qint32> positions_;
+  std::array<Recent, 16> recent_;
+};
 
 // Whether the name equals this lower-case ASCII name regardless of ASCII letter case, as
 // XmlElement::NameIs tells.
@@ -86,14 +110,15 @@ std::vector<ExtraFieldTexts> ReadExtraFieldTexts(const XmlElement& element) {
 bool LoadExtraFieldValuesByName(CScheduleExtraFieldCol& values, const std::vector<ExtraFieldTexts>& texts,
                                 const CScheduleExtraFieldDefCol& definitions) {
   return mv::reportErrors("CScheduleExtraFieldCol", "LoadFromFile", false, [&] {
-    values.reserve(definitions.Count());
-    while (values.Count() < definitions.Count()) values.addEmptyText();
+    values.addEmptyTexts(definitions.Count() - values.Count());
+    PositionCache* cache = nullptr;
     qint32 position = 0;
     for (const ExtraFieldTexts& entry : texts) {
       ++position;
       qint32 target = position;
       if (entry.name && !entry.name->isEmpty()) {
-        target = cachedDefinitionPosition(definitions, *entry.name);
+        if (!cache) cache = &PositionCache::of(definitions);
+        target = cache->position(definitions, *entry.name);
         if (target == 0) continue;
       }
       if (target > values.Count()) {

@@ -459,6 +459,10 @@ void CScheduleCol::seriesChanged() {
 
 void CScheduleCol::updateKey(CScheduleEl& item, KeyKind kind, bool add) {
   seriesChanged();
+  fileKeyOf(item, kind, add);
+}
+
+void CScheduleCol::fileKeyOf(CScheduleEl& item, KeyKind kind, bool add) {
   using I = Indexes;
   auto plain = [add](auto& index, const auto& key, I::Ref r) { add ? index.add(key, r) : index.remove(key, r); };
   auto countUnfiled = [&](int which) { idx_->unfiled[which] += add ? 1 : -1; };
@@ -573,7 +577,8 @@ void CScheduleCol::indexNewItem(CScheduleEl& item) {
   fileKey(item.uKey_, Indexes::kUKey);
   while (!idx_->uniqueKeys.addIfFree(item.uniqueKey_, {&item, Indexes::kUniqueKey}, idx_->live))
     item.uniqueKey_ = Globals::GetRandomNumber();
-  for (KeyKind k : {KeyKind::Name, KeyKind::GroupId, KeyKind::Id, KeyKind::ItemData}) updateKey(item, k, true);
+  seriesChanged();
+  for (KeyKind k : {KeyKind::Name, KeyKind::GroupId, KeyKind::Id, KeyKind::ItemData}) fileKeyOf(item, k, true);
   if (!item.freshKeys_) ++setKeyItems_;
   startDayChanged(item, std::nan(""), item.startDate_);
   if (item.isDirty_) ++dirtyItems_;

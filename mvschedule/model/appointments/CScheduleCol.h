@@ -281,6 +281,8 @@ class CScheduleCol : public QObject {
                                          KeyKind::UniqueKey, KeyKind::Id,   KeyKind::ItemData};
   // Files the item's key of that kind in its index (add) or takes it out.
   void updateKey(CScheduleEl& item, KeyKind kind, bool add);
+  // The same without a new series stamp, for a caller that draws one for several keys.
+  void fileKeyOf(CScheduleEl& item, KeyKind kind, bool add);
   void unindexAll(CScheduleEl& item);
   // Files every item afresh after Clear deferred the upkeep.
   void rebuildIndexes();

@@ -108,10 +108,10 @@ CScheduleExtraFieldCol* CScheduleEl::ExtraFields() const {
   if (terminated_) return nullptr;
   auto& e = extras();
   if (!e.fields) {
-    e.fields = std::make_unique<CScheduleExtraFieldCol>();
+    e.fields.emplace();
     e.fields->setParent(const_cast<CScheduleEl*>(this));
   }
-  return e.fields.get();
+  return &*e.fields;
 }
 
 CFileCol* CScheduleEl::Files() const {

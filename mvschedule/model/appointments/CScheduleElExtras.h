@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "mvschedule/model/resources/CFileCol.h"
 #include "mvschedule/model/resources/CSchCategoryCol.h"
@@ -14,7 +15,8 @@
 struct CScheduleEl::Extras {
   std::unique_ptr<CScheduleIconCol> icons;
   std::unique_ptr<CScheduleItemPropCol> properties;
-  std::unique_ptr<CScheduleExtraFieldCol> fields;
+  // In place: every item of a collection with extra fields has values (one allocation less).
+  std::optional<CScheduleExtraFieldCol> fields;
   std::unique_ptr<CFileCol> files;
   std::unique_ptr<CSchCategoryCol> categories;
 };

@@ -2,6 +2,7 @@
 #include "mvschedule/model/resources/CSchCategoryCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
+#include "mvschedule/model/resources/ExtraFieldValuesXml.h"
 #include "mvschedule/model/resources/CScheduleIconCol.h"
 #include "mvschedule/model/resources/CScheduleItemPropCol.h"
 #include "mvschedule/model/tests/support/ModelFixture.h"
@@ -139,6 +140,49 @@ TEST_F(ItemExtrasXml, BadDataTypeEndsThatDefinitionOnly) {
   EXPECT_EQ(defs.Item(2)->Name(), "B");
   EXPECT_EQ(boxes(), 1);
   EXPECT_TRUE(lastBox().contains("Error Number: 13\r\nModule: CScheduleExtraFieldDefEl\r\nProcedure: LoadFromFile"));
+}
+
+TEST_F(ItemExtrasXml, PaddedValuesAreEachTheirOwn) {
+  // A read pads the values to the definitions a few at a time: whatever the count, each value
+  // is an empty text of its own, at its own position, and one removed leaves the others intact.
+  for (const int count : {1, 2, 3, 4, 5, 9}) {
+    SCOPED_TRACE(count);
+    CScheduleExtraFieldDefCol definitions;
+    for (int i = 1; i <= count; ++i) definitions.Add(QStringLiteral("F%1").arg(i));
+    FakeOwner owner;
+    owner.defs = &definitions;
+    CScheduleExtraFieldCol values;
+    values.setParent(&owner);
+    XmlDoc doc;
+    const XmlElement texts =
+        rootOf(doc, QStringLiteral("<ExtraFields><ExtraField><Name>f%1</Name><Value>last</Value></ExtraField>"
+                                   "</ExtraFields>")
+                        .arg(count));
+    ASSERT_TRUE(LoadExtraFieldValuesByName(values, texts, &definitions));
+    ASSERT_EQ(values.Count(), count);
+    EXPECT_EQ(values.NewIndex(), count);
+    for (int i = 1; i <= count; ++i) {
+      const auto value = values.Item(i);
+      EXPECT_EQ(value->Index(), i);
+      EXPECT_EQ(value->Name(), QStringLiteral("F%1").arg(i));
+      EXPECT_EQ(value->Value(), QVariant(i == count ? QStringLiteral("last") : QString(""))) << i;
+    }
+    const auto first = values.Item(1);
+    const auto kept = values.Item(count);
+    first->setValue(QStringLiteral("first"));
+    values.Remove(1);
+    ASSERT_EQ(values.Count(), count - 1);
+    // A removed value stays whole while it is held; the others keep their texts.
+    EXPECT_EQ(first->Index(), 0);
+    EXPECT_EQ(first->Value(), QVariant(QStringLiteral("first")));
+    if (count > 1) {
+      EXPECT_EQ(kept->Index(), count - 1);
+      EXPECT_EQ(kept->Value(), QVariant(QStringLiteral("last")));
+    }
+    if (count > 2) {
+      EXPECT_EQ(values.Item(1)->Value(), QVariant(QString("")));
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -75,13 +76,10 @@ struct Slot {
 };
 
 // Reads an item on any thread: the tree is only read, the boxes of a failed read are counted, not
-// shown, and the random draws are left to the calling thread.
+// shown, and the random draws are left to the calling thread. An item whose read would make
+// objects bound to this thread stops unread, and is read again on the calling thread.
 void readOnThread(Slot& slot, const CXMLParameters& options, QThread* home) {
   try {
-    if (CScheduleEl::makesObjectsWhenRead(slot.element)) {
-      slot.again = true;
-      return;
-    }
     const mv::ErrorBoxDivert divert;
     std::shared_ptr<CScheduleEl> item = CScheduleEl::createForOtherThread();
     bool read = false;
@@ -193,10 +191,11 @@ class RoundReaders {
   std::atomic<bool> abandon_{false};
 };
 
+// A computer with several cores.
+bool threadsToReadOn() { return readerThreads() > 1 && !serialOnly.load(); }
+
 // Many items, and a computer with several cores.
-bool readOnThreads(qint32 total) {
-  return total >= kThreadedFrom && readerThreads() > 1 && !serialOnly.load();
-}
+bool readOnThreads(qint32 total) { return total >= kThreadedFrom && threadsToReadOn(); }
 
 struct DocumentProperty {
   const char* name;
@@ -233,8 +232,10 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
   auto read = std::make_unique<ReadItems>();
   QThread* const home = QThread::currentThread();  // where items read on other threads are taken over
   if (!splitDoc) split = nullptr;
-  const qint32 total = CountItemElements(children, split);
-  read->items.reserve(static_cast<std::size_t>(total));
+  // A long list of appointments is counted by the walk that hands them to the threads.
+  const bool countAsRead = !split && threadsToReadOn();
+  qint32 total = countAsRead ? 0 : CountItemElements(children, split);
+  if (!countAsRead) read->items.reserve(static_cast<std::size_t>(total));
   // After each item: false when the user called the read off.
   const auto reported = [&] {
     const auto done = static_cast<qint32>(read->items.size());
@@ -257,6 +258,20 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
     slot.read.item->drawKeysAfterRead();
     read->items.push_back(std::move(slot.read));
     return reported();
+  };
+  const auto readSerially = [&]() -> std::unique_ptr<ReadItems> {
+    for (auto it = children.begin(); it != children.end();) {
+      const XmlElement child = *it;
+      ++it;  // before the child may leave the document
+      if (!isItemElement(child)) {
+        read->others.push_back({child, read->items.size()});
+        continue;
+      }
+      const bool goOn = readItem(child);
+      if (release) XmlList<XmlElement>(children).Remove(child);
+      if (!goOn) return nullptr;
+    }
+    return std::move(read);
   };
   if (split) {
     // The element keeps its other children; the appointments come from the text in file order.
@@ -328,19 +343,19 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
     }
     return read;
   }
-  if (readOnThreads(total)) {
-    // Rounds of items read on several threads, each taken over here in file order while the
-    // next one is read: the random draws, the failures (read again here, so that their boxes
-    // come in order), the progress. The appointments taken over leave the document only while
-    // no thread reads.
-    std::vector<Slot> ready, next;  // before the threads, which end first
-    ready.reserve(kRoundItems);
-    next.reserve(kRoundItems);
-    RoundReaders readers(readerThreads() - 1);
+  if (countAsRead) {
+    // Rounds of items read on several threads. This thread walks the list, a round ahead of the
+    // threads (the walk waits on memory at every step), and once the walk has counted them all
+    // takes the items read over in file order while the threads go on: the random draws, the
+    // failures (read again here, so that their boxes come in order), the progress. The
+    // appointments taken over leave the document only while no thread reads.
+    std::deque<std::vector<Slot>> rounds;  // only added to while read: the slots stay where they are
     auto it = children.begin();
     std::size_t gathered = 0;
-    const auto gather = [&](std::vector<Slot>& round) {
-      round.clear();
+    // The next round of the walk; false when the walk is at its end.
+    const auto gather = [&] {
+      std::vector<Slot> round;
+      round.reserve(kRoundItems);
       while (it != children.end() && round.size() < kRoundItems) {
         const XmlElement child = *it;
         ++it;
@@ -351,46 +366,66 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
           read->others.push_back({child, gathered});
         }
       }
+      if (!round.empty()) rounds.push_back(std::move(round));
+      return it != children.end();
     };
-    const auto leave = [&](const std::vector<Slot>& round, std::size_t count) {
-      if (!release) return;
-      for (std::size_t i = 0; i < count; ++i) XmlList<XmlElement>(children).Remove(round[i].element);
+    // Once the walk is at its end: the number of items, which the progress reports give.
+    const auto counted = [&] {
+      total = static_cast<qint32>(gathered);
+      read->items.reserve(gathered);
     };
-    const auto readAll = [&](std::vector<Slot>& round) {
+    bool walking = gather();
+    if (!walking) {
+      counted();
+      if (total < kThreadedFrom) {
+        // Too few to share out after all: read here, as any short list.
+        read->others.clear();
+        return readSerially();
+      }
+    }
+    RoundReaders readers(readerThreads() - 1);  // after the rounds, so that it ends first
+    std::size_t left = 0;  // rounds let go of
+    const auto leave = [&](std::size_t until) {
+      for (; left < until; ++left) {
+        if (release)
+          for (const Slot& slot : rounds[left]) XmlList<XmlElement>(children).Remove(slot.element);
+        std::vector<Slot>().swap(rounds[left]);
+      }
+    };
+    // Takes round k over; false, when the user calls the read off, with the round being read
+    // abandoned and the appointments taken over let go of.
+    const auto takeRound = [&](std::size_t k) {
+      std::vector<Slot>& round = rounds[k];
+      for (std::size_t i = 0; i < round.size(); ++i) {
+        if (takeOver(round[i])) continue;
+        readers.finish(true);
+        leave(k);
+        if (release)
+          for (std::size_t j = 0; j <= i; ++j) XmlList<XmlElement>(children).Remove(round[j].element);
+        return false;
+      }
+      return true;
+    };
+    std::size_t taken = 0;  // rounds taken over
+    for (std::size_t reading = 0; reading < rounds.size(); ++reading) {
+      std::vector<Slot>& round = rounds[reading];
       readers.start(round.size(), kClaim,
                     [&round, &options, home](std::size_t i) { readOnThread(round[i], options, home); });
-    };
-    gather(ready);
-    readAll(ready);
-    readers.finish();
-    while (!ready.empty()) {
-      gather(next);
-      if (!next.empty()) readAll(next);
-      for (std::size_t i = 0; i < ready.size(); ++i) {
-        if (!takeOver(ready[i])) {
-          readers.finish(true);
-          leave(ready, i + 1);
-          return nullptr;
-        }
+      if (walking) {
+        walking = gather();
+        if (!walking) counted();
       }
+      for (; !walking && taken < reading; ++taken)
+        if (!takeRound(taken)) return nullptr;
       readers.finish();
-      leave(ready, ready.size());
-      std::swap(ready, next);
+      leave(taken);
     }
+    for (; taken < rounds.size(); ++taken)
+      if (!takeRound(taken)) return nullptr;
+    leave(taken);
     return read;
   }
-  for (auto it = children.begin(); it != children.end();) {
-    const XmlElement child = *it;
-    ++it;  // before the child may leave the document
-    if (!isItemElement(child)) {
-      read->others.push_back({child, read->items.size()});
-      continue;
-    }
-    const bool goOn = readItem(child);
-    if (release) XmlList<XmlElement>(children).Remove(child);
-    if (!goOn) return nullptr;
-  }
-  return read;
+  return readSerially();
 }
 
 bool AddFromFile(CScheduleCol& collection, const CXMLParameters& options, ReadItems& read) {

@@ -99,8 +99,9 @@ void readOnThread(Slot& slot, const CXMLParameters& options, QThread* home) {
   slot.again = true;
 }
 
-// Threads that do the tasks of a round (read items, parse runs) while the calling thread takes
-// over the round before.
+// Threads that do the tasks of rounds (read items, parse runs) while the calling thread walks
+// ahead or takes over the rounds before. Rounds are done one after another without a stop
+// between them: a thread that runs out of tasks takes those of the next round.
 class RoundReaders {
  public:
   explicit RoundReaders(unsigned helpers) {
@@ -123,72 +124,128 @@ class RoundReaders {
   RoundReaders(const RoundReaders&) = delete;
   RoundReaders& operator=(const RoundReaders&) = delete;
 
-  // The threads begin task(0) to task(count - 1), taking claim of them at a time; what the tasks
-  // touch is left alone until finish. A task throws nothing.
-  void start(std::size_t count, std::size_t claim, std::function<void(std::size_t)> task) {
+  // Adds a round: the threads do task(0) to task(count - 1), taking claim of them at a time, after
+  // the tasks of the rounds before; what the tasks touch is left alone until the round is done
+  // (done or finish). A task throws nothing. Gives the round's number, counted from 0.
+  std::size_t start(std::size_t count, std::size_t claim, std::function<void(std::size_t)> task) {
+    std::size_t number = 0;
+    bool sleepers = false;
     {
       const std::lock_guard lock(mutex_);
-      task_ = std::move(task);
-      count_ = count;
-      claim_ = claim;
-      next_.store(0, std::memory_order_relaxed);
-      abandon_.store(false, std::memory_order_relaxed);
-      busy_ = threads_.size();
-      active_ = true;
-      ++generation_;
+      number = rounds_.size();
+      Round& round = rounds_.emplace_back();
+      round.task = std::move(task);
+      round.count = count;
+      round.claim = std::max<std::size_t>(claim, 1);
+      round.left = count;
+      sleepers = sleeping_ > 0;
     }
-    wake_.notify_all();
+    if (sleepers) wake_.notify_all();
+    return number;
   }
-  // Helps with the round until every task is done; with abandon, those nobody took yet are left.
+  // Helps with the rounds until round number and those before it are done.
+  void done(std::size_t number) {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      // A thread may still be at the last tasks of an earlier round.
+      while (finished_ < rounds_.size() && finished_ <= number && rounds_[finished_].left == 0) ++finished_;
+      if (finished_ > number || finished_ == rounds_.size()) return;
+      if (Claim claim = take(); claim.round) {
+        lock.unlock();
+        runClaim(claim);
+        continue;
+      }
+      done_.wait(lock, [&] { return rounds_[finished_].left == 0; });
+    }
+  }
+  // Whether every round is done.
+  bool idle() {
+    const std::lock_guard lock(mutex_);
+    return std::all_of(rounds_.begin() + static_cast<std::ptrdiff_t>(finished_), rounds_.end(),
+                       [](const Round& round) { return round.left == 0; });
+  }
+  // Helps until every round is done; with abandon, the tasks nobody took yet are left.
   void finish(bool abandon = false) {
-    if (!active_) return;
-    if (abandon) abandon_.store(true, std::memory_order_relaxed);
-    work();
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-    active_ = false;
+    if (abandon) {
+      const std::lock_guard lock(mutex_);
+      for (; current_ < rounds_.size(); ++current_) {
+        Round& round = rounds_[current_];
+        round.left -= round.count - round.next;
+        round.next = round.count;
+      }
+    }
+    std::size_t count = 0;
+    {
+      const std::lock_guard lock(mutex_);
+      count = rounds_.size();
+    }
+    if (count > 0) done(count - 1);
   }
 
  private:
-  void run() {
-    const SharedTexts shared;
-    std::uint64_t seen = 0;
-    for (;;) {
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-        if (stop_) return;
-        seen = generation_;
+  struct Round {
+    std::function<void(std::size_t)> task;
+    std::size_t count = 0, claim = 1;
+    std::size_t next = 0;  // the first task nobody took yet
+    std::size_t left = 0;  // tasks not done yet
+  };
+  struct Claim {
+    Round* round = nullptr;
+    std::size_t from = 0, until = 0;
+  };
+
+  // Under the lock: the next tasks to do, if any.
+  Claim take() {
+    while (current_ < rounds_.size()) {
+      Round& round = rounds_[current_];
+      if (round.next < round.count) {
+        const std::size_t from = round.next;
+        round.next = std::min(round.count, from + round.claim);
+        return {&round, from, round.next};
       }
-      work();
-      {
-        const std::lock_guard lock(mutex_);
-        if (--busy_ == 0) done_.notify_one();
-      }
+      ++current_;
     }
+    return {};
   }
 
-  void work() {
-    while (!abandon_.load(std::memory_order_relaxed)) {
-      const std::size_t from = next_.fetch_add(claim_, std::memory_order_relaxed);
-      if (from >= count_) return;
-      const std::size_t until = std::min(count_, from + claim_);
-      for (std::size_t i = from; i < until; ++i) task_(i);
+  // Without the lock: does the tasks claimed (the round stays where it is: rounds are only added).
+  void runClaim(const Claim& claim) {
+    for (std::size_t i = claim.from; i < claim.until; ++i) claim.round->task(i);
+    bool roundDone = false;
+    {
+      const std::lock_guard lock(mutex_);
+      claim.round->left -= claim.until - claim.from;
+      roundDone = claim.round->left == 0;
+    }
+    if (roundDone) done_.notify_all();
+  }
+
+  void run() {
+    const SharedTexts shared;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (stop_) return;
+      if (const Claim claim = take(); claim.round) {
+        lock.unlock();
+        runClaim(claim);
+        lock.lock();
+        continue;
+      }
+      ++sleeping_;
+      wake_.wait(lock);
+      --sleeping_;
     }
   }
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  std::uint64_t generation_ = 0;  // rounds started
-  std::size_t busy_ = 0;          // threads not done with the round yet
+  // Under the mutex: the rounds added (references stay valid), the first with tasks nobody took.
+  std::deque<Round> rounds_;
+  std::size_t current_ = 0;
+  std::size_t finished_ = 0;  // rounds before this one are done
+  unsigned sleeping_ = 0;  // threads waiting for a round
   bool stop_ = false;
-  bool active_ = false;  // this thread's own: a round started and not finished
-  // Set before a round starts, read by the threads during it.
-  std::function<void(std::size_t)> task_;
-  std::size_t count_ = 0, claim_ = 1;
-  std::atomic<std::size_t> next_{0};
-  std::atomic<bool> abandon_{false};
 };
 
 // A computer with several cores.
@@ -344,11 +401,11 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
     return read;
   }
   if (countAsRead) {
-    // Rounds of items read on several threads. This thread walks the list, a round ahead of the
-    // threads (the walk waits on memory at every step), and once the walk has counted them all
-    // takes the items read over in file order while the threads go on: the random draws, the
-    // failures (read again here, so that their boxes come in order), the progress. The
-    // appointments taken over leave the document only while no thread reads.
+    // Rounds of items read on several threads. This thread walks the list (which waits on memory
+    // at every step) handing each round to the threads as soon as it is found, and once the walk
+    // has counted them all takes the items over in file order while the threads go on: the
+    // random draws, the failures (read again here, so that their boxes come in order), the
+    // progress. The appointments taken over leave the document only while no thread reads.
     std::deque<std::vector<Slot>> rounds;  // only added to while read: the slots stay where they are
     auto it = children.begin();
     std::size_t gathered = 0;
@@ -385,6 +442,7 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
     }
     RoundReaders readers(readerThreads() - 1);  // after the rounds, so that it ends first
     std::size_t left = 0;  // rounds let go of
+    // Appointments leave the document only while no thread reads.
     const auto leave = [&](std::size_t until) {
       for (; left < until; ++left) {
         if (release)
@@ -392,9 +450,22 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
         std::vector<Slot>().swap(rounds[left]);
       }
     };
-    // Takes round k over; false, when the user calls the read off, with the round being read
-    // abandoned and the appointments taken over let go of.
-    const auto takeRound = [&](std::size_t k) {
+    std::size_t started = 0;  // rounds handed to the threads
+    const auto readGathered = [&] {
+      for (; started < rounds.size(); ++started) {
+        std::vector<Slot>& round = rounds[started];
+        readers.start(round.size(), kClaim,
+                      [&round, &options, home](std::size_t i) { readOnThread(round[i], options, home); });
+      }
+    };
+    readGathered();
+    while (walking) {
+      walking = gather();
+      readGathered();
+    }
+    counted();
+    for (std::size_t k = 0; k < rounds.size(); ++k) {
+      readers.done(k);
       std::vector<Slot>& round = rounds[k];
       for (std::size_t i = 0; i < round.size(); ++i) {
         if (takeOver(round[i])) continue;
@@ -402,27 +473,12 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
         leave(k);
         if (release)
           for (std::size_t j = 0; j <= i; ++j) XmlList<XmlElement>(children).Remove(round[j].element);
-        return false;
+        return nullptr;
       }
-      return true;
-    };
-    std::size_t taken = 0;  // rounds taken over
-    for (std::size_t reading = 0; reading < rounds.size(); ++reading) {
-      std::vector<Slot>& round = rounds[reading];
-      readers.start(round.size(), kClaim,
-                    [&round, &options, home](std::size_t i) { readOnThread(round[i], options, home); });
-      if (walking) {
-        walking = gather();
-        if (!walking) counted();
-      }
-      for (; !walking && taken < reading; ++taken)
-        if (!takeRound(taken)) return nullptr;
-      readers.finish();
-      leave(taken);
+      if (!release || readers.idle()) leave(k + 1);
     }
-    for (; taken < rounds.size(); ++taken)
-      if (!takeRound(taken)) return nullptr;
-    leave(taken);
+    readers.finish();
+    leave(rounds.size());
     return read;
   }
   return readSerially();

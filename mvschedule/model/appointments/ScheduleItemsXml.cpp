@@ -56,9 +56,10 @@ std::atomic<bool> serialOnly{false};
 
 // Fewer items are read on the calling thread alone: starting threads would cost more than it saves.
 constexpr qint32 kThreadedFrom = 2048;
-// Items read together while the calling thread takes over the ones before (a multiple of
-// kReadStep; a Cancel waits for the round being read).
+// Items the walk finds before it hands them to the threads (a Cancel waits only for the items
+// the threads are at).
 constexpr std::size_t kRoundItems = 8192;
+std::atomic<std::size_t> roundItems{kRoundItems};
 // Items a thread takes at a time from a round.
 constexpr std::size_t kClaim = 32;
 // Items of the runs of a round of a split document, at least.
@@ -272,6 +273,8 @@ std::vector<std::vector<ExtraFieldTexts>>* deferredExtraFields() { return deferr
 
 void setSerialReadOnly(bool serial) { serialOnly.store(serial); }
 
+void setRoundItems(std::size_t items) { roundItems.store(items > 0 ? items : kRoundItems); }
+
 XmlSplitDoc SplitDoc() { return XmlSplitDoc(QStringLiteral("ScheduleItems"), QLatin1StringView("Appointment")); }
 
 qint32 CountItemElements(const XmlList<XmlElement>& children, const XmlSplitDoc::Group* split) {
@@ -411,9 +414,10 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
     std::size_t gathered = 0;
     // The next round of the walk; false when the walk is at its end.
     const auto gather = [&] {
+      const std::size_t size = roundItems.load();
       std::vector<Slot> round;
-      round.reserve(kRoundItems);
-      while (it != children.end() && round.size() < kRoundItems) {
+      round.reserve(size);
+      while (it != children.end() && round.size() < size) {
         const XmlElement child = *it;
         ++it;
         if (isItemElement(child)) {

@@ -7,12 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
+#include "mvschedule/model/common/ChunkedMap.h"
 #include "mvschedule/model/common/FlatTable.h"
 
 // Overlap groups over items that carry two sort keys (start and end in the current view). This is
@@ -89,7 +88,8 @@ class MemberList {
   std::vector<ItemPtr> items_;
 };
 
-template <class Item, class Group>
+// kChunk: groups per array of the ordered map (small ones only to test the map's seams).
+template <class Item, class Group, std::size_t kChunk = 64>
 class Groups;
 
 // One overlap group: members in member order, bounds, and the per-column interval lists that let
@@ -135,7 +135,7 @@ class Group {
   bool hasOwner() const { return owner_ != nullptr; }
 
  private:
-  template <class, class>
+  template <class, class, std::size_t>
   friend class Groups;
 
   // Member lists of one column, sorted by (start, end); members of one column never conflict, so
@@ -251,7 +251,7 @@ class Group {
 };
 
 // The ordered, non-overlapping overlap groups of one item collection.
-template <class Item, class GroupT>
+template <class Item, class GroupT, std::size_t kChunk>
 class Groups : public GroupOwner {
  public:
   using ItemPtr = std::shared_ptr<Item>;
@@ -318,7 +318,7 @@ class Groups : public GroupOwner {
     // The group before never overlaps: the item joined the first group it overlaps.
     for (auto next = std::next(it); next != groups_.end() && overlaps(next->second.bounds, x);
          next = std::next(it)) {
-      merge(*it->second.group, *next->second.group);
+      merge(it->second.group, *next->second.group);
       it->second.bounds = it->second.group->bounds();
       erase(next);
     }
@@ -401,11 +401,10 @@ class Groups : public GroupOwner {
     GroupPtr group;
     Span bounds;
   };
-  using Map = std::pmr::map<Key, Slot>;
+  using Map = flat::ChunkedMap<Key, Slot, kChunk>;
 
   // Groups are ordered by start bound and never overlap, so only the groups that start at the
   // largest start before x (at most two: a span and a point) and those starting within x can.
-  // One descent of the map: in a large schedule each level is a likely cache miss.
   template <class MapT>
   static auto firstOverlappingIn(MapT& groups, const Span& x) {
     return firstOverlappingFrom(groups, groups.lower_bound(Key{x.start, 0}), x);
@@ -442,7 +441,8 @@ class Groups : public GroupOwner {
 
   // The other group's members join the target by ascending start key, the target's own first on
   // equal keys; bounds and columns end as if each had been appended in that order.
-  void merge(GroupT& target, GroupT& other) {
+  void merge(const GroupPtr& self, GroupT& other) {
+    GroupT& target = *self;
     if (target.members_->Count() == 0 || other.members_->Count() == 0) return;
     const std::vector<ItemPtr> mine = target.members_->items();
     const std::vector<ItemPtr>& theirs = other.members_->items();
@@ -463,7 +463,6 @@ class Groups : public GroupOwner {
       target.widen(spanOf(*p));
       target.members_->AddAppointment(p);
     }
-    const GroupPtr self = findPtr(target);
     for (const ItemPtr& p : theirs) groupOf_[p.get()] = self;
     if (suppressColumns_) return;
     if (keep == mine.size() && target.columnsValid_) {
@@ -471,11 +470,6 @@ class Groups : public GroupOwner {
     } else {
       target.assignAll();
     }
-  }
-
-  GroupPtr findPtr(const GroupT& group) const {
-    auto it = groups_.find(group.key_);
-    return it == groups_.end() ? nullptr : it->second.group;
   }
 
   // `hint`: the group that will follow it, when known (a wrong one costs a search, nothing else).
@@ -490,15 +484,12 @@ class Groups : public GroupOwner {
   }
 
   // A group whose start bound went down keeps its place: no group before it starts later than its
-  // new start, and among equal starts it stays last.
-  // So the node goes back where it was, without a search.
+  // new start, and among equal starts it stays last. So its entry takes the new key where it is.
   typename Map::iterator rekey(typename Map::iterator it) {
-    const auto next = std::next(it);
-    auto node = groups_.extract(it);
-    GroupT& group = *node.mapped().group;
+    GroupT& group = *it->second.group;
     group.key_ = Key{group.start_, ++sequence_};
-    node.key() = group.key_;
-    return groups_.insert(next, std::move(node));
+    groups_.setKey(it, group.key_);
+    return it;
   }
 
   void erase(typename Map::iterator it) {
@@ -521,11 +512,10 @@ class Groups : public GroupOwner {
     positionsValid_ = true;
   }
 
-  // The nodes of the map come from a pool of their own: in a large schedule they would lie
+  // The groups lie in key order in a few arrays: in a large schedule a tree's nodes would lie
   // scattered among the items, each step of a lookup a cache and TLB miss. The item index is one
   // flat array, which a batch can fetch from ahead of its items.
-  std::pmr::unsynchronized_pool_resource nodes_;
-  Map groups_{&nodes_};
+  Map groups_;
   flat::Table<const Item*, GroupPtr> groupOf_;
   std::uint64_t sequence_ = 0;
   bool suppressColumns_ = false;

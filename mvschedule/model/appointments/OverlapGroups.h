@@ -349,7 +349,15 @@ class Groups : public GroupOwner {
   }
 
   void Clear() {
-    while (!groups_.empty()) erase(groups_.begin());
+    // The groups leave all at once, and are let go when the map is already empty.
+    Map old;
+    old.swap(groups_);
+    positionsValid_ = false;
+    for (const auto& entry : old) {
+      entry.second.group->owner_ = nullptr;
+      entry.second.group->reindex_ = nullptr;
+    }
+    old.clear();
     groupOf_.clear();
   }
 

@@ -91,6 +91,11 @@ class ChunkedMap {
     lasts_.clear();
     size_ = 0;
   }
+  void swap(ChunkedMap& other) noexcept {
+    chunks_.swap(other.chunks_);
+    lasts_.swap(other.lasts_);
+    std::swap(size_, other.size_);
+  }
 
   iterator begin() { return iterator(this, 0, 0); }
   const_iterator begin() const { return const_iterator(this, 0, 0); }

@@ -88,9 +88,18 @@ TEST(ChunkedMap, EraseKeepsEntriesBeforeItInPlace) {
   std::vector<int> expected{0, 1, 2, 3, 4, 5};
   for (int key = 30; key < 40; ++key) expected.push_back(key);
   EXPECT_EQ(keys, expected);
-  while (!map.empty()) map.erase(map.begin());
+  Small other;
+  other.swap(map);
+  EXPECT_TRUE(map.empty());
   EXPECT_EQ(map.begin(), map.end());
-  EXPECT_EQ(map.lower_bound(0), map.end());
+  EXPECT_EQ(other.size(), expected.size());
+  while (!other.empty()) other.erase(other.begin());
+  EXPECT_EQ(other.begin(), other.end());
+  EXPECT_EQ(other.lower_bound(0), other.end());
+  other.emplace_hint(other.end(), 3, 30);
+  other.clear();
+  EXPECT_TRUE(other.empty());
+  EXPECT_EQ(other.find(3), other.end());
 }
 
 }  // namespace

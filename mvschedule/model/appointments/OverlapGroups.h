@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "mvschedule/model/common/ChunkedMap.h"
@@ -59,6 +60,10 @@ class GroupOwner {
   virtual qint32 positionOf(const void* group) const = 0;
 };
 
+// kChunk: groups per array of the ordered map (small ones only to test the map's seams).
+template <class Item, class Group, std::size_t kChunk = 64>
+class Groups;
+
 // The members of one group in member order. Owns nothing of the items but a counted reference.
 template <class Item>
 class MemberList {
@@ -85,12 +90,14 @@ class MemberList {
   void Clear() { items_.clear(); }
 
  private:
+  template <class, class, std::size_t>
+  friend class Groups;
+  // For a merge, which rebuilds the list: the pointers move out and back without a count.
+  std::vector<ItemPtr> take() { return std::exchange(items_, {}); }
+  void assign(std::vector<ItemPtr> items) { items_ = std::move(items); }
+
   std::vector<ItemPtr> items_;
 };
-
-// kChunk: groups per array of the ordered map (small ones only to test the map's seams).
-template <class Item, class Group, std::size_t kChunk = 64>
-class Groups;
 
 // One overlap group: members in member order, bounds, and the per-column interval lists that let
 // an appended member find its column without revisiting the others.
@@ -168,36 +175,50 @@ class Group {
     return false;
   }
 
-  // Column of the member at `position` (0-based) given every member before it; files it.
-  qint32 placeMember(std::size_t position, const Span& x) {
-    qint32 column = 0;
-    if (position > 0) {
-      for (std::size_t c = 1; c <= std::size_t(kMaxColumns); ++c) {
-        // Column 1 is held for the second member whatever the first one is.
-        if (c == 1 && position == 1) continue;
-        if (!columnTaken(c, x)) {
-          column = static_cast<qint32>(c);
-          break;
-        }
-      }
-    }
-    if (column == 0) {
-      column = 1;
-      if (position > 0 && columnTaken(1, x)) {
-        overflow_.push_back(x);
-        return column;
-      }
-    }
+  void file(qint32 column, const Span& x) {
     if (columns_.size() < std::size_t(column)) columns_.resize(column);
     auto& list = columns_[column - 1];
     const ColumnEntry entry{x.start, x.end};
     list.insert(std::upper_bound(list.begin(), list.end(), entry), entry);
+  }
+
+  // Column of the member at `position` (0-based) given every member before it; files it. The
+  // first member is filed only when a second one comes: in a load most groups are made for one
+  // item and soon merged into another.
+  qint32 placeMember(std::size_t position, const Span& x) {
+    if (position == 0) {
+      first_ = x;
+      firstFiled_ = false;
+      return 1;
+    }
+    if (!firstFiled_) {
+      file(1, first_);
+      firstFiled_ = true;
+    }
+    qint32 column = 0;
+    for (std::size_t c = 1; c <= std::size_t(kMaxColumns); ++c) {
+      // Column 1 is held for the second member whatever the first one is.
+      if (c == 1 && position == 1) continue;
+      if (!columnTaken(c, x)) {
+        column = static_cast<qint32>(c);
+        break;
+      }
+    }
+    if (column == 0) {
+      column = 1;
+      if (columnTaken(1, x)) {
+        overflow_.push_back(x);
+        return column;
+      }
+    }
+    file(column, x);
     return column;
   }
 
   void resetColumns() {
     columns_.clear();
     overflow_.clear();
+    firstFiled_ = true;
     maxColumn_ = 1;
   }
 
@@ -242,6 +263,9 @@ class Group {
   double end_ = 0;
   std::vector<std::vector<ColumnEntry>> columns_;
   std::vector<Span> overflow_;
+  // The first member's span while it is the only one (not yet in columns_).
+  Span first_;
+  bool firstFiled_ = true;
   qint32 maxColumn_ = 1;
   bool columnsValid_ = true;
   // Set while a collection holds the group.
@@ -452,25 +476,33 @@ class Groups : public GroupOwner {
   void merge(const GroupPtr& self, GroupT& other) {
     GroupT& target = *self;
     if (target.members_->Count() == 0 || other.members_->Count() == 0) return;
-    const std::vector<ItemPtr> mine = target.members_->items();
+    // The target's list is rebuilt, so its pointers move; the other's list stays as it is (a host
+    // may still hold it).
+    std::vector<ItemPtr> mine = target.members_->take();
     const std::vector<ItemPtr>& theirs = other.members_->items();
     std::vector<ItemPtr> merged;
     merged.reserve(mine.size() + theirs.size());
+    // Usually the other group lies after every member, so the target's columns stand as they are.
+    std::size_t keep = mine.size();
     std::size_t i = 0, j = 0;
     while (i < mine.size() || j < theirs.size()) {
-      if (j < theirs.size() && (i == mine.size() || theirs[j]->SortIndexStart() < mine[i]->SortIndexStart()))
+      if (j < theirs.size() && (i == mine.size() || theirs[j]->SortIndexStart() < mine[i]->SortIndexStart())) {
+        if (j == 0) keep = i;
         merged.push_back(theirs[j++]);
-      else
-        merged.push_back(mine[i++]);
+      } else {
+        merged.push_back(std::move(mine[i++]));
+      }
     }
-    // Usually the other group lies after every member, so the target's columns stand as they are.
-    std::size_t keep = 0;
-    while (keep < mine.size() && merged[keep] == mine[keep]) ++keep;
-    target.members_->Clear();
+    // Bounds as if each member had been appended in this order.
+    const Span head = spanOf(*merged.front());
+    target.start_ = head.start;
+    target.end_ = head.end;
     for (const ItemPtr& p : merged) {
-      target.widen(spanOf(*p));
-      target.members_->AddAppointment(p);
+      const Span span = spanOf(*p);
+      target.start_ = std::min(target.start_, span.start);
+      target.end_ = std::max(target.end_, span.end);
     }
+    target.members_->assign(std::move(merged));
     for (const ItemPtr& p : theirs) groupOf_[p.get()] = self;
     if (suppressColumns_) return;
     if (keep == mine.size() && target.columnsValid_) {

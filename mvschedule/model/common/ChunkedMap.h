@@ -191,7 +191,8 @@ class ChunkedMap {
 
  private:
   std::pair<std::size_t, std::size_t> lowerBound(const K& key) const {
-    const std::size_t chunk = static_cast<std::size_t>(std::lower_bound(lasts_.begin(), lasts_.end(), key) - lasts_.begin());
+    const auto last = std::lower_bound(lasts_.begin(), lasts_.end(), key);
+    const auto chunk = static_cast<std::size_t>(last - lasts_.begin());
     if (chunk == chunks_.size()) return {chunk, 0};
     const Chunk& entries = chunks_[chunk];
     const auto at = std::lower_bound(entries.begin(), entries.end(), key,

@@ -151,6 +151,24 @@ TEST(OverlapGroups, FindsGroupsAndSeriesMembers) {
   EXPECT_EQ(groups.at(3), nullptr);
 }
 
+TEST(OverlapGroups, ClearedGroupsAreHeldNoMore) {
+  Groups groups;
+  auto a = item(1, at(0, 9), at(0, 10));
+  auto b = item(2, at(1, 9), at(1, 10));
+  groups.AddAppointment(a);
+  groups.AddAppointment(b);
+  const auto kept = groups.at(2);
+  groups.Clear();
+  EXPECT_EQ(groups.Count(), 0);
+  EXPECT_FALSE(kept->hasOwner());
+  EXPECT_EQ(kept->Index(), 0);
+  EXPECT_EQ(kept->ScheduleItems()->Count(), 1);  // what a host holds stays readable
+  EXPECT_EQ(groups.FindItem(b.get()), nullptr);
+  groups.AddAppointment(b);
+  EXPECT_EQ(groups.Count(), 1);
+  EXPECT_NE(groups.at(1), kept);
+}
+
 TEST(OverlapGroups, AddingAHeldItemAgainKeepsItOnce) {
   Groups groups;
   auto a = item(1, at(0, 9), at(0, 10));

@@ -174,7 +174,7 @@ class ChunkedMap {
     if (at == target.size()) lasts_[chunk] = target.back().first;
     // A chunk grown small takes in the one after it: only entries after the erased one move.
     const std::size_t next = chunk + 1;
-    if (target.size() < kChunk / 4 && next < chunks_.size() && target.size() + chunks_[next].size() <= kChunk) {
+    if (target.size() <= kChunk / 4 && next < chunks_.size() && target.size() + chunks_[next].size() <= kChunk) {
       std::move(chunks_[next].begin(), chunks_[next].end(), std::back_inserter(target));
       lasts_[chunk] = lasts_[next];
       chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(next));

@@ -1,5 +1,6 @@
 #include <QByteArrayView>
 #include <QStringEncoder>
+#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -7,7 +8,6 @@
 #include <mutex>
 #include <cstring>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -224,88 +224,60 @@ std::vector<qsizetype> pieceBounds(const char16_t* text, qsizetype n, qsizetype 
 
 namespace mv::xml {
 
-// Threads that share out the pieces of a task, with or without the calling thread.
+// Shares out the pieces of a task among the calling thread and a few tasks of Qt's shared thread
+// pool, whose threads are kept between loads (starting threads costs here about what a serial
+// pass over a few pieces does). The calling thread takes whatever the pool's threads have not
+// taken when it waits, so a busy pool only makes the work slower.
 class PieceCrew {
  public:
-  explicit PieceCrew(unsigned helpers) {
-    threads_.reserve(helpers);
-    try {
-      for (unsigned h = 0; h < helpers; ++h) threads_.emplace_back([this] { serve(); });
-    } catch (const std::system_error&) {
-      // Fewer hands then: wait takes what they leave.
-    }
-  }
-  ~PieceCrew() {
-    wait();
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
+  explicit PieceCrew(unsigned helpers) : helpers_(helpers) {}
+  ~PieceCrew() { wait(); }
   PieceCrew(const PieceCrew&) = delete;
   PieceCrew& operator=(const PieceCrew&) = delete;
 
-  // Starts task(0) to task(count - 1) on the helpers; wait helps and returns when all are done.
-  // A task throws nothing.
+  // Starts task(0) to task(count - 1) on the pool's threads; wait helps and returns when all are
+  // done. A task throws nothing.
   void start(qsizetype count, std::function<void(qsizetype)> task) {
     wait();
-    {
-      const std::lock_guard lock(mutex_);
-      task_ = std::move(task);
-      count_ = count;
-      next_.store(0, std::memory_order_relaxed);
-      busy_ = threads_.size();
-      ++generation_;
-      active_ = true;
-    }
-    wake_.notify_all();
+    job_ = std::make_shared<Job>();
+    job_->task = std::move(task);
+    job_->count = count;
+    for (unsigned h = 0; h < helpers_; ++h)
+      QThreadPool::globalInstance()->start([job = job_] { job->work(); });
   }
   void run(qsizetype count, std::function<void(qsizetype)> task) {
     start(count, std::move(task));
     wait();
   }
   void wait() {
-    if (!active_) return;
-    work();
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-    active_ = false;
+    if (!job_) return;
+    job_->work();
+    std::unique_lock lock(job_->mutex);
+    job_->finished.wait(lock, [this] { return job_->done == job_->count; });
+    // A pool thread that starts after this finds no piece left and never calls the task, whose
+    // captures may be gone by then.
+    job_.reset();
   }
 
  private:
-  void serve() {
-    std::uint64_t seen = 0;
-    for (;;) {
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-        if (stop_) return;
-        seen = generation_;
-      }
-      work();
-      {
-        const std::lock_guard lock(mutex_);
-        if (--busy_ == 0) done_.notify_one();
+  struct Job {
+    void work() {
+      for (qsizetype k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+        task(k);
+        const std::lock_guard lock(mutex);
+        if (++done == count) finished.notify_all();
       }
     }
-  }
-  void work() {
-    for (qsizetype k; (k = next_.fetch_add(1, std::memory_order_relaxed)) < count_;) task_(k);
-  }
+    std::function<void(qsizetype)> task;
+    qsizetype count = 0;
+    std::atomic<qsizetype> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    qsizetype done = 0;  // under mutex
+  };
 
-  std::vector<std::thread> threads_;
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  std::uint64_t generation_ = 0;
-  std::size_t busy_ = 0;
-  bool stop_ = false;
-  bool active_ = false;  // the calling thread's own: a task started and not waited for
-  // Set before a task starts, read by the threads while it runs.
-  std::function<void(qsizetype)> task_;
-  qsizetype count_ = 0;
-  std::atomic<qsizetype> next_{0};
+  unsigned helpers_;
+  std::shared_ptr<Job> job_;
 };
 
 // The scan of a text for the facts of its bytes, running on a crew till facts() is asked.

@@ -55,8 +55,8 @@ TEST(Utf8Input, PiecesGiveTheBytesAndFactsOfTheWholeText) {
   const struct {
     qsizetype pieceUnits;
     int helpers;
-    int everyPad;  // threads cost much to start: not for every place of the text
-  } cuts[] = {{1, 0, 1}, {5, 0, 1}, {16, 0, 1}, {2, 2, 17}};
+    int everyPad;  // handing pieces to threads costs much in the sanitizer build
+  } cuts[] = {{1, 0, 1}, {5, 0, 1}, {16, 0, 1}, {2, 2, 11}};
   for (int i = 0; !sampleTexts(i).isEmpty(); ++i) {
     for (int pad = 0; pad <= 33; ++pad) {
       // Slides the text over the cuts and over the blocks of characters looked at together.

@@ -1,21 +1,20 @@
+#include "mvschedule/model/xml/XmlParse.h"
+
 #include <QByteArrayView>
 #include <QStringEncoder>
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
-#include <cstring>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include "mvschedule/model/xml/XmlParse.h"
 
 // The scans the check after parsing relies on, over UTF-8 bytes and over the UTF-16 text they are
 // made from. Every character they look at is ASCII, and neither encoding uses an ASCII code for a
@@ -242,8 +241,7 @@ class PieceCrew {
     job_ = std::make_shared<Job>();
     job_->task = std::move(task);
     job_->count = count;
-    for (unsigned h = 0; h < helpers_; ++h)
-      QThreadPool::globalInstance()->start([job = job_] { job->work(); });
+    for (unsigned h = 0; h < helpers_; ++h) QThreadPool::globalInstance()->start([job = job_] { job->work(); });
   }
   void run(qsizetype count, std::function<void(qsizetype)> task) {
     start(count, std::move(task));
@@ -341,7 +339,6 @@ InputFacts Utf8Input::facts() {
   return facts_;
 }
 
-
 bool givesUtf8(const char* data, size_t size, bool validUtf8) {
   if (!validUtf8 && !QByteArrayView(data, qsizetype(size)).isValidUtf8()) return false;
   const char* const end = data + size;
@@ -383,8 +380,10 @@ InputFacts factsOf(const char* data, size_t size, bool validUtf8) {
 
 std::optional<Utf8Input> toUtf8Input(QStringView text, qsizetype maxBytes, qsizetype pieceUnits, int helperCount) {
   const qsizetype n = text.size();
-  const unsigned helpers =
-      helperCount >= 0 ? unsigned(helperCount) : std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
+  // As many threads as the shared pool runs at once, the calling one among them.
+  const unsigned helpers = helperCount >= 0
+                               ? unsigned(helperCount)
+                               : unsigned(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 8) - 1);
   pieceUnits = std::max<qsizetype>(pieceUnits, 1);
   Utf8Input input;
   const auto serial = [&]() -> std::optional<Utf8Input> {
@@ -404,7 +403,8 @@ std::optional<Utf8Input> toUtf8Input(QStringView text, qsizetype maxBytes, qsize
   auto crew = std::make_unique<PieceCrew>(unsigned(std::min<qsizetype>(helpers, pieces - 1)));
 
   std::vector<PieceSize> sizes(static_cast<size_t>(pieces));
-  crew->run(pieces, [&](qsizetype k) { sizes[size_t(k)] = measurePiece(u, n, bounds[size_t(k)], bounds[size_t(k) + 1]); });
+  crew->run(pieces,
+            [&](qsizetype k) { sizes[size_t(k)] = measurePiece(u, n, bounds[size_t(k)], bounds[size_t(k) + 1]); });
   std::vector<qsizetype> offsets(static_cast<size_t>(pieces) + 1);
   for (size_t k = 0; k < sizes.size(); ++k) {
     // A lone surrogate is written as toUtf8 writes it, by toUtf8 itself.
@@ -418,7 +418,8 @@ std::optional<Utf8Input> toUtf8Input(QStringView text, qsizetype maxBytes, qsize
   crew->run(pieces, [&](qsizetype k) {
     QStringEncoder encoder(QStringConverter::Utf8);
     const qsizetype from = bounds[size_t(k)];
-    const char* const written = encoder.appendToBuffer(out + offsets[size_t(k)], text.sliced(from, bounds[size_t(k) + 1] - from));
+    const char* const written =
+        encoder.appendToBuffer(out + offsets[size_t(k)], text.sliced(from, bounds[size_t(k) + 1] - from));
     Q_ASSERT(written == out + offsets[size_t(k) + 1]);
     Q_UNUSED(written);
   });

@@ -139,8 +139,8 @@ TEST(Utf8Input, PiecesParseAsTheWholeBytesDo) {
     EXPECT_EQ(cut.rfind(c.outcome, 0), 0u) << cut.substr(0, 200);
     QByteArray bytes = text.toUtf8();
     const std::string whole = parseOutcome([&] {
-      return mv::xml::parseInPlace(bytes.data(), size_t(bytes.size()), pugi::encoding_utf8, mv::xml::kParseFlags,
-                                   true, mv::xml::kValidUtf8);
+      return mv::xml::parseInPlace(bytes.data(), size_t(bytes.size()), pugi::encoding_utf8, mv::xml::kParseFlags, true,
+                                   mv::xml::kValidUtf8);
     });
     EXPECT_EQ(cut, whole);
   }

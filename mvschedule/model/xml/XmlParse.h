@@ -79,16 +79,18 @@ class Utf8Input {
   std::unique_ptr<FactsScan> scan_;
 };
 
-// A text is cut into pieces of at least this many characters, and only when it makes that many.
+// A text is cut into pieces of at least kPieceUnits characters, and only when it makes
+// kThreadedFromPieces of them: below that, handing out pieces costs more than it saves.
 constexpr qsizetype kPieceUnits = qsizetype(1) << 18;
 constexpr qsizetype kThreadedFromPieces = 4;
 
 // The text's UTF-8 input; none when its bytes would be more than maxBytes. A text of
-// kThreadedFromPieces pieces or more is measured piece by piece on several threads, converted into its place in the bytes
-// the same way, and left to be scanned for the facts on those threads while the bytes are
-// parsed; one with a lone surrogate goes through toUtf8 whole. helpers: the threads besides the
-// calling one, as many as the machine has cores (at most 7) when negative; with none, a short
-// text is done by the calling thread in pieces all the same (for tests).
+// kThreadedFromPieces pieces or more is measured piece by piece on the shared thread pool's
+// threads, converted into its place in the bytes the same way, and left to be scanned for the
+// facts on those threads while the bytes are parsed; one with a lone surrogate goes through
+// toUtf8 whole. helpers: the pool's threads to ask, besides the calling one; when negative, as
+// many as the pool runs at once less one (at most 7), and none means the serial path; zero given
+// has the calling thread do the pieces alone (for tests).
 std::optional<Utf8Input> toUtf8Input(QStringView text, qsizetype maxBytes, qsizetype pieceUnits = kPieceUnits,
                                      int helpers = -1);
 

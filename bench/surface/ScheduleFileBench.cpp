@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 
@@ -25,6 +26,8 @@ constexpr int kItemsPerYear = 10000;
 
 constexpr int kSeries = 100;
 constexpr int kPerSeries = 10;
+// The import whose per-item time the larger ones are held against.
+constexpr int kSmallImport = 10000;
 
 int daysFor(int count) { return std::max(1, count / kItemsPerYear) * 365; }
 
@@ -76,6 +79,22 @@ CXMLParameters wholeSchedule() {
   return options;
 }
 
+// The saved text of a filled control of that many items.
+CXMLParameters savedText(int count) {
+  CXMLParameters options = wholeSchedule();
+  filledControl(count)->ExportXML(options);
+  return options;
+}
+
+// Seconds of one import of that text into an empty control (the control made and ended untimed).
+double importSeconds(const CXMLParameters& options, int count) {
+  auto control = emptyControl(count);
+  const auto start = std::chrono::steady_clock::now();
+  const bool imported = control->ImportXML(options);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return imported ? seconds : 1e9;
+}
+
 }  // namespace
 
 // The whole control written as the text of a saved schedule. Items are appointments.
@@ -100,20 +119,34 @@ static void BM_ScheduleFile_Export(benchmark::State& state) {
 BENCHMARK(BM_ScheduleFile_Export)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // That text read into a control without appointments, with overlap groups kept as they are read.
-// Items are appointments.
+// Items are appointments. PerItemTo10000 (rows above 10000) is how many times longer an item takes
+// here than in an import of 10000: the best of a few imports of each size, timed in turns, so that
+// a change of the CPU's speed between the two (this happens on shared machines) does not land on
+// one size only.
 static void BM_ScheduleFile_Import(benchmark::State& state) {
   benchApplication();
   prompts();
   keepFreedMemory();
+  const int size = static_cast<int>(state.range(0));
   CXMLParameters options = wholeSchedule();
   qint64 count = 0;
   {
-    const auto source = filledControl(static_cast<int>(state.range(0)));
+    const auto source = filledControl(size);
     source->ExportXML(options);
     count = source->ScheduleItems()->Count();
   }
   // The first import of this size takes its pages from the system.
-  emptyControl(static_cast<int>(state.range(0)))->ImportXML(options);
+  emptyControl(size)->ImportXML(options);
+  if (size > kSmallImport) {
+    const CXMLParameters small = savedText(kSmallImport);
+    importSeconds(small, kSmallImport);
+    double largeSeconds = 1e9, smallSeconds = 1e9;
+    for (int round = 0; round < 3; ++round) {
+      largeSeconds = std::min(largeSeconds, importSeconds(options, size));
+      smallSeconds = std::min(smallSeconds, importSeconds(small, kSmallImport));
+    }
+    state.counters["PerItemTo10000"] = (largeSeconds / double(count)) / (smallSeconds / double(kSmallImport));
+  }
   std::size_t peak = 0, held = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -50,14 +50,13 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   // thread. createForOtherThread draws no random number at all (not even the UniqueKey);
   // readOnOtherThread is LoadFromFile without the draws; drawKeysAfterRead, on the reading thread
   // in file order, draws what createForRead and LoadFromFile would have drawn, in their order.
-  // readOnOtherThread is safe off the GUI thread only for an element for which
-  // makesObjectsWhenRead is False, and only while the box is kept from showing there.
+  // readOnOtherThread stops with False, and no box, at a child whose read would make objects
+  // bound to the thread that cannot be handed on (the further categories, files and icons): such
+  // an element is read with LoadFromFile on the thread that takes its item over. It is safe off
+  // the GUI thread only while the box is kept from showing there.
   static std::shared_ptr<CScheduleEl> createForOtherThread();
   bool readOnOtherThread(const XmlElement& element, const CXMLParameters& options);
   void drawKeysAfterRead();
-  // True when reading the element makes objects bound to a thread that cannot be handed on (the
-  // further categories, files and icons).
-  static bool makesObjectsWhenRead(const XmlElement& element);
   // After readOnOtherThread, on that thread: the objects the read made (the extra properties) are
   // handed to the thread that takes the item over.
   void handObjectsTo(QThread* thread);
@@ -270,8 +269,10 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   CScheduleEl();
 
   // LoadFromFile, with the definitions the extra-field values are matched against (those of the
-  // collection that is about to take the item in; the owning collection's when null).
-  bool readXml(const XmlElement& element, const CXMLParameters& options, const CScheduleExtraFieldDefCol* definitions);
+  // collection that is about to take the item in; the owning collection's when null). With
+  // elsewhere, False (and no box) at the first child that would make objects bound to this thread.
+  bool readXml(const XmlElement& element, const CXMLParameters& options, const CScheduleExtraFieldDefCol* definitions,
+               bool elsewhere = false);
   // Sets what a read found of the length and its limits (absent ones are kept). Limits in
   // conflict fail with text 418 and change nothing.
   void restoreLength(std::optional<qint32> length, std::optional<qint32> minLength, std::optional<qint32> maxLength);

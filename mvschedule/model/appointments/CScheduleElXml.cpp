@@ -295,7 +295,7 @@ bool CScheduleEl::LoadFromFile(const XmlElement& element, const CXMLParameters& 
 }
 
 bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& options,
-                          const CScheduleExtraFieldDefCol* definitions) {
+                          const CScheduleExtraFieldDefCol* definitions, bool elsewhere) {
   return mv::reportErrors(kModule, "LoadFromFile", false, [&] {
     using mv::model::readLong;
     const bool dragged = !options.ItemKey().isEmpty();
@@ -387,12 +387,15 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
           LoadExtraFieldValuesByName(*ExtraFields(), child, definitions ? definitions : OwnerExtraFieldDefs());
           break;
         case Field::Categories:
+          if (elsewhere) return false;
           if (!dragged) Categories()->LoadFromFile(child.Children());
           break;
         case Field::Files:
+          if (elsewhere) return false;
           if (!dragged) Files()->LoadFromFile(child);
           break;
         case Field::Icons:
+          if (elsewhere) return false;
           if (!dragged) Icons()->LoadFromFile(child);
           break;
       }
@@ -425,22 +428,10 @@ QString CScheduleEl::GetXML() const {
 }
 
 bool CScheduleEl::readOnOtherThread(const XmlElement& element, const CXMLParameters& options) {
-  return readXml(element, options, nullptr);
+  return readXml(element, options, nullptr, true);
 }
 
 void CScheduleEl::handObjectsTo(QThread* thread) {
   // The extra properties have no parent and are made on this thread, so they may be pushed.
   if (extras_ && extras_->properties) extras_->properties->moveToThread(thread);
-}
-
-bool CScheduleEl::makesObjectsWhenRead(const XmlElement& element) {
-  for (const XmlElement& child : element.Children()) {
-    switch (fieldNamed(child.NameView()).value_or(Field::Alarm)) {
-      case Field::Categories:
-      case Field::Files:
-      case Field::Icons: return true;
-      default: break;
-    }
-  }
-  return false;
 }

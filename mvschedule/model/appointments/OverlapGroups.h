@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <memory_resource>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "mvschedule/model/common/ChunkedMap.h"
 #include "mvschedule/model/common/FlatTable.h"
 
 // Overlap groups over items that carry two sort keys (start and end in the current view). This is
@@ -60,6 +60,10 @@ class GroupOwner {
   virtual qint32 positionOf(const void* group) const = 0;
 };
 
+// kChunk: groups per array of the ordered map (small ones only to test the map's seams).
+template <class Item, class Group, std::size_t kChunk = 64>
+class Groups;
+
 // The members of one group in member order. Owns nothing of the items but a counted reference.
 template <class Item>
 class MemberList {
@@ -86,11 +90,14 @@ class MemberList {
   void Clear() { items_.clear(); }
 
  private:
+  template <class, class, std::size_t>
+  friend class Groups;
+  // For a merge, which rebuilds the list: the pointers move out and back without a count.
+  std::vector<ItemPtr> take() { return std::exchange(items_, {}); }
+  void assign(std::vector<ItemPtr> items) { items_ = std::move(items); }
+
   std::vector<ItemPtr> items_;
 };
-
-template <class Item, class Group>
-class Groups;
 
 // One overlap group: members in member order, bounds, and the per-column interval lists that let
 // an appended member find its column without revisiting the others.
@@ -135,7 +142,7 @@ class Group {
   bool hasOwner() const { return owner_ != nullptr; }
 
  private:
-  template <class, class>
+  template <class, class, std::size_t>
   friend class Groups;
 
   // Member lists of one column, sorted by (start, end); members of one column never conflict, so
@@ -168,36 +175,50 @@ class Group {
     return false;
   }
 
-  // Column of the member at `position` (0-based) given every member before it; files it.
-  qint32 placeMember(std::size_t position, const Span& x) {
-    qint32 column = 0;
-    if (position > 0) {
-      for (std::size_t c = 1; c <= std::size_t(kMaxColumns); ++c) {
-        // Column 1 is held for the second member whatever the first one is.
-        if (c == 1 && position == 1) continue;
-        if (!columnTaken(c, x)) {
-          column = static_cast<qint32>(c);
-          break;
-        }
-      }
-    }
-    if (column == 0) {
-      column = 1;
-      if (position > 0 && columnTaken(1, x)) {
-        overflow_.push_back(x);
-        return column;
-      }
-    }
+  void file(qint32 column, const Span& x) {
     if (columns_.size() < std::size_t(column)) columns_.resize(column);
     auto& list = columns_[column - 1];
     const ColumnEntry entry{x.start, x.end};
     list.insert(std::upper_bound(list.begin(), list.end(), entry), entry);
+  }
+
+  // Column of the member at `position` (0-based) given every member before it; files it. The
+  // first member is filed only when a second one comes: in a load most groups are made for one
+  // item and soon merged into another.
+  qint32 placeMember(std::size_t position, const Span& x) {
+    if (position == 0) {
+      first_ = x;
+      firstFiled_ = false;
+      return 1;
+    }
+    if (!firstFiled_) {
+      file(1, first_);
+      firstFiled_ = true;
+    }
+    qint32 column = 0;
+    for (std::size_t c = 1; c <= std::size_t(kMaxColumns); ++c) {
+      // Column 1 is held for the second member whatever the first one is.
+      if (c == 1 && position == 1) continue;
+      if (!columnTaken(c, x)) {
+        column = static_cast<qint32>(c);
+        break;
+      }
+    }
+    if (column == 0) {
+      column = 1;
+      if (columnTaken(1, x)) {
+        overflow_.push_back(x);
+        return column;
+      }
+    }
+    file(column, x);
     return column;
   }
 
   void resetColumns() {
     columns_.clear();
     overflow_.clear();
+    firstFiled_ = true;
     maxColumn_ = 1;
   }
 
@@ -242,6 +263,9 @@ class Group {
   double end_ = 0;
   std::vector<std::vector<ColumnEntry>> columns_;
   std::vector<Span> overflow_;
+  // The first member's span while it is the only one (not yet in columns_).
+  Span first_;
+  bool firstFiled_ = true;
   qint32 maxColumn_ = 1;
   bool columnsValid_ = true;
   // Set while a collection holds the group.
@@ -251,7 +275,7 @@ class Group {
 };
 
 // The ordered, non-overlapping overlap groups of one item collection.
-template <class Item, class GroupT>
+template <class Item, class GroupT, std::size_t kChunk>
 class Groups : public GroupOwner {
  public:
   using ItemPtr = std::shared_ptr<Item>;
@@ -318,7 +342,7 @@ class Groups : public GroupOwner {
     // The group before never overlaps: the item joined the first group it overlaps.
     for (auto next = std::next(it); next != groups_.end() && overlaps(next->second.bounds, x);
          next = std::next(it)) {
-      merge(*it->second.group, *next->second.group);
+      merge(it->second.group, *next->second.group);
       it->second.bounds = it->second.group->bounds();
       erase(next);
     }
@@ -349,7 +373,15 @@ class Groups : public GroupOwner {
   }
 
   void Clear() {
-    while (!groups_.empty()) erase(groups_.begin());
+    // The groups leave all at once, and are let go when the map is already empty.
+    Map old;
+    old.swap(groups_);
+    positionsValid_ = false;
+    for (const auto& entry : old) {
+      entry.second.group->owner_ = nullptr;
+      entry.second.group->reindex_ = nullptr;
+    }
+    old.clear();
     groupOf_.clear();
   }
 
@@ -401,11 +433,10 @@ class Groups : public GroupOwner {
     GroupPtr group;
     Span bounds;
   };
-  using Map = std::pmr::map<Key, Slot>;
+  using Map = flat::ChunkedMap<Key, Slot, kChunk>;
 
   // Groups are ordered by start bound and never overlap, so only the groups that start at the
   // largest start before x (at most two: a span and a point) and those starting within x can.
-  // One descent of the map: in a large schedule each level is a likely cache miss.
   template <class MapT>
   static auto firstOverlappingIn(MapT& groups, const Span& x) {
     return firstOverlappingFrom(groups, groups.lower_bound(Key{x.start, 0}), x);
@@ -442,28 +473,36 @@ class Groups : public GroupOwner {
 
   // The other group's members join the target by ascending start key, the target's own first on
   // equal keys; bounds and columns end as if each had been appended in that order.
-  void merge(GroupT& target, GroupT& other) {
+  void merge(const GroupPtr& self, GroupT& other) {
+    GroupT& target = *self;
     if (target.members_->Count() == 0 || other.members_->Count() == 0) return;
-    const std::vector<ItemPtr> mine = target.members_->items();
+    // The target's list is rebuilt, so its pointers move; the other's list stays as it is (a host
+    // may still hold it).
+    std::vector<ItemPtr> mine = target.members_->take();
     const std::vector<ItemPtr>& theirs = other.members_->items();
     std::vector<ItemPtr> merged;
     merged.reserve(mine.size() + theirs.size());
+    // Usually the other group lies after every member, so the target's columns stand as they are.
+    std::size_t keep = mine.size();
     std::size_t i = 0, j = 0;
     while (i < mine.size() || j < theirs.size()) {
-      if (j < theirs.size() && (i == mine.size() || theirs[j]->SortIndexStart() < mine[i]->SortIndexStart()))
+      if (j < theirs.size() && (i == mine.size() || theirs[j]->SortIndexStart() < mine[i]->SortIndexStart())) {
+        if (j == 0) keep = i;
         merged.push_back(theirs[j++]);
-      else
-        merged.push_back(mine[i++]);
+      } else {
+        merged.push_back(std::move(mine[i++]));
+      }
     }
-    // Usually the other group lies after every member, so the target's columns stand as they are.
-    std::size_t keep = 0;
-    while (keep < mine.size() && merged[keep] == mine[keep]) ++keep;
-    target.members_->Clear();
+    // Bounds as if each member had been appended in this order.
+    const Span head = spanOf(*merged.front());
+    target.start_ = head.start;
+    target.end_ = head.end;
     for (const ItemPtr& p : merged) {
-      target.widen(spanOf(*p));
-      target.members_->AddAppointment(p);
+      const Span span = spanOf(*p);
+      target.start_ = std::min(target.start_, span.start);
+      target.end_ = std::max(target.end_, span.end);
     }
-    const GroupPtr self = findPtr(target);
+    target.members_->assign(std::move(merged));
     for (const ItemPtr& p : theirs) groupOf_[p.get()] = self;
     if (suppressColumns_) return;
     if (keep == mine.size() && target.columnsValid_) {
@@ -471,11 +510,6 @@ class Groups : public GroupOwner {
     } else {
       target.assignAll();
     }
-  }
-
-  GroupPtr findPtr(const GroupT& group) const {
-    auto it = groups_.find(group.key_);
-    return it == groups_.end() ? nullptr : it->second.group;
   }
 
   // `hint`: the group that will follow it, when known (a wrong one costs a search, nothing else).
@@ -490,15 +524,12 @@ class Groups : public GroupOwner {
   }
 
   // A group whose start bound went down keeps its place: no group before it starts later than its
-  // new start, and among equal starts it stays last.
-  // So the node goes back where it was, without a search.
+  // new start, and among equal starts it stays last. So its entry takes the new key where it is.
   typename Map::iterator rekey(typename Map::iterator it) {
-    const auto next = std::next(it);
-    auto node = groups_.extract(it);
-    GroupT& group = *node.mapped().group;
+    GroupT& group = *it->second.group;
     group.key_ = Key{group.start_, ++sequence_};
-    node.key() = group.key_;
-    return groups_.insert(next, std::move(node));
+    groups_.setKey(it, group.key_);
+    return it;
   }
 
   void erase(typename Map::iterator it) {
@@ -521,11 +552,10 @@ class Groups : public GroupOwner {
     positionsValid_ = true;
   }
 
-  // The nodes of the map come from a pool of their own: in a large schedule they would lie
+  // The groups lie in key order in a few arrays: in a large schedule a tree's nodes would lie
   // scattered among the items, each step of a lookup a cache and TLB miss. The item index is one
   // flat array, which a batch can fetch from ahead of its items.
-  std::pmr::unsynchronized_pool_resource nodes_;
-  Map groups_{&nodes_};
+  Map groups_;
   flat::Table<const Item*, GroupPtr> groupOf_;
   std::uint64_t sequence_ = 0;
   bool suppressColumns_ = false;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -55,9 +56,10 @@ std::atomic<bool> serialOnly{false};
 
 // Fewer items are read on the calling thread alone: starting threads would cost more than it saves.
 constexpr qint32 kThreadedFrom = 2048;
-// Items read together while the calling thread takes over the ones before (a multiple of
-// kReadStep; a Cancel waits for the round being read).
+// Items the walk finds before it hands them to the threads (a Cancel waits only for the items
+// the threads are at).
 constexpr std::size_t kRoundItems = 8192;
+std::atomic<std::size_t> roundItems{kRoundItems};
 // Items a thread takes at a time from a round.
 constexpr std::size_t kClaim = 32;
 // Items of the runs of a round of a split document, at least.
@@ -75,13 +77,10 @@ struct Slot {
 };
 
 // Reads an item on any thread: the tree is only read, the boxes of a failed read are counted, not
-// shown, and the random draws are left to the calling thread.
+// shown, and the random draws are left to the calling thread. An item whose read would make
+// objects bound to this thread stops unread, and is read again on the calling thread.
 void readOnThread(Slot& slot, const CXMLParameters& options, QThread* home) {
   try {
-    if (CScheduleEl::makesObjectsWhenRead(slot.element)) {
-      slot.again = true;
-      return;
-    }
     const mv::ErrorBoxDivert divert;
     std::shared_ptr<CScheduleEl> item = CScheduleEl::createForOtherThread();
     bool read = false;
@@ -101,8 +100,9 @@ void readOnThread(Slot& slot, const CXMLParameters& options, QThread* home) {
   slot.again = true;
 }
 
-// Threads that do the tasks of a round (read items, parse runs) while the calling thread takes
-// over the round before.
+// Threads that do the tasks of rounds (read items, parse runs) while the calling thread walks
+// ahead or takes over the rounds before. Rounds are done one after another without a stop
+// between them: a thread that runs out of tasks takes those of the next round.
 class RoundReaders {
  public:
   explicit RoundReaders(unsigned helpers) {
@@ -125,78 +125,135 @@ class RoundReaders {
   RoundReaders(const RoundReaders&) = delete;
   RoundReaders& operator=(const RoundReaders&) = delete;
 
-  // The threads begin task(0) to task(count - 1), taking claim of them at a time; what the tasks
-  // touch is left alone until finish. A task throws nothing.
-  void start(std::size_t count, std::size_t claim, std::function<void(std::size_t)> task) {
+  // Adds a round: the threads do task(0) to task(count - 1), taking claim of them at a time, after
+  // the tasks of the rounds before; what the tasks touch is left alone until the round is done
+  // (done or finish). A task throws nothing. Gives the round's number, counted from 0.
+  std::size_t start(std::size_t count, std::size_t claim, std::function<void(std::size_t)> task) {
+    std::size_t number = 0;
+    bool sleepers = false;
     {
       const std::lock_guard lock(mutex_);
-      task_ = std::move(task);
-      count_ = count;
-      claim_ = claim;
-      next_.store(0, std::memory_order_relaxed);
-      abandon_.store(false, std::memory_order_relaxed);
-      busy_ = threads_.size();
-      active_ = true;
-      ++generation_;
+      number = rounds_.size();
+      Round& round = rounds_.emplace_back();
+      round.task = std::move(task);
+      round.count = count;
+      round.claim = std::max<std::size_t>(claim, 1);
+      round.left = count;
+      sleepers = sleeping_ > 0;
     }
-    wake_.notify_all();
+    if (sleepers) wake_.notify_all();
+    return number;
   }
-  // Helps with the round until every task is done; with abandon, those nobody took yet are left.
+  // Helps with the rounds until round number and those before it are done.
+  void done(std::size_t number) {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      // A thread may still be at the last tasks of an earlier round.
+      while (finished_ < rounds_.size() && finished_ <= number && rounds_[finished_].left == 0) ++finished_;
+      if (finished_ > number || finished_ == rounds_.size()) return;
+      if (Claim claim = take(); claim.round) {
+        lock.unlock();
+        runClaim(claim);
+        continue;
+      }
+      done_.wait(lock, [&] { return rounds_[finished_].left == 0; });
+    }
+  }
+  // Whether every round is done.
+  bool idle() {
+    const std::lock_guard lock(mutex_);
+    return std::all_of(rounds_.begin() + static_cast<std::ptrdiff_t>(finished_), rounds_.end(),
+                       [](const Round& round) { return round.left == 0; });
+  }
+  // Helps until every round is done; with abandon, the tasks nobody took yet are left.
   void finish(bool abandon = false) {
-    if (!active_) return;
-    if (abandon) abandon_.store(true, std::memory_order_relaxed);
-    work();
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-    active_ = false;
+    if (abandon) {
+      const std::lock_guard lock(mutex_);
+      for (; current_ < rounds_.size(); ++current_) {
+        Round& round = rounds_[current_];
+        round.left -= round.count - round.next;
+        round.next = round.count;
+      }
+    }
+    std::size_t count = 0;
+    {
+      const std::lock_guard lock(mutex_);
+      count = rounds_.size();
+    }
+    if (count > 0) done(count - 1);
   }
 
  private:
-  void run() {
-    const SharedTexts shared;
-    std::uint64_t seen = 0;
-    for (;;) {
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-        if (stop_) return;
-        seen = generation_;
+  struct Round {
+    std::function<void(std::size_t)> task;
+    std::size_t count = 0, claim = 1;
+    std::size_t next = 0;  // the first task nobody took yet
+    std::size_t left = 0;  // tasks not done yet
+  };
+  struct Claim {
+    Round* round = nullptr;
+    std::size_t from = 0, until = 0;
+  };
+
+  // Under the lock: the next tasks to do, if any.
+  Claim take() {
+    while (current_ < rounds_.size()) {
+      Round& round = rounds_[current_];
+      if (round.next < round.count) {
+        const std::size_t from = round.next;
+        round.next = std::min(round.count, from + round.claim);
+        return {&round, from, round.next};
       }
-      work();
-      {
-        const std::lock_guard lock(mutex_);
-        if (--busy_ == 0) done_.notify_one();
-      }
+      ++current_;
     }
+    return {};
   }
 
-  void work() {
-    while (!abandon_.load(std::memory_order_relaxed)) {
-      const std::size_t from = next_.fetch_add(claim_, std::memory_order_relaxed);
-      if (from >= count_) return;
-      const std::size_t until = std::min(count_, from + claim_);
-      for (std::size_t i = from; i < until; ++i) task_(i);
+  // Without the lock: does the tasks claimed (the round stays where it is: rounds are only added).
+  void runClaim(const Claim& claim) {
+    for (std::size_t i = claim.from; i < claim.until; ++i) claim.round->task(i);
+    bool roundDone = false;
+    {
+      const std::lock_guard lock(mutex_);
+      claim.round->left -= claim.until - claim.from;
+      roundDone = claim.round->left == 0;
+    }
+    if (roundDone) done_.notify_all();
+  }
+
+  void run() {
+    const SharedTexts shared;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (stop_) return;
+      if (const Claim claim = take(); claim.round) {
+        lock.unlock();
+        runClaim(claim);
+        lock.lock();
+        continue;
+      }
+      ++sleeping_;
+      wake_.wait(lock);
+      --sleeping_;
     }
   }
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_, done_;
-  std::uint64_t generation_ = 0;  // rounds started
-  std::size_t busy_ = 0;          // threads not done with the round yet
+  // Under the mutex: the rounds added (references stay valid), the first with tasks nobody took.
+  std::deque<Round> rounds_;
+  std::size_t current_ = 0;
+  std::size_t finished_ = 0;  // rounds before this one are done
+  unsigned sleeping_ = 0;  // threads waiting for a round
   bool stop_ = false;
-  bool active_ = false;  // this thread's own: a round started and not finished
-  // Set before a round starts, read by the threads during it.
-  std::function<void(std::size_t)> task_;
-  std::size_t count_ = 0, claim_ = 1;
-  std::atomic<std::size_t> next_{0};
-  std::atomic<bool> abandon_{false};
 };
 
+// A computer with several cores.
+bool threadsToReadOn() { return readerThreads() > 1 && !serialOnly.load(); }
+
 // Many items, and a computer with several cores.
-bool readOnThreads(qint32 total) {
-  return total >= kThreadedFrom && readerThreads() > 1 && !serialOnly.load();
-}
+bool readOnThreads(qint32 total) { return total >= kThreadedFrom && threadsToReadOn(); }
 
 struct DocumentProperty {
   const char* name;
@@ -216,6 +273,8 @@ std::vector<std::vector<ExtraFieldTexts>>* deferredExtraFields() { return deferr
 
 void setSerialReadOnly(bool serial) { serialOnly.store(serial); }
 
+void setRoundItems(std::size_t items) { roundItems.store(items > 0 ? items : kRoundItems); }
+
 XmlSplitDoc SplitDoc() { return XmlSplitDoc(QStringLiteral("ScheduleItems"), QLatin1StringView("Appointment")); }
 
 qint32 CountItemElements(const XmlList<XmlElement>& children, const XmlSplitDoc::Group* split) {
@@ -233,8 +292,10 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
   auto read = std::make_unique<ReadItems>();
   QThread* const home = QThread::currentThread();  // where items read on other threads are taken over
   if (!splitDoc) split = nullptr;
-  const qint32 total = CountItemElements(children, split);
-  read->items.reserve(static_cast<std::size_t>(total));
+  // A long list of appointments is counted by the walk that hands them to the threads.
+  const bool countAsRead = !split && threadsToReadOn();
+  qint32 total = countAsRead ? 0 : CountItemElements(children, split);
+  if (!countAsRead) read->items.reserve(static_cast<std::size_t>(total));
   // After each item: false when the user called the read off.
   const auto reported = [&] {
     const auto done = static_cast<qint32>(read->items.size());
@@ -257,6 +318,20 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
     slot.read.item->drawKeysAfterRead();
     read->items.push_back(std::move(slot.read));
     return reported();
+  };
+  const auto readSerially = [&]() -> std::unique_ptr<ReadItems> {
+    for (auto it = children.begin(); it != children.end();) {
+      const XmlElement child = *it;
+      ++it;  // before the child may leave the document
+      if (!isItemElement(child)) {
+        read->others.push_back({child, read->items.size()});
+        continue;
+      }
+      const bool goOn = readItem(child);
+      if (release) XmlList<XmlElement>(children).Remove(child);
+      if (!goOn) return nullptr;
+    }
+    return std::move(read);
   };
   if (split) {
     // The element keeps its other children; the appointments come from the text in file order.
@@ -328,20 +403,21 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
     }
     return read;
   }
-  if (readOnThreads(total)) {
-    // Rounds of items read on several threads, each taken over here in file order while the
-    // next one is read: the random draws, the failures (read again here, so that their boxes
-    // come in order), the progress. The appointments taken over leave the document only while
-    // no thread reads.
-    std::vector<Slot> ready, next;  // before the threads, which end first
-    ready.reserve(kRoundItems);
-    next.reserve(kRoundItems);
-    RoundReaders readers(readerThreads() - 1);
+  if (countAsRead) {
+    // Rounds of items read on several threads. This thread walks the list (which waits on memory
+    // at every step) handing each round to the threads as soon as it is found, and once the walk
+    // has counted them all takes the items over in file order while the threads go on: the
+    // random draws, the failures (read again here, so that their boxes come in order), the
+    // progress. The appointments taken over leave the document only while no thread reads.
+    std::deque<std::vector<Slot>> rounds;  // only added to while read: the slots stay where they are
     auto it = children.begin();
     std::size_t gathered = 0;
-    const auto gather = [&](std::vector<Slot>& round) {
-      round.clear();
-      while (it != children.end() && round.size() < kRoundItems) {
+    // The next round of the walk; false when the walk is at its end.
+    const auto gather = [&] {
+      const std::size_t size = roundItems.load();
+      std::vector<Slot> round;
+      round.reserve(size);
+      while (it != children.end() && round.size() < size) {
         const XmlElement child = *it;
         ++it;
         if (isItemElement(child)) {
@@ -351,46 +427,65 @@ std::unique_ptr<ReadItems> ReadFromFile(const XmlList<XmlElement>& children, con
           read->others.push_back({child, gathered});
         }
       }
+      if (!round.empty()) rounds.push_back(std::move(round));
+      return it != children.end();
     };
-    const auto leave = [&](const std::vector<Slot>& round, std::size_t count) {
-      if (!release) return;
-      for (std::size_t i = 0; i < count; ++i) XmlList<XmlElement>(children).Remove(round[i].element);
+    // Once the walk is at its end: the number of items, which the progress reports give.
+    const auto counted = [&] {
+      total = static_cast<qint32>(gathered);
+      read->items.reserve(gathered);
     };
-    const auto readAll = [&](std::vector<Slot>& round) {
-      readers.start(round.size(), kClaim,
-                    [&round, &options, home](std::size_t i) { readOnThread(round[i], options, home); });
-    };
-    gather(ready);
-    readAll(ready);
-    readers.finish();
-    while (!ready.empty()) {
-      gather(next);
-      if (!next.empty()) readAll(next);
-      for (std::size_t i = 0; i < ready.size(); ++i) {
-        if (!takeOver(ready[i])) {
-          readers.finish(true);
-          leave(ready, i + 1);
-          return nullptr;
-        }
+    bool walking = gather();
+    if (!walking) {
+      counted();
+      if (total < kThreadedFrom) {
+        // Too few to share out after all: read here, as any short list.
+        read->others.clear();
+        return readSerially();
       }
-      readers.finish();
-      leave(ready, ready.size());
-      std::swap(ready, next);
     }
+    RoundReaders readers(readerThreads() - 1);  // after the rounds, so that it ends first
+    std::size_t left = 0;  // rounds let go of
+    // Appointments leave the document only while no thread reads.
+    const auto leave = [&](std::size_t until) {
+      for (; left < until; ++left) {
+        if (release)
+          for (const Slot& slot : rounds[left]) XmlList<XmlElement>(children).Remove(slot.element);
+        std::vector<Slot>().swap(rounds[left]);
+      }
+    };
+    std::size_t started = 0;  // rounds handed to the threads
+    const auto readGathered = [&] {
+      for (; started < rounds.size(); ++started) {
+        std::vector<Slot>& round = rounds[started];
+        readers.start(round.size(), kClaim,
+                      [&round, &options, home](std::size_t i) { readOnThread(round[i], options, home); });
+      }
+    };
+    readGathered();
+    while (walking) {
+      walking = gather();
+      readGathered();
+    }
+    counted();
+    for (std::size_t k = 0; k < rounds.size(); ++k) {
+      readers.done(k);
+      std::vector<Slot>& round = rounds[k];
+      for (std::size_t i = 0; i < round.size(); ++i) {
+        if (takeOver(round[i])) continue;
+        readers.finish(true);
+        leave(k);
+        if (release)
+          for (std::size_t j = 0; j <= i; ++j) XmlList<XmlElement>(children).Remove(round[j].element);
+        return nullptr;
+      }
+      if (!release || readers.idle()) leave(k + 1);
+    }
+    readers.finish();
+    leave(rounds.size());
     return read;
   }
-  for (auto it = children.begin(); it != children.end();) {
-    const XmlElement child = *it;
-    ++it;  // before the child may leave the document
-    if (!isItemElement(child)) {
-      read->others.push_back({child, read->items.size()});
-      continue;
-    }
-    const bool goOn = readItem(child);
-    if (release) XmlList<XmlElement>(children).Remove(child);
-    if (!goOn) return nullptr;
-  }
-  return read;
+  return readSerially();
 }
 
 bool AddFromFile(CScheduleCol& collection, const CXMLParameters& options, ReadItems& read) {

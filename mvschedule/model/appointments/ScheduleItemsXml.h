@@ -62,6 +62,8 @@ bool AddFromFile(CScheduleCol& collection, const CXMLParameters& options, ReadIt
 // Tests only: True reads every schedule on the calling thread alone, False (the default) reads
 // large ones on several threads.
 void setSerialReadOnly(bool serial);
+// Tests only: the items a large read on several threads hands them at a time (0: the default).
+void setRoundItems(std::size_t items);
 
 // Where an item's reader leaves the texts of its "ExtraFields" children, while ReadFromFile runs
 // on this thread; none otherwise.

@@ -139,36 +139,6 @@ QByteArray escapePayload(const QByteArray& payload) {
   return out;
 }
 
-// Whether every text pugixml makes of this UTF-8 input is well-formed UTF-8 too, without looking
-// at each node: the parser cuts the input only at ASCII characters and puts only ASCII in place
-// of an entity, so a well-formed input stays well-formed unless a numbered character reference
-// writes out what is no Unicode character (a surrogate, a number past U+10FFFF). Any reference
-// this cannot vouch for (zero, too many digits, no ';') leaves the nodes to be checked one by
-// one, as before.
-bool givesUtf8(const char* data, size_t size, bool validUtf8) {
-  if (!validUtf8 && !QByteArrayView(data, qsizetype(size)).isValidUtf8()) return false;
-  const char* const end = data + size;
-  for (const char* s = data; (s = static_cast<const char*>(std::memchr(s, '&', size_t(end - s)))); ++s) {
-    if (end - s < 2 || s[1] != '#') continue;
-    const bool hex = end - s > 2 && s[2] == 'x';
-    const char* d = s + (hex ? 3 : 2);
-    unsigned code = 0;
-    int digits = 0;
-    for (; d < end && digits <= 7; ++d, ++digits) {
-      const unsigned char c = static_cast<unsigned char>(*d);
-      if (c >= '0' && c <= '9')
-        code = code * (hex ? 16 : 10) + (c - '0');
-      else if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f')
-        code = code * 16 + ((c | 0x20) - 'a' + 10);
-      else
-        break;
-    }
-    if (digits == 0 || digits > 7 || d == end || *d != ';') return false;
-    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
-  }
-  return true;
-}
-
 mv::MvError damagedDocumentElement() { return unreadable(QStringLiteral("a document-level element is damaged.")); }
 
 QByteArray unescapePayload(std::string_view payload) {
@@ -194,6 +164,21 @@ QByteArray unescapePayload(std::string_view payload) {
 
 namespace mv::xml {
 
+namespace {
+
+// The checks after the parse: utf8Input, that the parser was to read the input as UTF-8 and every
+// text it makes of it is well-formed; plainMarkup, that besides no element can hold a fault (see
+// markupMayHoldTreeFaults). Both are found before the parse, or during it (see toUtf8Input).
+void checkScanned(pugi::xml_document& doc, pugi::xml_encoding readAs, bool utf8Input, bool plainMarkup) {
+  const bool readAsUtf8 = utf8Input && readAs == pugi::encoding_utf8;
+  if (readAsUtf8 && plainMarkup)
+    checkTopLevel(doc);
+  else
+    checkTree(doc, true, !readAsUtf8);
+}
+
+}  // namespace
+
 std::unique_ptr<pugi::xml_document> parseInPlace(char* data, size_t size, pugi::xml_encoding encoding,
                                                  unsigned flags, bool check, unsigned hints) {
   // Looked at before the parse, which rewrites the text where it lies; they hold only when the
@@ -204,55 +189,19 @@ std::unique_ptr<pugi::xml_document> parseInPlace(char* data, size_t size, pugi::
   auto doc = std::make_unique<pugi::xml_document>();
   const pugi::xml_parse_result result = doc->load_buffer_inplace(data, size, flags, encoding);
   checkParsed(result);
-  if (!check) return doc;
-  const bool readAsUtf8 = utf8Input && result.encoding == pugi::encoding_utf8;
-  if (readAsUtf8 && plainMarkup)
-    checkTopLevel(*doc);
-  else
-    checkTree(*doc, true, !readAsUtf8);
+  if (check) checkScanned(*doc, result.encoding, utf8Input, plainMarkup);
   return doc;
 }
 
-// Looks at the markup without following all of it, so it costs little more than a search for
-// two characters. A document type is written "<!DOCTYPE": any "<!" that begins neither a comment
-// nor a CDATA section counts. The attributes of one start tag are written name="value" or
-// name='value', so between the '=' of one and the '=' of the next (and any '=' in the first's
-// value) lies a quote: two '=' in a row with no quote between them are never two attributes of
-// one tag. Instructions and comments at the start (the declaration, a document-level element
-// with its attributes) are passed over: each ends no sooner than its first "?>" or "-->" does.
-bool markupMayHoldTreeFaults(const char* data, size_t size) {
-  const char* s = data;
-  const char* const end = data + size;
-  const auto startsWith = [&](const char* at, std::string_view what) {
-    return size_t(end - at) >= what.size() && std::memcmp(at, what.data(), what.size()) == 0;
-  };
-  const auto after = [&](const char* from, std::string_view what) -> const char* {
-    const std::string_view rest(from, size_t(end - from));
-    const size_t at = rest.find(what);
-    return at == std::string_view::npos ? nullptr : from + at + what.size();
-  };
-  if (startsWith(s, "\xEF\xBB\xBF")) s += 3;
-  for (;;) {
-    while (s < end && (*s == ' ' || *s == '\t' || *s == '\r' || *s == '\n')) ++s;
-    const char* next = startsWith(s, "<?") ? after(s + 2, "?>") : startsWith(s, "<!--") ? after(s + 4, "-->") : s;
-    if (!next) return true;  // left open: the parse refuses it
-    if (next == s) break;
-    s = next;
-  }
-  for (const char* b = s; (b = static_cast<const char*>(std::memchr(b, '!', size_t(end - b)))); ++b) {
-    if (b == s || b[-1] != '<') continue;
-    if (end - b < 2 || (b[1] != '-' && b[1] != '[')) return true;
-  }
-  const char* equals = static_cast<const char*>(std::memchr(s, '=', size_t(end - s)));
-  while (equals) {
-    const char* from = equals + 1;
-    const char* next = static_cast<const char*>(std::memchr(from, '=', size_t(end - from)));
-    if (!next) break;
-    const size_t between = size_t(next - from);
-    if (std::memchr(from, '"', between) || std::memchr(from, '\'', between)) return true;
-    equals = next;
-  }
-  return false;
+std::unique_ptr<pugi::xml_document> parseInPlace(Utf8Input& input, unsigned hints) {
+  auto doc = std::make_unique<pugi::xml_document>();
+  const pugi::xml_parse_result result =
+      doc->load_buffer_inplace(input.bytes.data(), size_t(input.bytes.size()), kParseFlags, pugi::encoding_utf8);
+  checkParsed(result);
+  const InputFacts facts = input.facts();
+  checkScanned(*doc, result.encoding, facts.givesUtf8,
+               facts.givesUtf8 && !(hints & kCheckEveryNode) && !facts.mayHoldTreeFaults);
+  return doc;
 }
 
 pugi::xml_node settleTopLevel(pugi::xml_document& doc) {
@@ -503,12 +452,18 @@ QByteArray XmlDoc::readFile(const QString& fileName) {
   return data;
 }
 
-void XmlDoc::loadBuffer(QByteArray data, pugi::xml_encoding encoding, unsigned hints) {
+void XmlDoc::loadBuffer(QByteArray data, pugi::xml_encoding encoding) {
   // The whole input parsed where it lies, without the parser's own copy of it (an import of a
   // large file would hold the text three times over): the tree's texts point into data.
-  auto doc = mv::xml::parseInPlace(data.data(), size_t(data.size()), encoding, mv::xml::kParseFlags, true, hints);
+  auto doc = mv::xml::parseInPlace(data.data(), size_t(data.size()), encoding);
   const pugi::xml_node root = mv::xml::settleTopLevel(*doc);
   adopt(std::move(doc), std::move(data), root);
+}
+
+void XmlDoc::loadInput(mv::xml::Utf8Input input) {
+  auto doc = mv::xml::parseInPlace(input);
+  const pugi::xml_node root = mv::xml::settleTopLevel(*doc);
+  adopt(std::move(doc), std::move(input.bytes), root);
 }
 
 void XmlDoc::adopt(std::unique_ptr<pugi::xml_document> doc, QByteArray buffer, pugi::xml_node root) {
@@ -525,8 +480,7 @@ void XmlDoc::Load(const QString& fileName, const QString& xmlText) {
   }
   // UTF-8 is never shorter than UTF-16 code units, so a long text is refused before conversion.
   if (xmlText.size() > kMaxInputBytes) throw tooLarge();
-  QByteArray data = xmlText.toUtf8();
-  if (data.size() > kMaxInputBytes) throw tooLarge();
-  // toUtf8 writes a lone surrogate as '?': what it gives is well-formed.
-  loadBuffer(std::move(data), pugi::encoding_utf8, mv::xml::kValidUtf8);
+  std::optional<mv::xml::Utf8Input> input = mv::xml::toUtf8Input(xmlText, kMaxInputBytes);
+  if (!input) throw tooLarge();
+  loadInput(std::move(*input));
 }

@@ -11,6 +11,10 @@
 #include "mvschedule/model/xml/XmlElement.h"
 #include "mvschedule/model/xml/XmlList.h"
 
+namespace mv::xml {
+class Utf8Input;
+}
+
 // An XML document as a tree of named elements with text and attributes: one per save, load,
 // copy or text conversion.
 //
@@ -76,8 +80,10 @@ class XmlDoc {
   QByteArray serialize() const;
   // The bytes of the file, refused as Load refuses them.
   static QByteArray readFile(const QString& fileName);
-  // Load with the input's bytes; hints as mv::xml::parseInPlace takes them.
-  void loadBuffer(QByteArray data, pugi::xml_encoding encoding, unsigned hints = 0);
+  // Load with the input's bytes, as the parser finds or is told their encoding.
+  void loadBuffer(QByteArray data, pugi::xml_encoding encoding);
+  // Load with a text's UTF-8 input.
+  void loadInput(mv::xml::Utf8Input input);
   // Takes a parsed tree, the text its texts point into and its root.
   void adopt(std::unique_ptr<pugi::xml_document> doc, QByteArray buffer, pugi::xml_node root);
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QStringView>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 
 // XmlDoc's reader, shared with XmlSplitDoc.
@@ -27,10 +30,72 @@ std::unique_ptr<pugi::xml_document> parseInPlace(char* data, std::size_t size, p
                                                  unsigned flags = kParseFlags, bool check = true,
                                                  unsigned hints = kNoHint);
 
+// What the check after parsing may take as known of a UTF-8 input, found before the parse
+// rewrites it.
+struct InputFacts {
+  // Every text the parse makes of it is well-formed UTF-8: the input is, and no numbered
+  // character reference in it writes out what is no Unicode character (see givesUtf8).
+  bool givesUtf8 = false;
+  // See markupMayHoldTreeFaults.
+  bool mayHoldTreeFaults = true;
+  friend bool operator==(const InputFacts&, const InputFacts&) = default;
+};
+
+// Whether every text pugixml makes of this UTF-8 input is well-formed UTF-8 too, without looking
+// at each node: the parser cuts the input only at ASCII characters and puts only ASCII in place
+// of an entity, so a well-formed input stays well-formed unless a numbered character reference
+// writes out what is no Unicode character (a surrogate, a number past U+10FFFF). A reference
+// this cannot vouch for (zero, too many digits, no ';') gives False as well. validUtf8 spares
+// the scan for malformed UTF-8 when the caller knows there is none.
+bool givesUtf8(const char* data, std::size_t size, bool validUtf8);
+
 // Whether the check after parsing could find a fault on an element of this UTF-8 input: False
 // proves that the input holds no document type and no start tag of two or more attributes (an
 // XML declaration's attributes aside), so that only the top-level nodes need the check.
 bool markupMayHoldTreeFaults(const char* data, std::size_t size);
+
+// Both facts of the input, one scan after the other.
+InputFacts factsOf(const char* data, std::size_t size, bool validUtf8);
+
+class PieceCrew;
+class FactsScan;
+
+// A text as the parser takes it: the bytes QString::toUtf8 gives, and their facts.
+class Utf8Input {
+ public:
+  Utf8Input();
+  Utf8Input(Utf8Input&&) noexcept;
+  Utf8Input& operator=(Utf8Input&&) noexcept;
+  ~Utf8Input();
+
+  QByteArray bytes;
+  // The facts of the bytes as toUtf8Input gave them, which may still be being found in the
+  // text they were made from (which outlives this object, or the first call).
+  InputFacts facts();
+
+ private:
+  friend std::optional<Utf8Input> toUtf8Input(QStringView, qsizetype, qsizetype, int);
+  InputFacts facts_;
+  std::unique_ptr<FactsScan> scan_;
+};
+
+// A text is cut into pieces of at least kPieceUnits characters, and only when it makes
+// kThreadedFromPieces of them: below that, handing out pieces costs more than it saves.
+constexpr qsizetype kPieceUnits = qsizetype(1) << 18;
+constexpr qsizetype kThreadedFromPieces = 4;
+
+// The text's UTF-8 input; none when its bytes would be more than maxBytes. A text of
+// kThreadedFromPieces pieces or more is measured piece by piece on the shared thread pool's
+// threads, converted into its place in the bytes the same way, and left to be scanned for the
+// facts on those threads while the bytes are parsed; one with a lone surrogate goes through
+// toUtf8 whole. helpers: the pool's threads to ask, besides the calling one; when negative, as
+// many as the pool runs at once less one (at most 7), and none means the serial path; zero given
+// has the calling thread do the pieces alone (for tests).
+std::optional<Utf8Input> toUtf8Input(QStringView text, qsizetype maxBytes, qsizetype pieceUnits = kPieceUnits,
+                                     int helpers = -1);
+
+// Parses the input's bytes where they lie and checks them with its facts, as parseInPlace does.
+std::unique_ptr<pugi::xml_document> parseInPlace(Utf8Input& input, unsigned hints = kNoHint);
 
 // Turns the processing instructions that carry document-level elements back into elements, drops
 // what the tree does not model (declaration, other instructions, stray text) and finds the root.

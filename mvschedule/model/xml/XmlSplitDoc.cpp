@@ -238,8 +238,10 @@ bool XmlSplitDoc::split(const Ch* s, qsizetype n) {
   }
   appendUtf8(rest, from, n);
   try {
-    auto doc = mv::xml::parseInPlace(rest.data(), size_t(rest.size()),
-                                     sizeof(Ch) == 1 ? pugi::encoding_auto : pugi::encoding_utf8);
+    // What toUtf8 makes of a text is well-formed: its scan for malformed UTF-8 is spared.
+    auto doc = sizeof(Ch) == 1 ? mv::xml::parseInPlace(rest.data(), size_t(rest.size()), pugi::encoding_auto)
+                               : mv::xml::parseInPlace(rest.data(), size_t(rest.size()), pugi::encoding_utf8,
+                                                       mv::xml::kParseFlags, true, mv::xml::kValidUtf8);
     const pugi::xml_node root = mv::xml::settleTopLevel(*doc);
     // The groups found in the markup are the root's children of that name, each with the other
     // children counted.
@@ -328,7 +330,7 @@ std::unique_ptr<XmlSplitDoc::ParsedRun> XmlSplitDoc::parseRun(const Group& group
   auto parsed = std::make_unique<ParsedRun>();
   appendUtf8(parsed->text_, group.items_[run.first].begin, group.items_[run.last].end);
   parsed->doc_ = mv::xml::parseInPlace(parsed->text_.data(), size_t(parsed->text_.size()), pugi::encoding_utf8,
-                                       kRunFlags, check);
+                                       kRunFlags, check, text_.isNull() ? mv::xml::kNoHint : mv::xml::kValidUtf8);
   parsed->items_.reserve(run.last - run.first + 1);
   for (pugi::xml_node n = parsed->doc_->first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element || !XmlElement(n).NameIs(item_)) continue;

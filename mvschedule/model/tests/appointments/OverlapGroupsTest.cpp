@@ -151,6 +151,24 @@ TEST(OverlapGroups, FindsGroupsAndSeriesMembers) {
   EXPECT_EQ(groups.at(3), nullptr);
 }
 
+TEST(OverlapGroups, ClearedGroupsAreHeldNoMore) {
+  Groups groups;
+  auto a = item(1, at(0, 9), at(0, 10));
+  auto b = item(2, at(1, 9), at(1, 10));
+  groups.AddAppointment(a);
+  groups.AddAppointment(b);
+  const auto kept = groups.at(2);
+  groups.Clear();
+  EXPECT_EQ(groups.Count(), 0);
+  EXPECT_FALSE(kept->hasOwner());
+  EXPECT_EQ(kept->Index(), 0);
+  EXPECT_EQ(kept->ScheduleItems()->Count(), 1);  // what a host holds stays readable
+  EXPECT_EQ(groups.FindItem(b.get()), nullptr);
+  groups.AddAppointment(b);
+  EXPECT_EQ(groups.Count(), 1);
+  EXPECT_NE(groups.at(1), kept);
+}
+
 TEST(OverlapGroups, AddingAHeldItemAgainKeepsItOnce) {
   Groups groups;
   auto a = item(1, at(0, 9), at(0, 10));
@@ -320,12 +338,14 @@ class PlainGroups {
   }
 };
 
-TEST(OverlapGroups, RandomAddsAndRemovesMatchThePlainAlgorithm) {
-  std::mt19937 rng(20260302);
-  const int kItems = 300;
+// Same groups, member order, bounds, columns and counts as the plain algorithm through random
+// adds and removes of items over a few days; groups are the connected components of overlap.
+template <class GroupsT>
+void matchesThePlainAlgorithm(unsigned seed, int days, int itemCount) {
+  std::mt19937 rng(seed);
   std::vector<ItemPtr> fast, plain;
-  for (int i = 0; i < kItems; ++i) {
-    const int day = std::uniform_int_distribution<int>(0, 3)(rng);
+  for (int i = 0; i < itemCount; ++i) {
+    const int day = std::uniform_int_distribution<int>(0, days - 1)(rng);
     const int kind = std::uniform_int_distribution<int>(0, 19)(rng);
     double s, e;
     if (kind == 0) {
@@ -342,11 +362,11 @@ TEST(OverlapGroups, RandomAddsAndRemovesMatchThePlainAlgorithm) {
     fast.push_back(item(i + 1, s, e));
     plain.push_back(item(i + 1, s, e));
   }
-  Groups groups;
+  GroupsT groups;
   PlainGroups reference;
-  std::vector<bool> held(kItems, false);
+  std::vector<bool> held(itemCount, false);
   for (int step = 0; step < 600; ++step) {
-    const int i = std::uniform_int_distribution<int>(0, kItems - 1)(rng);
+    const int i = std::uniform_int_distribution<int>(0, itemCount - 1)(rng);
     const bool add = !held[i] || std::uniform_int_distribution<int>(0, 2)(rng) == 0;
     if (add && !held[i]) {
       groups.AddAppointment(fast[i]);
@@ -378,15 +398,15 @@ TEST(OverlapGroups, RandomAddsAndRemovesMatchThePlainAlgorithm) {
 
     // Groups are the connected components of overlap; conflicting members never share a column.
     std::vector<int> live;
-    for (int a = 0; a < kItems; ++a)
+    for (int a = 0; a < itemCount; ++a)
       if (held[a]) live.push_back(a);
-    std::vector<int> parent(kItems);
+    std::vector<int> parent(itemCount);
     std::iota(parent.begin(), parent.end(), 0);
     auto root = [&](int v) {
       while (parent[v] != v) v = parent[v] = parent[parent[v]];
       return v;
     };
-    std::vector<const void*> groupOf(kItems, nullptr);
+    std::vector<const void*> groupOf(itemCount, nullptr);
     for (int a : live) {
       groupOf[a] = groups.FindItem(fast[a].get()).get();
       ASSERT_NE(groupOf[a], nullptr);
@@ -407,6 +427,14 @@ TEST(OverlapGroups, RandomAddsAndRemovesMatchThePlainAlgorithm) {
         }
       }
   }
+}
+
+TEST(OverlapGroups, RandomAddsAndRemovesMatchThePlainAlgorithm) { matchesThePlainAlgorithm<Groups>(20260302, 4, 300); }
+
+// Groups kept four to an array, over more days: new groups split the arrays, merges and removals
+// empty and join them, while a merge walks on from the group it keeps.
+TEST(OverlapGroups, RandomAddsAndRemovesMatchThePlainAlgorithmAcrossMapChunks) {
+  matchesThePlainAlgorithm<overlap::Groups<FakeItem, Group, 4>>(7, 12, 160);
 }
 
 }  // namespace

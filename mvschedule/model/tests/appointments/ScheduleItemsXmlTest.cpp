@@ -74,7 +74,10 @@ struct Outcome {
 
 class ScheduleItemsRead : public ModelFixture {
  protected:
-  ~ScheduleItemsRead() override { ScheduleItemsXml::setSerialReadOnly(false); }
+  ~ScheduleItemsRead() override {
+    ScheduleItemsXml::setSerialReadOnly(false);
+    ScheduleItemsXml::setRoundItems(0);
+  }
 
   // The "ScheduleItems" element of xml, read into doc; with split, a file's part read into
   // splitDoc, its appointments kept as text until read.
@@ -86,7 +89,8 @@ class ScheduleItemsRead : public ModelFixture {
     return root;
   }
 
-  Outcome read(const QString& xml, bool serial, bool release = false, bool split = false) {
+  // With stopAfter, the progress report after that many is answered False.
+  Outcome read(const QString& xml, bool serial, bool release = false, bool split = false, int stopAfter = -1) {
     ScheduleItemsXml::setSerialReadOnly(serial);
     Globals::Randomize(42);
     XmlDoc doc;
@@ -98,11 +102,12 @@ class ScheduleItemsRead : public ModelFixture {
         root.Children(), CXMLParameters(),
         [&](qint32 done, qint32 total) {
           out.progress.emplace_back(done, total);
-          return true;
+          return done != stopAfter;
         },
         release, split ? &splitDoc : nullptr, split ? splitDoc.GroupOf(root) : nullptr);
     out.boxes = boxes() - before;
     out.box = lastBox();
+    for (const XmlElement& child : root.Children()) out.left << child.Name();
     if (!read) return out;
     for (const ScheduleItemsXml::ReadItems::Read& entry : read->items) {
       if (!entry.item) {
@@ -134,7 +139,6 @@ class ScheduleItemsRead : public ModelFixture {
     }
     for (const ScheduleItemsXml::ReadItems::Other& other : read->others)
       out.others << other.element.Name() + u'@' + QString::number(other.itemsBefore);
-    for (const XmlElement& child : root.Children()) out.left << child.Name();
     return out;
   }
 
@@ -174,6 +178,26 @@ TEST_F(ScheduleItemsRead, ThreadedReadGivesWhatASerialReadGives) { expectAsSeria
 
 // The runs of appointments kept as text are parsed on the threads too.
 TEST_F(ScheduleItemsRead, ThreadedReadOfASplitDocumentGivesWhatASerialReadGives) { expectAsSerial(true); }
+
+// Small rounds: the threads go on with later rounds while the first ones are taken over.
+TEST_F(ScheduleItemsRead, ThreadedReadInManyRoundsGivesWhatASerialReadGives) {
+  ScheduleItemsXml::setRoundItems(300);
+  expectAsSerial(false);
+}
+
+TEST_F(ScheduleItemsRead, ACancelInALaterRoundLeavesWhatASerialReadLeaves) {
+  const int stopAfter = 3 * ScheduleItemsXml::kReadStep;  // in the third round of 300
+  const Outcome serial = read(generatedSchedule(), true, true, false, stopAfter);
+  ScheduleItemsXml::setRoundItems(300);
+  const Outcome threaded = read(generatedSchedule(), false, true, false, stopAfter);
+  EXPECT_TRUE(threaded.items.isEmpty());
+  // The appointments read before the cancel left the document, the others are still there.
+  EXPECT_EQ(serial.left.size(), kItems - stopAfter + 3);
+  EXPECT_EQ(threaded.left, serial.left);
+  EXPECT_EQ(threaded.progress, serial.progress);
+  EXPECT_EQ(threaded.boxes, serial.boxes);
+  EXPECT_EQ(threaded.box, serial.box);
+}
 
 TEST_F(ScheduleItemsRead, ThreadedReadDrawsTheRandomNumbersOfASerialRead) {
   // Without the keys (and no box), every item draws its UniqueKey, and the generator goes on

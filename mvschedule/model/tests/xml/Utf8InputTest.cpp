@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <sstream>
 #include <string>
 
+#include "mvschedule/model/tests/support/ParseOutcome.h"
 #include "mvschedule/model/xml/XmlDoc.h"
 #include "mvschedule/model/xml/XmlParse.h"
 #include "platform/MvError.h"
@@ -88,22 +87,6 @@ TEST(Utf8Input, RefusesATextWhoseBytesPassTheLimit) {
     EXPECT_EQ(input->bytes.size(), size);
   }
 }
-
-namespace {
-
-// What a parse makes of the input: the tree as raw text, or the refusal.
-std::string parseOutcome(const std::function<std::unique_ptr<pugi::xml_document>()>& parse) {
-  try {
-    const auto doc = parse();
-    std::ostringstream out;
-    doc->save(out, "", pugi::format_raw);
-    return "tree: " + out.str();
-  } catch (const mv::MvError& e) {
-    return "refused: " + e.Description().toStdString();
-  }
-}
-
-}  // namespace
 
 // A text cut into pieces, scanned on other threads while it is parsed, parses as its bytes whole
 // do: the same tree, the same refusals, with the fault at a cut.

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
-#include <sstream>
 #include <string>
 
+#include "mvschedule/model/tests/support/ParseOutcome.h"
 #include "mvschedule/model/xml/XmlDoc.h"
 #include "mvschedule/model/xml/XmlParse.h"
 #include "platform/MvError.h"
@@ -464,17 +464,12 @@ TEST(XmlDoc, FailedSaveLeavesOldFile) {
 
 namespace {
 
-// What a parse with these hints makes of the bytes: the tree as raw text, or the refusal.
+// What a parse with these hints makes of the bytes.
 std::string parseOutcome(QByteArray bytes, unsigned hints) {
-  try {
-    const auto doc = mv::xml::parseInPlace(bytes.data(), size_t(bytes.size()), pugi::encoding_auto,
-                                           mv::xml::kParseFlags, true, hints);
-    std::ostringstream out;
-    doc->save(out, "", pugi::format_raw);
-    return "tree: " + out.str();
-  } catch (const mv::MvError& e) {
-    return "refused: " + e.Description().toStdString();
-  }
+  return ::parseOutcome([&] {
+    return mv::xml::parseInPlace(bytes.data(), size_t(bytes.size()), pugi::encoding_auto, mv::xml::kParseFlags, true,
+                                 hints);
+  });
 }
 
 }  // namespace

@@ -63,7 +63,10 @@ class CConflictCol {
   // The group at a position from 1; outside 1..Count the error box and none.
   std::shared_ptr<CConflictEl> Item(qint32 Index) const;
   // The groups in order (what a host's For Each walks).
-  std::vector<std::shared_ptr<CConflictEl>> Groups() const { return groups_.list(); }
+  std::vector<std::shared_ptr<CConflictEl>> Groups() const {
+    settle();
+    return groups_.list();
+  }
   // The group holding the item, or none (also for none, an event or a multi-day item).
   std::shared_ptr<CConflictEl> FindItem(const std::shared_ptr<CScheduleEl>& oAppt) const;
 
@@ -82,13 +85,23 @@ class CConflictCol {
 
   // True for a list used only to test conflicts: no columns are assigned. False by default.
   bool SuppressColumns() const { return groups_.SuppressColumns(); }
-  void setSuppressColumns(bool value) { groups_.setSuppressColumns(value); }
+  void setSuppressColumns(bool value) {
+    settle();
+    groups_.setSuppressColumns(value);
+  }
   // Library only, for a batch add: room for this many more items, and a start on loading where an
   // item about to be added is looked up. Neither changes the groups.
   void ReserveFor(qint32 more) { groups_.reserve(more); }
   void PrefetchFor(const CScheduleEl* item) const { groups_.prefetch(item); }
+  // Library only, for a batch add: the item joins its group later, together with the others that
+  // wait (see overlap::Groups::addAll), with the result of AddAppointment now. Whatever reads or
+  // changes the groups, or such an item's place in them, puts every waiting item in first.
+  void deferAdd(const std::shared_ptr<CScheduleEl>& item);
+  void settle() const;
 
  private:
-  overlap::Groups<CScheduleEl, CConflictEl> groups_;
+  // Mutable: putting waiting items in their groups changes nothing a caller could have seen.
+  mutable overlap::Groups<CScheduleEl, CConflictEl> groups_;
+  mutable std::vector<std::shared_ptr<CScheduleEl>> waiting_;
   CScheduleCol* owner_ = nullptr;
 };

@@ -529,7 +529,7 @@ void CScheduleCol::PrefetchFor(const CScheduleEl& item) const {
   // The end of the list of the item's start day, where it will be appended.
   const auto day = idx_->itemsByDay.constFind(dayKey(item.startDate_));
   if (day != idx_->itemsByDay.constEnd() && !day->empty()) __builtin_prefetch(day->data() + day->size());
-  if (conflictCheck_) conflicts_->PrefetchFor(&item);
+  if (conflictCheck_ && groupBatches_ == 0) conflicts_->PrefetchFor(&item);
 }
 
 void CScheduleCol::startDayChanged(CScheduleEl& item, double oldDay, double newDay) {
@@ -789,7 +789,21 @@ std::shared_ptr<CScheduleEl> CScheduleCol::AddObject(const std::shared_ptr<CSche
   return insertItem(item, position, bCancelEvents);
 }
 
-void CScheduleCol::addToGroups(const std::shared_ptr<CScheduleEl>& item) { conflicts_->AddAppointment(item); }
+void CScheduleCol::addToGroups(const std::shared_ptr<CScheduleEl>& item) {
+  if (groupBatches_ > 0) {
+    conflicts_->deferAdd(item);
+    return;
+  }
+  conflicts_->AddAppointment(item);
+}
+
+CScheduleCol::GroupBatch::GroupBatch(CScheduleCol& collection) : collection_(collection) {
+  ++collection_.groupBatches_;
+}
+
+CScheduleCol::GroupBatch::~GroupBatch() {
+  if (--collection_.groupBatches_ == 0) mv::ignoreErrors([&] { collection_.conflicts_->settle(); });
+}
 
 void CScheduleCol::regroup(CScheduleEl& item) {
   conflicts_->RemoveAppointment(item);

@@ -150,6 +150,18 @@ class CScheduleCol : public QObject {
   // Library only: starts loading the index entries the item will be filed under, so that a batch
   // calling this a few items ahead of AddObject does not wait on memory for each. Changes nothing.
   void PrefetchFor(const CScheduleEl& item) const;
+  // Library only: while one lives, items added join their overlap groups together when it ends
+  // (or when anything asks for the groups before), as if each had joined when it came.
+  class GroupBatch {
+   public:
+    explicit GroupBatch(CScheduleCol& collection);
+    ~GroupBatch();
+    GroupBatch(const GroupBatch&) = delete;
+    GroupBatch& operator=(const GroupBatch&) = delete;
+
+   private:
+    CScheduleCol& collection_;
+  };
 
   // --- Library members ---
 
@@ -313,6 +325,8 @@ class CScheduleCol : public QObject {
   std::unique_ptr<Indexes> idx_;
   std::unique_ptr<CActivityCol> activities_;
   std::unique_ptr<CConflictCol> conflicts_;
+  // Open GroupBatch scopes.
+  int groupBatches_ = 0;
   CScheduleExtraFieldDefCol* extraFields_;  // child object
   QPointer<CSchCategorySuperCol> categories_;
   QPointer<CRoomCol> rooms_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "mvschedule/model/appointments/CActivityCol.h"
+#include "mvschedule/model/appointments/CConflictCol.h"
 #include "mvschedule/model/resources/CFileCol.h"
 #include "mvschedule/model/resources/CSchCategoryCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
@@ -451,6 +452,7 @@ void CScheduleEl::restoreLength(std::optional<qint32> length, std::optional<qint
 }
 
 void CScheduleEl::setIsEvent(bool value) {
+  settleGroup();
   if (!assign(isEvent_, value)) return;
   scheduleChanged(false);
 }
@@ -504,6 +506,7 @@ double CScheduleEl::GetStartTime() const { return static_cast<double>(startMinut
 // --- Multi-day flag ---
 
 void CScheduleEl::CalulateActivity() {
+  settleGroup();
   const qint64 s = startMinutes();
   const qint64 e = s + length_;
   const qint64 n = floorDiv(e, kMinutesPerDay);
@@ -513,6 +516,7 @@ void CScheduleEl::CalulateActivity() {
 }
 
 void CScheduleEl::setIsActivity(bool value) {
+  settleGroup();
   if (!parent_) return;
   // An entry exists only while the flag is set, so clearing a clear flag has nothing to remove.
   const bool was = isActivity_;
@@ -527,6 +531,8 @@ void CScheduleEl::setIsActivity(bool value) {
 
 // --- Sort keys and rooms ---
 
+void CScheduleEl::settleGroupNow() const { groupWaitsIn_->settle(); }
+
 qint32 CScheduleEl::GetRoomIndex() const {
   if (!parent_) return 0;
   if (ItemKey::isNumberText(room_)) return ItemKey(room_).position();
@@ -534,6 +540,7 @@ qint32 CScheduleEl::GetRoomIndex() const {
 }
 
 void CScheduleEl::computeSortKeys(qint32 viewMode) {
+  settleGroup();
   const bool roomView = viewMode == 1 || viewMode == 2 || (viewMode >= 4 && viewMode <= 7);
   const double r = roomView ? GetRoomIndex() : 0;
   double m = 0;
@@ -571,6 +578,7 @@ void CScheduleEl::computeSortKeys(qint32 viewMode) {
 }
 
 void CScheduleEl::CalculateSortIndex(qint32 viewMode) {
+  settleGroup();
   if (!parent_) {
     sortStart_ = 0;
     sortEnd_ = 0;

@@ -13,6 +13,7 @@
 
 class QThread;
 class CScheduleCol;
+class CConflictCol;
 class CMoreApptCorCol;
 class CXMLParameters;
 class CScheduleExtraFieldDefCol;
@@ -214,19 +215,37 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   void setIsCutBottom(bool value) { isCutBottom_ = value; }
   // Asks Parent to raise AfterEdit and, with a pattern, AfterRecurrenceEdit.
   void GoAfterEdit(CRecurrence* pattern = nullptr);
-  qint32 ColumnCount() const { return columnCount_ > 0 ? columnCount_ : 1; }
-  void setColumnCount(qint32 value) { columnCount_ = value; }
-  qint32 Column() const { return column_ > 0 ? column_ : 1; }
-  void setColumn(qint32 value) { column_ = value; }
+  qint32 ColumnCount() const {
+    settleGroup();
+    return columnCount_ > 0 ? columnCount_ : 1;
+  }
+  void setColumnCount(qint32 value) {
+    settleGroup();
+    columnCount_ = value;
+  }
+  qint32 Column() const {
+    settleGroup();
+    return column_ > 0 ? column_ : 1;
+  }
+  void setColumn(qint32 value) {
+    settleGroup();
+    column_ = value;
+  }
   // A numeric Room as a number; otherwise the room's position in the collection's room list (0).
   qint32 GetRoomIndex() const;
   // Recomputes both sort keys for a view mode (both 0 outside a collection) and, when they changed
   // and ConflictCheck is on, moves the item in the overlap groups.
   void CalculateSortIndex(qint32 viewMode);
   double SortIndexStart() const { return sortStart_; }
-  void setSortIndexStart(double value) { sortStart_ = value; }
+  void setSortIndexStart(double value) {
+    settleGroup();
+    sortStart_ = value;
+  }
   double SortIndexEnd() const { return sortEnd_; }
-  void setSortIndexEnd(double value) { sortEnd_ = value; }
+  void setSortIndexEnd(double value) {
+    settleGroup();
+    sortEnd_ = value;
+  }
   qint32 EventRowIndex() const { return isEvent_ ? eventRowIndex_ : 0; }
   void SetEventRowIndex(qint32 value) { eventRowIndex_ = value; }
   bool IsDragged() const { return isDragged_; }
@@ -263,8 +282,18 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
 
  private:
   friend class CScheduleCol;
+  friend class CConflictCol;
   template <class>
   friend class PositionedList;
+
+  // An item whose overlap group a batch add has not made yet (CConflictCol::deferAdd) has it made,
+  // with every other waiting item's, before its place there is read or anything it is placed by
+  // changes.
+  void settleGroup() const {
+    if (groupWaitsIn_) [[unlikely]]
+      settleGroupNow();
+  }
+  void settleGroupNow() const;
 
   CScheduleEl();
 
@@ -327,6 +356,8 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   double endDate_ = 0;
   double sortStart_ = 0;
   double sortEnd_ = 0;
+  // The groups this item waits to join; see settleGroup.
+  CConflictCol* groupWaitsIn_ = nullptr;
   qint32 startMs_ = 0;  // time of day in milliseconds
   qint32 length_ = 0;
   qint32 priority_ = 0;

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <numeric>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -390,6 +392,27 @@ class Groups : public GroupOwner {
   void reserve(qsizetype more) { groupOf_.reserve(groupOf_.size() + more); }
   void prefetch(const Item* item) const { groupOf_.prefetch(item); }
 
+  // Adds the items with the result of AddAppointment for each in this order: the same groups,
+  // member order and columns. A large batch in file order would reach for a group far from the
+  // last one at every item; here only items that can end up in one group keep their order among
+  // themselves, and the rest go in start order: spans that touch (closed, and with the bounds of
+  // the groups held already) form a cluster, clusters are worked one after the other.
+  // `fetch(item)` starts loading what of an item the groups read, a few items before it is added.
+  template <class Fetch>
+  void addAll(const std::vector<ItemPtr>& items, Fetch fetch) {
+    const std::vector<std::size_t> order = batchOrder(items);
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      if (k + kAhead < order.size()) {
+        if (const Item* ahead = items[order[k + kAhead]].get()) {
+          fetch(*ahead);
+          groupOf_.prefetch(ahead);
+        }
+      }
+      AddAppointment(items[order[k]]);
+    }
+  }
+
   // The first member, in group order and member order, of that series; null when none.
   ItemPtr FindFirstApptGroupId(const QString& groupId) const {
     for (const auto& entry : groups_)
@@ -455,6 +478,56 @@ class Groups : public GroupOwner {
   }
   typename Map::const_iterator firstOverlapping(const Span& x) const { return firstOverlappingIn(groups_, x); }
   typename Map::iterator firstOverlapping(const Span& x) { return firstOverlappingIn(groups_, x); }
+
+  // Positions of the items in the order addAll adds them.
+  std::vector<std::size_t> batchOrder(const std::vector<ItemPtr>& items) const {
+    std::vector<std::size_t> order(items.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    constexpr std::size_t kHeldGroup = std::numeric_limits<std::size_t>::max();
+    struct Entry {
+      double start;
+      double end;
+      std::size_t item;
+    };
+    const auto ordered = [](const Span& s) { return std::isfinite(s.start) && std::isfinite(s.end) && s.start <= s.end; };
+    std::vector<Entry> entries;
+    entries.reserve(items.size() + groups_.size());
+    const bool noneHeld = groupOf_.size() == 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const ItemPtr& item = items[i];
+      // Refused items change nothing, wherever they come.
+      if (!item || item->IsEvent() || item->IsActivity()) continue;
+      // A held item first leaves its group, which may lie anywhere: keep the given order.
+      if (!noneHeld && groupOf_.contains(item.get())) return order;
+      const Span x = spanOf(*item);
+      if (!ordered(x)) return order;
+      entries.push_back({x.start, x.end, i});
+    }
+    for (const auto& entry : groups_) {
+      if (!ordered(entry.second.bounds)) return order;
+      entries.push_back({entry.second.bounds.start, entry.second.bounds.end, kHeldGroup});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.start < b.start; });
+    // Refused items are cluster 0.
+    std::vector<std::size_t> cluster(items.size(), 0);
+    std::size_t clusters = 1;
+    double reach = 0;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      if (k == 0 || entries[k].start > reach) {
+        ++clusters;
+        reach = entries[k].end;
+      } else {
+        reach = std::max(reach, entries[k].end);
+      }
+      if (entries[k].item != kHeldGroup) cluster[entries[k].item] = clusters - 1;
+    }
+    // Cluster by cluster, each in the given order.
+    std::vector<std::size_t> next(clusters + 1, 0);
+    for (std::size_t c : cluster) ++next[c + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    for (std::size_t i = 0; i < items.size(); ++i) order[next[cluster[i]]++] = i;
+    return order;
+  }
 
   void appendMember(GroupT& group, const ItemPtr& item, const Span& x) {
     group.widen(x);

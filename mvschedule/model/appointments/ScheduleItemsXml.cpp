@@ -495,6 +495,9 @@ bool AddFromFile(CScheduleCol& collection, const CXMLParameters& options, ReadIt
     qint32 toAdd = 0;
     for (const ReadItems::Read& entry : read.items) toAdd += entry.item ? 1 : 0;
     collection.ReserveFor(toAdd);
+    // Items of a large file lie all over its time range: joined one by one in file order, every
+    // overlap group would be fetched from memory again.
+    const CScheduleCol::GroupBatch batch(collection);
     std::size_t next = 0;
     // The items read before position `until`, in file order.
     const auto addItems = [&](std::size_t until) {

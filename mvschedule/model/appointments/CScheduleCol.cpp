@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "mvschedule/model/appointments/CActivityCol.h"
@@ -790,7 +791,8 @@ std::shared_ptr<CScheduleEl> CScheduleCol::AddObject(const std::shared_ptr<CSche
 }
 
 void CScheduleCol::addToGroups(const std::shared_ptr<CScheduleEl>& item) {
-  if (groupBatches_ > 0) {
+  // Groups of a host's own kind hear of every add as it comes.
+  if (groupBatches_ > 0 && typeid(*conflicts_) == typeid(CConflictCol)) {
     conflicts_->deferAdd(item);
     return;
   }

@@ -578,7 +578,6 @@ void CScheduleEl::computeSortKeys(qint32 viewMode) {
 }
 
 void CScheduleEl::CalculateSortIndex(qint32 viewMode) {
-  settleGroup();
   if (!parent_) {
     sortStart_ = 0;
     sortEnd_ = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -426,6 +427,93 @@ void matchesThePlainAlgorithm(unsigned seed, int days, int itemCount) {
           ASSERT_NE(fast[a]->column, fast[b]->column) << a << " " << b;
         }
       }
+  }
+}
+
+// Groups in order with their bounds, then each member with its column and count.
+std::string fullLayout(const std::vector<std::shared_ptr<Group>>& groups) {
+  std::string out;
+  for (const auto& g : groups) {
+    out += "[" + std::to_string(g->StartBound()) + "," + std::to_string(g->EndBound()) + "]";
+    for (const auto& m : *g->ScheduleItems())
+      out += " " + std::to_string(m->id) + ":" + std::to_string(m->column) + "/" + std::to_string(m->columnCount);
+    out += "\n";
+  }
+  return out;
+}
+
+// A batch gives what adding its items one by one gives, over groups held already: points on the
+// start of a group, identical spans, refused items, an item given twice, one given that is held
+// already and has moved; and the groups go on alike after it.
+TEST(OverlapGroups, ABatchGivesWhatAddingOneByOneGives) {
+  using Chunked = overlap::Groups<FakeItem, Group, 4>;
+  for (const bool withHeldItem : {false, true}) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (withHeldItem ? " with a held item" : ""));
+      std::mt19937 rng(seed);
+      std::vector<ItemPtr> mine, theirs;
+      const auto make = [&] {
+        const int day = std::uniform_int_distribution<int>(0, 5)(rng);
+        const int kind = std::uniform_int_distribution<int>(0, 19)(rng);
+        double s = 0, e = 0;
+        if (kind == 0) {
+          s = e = at(day, 9);  // a point on the start of the spans below
+        } else if (kind == 1) {
+          s = at(day, 9);
+          e = at(day, 10);
+        } else {
+          const int startMin = std::uniform_int_distribution<int>(28, 76)(rng) * 15;
+          s = day + startMin / 1440.0;
+          e = s + std::uniform_int_distribution<int>(1, 8)(rng) * 15 / 1440.0;
+        }
+        const int id = static_cast<int>(mine.size()) + 1;
+        mine.push_back(item(id, s, e));
+        theirs.push_back(item(id, s, e));
+        mine.back()->event = theirs.back()->event = kind == 2;
+        mine.back()->activity = theirs.back()->activity = kind == 3;
+      };
+      Chunked batched, single;
+      for (int i = 0; i < 40; ++i) {
+        make();
+        batched.AddAppointment(mine.back());
+        single.AddAppointment(theirs.back());
+      }
+      std::vector<ItemPtr> batch{nullptr};
+      if (withHeldItem) {
+        // Held, then moved to another day: adding it again takes it out of its group first.
+        for (const auto& copy : {mine[7], theirs[7]}) {
+          copy->start += 2;
+          copy->end += 2;
+        }
+        batch.push_back(mine[7]);
+        single.AddAppointment(theirs[7]);
+      }
+      for (int i = 0; i < 200; ++i) {
+        make();
+        batch.push_back(mine.back());
+        single.AddAppointment(theirs.back());
+      }
+      batch.push_back(mine[60]);
+      single.AddAppointment(theirs[60]);
+      // Spans that only touch: the later group in start order is the one made first.
+      for (const auto& [s, e] : {std::pair{at(9, 9), at(9, 10)}, {at(9, 8), at(9, 9)}, {at(9, 9), at(9, 9)}}) {
+        const int id = static_cast<int>(mine.size()) + 1;
+        mine.push_back(item(id, s, e));
+        theirs.push_back(item(id, s, e));
+        batch.push_back(mine.back());
+        single.AddAppointment(theirs.back());
+      }
+      batched.addAll(batch, [](const FakeItem&) {});
+      ASSERT_EQ(fullLayout(batched.list()), fullLayout(single.list()));
+      for (int i = 0; i < 60; ++i) {
+        make();
+        batched.AddAppointment(mine.back());
+        single.AddAppointment(theirs.back());
+      }
+      batched.RemoveAppointment(mine[100].get());
+      single.RemoveAppointment(theirs[100].get());
+      EXPECT_EQ(fullLayout(batched.list()), fullLayout(single.list()));
+    }
   }
 }
 

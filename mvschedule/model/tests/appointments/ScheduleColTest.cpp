@@ -12,6 +12,8 @@
 #include "mvschedule/model/resources/CScheduleIconCol.h"
 #include "mvschedule/model/resources/CScheduleItemPropCol.h"
 #include "mvschedule/model/common/ModelSupport.h"
+#include "mvschedule/model/xml/CXMLParameters.h"
+#include "mvschedule/model/xml/XmlDoc.h"
 #include "mvschedule/model/tests/support/ModelFixture.h"
 #include "mvschedule/model/tests/support/ScheduleColHarness.h"
 #include "platform/OleDate.h"
@@ -471,6 +473,57 @@ TEST_F(ScheduleColTest, GroupUpkeepFollowsTheContract) {
   col.Clear();
   EXPECT_EQ(log.take(), seq({"AutoRedraw=0", "BeforeDelete(1,,0)", "DrawEffect(1)", "ValidateDelete(1)",
                                      "AfterDelete(1,0)", "groups.Clear", "AutoRedraw=1"}));
+}
+
+// Each group's members with their subject, column and count.
+std::string groupsOf(const CScheduleCol& c) {
+  QStringList out;
+  for (const auto& group : c.Conflicts()->Groups()) {
+    QStringList members;
+    for (const auto& item : *group->ScheduleItems())
+      members << QStringLiteral("%1:%2/%3").arg(item->Subject()).arg(item->Column()).arg(item->ColumnCount());
+    out << members.join(QLatin1Char(' '));
+  }
+  return seq(out);
+}
+
+// A load places its items in the groups and columns that adding them one by one gives, beside an
+// item held already. While it lasts, a host that reads each new item's column, and moves an
+// earlier item, finds what it finds one by one.
+TEST_F(ScheduleColTest, ALoadGroupsItsItemsAsAddingThemOneByOneDoes) {
+  harness::Schedule otherOwner, sourceOwner;
+  CScheduleCol single, source;
+  otherOwner.own(single);
+  sourceOwner.own(source);
+  QRandomGenerator rng(11);
+  for (int i = 0; i < 400; ++i) {
+    const double day = D + rng.bounded(4);
+    const double time = (420 + 15 * rng.bounded(40)) / 1440.0;
+    const qint32 length = i % 40 == 0 ? 0 : 15 * rng.bounded(1, 9);
+    source.Add(QString(), day, QStringLiteral("Lab"), time, length, QStringLiteral("s%1").arg(i));
+  }
+  XmlDoc doc;
+  source.SaveToFile(doc.RootElement(), CXMLParameters());
+
+  QList<QList<qint32>> seen;
+  for (CScheduleCol* c : {&col, &single}) {
+    c->setConflictCheck(true);
+    c->Add(QString(), D + 1, QStringLiteral("Lab"), 600.0 / 1440, 90, QStringLiteral("held"));
+    seen.append(QList<qint32>());
+    QObject::connect(c, &CScheduleCol::AfterAdd, [c, &seen](qint32 index, bool) {
+      const auto item = c->Item(index);
+      seen.back() << item->Column() << item->ColumnCount();
+      if (index == 60) c->Item(20)->setLength(240);
+    });
+  }
+  ASSERT_TRUE(col.LoadFromFile(doc.RootElement().Children(), CXMLParameters()));
+  seen.append(QList<qint32>());
+  for (const auto& item : source)
+    single.Add(QString(), item->StartDate(), item->Room(), item->GetStartTime(), item->Length(), item->Subject());
+
+  ASSERT_EQ(col.Count(), single.Count());
+  EXPECT_EQ(seen[1], seen[2]);
+  EXPECT_EQ(groupsOf(col), groupsOf(single));
 }
 
 // --- Lookup ---

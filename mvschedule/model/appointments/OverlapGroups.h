@@ -483,6 +483,9 @@ class Groups : public GroupOwner {
   std::vector<std::size_t> batchOrder(const std::vector<ItemPtr>& items) const {
     std::vector<std::size_t> order(items.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
+    // A few items among many groups (a batch asked for item by item) are cheaper in the given
+    // order than the clusters, which take in every group held.
+    if (items.size() < 2 || items.size() * 4 < groups_.size()) return order;
     constexpr std::size_t kHeldGroup = std::numeric_limits<std::size_t>::max();
     struct Entry {
       double start;

@@ -526,6 +526,23 @@ TEST_F(ScheduleColTest, ALoadGroupsItsItemsAsAddingThemOneByOneDoes) {
   EXPECT_EQ(groupsOf(col), groupsOf(single));
 }
 
+// Groups of a host's own kind hear of each item of a load as it comes, between its add events.
+TEST_F(ScheduleColTest, AHostsOwnGroupsHearOfEachItemOfALoadAsItComes) {
+  harness::Schedule sourceOwner;
+  CScheduleCol source;
+  sourceOwner.own(source);
+  for (const char* name : {"A", "B"}) source.Add(name, D, QStringLiteral("Lab"), kNineThirty, 60, name);
+  XmlDoc doc;
+  source.SaveToFile(doc.RootElement(), CXMLParameters());
+  col.setConflictGroups(std::make_unique<harness::RecordingGroups>(&log.lines));
+  col.setConflictCheck(true);
+  log.lines.clear();
+  log.logRefresh = false;
+  ASSERT_TRUE(col.LoadFromFile(doc.RootElement().Children(), CXMLParameters()));
+  EXPECT_EQ(log.take(), seq({beforeAdd(false), "groups.Add(A)", "ValidateAdd(1)", "AfterAdd(1,0)", beforeAdd(false),
+                             "groups.Add(B)", "ValidateAdd(2)", "AfterAdd(2,0)"}));
+}
+
 // --- Lookup ---
 
 TEST_F(ScheduleColTest, LookupByPositionNameKeyAndItem) {

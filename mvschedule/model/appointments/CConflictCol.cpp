@@ -1,6 +1,7 @@
 #include "mvschedule/model/appointments/CConflictCol.h"
 
 #include <QSet>
+#include <typeinfo>
 #include <utility>
 
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -19,6 +20,11 @@ CConflictCol::~CConflictCol() {
 }
 
 void CConflictCol::deferAdd(const std::shared_ptr<CScheduleEl>& item) {
+  // Groups of a host's own kind hear of every add as it comes.
+  if (typeid(*this) != typeid(CConflictCol)) {
+    AddAppointment(item);
+    return;
+  }
   if (!item) return;
   waiting_.push_back(item);
   item->groupWaitsIn_ = this;

@@ -95,7 +95,8 @@ class CConflictCol {
   void PrefetchFor(const CScheduleEl* item) const { groups_.prefetch(item); }
   // Library only, for a batch add: the item joins its group later, together with the others that
   // wait (see overlap::Groups::addAll), with the result of AddAppointment now. Whatever reads or
-  // changes the groups, or such an item's place in them, puts every waiting item in first.
+  // changes the groups, or such an item's place in them, puts every waiting item in first. A class
+  // derived from this one gets its AddAppointment called at once.
   void deferAdd(const std::shared_ptr<CScheduleEl>& item);
   void settle() const;
 

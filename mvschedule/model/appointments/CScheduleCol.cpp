@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cmath>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "mvschedule/model/appointments/CActivityCol.h"
@@ -791,8 +790,7 @@ std::shared_ptr<CScheduleEl> CScheduleCol::AddObject(const std::shared_ptr<CSche
 }
 
 void CScheduleCol::addToGroups(const std::shared_ptr<CScheduleEl>& item) {
-  // Groups of a host's own kind hear of every add as it comes.
-  if (groupBatches_ > 0 && typeid(*conflicts_) == typeid(CConflictCol)) {
+  if (groupBatches_ > 0) {
     conflicts_->deferAdd(item);
     return;
   }

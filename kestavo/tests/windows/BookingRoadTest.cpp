@@ -195,7 +195,7 @@ TEST_F(BookingRoad, AnAppointmentMadeWithoutACustomerPrintsTheTextTypedOnIt) {
   ASSERT_EQ(report.printed.size(), 1u);
   QStringList printed;
   for (const LaidOutItem& line : report.last().itemsOf("txtroomid")) printed << line.text;
-  EXPECT_EQ(printed, (QStringList{"Call back Mr Ames", "Boiler check", "Dana Whitfield\n12 Elm Street"}));
+  EXPECT_EQ(printed.join(u'|').toStdString(), "Call back Mr Ames|Boiler check|Dana Whitfield\n12 Elm Street");
 }
 
 TEST_F(BookingRoad, PickingADayWithStoredRowsAsksNothingAndChangesNoStoredAppointment) {

@@ -799,9 +799,13 @@ TEST_F(PlannerHtml, RefusedNamesStopTheExportWithAnErrorBoxBeforeAnythingIsWritt
     const QString name = QString::fromLatin1(c.name);
     const QString target = QDir(outside.path()).filePath(name);
     if (c.kind == Case::LinkToFile) writeAll(target, "outside");
-    if (c.kind == Case::LinkToFile || c.kind == Case::DanglingLink) ASSERT_TRUE(QFile::link(target, inFolder(name)));
+    if (c.kind == Case::LinkToFile || c.kind == Case::DanglingLink) {
+      ASSERT_TRUE(QFile::link(target, inFolder(name)));
+    }
     if (c.kind == Case::File) writeAll(inFolder(name), "host's own");
-    if (c.kind == Case::Folder) ASSERT_TRUE(QDir(folder.path()).mkdir(name));
+    if (c.kind == Case::Folder) {
+      ASSERT_TRUE(QDir(folder.path()).mkdir(name));
+    }
     const QStringList before = written();
     const int boxes = prompt.messageCount();
     parameters.setOverwrite(c.overwrite);
@@ -811,16 +815,23 @@ TEST_F(PlannerHtml, RefusedNamesStopTheExportWithAnErrorBoxBeforeAnythingIsWritt
     EXPECT_TRUE(prompt.lastMessage().text.contains(name)) << qPrintable(prompt.lastMessage().text);
     EXPECT_EQ(written(), before);
     EXPECT_TRUE(events.isEmpty());
-    if (c.kind == Case::LinkToFile) EXPECT_EQ(readAll(target), QStringLiteral("outside"));
-    if (c.kind == Case::DanglingLink) EXPECT_FALSE(QFileInfo::exists(target));
-    if (c.kind == Case::File) EXPECT_EQ(readAll(inFolder(name)), QStringLiteral("host's own"));
+    if (c.kind == Case::LinkToFile) {
+      EXPECT_EQ(readAll(target), QStringLiteral("outside"));
+    }
+    if (c.kind == Case::DanglingLink) {
+      EXPECT_FALSE(QFileInfo::exists(target));
+    }
+    if (c.kind == Case::File) {
+      EXPECT_EQ(readAll(inFolder(name)), QStringLiteral("host's own"));
+    }
     EXPECT_EQ(planner().DisplayDate(), day(2024, 3, 12));
     EXPECT_TRUE(planner().Setting("Enabled").toBool());
 
-    if (c.kind == Case::Folder)
+    if (c.kind == Case::Folder) {
       ASSERT_TRUE(QDir(folder.path()).rmdir(name));
-    else
+    } else {
       ASSERT_TRUE(QFile::remove(inFolder(name)));
+    }
   }
 }
 
@@ -846,8 +857,13 @@ TEST_F(PlannerHtml, ALinkPlantedByADayChangeHandlerDuringTheExportIsNeverWritten
     const QString name = QString::fromLatin1(c.name);
     const QString target = QDir(outside.path()).filePath(name);
     if (!c.dangling) writeAll(target, "outside");
+    // Planted once, when the 12th is turned to; the planner turns back to it after the export.
+    bool planted = false;
     QMetaObject::Connection plant = QObject::connect(control.get(), &Schedule::SelectedDateChanged, [&](double date) {
-      if (mv::OleDate::equal(date, day(2024, 3, 12))) EXPECT_TRUE(QFile::link(target, inFolder(name)));
+      if (!planted && mv::OleDate::equal(date, day(2024, 3, 12))) {
+        planted = true;
+        EXPECT_TRUE(QFile::link(target, inFolder(name)));
+      }
     });
     parameters.setOverwrite(c.overwrite);
     const int boxes = prompt.messageCount();
@@ -857,10 +873,11 @@ TEST_F(PlannerHtml, ALinkPlantedByADayChangeHandlerDuringTheExportIsNeverWritten
     EXPECT_EQ(prompt.messageCount() - boxes, 1);
     EXPECT_TRUE(prompt.lastMessage().text.contains(name)) << qPrintable(prompt.lastMessage().text);
     EXPECT_TRUE(QFileInfo(inFolder(name)).isSymLink());
-    if (c.dangling)
+    if (c.dangling) {
       EXPECT_FALSE(QFileInfo::exists(target));
-    else
+    } else {
       EXPECT_EQ(readAll(target), QStringLiteral("outside"));
+    }
     QStringList kept = written();
     kept.removeAll(name);
     EXPECT_EQ(kept, c.kept);

@@ -44,7 +44,10 @@ QList<ReportRow> scheduleReportRows(const QList<AppointmentRow>& appointments) {
     row.insert(QStringLiteral("roomname"), a.roomname);
     row.insert(QStringLiteral("startdate"), a.startDate.toString(DateField::dateFormat()));
     row.insert(QStringLiteral("starttime"), a.startTime.toString(QStringLiteral("h:mm AP")));
-    row.insert(QStringLiteral("roomid"), a.roomid.trimmed());
+    // The printed column holds the display text. An appointment typed on the grid while the
+    // schedule shows subjects, without a customer, has only its subject: that is its text.
+    const QString text = a.roomid.trimmed();
+    row.insert(QStringLiteral("roomid"), text.isEmpty() ? a.subject.trimmed() : text);
     rows << row;
   }
   return rows;

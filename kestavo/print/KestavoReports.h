@@ -10,7 +10,8 @@
 namespace kestavo {
 
 // The consultants' schedule: a group per consultant, in it a group per day, in it the
-// appointments, each its start time beside the lines of its display text.
+// appointments, each its start time beside the lines of its display text (its subject when it
+// has none).
 ReportDesign scheduleReportDesign();
 // The rows the schedule report prints, in the order given (by consultant, day and time).
 QList<ReportRow> scheduleReportRows(const QList<AppointmentRow>& appointments);

@@ -9,6 +9,7 @@
 
 #include "kestavo/tests/support/MainWindowFixture.h"
 #include "kestavo/tests/support/ReportScript.h"
+#include "kestavo/windows/frmprint.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
@@ -156,6 +157,45 @@ TEST_F(BookingRoad, ACustomerIsBookedStoredReloadedMovedAndDeleted) {
   EXPECT_EQ(prompt.lastMessage().title, "Delete");
   EXPECT_EQ(items().Count(), 0);
   EXPECT_EQ(storedCount(), 0);
+}
+
+// An appointment made on the grid without a customer has only the text typed on it, which the
+// schedule keeps as its subject while it shows subjects (the office's default). The printed
+// schedule shows that text beside the time, also for such rows stored earlier; a customer's
+// appointment still prints its name, address and phones.
+TEST_F(BookingRoad, AnAppointmentMadeWithoutACustomerPrintsTheTextTypedOnIt) {
+  addConsultants({"Alice"});
+  open();
+  ASSERT_EQ(schedule().TextDisplay(), ttdcSubject);
+  window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  const auto item = dragToAdd(1, QTime(9, 0), 1);
+  ASSERT_TRUE(item);
+  schedule().setSelectedItem(item);
+  QTest::keyClick(&schedule(), Qt::Key_F2);
+  clock.advanceMs(300);
+  QPlainTextEdit* box = ScheduleContext::of(schedule()).txtBox;
+  ASSERT_TRUE(box && box->isVisible());
+  QTest::keyClicks(box, "Call back Mr Ames");
+  QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(item->Subject(), "Call back Mr Ames");
+  EXPECT_TRUE(item->DisplayText().isEmpty());
+  click(20);
+  ASSERT_EQ(storedCount(), 1);
+  const QString stored = dataFile(DbKind::Schedule);
+  const qint64 earlier = storeAppointment(kToday, QTime(10, 0), "Alice", "Boiler check");
+  sql(stored, "UPDATE schedule SET Description = '', Roomid = NULL WHERE scheduleid = ?", {earlier});
+  const qint64 customer = storeAppointment(kToday, QTime(11, 0), "Alice", "Dana Whitfield");
+  sql(stored, "UPDATE schedule SET Roomid = ? WHERE scheduleid = ?", {"Dana Whitfield\r\n12 Elm Street", customer});
+
+  ReportScript report;
+  report.saveAs(temp_.filePath("schedule.pdf"));
+  frmprint dialog(folders, window.get());
+  dialog.show();
+  QTest::mouseClick(dialog.vbtprint(frmprint::btAll), Qt::LeftButton);
+  ASSERT_EQ(report.printed.size(), 1u);
+  QStringList printed;
+  for (const LaidOutItem& line : report.last().itemsOf("txtroomid")) printed << line.text;
+  EXPECT_EQ(printed.join(u'|').toStdString(), "Call back Mr Ames|Boiler check|Dana Whitfield\n12 Elm Street");
 }
 
 TEST_F(BookingRoad, PickingADayWithStoredRowsAsksNothingAndChangesNoStoredAppointment) {

@@ -10,6 +10,7 @@
 
 #include "mvschedule/grid/surface/html/CHTMLExport.h"
 #include "mvschedule/grid/surface/html/CHTMLParameters.h"
+#include "mvschedule/grid/surface/html/HtmlFiles.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/views/dayplanner/ScheduleList.h"
 #include "platform/BusyPointer.h"
@@ -22,14 +23,13 @@ namespace {
 
 const char* const kPictureNames[] = {"binder.bmp", "lcorner.bmp", "rcorner.bmp", "vline.bmp", "1pixel.bmp"};
 
-mv::MvError accessError(const QString& path, const QString& why) {
-  return mv::MvError(75, QStringLiteral("Path/File access error: %1 (%2)").arg(path, why));
-}
+using mv::html::accessError;
 
-// Private to the user and replaced only once wholly written.
-void saveBytes(const QString& path, const std::function<bool(QIODevice&)>& write) {
+// Private to the user and replaced only once wholly written; the name is checked again right
+// before it is opened, since the planner's day changes reach host handlers between the pages.
+void saveBytes(const QString& path, bool replaceFile, const std::function<bool(QIODevice&)>& write) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw accessError(path, file.errorString());
+  mv::html::openForReplace(file, replaceFile);
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (!write(file)) {
     file.cancelWriting();
@@ -93,14 +93,11 @@ bool ScheduleList::ExportHTML(const CHTMLParameters& parameters, qint32 textDisp
     if (parameters.FileName().isEmpty() || !QFileInfo(folder.path()).isDir())
       throw accessError(parameters.FileName(), QStringLiteral("no such folder"));
     // Nothing is written over without Overwrite, and nothing that is no plain file (a link, a
-    // folder) is replaced at all.
-    QStringList targets;
-    for (int v = 0; v <= days; ++v) targets << folder.filePath(CHTMLExport::GetFileNameFromDate(first + v));
-    for (const char* name : kPictureNames) targets << folder.filePath(QString::fromLatin1(name));
-    for (const QString& path : targets) {
-      const QFileInfo info(path);
-      if (info.isSymLink() || (info.exists() && (!parameters.Overwrite() || !info.isFile()))) return false;
-    }
+    // folder) is replaced at all: a refusal says why before anything is written.
+    const bool replace = parameters.Overwrite();
+    for (int v = 0; v <= days; ++v)
+      mv::html::checkWritable(folder.filePath(CHTMLExport::GetFileNameFromDate(first + v)), replace);
+    for (const char* name : kPictureNames) mv::html::checkWritable(folder.filePath(QString::fromLatin1(name)), replace);
     mv::BusyPointer busy;
     setSetting("Enabled", false);
     const auto back = qScopeGuard(restore);
@@ -109,12 +106,12 @@ bool ScheduleList::ExportHTML(const CHTMLParameters& parameters, qint32 textDisp
       setDisplayDate(first + v);
       const QString page = dayPage(textDisplay, v > 0 ? CHTMLExport::GetFileNameFromDate(first + v - 1) : QString(),
                                    v < days ? CHTMLExport::GetFileNameFromDate(first + v + 1) : QString());
-      saveBytes(folder.filePath(CHTMLExport::GetFileNameFromDate(DisplayDate())),
+      saveBytes(folder.filePath(CHTMLExport::GetFileNameFromDate(DisplayDate())), replace,
                 [&](QIODevice& out) { return out.write(page.toUtf8()) >= 0; });
     }
     for (int i = 0; i < 5; ++i) {
       const QImage image = GetHTMLImage(i);
-      saveBytes(folder.filePath(QString::fromLatin1(kPictureNames[i])),
+      saveBytes(folder.filePath(QString::fromLatin1(kPictureNames[i])), replace,
                 [&](QIODevice& out) { return QImageWriter(&out, "bmp").write(image); });
     }
     emit events.HTMLDone();
@@ -130,7 +127,7 @@ QString ScheduleList::dayPage(qint32 textDisplay, const QString& previous, const
   auto blanks = [&](int n) { line(QString(n, QLatin1Char(' '))); };
   const QString pixel = QStringLiteral("<img border=\"0\" src=\"1pixel.bmp\" width=\"1\" height=\"1\">");
   line(QStringLiteral("<html>"));
-  line(QStringLiteral("<head></head>"));
+  line(QStringLiteral("<head><meta charset=\"utf-8\"></head>"));
   line(QStringLiteral("<body bgcolor=\"#FFFFFF\" text=\"#000000\"> "));
   line(QStringLiteral("  <center>"));
   line(QStringLiteral("  <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">"));

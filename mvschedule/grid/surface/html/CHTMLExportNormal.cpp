@@ -1,8 +1,6 @@
 // The file set and the page frame of the grid export, and its details page.
 #include "mvschedule/grid/surface/html/CHTMLExportNormal.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
@@ -14,6 +12,7 @@
 
 #include "mvschedule/grid/surface/html/CHTMLExport.h"
 #include "mvschedule/grid/surface/html/CHTMLParameters.h"
+#include "mvschedule/grid/surface/html/HtmlFiles.h"
 #include "mvschedule/grid/surface/html/HtmlGridTable.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/BusyPointer.h"
@@ -24,8 +23,12 @@
 
 namespace {
 
+using mv::html::accessError;
+using mv::html::openForReplace;
+using mv::html::Target;
+using mv::html::targetState;
+
 constexpr char kModule[] = "CHTMLExportNormal";
-constexpr qint32 kPathFileAccessError = 75;
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kSite = QStringLiteral("https://www.morvellan.example/");
 
@@ -34,28 +37,6 @@ QString lines(std::initializer_list<QString> texts) {
   QString result;
   for (const QString& text : texts) result += text + kCrLf;
   return result;
-}
-
-mv::MvError accessError(const QString& path, const QString& why) {
-  return mv::MvError(kPathFileAccessError, QStringLiteral("Path/File access error: %1 (%2)").arg(path, why));
-}
-
-enum class Target { Missing, File, NotAFile };
-
-// What a name to be written holds now. A symbolic link, dangling or not, is refused outright:
-// writing would follow it out of the export's folder.
-Target targetState(const QString& path) {
-  struct stat st {};
-  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return Target::Missing;
-  if (S_ISLNK(st.st_mode))
-    throw accessError(path, QStringLiteral("it is a symbolic link, and the export does not write through links"));
-  return S_ISREG(st.st_mode) ? Target::File : Target::NotAFile;
-}
-
-// Opens the file for an atomic replacement, refusing a link planted since the check.
-void openForReplace(QSaveFile& file) {
-  targetState(file.fileName());
-  if (!file.open(QIODevice::WriteOnly)) throw accessError(file.fileName(), file.errorString());
 }
 
 // Replaces the file only once the whole text is written.

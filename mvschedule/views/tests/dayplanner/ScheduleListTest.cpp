@@ -745,6 +745,160 @@ TEST_F(PlannerInSchedule, HtmlPagesOfViewNineEscapeTheScheduleTextsAndRespectOve
   EXPECT_EQ(prompt.lastMessage().text, QStringLiteral("The 'UseFrames' parameter must be set in this viewmode!"));
 }
 
+QString readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// The planner over three days, 11 to 13 March 2024, showing the 12th, with one appointment.
+class PlannerHtml : public PlannerInSchedule {
+ protected:
+  PlannerHtml() {
+    control->setMinDate(day(2024, 3, 11));
+    control->setMaxDate(day(2024, 3, 13));
+    control->setViewMode(vmcList);
+    planner().setDisplayDate(day(2024, 3, 12));
+    control->ScheduleItems()->Add(QString(), day(2024, 3, 12), QString(), hm(9, 0), 60, QStringLiteral("Größe"));
+    parameters.setUseFrames(true);
+    parameters.setFileName(folder.path());
+    QObject::connect(control.get(), &Schedule::HTMLStart, [this] { events << QStringLiteral("Start"); });
+    QObject::connect(control.get(), &Schedule::HTMLDone, [this] { events << QStringLiteral("Done"); });
+  }
+  QString inFolder(const QString& name) const { return QDir(folder.path()).filePath(name); }
+  QStringList written() const { return QDir(folder.path()).entryList(QDir::Files | QDir::System, QDir::Name); }
+
+  QTemporaryDir folder;
+  QTemporaryDir outside;
+  CHTMLParameters parameters;
+  QStringList events;
+};
+
+// A refusal before anything is written says why in the error box, as the grid's export does:
+// the host learns that its pages were not made.
+TEST_F(PlannerHtml, RefusedNamesStopTheExportWithAnErrorBoxBeforeAnythingIsWritten) {
+  struct Case {
+    const char* label;
+    const char* name;
+    enum { LinkToFile, DanglingLink, File, Folder } kind;
+    bool overwrite;
+  };
+  const Case cases[] = {
+      {"a page's name links to a file outside", "2024-03-13.htm", Case::LinkToFile, true},
+      {"a picture's name is a dangling link", "binder.bmp", Case::DanglingLink, false},
+      {"a page exists and Overwrite is False", "2024-03-11.htm", Case::File, false},
+      {"a folder stands under a page's name", "2024-03-12.htm", Case::Folder, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const QString name = QString::fromLatin1(c.name);
+    const QString target = QDir(outside.path()).filePath(name);
+    if (c.kind == Case::LinkToFile) writeAll(target, "outside");
+    if (c.kind == Case::LinkToFile || c.kind == Case::DanglingLink) {
+      ASSERT_TRUE(QFile::link(target, inFolder(name)));
+    }
+    if (c.kind == Case::File) writeAll(inFolder(name), "host's own");
+    if (c.kind == Case::Folder) {
+      ASSERT_TRUE(QDir(folder.path()).mkdir(name));
+    }
+    const QStringList before = written();
+    const int boxes = prompt.messageCount();
+    parameters.setOverwrite(c.overwrite);
+
+    EXPECT_FALSE(control->ExportHTML(parameters));
+    EXPECT_EQ(prompt.messageCount() - boxes, 1);
+    EXPECT_TRUE(prompt.lastMessage().text.contains(name)) << qPrintable(prompt.lastMessage().text);
+    EXPECT_EQ(written(), before);
+    EXPECT_TRUE(events.isEmpty());
+    if (c.kind == Case::LinkToFile) {
+      EXPECT_EQ(readAll(target), QStringLiteral("outside"));
+    }
+    if (c.kind == Case::DanglingLink) {
+      EXPECT_FALSE(QFileInfo::exists(target));
+    }
+    if (c.kind == Case::File) {
+      EXPECT_EQ(readAll(inFolder(name)), QStringLiteral("host's own"));
+    }
+    EXPECT_EQ(planner().DisplayDate(), day(2024, 3, 12));
+    EXPECT_TRUE(planner().Setting("Enabled").toBool());
+
+    if (c.kind == Case::Folder) {
+      ASSERT_TRUE(QDir(folder.path()).rmdir(name));
+    } else {
+      ASSERT_TRUE(QFile::remove(inFolder(name)));
+    }
+  }
+}
+
+// A host's handler of the day change runs between the pages and may plant a link under a name
+// checked when the export started: each name is checked again right before it is written, so
+// the export stops there with an error box and nothing outside the folder is touched. The pages
+// written before stay, as the grid export's files written before its main page do.
+TEST_F(PlannerHtml, ALinkPlantedByADayChangeHandlerDuringTheExportIsNeverWrittenThrough) {
+  struct Case {
+    const char* label;
+    const char* name;
+    bool dangling;
+    bool overwrite;
+    QStringList kept;
+  };
+  const Case cases[] = {
+      {"the next page, linked to a file outside", "2024-03-13.htm", false, true, {"2024-03-11.htm", "2024-03-12.htm"}},
+      {"a picture, linked nowhere", "binder.bmp", true, false,
+       {"2024-03-11.htm", "2024-03-12.htm", "2024-03-13.htm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const QString name = QString::fromLatin1(c.name);
+    const QString target = QDir(outside.path()).filePath(name);
+    if (!c.dangling) writeAll(target, "outside");
+    // Planted once, when the 12th is turned to; the planner turns back to it after the export.
+    bool planted = false;
+    QMetaObject::Connection plant = QObject::connect(control.get(), &Schedule::SelectedDateChanged, [&](double date) {
+      if (!planted && mv::OleDate::equal(date, day(2024, 3, 12))) {
+        planted = true;
+        EXPECT_TRUE(QFile::link(target, inFolder(name)));
+      }
+    });
+    parameters.setOverwrite(c.overwrite);
+    const int boxes = prompt.messageCount();
+
+    EXPECT_FALSE(control->ExportHTML(parameters));
+    QObject::disconnect(plant);
+    EXPECT_EQ(prompt.messageCount() - boxes, 1);
+    EXPECT_TRUE(prompt.lastMessage().text.contains(name)) << qPrintable(prompt.lastMessage().text);
+    EXPECT_TRUE(QFileInfo(inFolder(name)).isSymLink());
+    if (c.dangling) {
+      EXPECT_FALSE(QFileInfo::exists(target));
+    } else {
+      EXPECT_EQ(readAll(target), QStringLiteral("outside"));
+    }
+    QStringList kept = written();
+    kept.removeAll(name);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(events, QStringList{QStringLiteral("Start")});
+    EXPECT_EQ(planner().DisplayDate(), day(2024, 3, 12));
+    EXPECT_TRUE(planner().Setting("Enabled").toBool());
+
+    for (const QString& file : written()) ASSERT_TRUE(QFile::remove(inFolder(file)));
+    events.clear();
+  }
+}
+
+// A browser reads a page without a declared encoding in its own default, which turns every
+// letter beyond ASCII into two or three wrong ones.
+TEST_F(PlannerHtml, DayPagesDeclareTheirEncoding) {
+  ASSERT_TRUE(control->ExportHTML(parameters));
+  const QString page = readAll(inFolder(QStringLiteral("2024-03-12.htm")));
+  EXPECT_TRUE(page.startsWith(QStringLiteral("<html>\r\n<head><meta charset=\"utf-8\"></head>\r\n")));
+  EXPECT_TRUE(page.contains(QStringLiteral("&nbsp; Größe</td>")));
+}
+
 // ---- Pictures ----
 
 TEST_F(Planner, PicturesLightAndDark) {

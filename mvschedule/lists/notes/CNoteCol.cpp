@@ -54,6 +54,7 @@ CNoteCol::~CNoteCol() {
     disconnect(extraFields_, nullptr, this, nullptr);
     for (const ElementPtr& note : list_.takeAll()) note->setParent(nullptr);
   });
+  emit Cleared();
 }
 
 void CNoteCol::setIsDirty(bool dirty) {
@@ -132,6 +133,7 @@ void CNoteCol::Clear() {
     keys_.clear();
     for (const ElementPtr& note : list_.takeAll()) note->setParent(nullptr);
   });
+  emit Cleared();
 }
 
 qint32 CNoteCol::Count() const { return static_cast<qint32>(list_.size()); }

@@ -98,6 +98,9 @@ class CNoteCol : public QObject {
   void GetParent(QObject*& MyParent);
   void GoRefresh(qint32 Index);
   void AfterEdit(qint32 Index);
+  // Library only: Clear has ended and the store is empty, also of the notes whose removal the
+  // host cancelled (those went without events).
+  void Cleared();
 
  private:
   void onDefinitionAdded(const std::shared_ptr<CScheduleExtraFieldDefEl>& definition);

@@ -206,6 +206,20 @@ void Notes::connectCollection() {
   });
   connect(notes_, &CNoteCol::GetParent, this, [this](QObject*& parent) { parent = this; });
   connect(notes_, &CNoteCol::GoRefresh, this, [this](qint32) { Refresh(); });
+  // Notes whose removal the host cancelled leave the collection without events: the list follows.
+  connect(notes_, &CNoteCol::Cleared, this, &Notes::showCollection);
+}
+
+void Notes::showCollection() {
+  mv::reportErrors(kModule, "m_Notes_Cleared", [&] {
+    {
+      // An item being renamed goes with the others; its edit is dropped, not given to another note.
+      const QSignalBlocker block(list_);
+      list_->clear();
+    }
+    for (const std::shared_ptr<CNoteEl>& note : *notes_) addListItem(note);
+    Refresh();
+  });
 }
 
 std::shared_ptr<CNoteEl> Notes::noteAt(qint32 position) const {

@@ -185,6 +185,8 @@ class Notes : public QWidget {
   void changed(const char* name);
   void connectCollection();
   void addListItem(const std::shared_ptr<CNoteEl>& note);
+  // Builds the list again from the collection, one item per note in its order.
+  void showCollection();
   std::shared_ptr<CNoteEl> noteAt(qint32 position) const;
   void makeDefaultNote();
   void onDoubleClick();

@@ -31,6 +31,7 @@ namespace {
 
 constexpr const char* kModule = "SummarySchedule";
 constexpr quint32 k3DHighlight = 0x80000014u;
+constexpr quint32 kWindow = 0x80000005u;
 
 // The drawing surface: shows the picture the paint pass left.
 class SummarySurface : public QWidget {
@@ -84,10 +85,12 @@ ScheduleSummary::ScheduleSummary(const mv::PropertyBag& bag, QWidget* parent) : 
     allowLegend_ = flag("AllowLegend", true);
     summaryBarColor_ = color("SummaryBarColor", 0x00FF0000u);
     leftMarginColor_ = color("LeftMarginColor", 0x00FFFFFFu);
+    leftMarginColorSet_ = bag.contains(QStringLiteral("LeftMarginColor"));
     marginColor_ = color("MarginColor", 0x8000000Fu);
     summaryBackColor_ = color("SummaryBackColor", 0x80000010u);
     selectBarColor_ = color("SelectBarColor", 0x000040C0u);
     selectBackColor_ = color("SelectBackColor", 0x00FFFFFFu);
+    selectBackColorSet_ = bag.contains(QStringLiteral("SelectBackColor"));
     backColor_ = color("BackColor", 0x8000000Fu);
     foreColor_ = color("ForeColor", 0x80000012u);
     defaultBarColor_ = color("DefaultBarColor", 0x00FF0000u);
@@ -123,11 +126,13 @@ void ScheduleSummary::WriteProperties(mv::PropertyBag& bag) const {
     bag.WriteProperty(QStringLiteral("AutoRedraw"), autoRedraw_, true);
     if (!resourceIcon_.isNull()) bag.WriteProperty(QStringLiteral("ResourceIcon"), resourceIcon_);
     bag.WriteProperty(QStringLiteral("SummaryBarColor"), summaryBarColor_, 0x00FF0000u);
-    bag.WriteProperty(QStringLiteral("LeftMarginColor"), leftMarginColor_, 0x00FFFFFFu);
+    // A colour the host set is kept in the bag even when it is the default white, so it stays fixed.
+    const auto setColor = [](bool set, quint32 fallback) { return set ? QVariant() : QVariant(fallback); };
+    bag.WriteProperty(QStringLiteral("LeftMarginColor"), leftMarginColor_, setColor(leftMarginColorSet_, 0x00FFFFFFu));
     bag.WriteProperty(QStringLiteral("MarginColor"), marginColor_, 0x8000000Fu);
     bag.WriteProperty(QStringLiteral("SummaryBackColor"), summaryBackColor_, 0x80000010u);
     bag.WriteProperty(QStringLiteral("SelectBarColor"), selectBarColor_, 0x000040C0u);
-    bag.WriteProperty(QStringLiteral("SelectBackColor"), selectBackColor_, 0x00FFFFFFu);
+    bag.WriteProperty(QStringLiteral("SelectBackColor"), selectBackColor_, setColor(selectBackColorSet_, 0x00FFFFFFu));
     bag.WriteProperty(QStringLiteral("BackColor"), backColor_, 0x8000000Fu);
     bag.WriteProperty(QStringLiteral("ForeColor"), foreColor_, 0x80000012u);
     bag.WriteProperty(QStringLiteral("DefaultBarColor"), defaultBarColor_, 0x00FF0000u);
@@ -197,6 +202,7 @@ void ScheduleSummary::setSummaryBarColor(quint32 value) {
 }
 void ScheduleSummary::setLeftMarginColor(quint32 value) {
   leftMarginColor_ = value;
+  leftMarginColorSet_ = true;
   changed("LeftMarginColor");
 }
 void ScheduleSummary::setMarginColor(quint32 value) {
@@ -213,6 +219,7 @@ void ScheduleSummary::setSelectBarColor(quint32 value) {
 }
 void ScheduleSummary::setSelectBackColor(quint32 value) {
   selectBackColor_ = value;
+  selectBackColorSet_ = true;
   changed("SelectBackColor");
 }
 void ScheduleSummary::setBackColor(quint32 value) {
@@ -407,6 +414,28 @@ void ScheduleSummary::layoutChildren() {
                      barHeight);
 }
 
+ScheduleSummary::CaptionSpacing ScheduleSummary::timeCaptionSpacing(const QFont& font) const {
+  const qint32 perDay = columns_.majorPerDay();
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                          .arg(font.key(), timeFormat_)
+                          .arg(columns_.startMinutes)
+                          .arg(scheduleIncrement_)
+                          .arg(perDay)
+                          .arg(majorColumnWidth_);
+  if (key == captionKey_) return captionSpacing_;
+  const QFontMetrics fm(font);
+  int widest = 0;
+  for (qint32 j = 1; j < perDay; ++j)
+    widest = std::max(widest, fm.horizontalAdvance(mv::model::formatDate(
+                                  (columns_.startMinutes + j * scheduleIncrement_) / 1440.0, timeFormat_)));
+  CaptionSpacing spacing;
+  spacing.room = widest + fm.horizontalAdvance(QLatin1Char(' '));
+  while (spacing.step < perDay && spacing.step * std::max(1, majorColumnWidth_) < spacing.room) spacing.step *= 2;
+  captionKey_ = key;
+  captionSpacing_ = spacing;
+  return spacing;
+}
+
 // The host calls Refresh after it changed the schedule's appointments, providers or range: the
 // appointments are read again. Scrolling, resizing and moving the select bars reuse what was read.
 void ScheduleSummary::Refresh() {
@@ -547,6 +576,9 @@ void ScheduleSummary::paintPass(const QRect& dirty) {
     p.setClipRect(area);
     p.setFont(font);
     const QColor fore = color(foreColor_);
+    // The default whites stand for the window background, which a dark desktop makes dark.
+    const QColor leftMargin = leftMarginColorSet_ ? color(leftMarginColor_) : color(kWindow);
+    const QColor selectBack = selectBackColorSet_ ? color(selectBackColor_) : color(kWindow);
     const auto fill = [&](const QRect& r, const QColor& c) { p.fillRect(r, c); };
     const auto outline = [&](const QRect& r, const QColor& c) {
       p.setPen(c);
@@ -565,7 +597,7 @@ void ScheduleSummary::paintPass(const QRect& dirty) {
       const qint32 selRight = barX(rightCol_) - 1;
       if (selRight > selLeft) {
         const QRect selected = mv::gdi::rect(std::max(selLeft, lm), headerHeight_, std::min(selRight, gridRight), gridBottom);
-        fill(selected, color(selectBackColor_));
+        fill(selected, selectBack);
         outline(selected, fore);
       }
     }
@@ -591,16 +623,23 @@ void ScheduleSummary::paintPass(const QRect& dirty) {
       }
       const qint32 lastK = std::min(hValue + n * majPerDay, dayCount * majPerDay);
       const qint32 timeTop = lineHeight_ + 2;
+      const CaptionSpacing spacing = timeCaptionSpacing(font);
+      const qint32 captionWidth = spacing.step * majorColumnWidth_;
       for (qint32 k = hValue + 1; k <= lastK; ++k) {
         if (k % majPerDay == 0) continue;
         const qint32 x = lm + (k - hValue) * majorColumnWidth_;
         if (x > gridRight) break;
-        const double minutes = columns_.startMinutes + (k % majPerDay) * scheduleIncrement_;
-        QRect caption = mv::gdi::rect(x - majorColumnWidth_ / 2, timeTop, x + majorColumnWidth_ / 2 + majorColumnWidth_ % 2,
-                                      timeTop + lineHeight_);
         p.setPen(fore);
-        mv::gdi::drawText(p, mv::model::formatDate(minutes / 1440.0, timeFormat_), caption,
-                          mv::gdi::DtCenter | mv::gdi::DtSingleLine | mv::gdi::DtNoPrefix);
+        // Every line is drawn; the captions from each day's start, every step columns, and none
+        // that would reach over the line where the day ends.
+        const qint32 j = k % majPerDay;
+        if (j % spacing.step == 0 && 2 * (majPerDay - j) * majorColumnWidth_ >= spacing.room) {
+          const double minutes = columns_.startMinutes + j * scheduleIncrement_;
+          QRect caption = mv::gdi::rect(x - captionWidth / 2, timeTop, x + captionWidth / 2 + captionWidth % 2,
+                                        timeTop + lineHeight_);
+          mv::gdi::drawText(p, mv::model::formatDate(minutes / 1440.0, timeFormat_), caption,
+                            mv::gdi::DtCenter | mv::gdi::DtSingleLine | mv::gdi::DtNoPrefix);
+        }
         mv::gdi::line(p, QPoint(x, headerHeight_ - 3), QPoint(x, gridBottom));
       }
       outline(mv::gdi::rect(lm, 0, gridRight, lineHeight_ + 1), fore);
@@ -646,7 +685,7 @@ void ScheduleSummary::paintPass(const QRect& dirty) {
     // 9. Left margin.
     {
       const QRect margin = mv::gdi::rect(0, headerHeight_, lm + 1, gridBottom);
-      fill(margin, color(leftMarginColor_));
+      fill(margin, leftMargin);
       outline(margin, fore);
       outline(mv::gdi::rect(0, headerHeight_, 20, gridBottom), fore);
       const QColor face = color(0x8000000Fu);
@@ -663,7 +702,7 @@ void ScheduleSummary::paintPass(const QRect& dirty) {
       QFont underlined = font;
       underlined.setUnderline(true);
       p.setFont(underlined);
-      const QColor captionColor = readableOn(fore, color(leftMarginColor_));
+      const QColor captionColor = readableOn(fore, leftMargin);
       const auto drawRow = [&](qint32 r, QString caption) {
         const qint32 top = rowTop(r);
         if (!resourceIcon_.isNull()) p.drawPixmap(QRect(2, top + 2, 16, 16), resourceIcon_);

@@ -74,6 +74,8 @@ class ScheduleSummary : public QWidget {
   void setResourceIcon(const QPixmap& value);
   quint32 SummaryBarColor() const { return summaryBarColor_; }
   void setSummaryBarColor(quint32 value);
+  // White (0x00FFFFFF) by default, then drawn in the palette's window background so the provider
+  // rows follow a dark desktop; a colour the host sets is drawn as it is, white too.
   quint32 LeftMarginColor() const { return leftMarginColor_; }
   void setLeftMarginColor(quint32 value);
   quint32 MarginColor() const { return marginColor_; }
@@ -82,6 +84,7 @@ class ScheduleSummary : public QWidget {
   void setSummaryBackColor(quint32 value);
   quint32 SelectBarColor() const { return selectBarColor_; }
   void setSelectBarColor(quint32 value);
+  // As LeftMarginColor, for the area between the select bars.
   quint32 SelectBackColor() const { return selectBackColor_; }
   void setSelectBackColor(quint32 value);
   quint32 BackColor() const { return backColor_; }
@@ -190,6 +193,13 @@ class ScheduleSummary : public QWidget {
   void mouseRelease(QMouseEvent* event);
   void keyDown(QKeyEvent* event);
   qint32 barX(qint32 column) const { return columns_.xOfColumn(column); }
+  // Every how many major columns a time caption is drawn (1, 2, 4...): the least step at which the
+  // widest caption of a day and a blank fit, so captions never run together; and that room.
+  struct CaptionSpacing {
+    qint32 step = 1;
+    qint32 room = 0;
+  };
+  CaptionSpacing timeCaptionSpacing(const QFont& font) const;
   // Reads the appointments into the index by day.
   void buildIndex();
   // The row of the item's provider: its position - 1, the unassigned row, or -1 for none.
@@ -214,10 +224,12 @@ class ScheduleSummary : public QWidget {
   QPixmap resourceIcon_;
   quint32 summaryBarColor_ = 0x00FF0000u;
   quint32 leftMarginColor_ = 0x00FFFFFFu;
+  bool leftMarginColorSet_ = false;  // set by the host (or its bag), so drawn as it is
   quint32 marginColor_ = 0x8000000Fu;
   quint32 summaryBackColor_ = 0x80000010u;
   quint32 selectBarColor_ = 0x000040C0u;
   quint32 selectBackColor_ = 0x00FFFFFFu;
+  bool selectBackColorSet_ = false;
   quint32 backColor_ = 0x8000000Fu;
   quint32 foreColor_ = 0x80000012u;
   quint32 defaultBarColor_ = 0x00FF0000u;
@@ -234,6 +246,9 @@ class ScheduleSummary : public QWidget {
   qint32 gridHeight_ = 0;
   qint32 rowCount_ = 0;
   QRect lastPaintRect_;
+  // The caption step and what it was measured for.
+  mutable QString captionKey_;
+  mutable CaptionSpacing captionSpacing_;
 
   // The appointments as read at the last Refresh, by day from MinDate, and the rows of the
   // providers met since.
@@ -245,7 +260,7 @@ class ScheduleSummary : public QWidget {
   mutable qint32 leftCol_ = 0;
   mutable qint32 rightCol_ = 0;
   bool leftUp_ = false;
-  bool rightUp_ = false;
+  mutable bool rightUp_ = false;
   bool overLeft_ = false;
   bool overRight_ = false;
   bool dragging_ = false;

@@ -31,13 +31,17 @@ void ScheduleSummary::holdColumns() const {
   }
   leftCol_ = std::clamp(leftCol_, 0, total - 1);
   rightCol_ = std::clamp(rightCol_, 0, total);
-  if (rightCol_ < leftCol_ + 1) rightCol_ = leftCol_ + 1;
+  if (rightCol_ < leftCol_ + 1) {
+    // Pushed right: on a day boundary it ends the day before, so the night is not counted.
+    rightCol_ = leftCol_ + 1;
+    rightUp_ = true;
+  }
 }
 
 void ScheduleSummary::setLeftColumn(qint32 column) {
   if (column != leftCol_) leftUp_ = column > leftCol_;
   leftCol_ = column;
-  if (rightCol_ <= column) rightCol_ = column + 1;
+  if (rightCol_ <= column) setRightColumn(column + 1);
 }
 
 void ScheduleSummary::setRightColumn(qint32 column) {
@@ -75,8 +79,10 @@ qint32 ScheduleSummary::SelectBarLength() const {
     if (!schedule_) return 0;
     holdColumns();
     const qint32 perDay = columns_.minorPerDay();
-    const double leftDate = SelectBarDate();
-    const qint64 leftMinutes = static_cast<qint64>(std::nearbyint(SelectBarTime() * 1440));
+    // The span starts where its first column starts: a left bar on a day boundary read as the end
+    // of the day before does not add the hidden night in front of that column.
+    const double leftDate = columns_.dateOfColumn(leftCol_);
+    const qint64 leftMinutes = columns_.minutesOfColumn(leftCol_);
     double rightDate = columns_.minDate + rightCol_ / perDay;
     qint64 rightMinutes = columns_.startMinutes + (rightCol_ % perDay) * subIncrement_;
     if (rightCol_ % perDay == 0 && rightUp_ && rightCol_ > 0) {
@@ -126,7 +132,8 @@ void ScheduleSummary::setSelectBarLength(qint32 value) {
     const qint32 length = std::max(value, sub);
     const qint32 hiddenPerNight = (24 - columns_.dayLength) * 60 / sub;
     qint32 n = length / sub;
-    const qint64 from = static_cast<qint64>(std::nearbyint(SelectBarTime() * 1440));
+    // Counted from the start of the left bar's column, as the length is read.
+    const qint64 from = columns_.minutesOfColumn(leftCol_);
     const qint64 crossed = (from + length) / 1440;
     n -= static_cast<qint32>(hiddenPerNight * crossed);
     setRightColumn(leftCol_ + n);
@@ -161,8 +168,16 @@ bool ScheduleSummary::SearchNextFreeSlot() {
     takeOverSchedule();
     const qint32 length = SelectBarLength();
     if (columns_.dayLength * 60 < length) return false;
-    const auto slot = schedule_->GetNextFreeSlot(QString(), SelectBarDate(), QString(),
-                                                 SelectBarTime() + subIncrement_ / 1440.0, length);
+    // One step after the start of the selected column, as a date and a time of day: the reading of a
+    // bar on a day boundary, or a step past 24:00, would ask from an earlier moment.
+    holdColumns();
+    double date = columns_.dateOfColumn(leftCol_);
+    qint32 minutes = columns_.minutesOfColumn(leftCol_) + subIncrement_;
+    if (minutes >= 1440) {
+      date += minutes / 1440;
+      minutes %= 1440;
+    }
+    const auto slot = schedule_->GetNextFreeSlot(QString(), date, QString(), minutes / 1440.0, length);
     if (!slot) return false;
     updating_ = true;
     leftUp_ = rightUp_ = true;
@@ -184,11 +199,15 @@ bool ScheduleSummary::SlotIsFree() {
     takeOverSchedule();
     const qint32 length = SelectBarLength();
     if (columns_.dayLength * 60 < length) return false;
-    const auto slot = schedule_->GetNextFreeSlot(QString(), SelectBarDate(), QString(), SelectBarTime(), length);
+    // Asked and compared from the start of the selected column, whichever day its bar reads as.
+    holdColumns();
+    const double date = columns_.dateOfColumn(leftCol_);
+    const qint32 minutes = columns_.minutesOfColumn(leftCol_);
+    const auto slot = schedule_->GetNextFreeSlot(QString(), date, QString(), minutes / 1440.0, length);
     if (!slot) return false;
     leftUp_ = rightUp_ = true;
-    return std::abs(SelectBarDate() - slot->StartDate()) < 1e-9 &&
-           minutesOf(SelectBarTime()) == minutesOf(slot->StartTimeValue()) && SelectBarLength() == slot->Length();
+    return std::abs(date - slot->StartDate()) < 1e-9 && minutes == minutesOf(slot->StartTimeValue()) &&
+           SelectBarLength() == slot->Length();
   });
 }
 

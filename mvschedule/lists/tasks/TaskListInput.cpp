@@ -125,6 +125,8 @@ void TaskList::Private::mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
     canvas->setFocus();
     if (button == Qt::LeftButton && resizeCursor) {
       resizing = true;
+      // A release without a move keeps the width, whatever the last drag left here.
+      resizeDelta = 0;
       resizeLineX = -1;
     } else {
       const qint32 row = q.GetRowFromY(at.y());
@@ -278,7 +280,8 @@ void TaskList::Private::dblClick() {
 void TaskList::Private::timer2Fired() {
   timer2->stop();
   mv::reportErrors("TaskList", "Timer2_Timer", [&] {
-    if (selected) q.EditCell(currentColumn, currentRow);
+    // The host may have added or removed tasks since the click: the clicked task is edited.
+    if (selected && tasks->positionOf(selected.get()) > 0) q.EditCell(currentColumn, selected->Index());
   });
 }
 
@@ -494,14 +497,20 @@ void TaskList::EditCell(qint32 lColumn, qint32 lRow) {
     }
     const auto col = d.column(lColumn);
     if (col->ColumnType() == ctNoEdit) return;
+    const auto task = lRow == 0 ? d.addItem : d.tasks->Item(lRow);
     bool cancel = false;
     emit BeforeCellEdit(lColumn, lRow, cancel);
     if (cancel) return;
+    if (lRow > 0) {
+      // The host may have changed the list in BeforeCellEdit: the named task is edited, or none.
+      lRow = d.tasks->positionOf(task.get());
+      if (lRow == 0) return;
+    }
     d.currentColumn = lColumn;
     d.currentRow = lRow;
+    d.editedTask = lRow == 0 ? std::weak_ptr<CTaskEl>() : task;
     Refresh();
     const qint32 top = lRow == 0 ? HeaderHeight() : TaskAreaTop() + (lRow - TopRow()) * RowHeight();
-    const auto task = lRow == 0 ? d.addItem : d.tasks->Item(lRow);
     const CTaskItemCol* cells = task->TaskItems();
     const QString text = cells && lColumn <= cells->Count() ? (*(cells->begin() + (lColumn - 1)))->Text() : QString();
     const bool done = task->PercentComplete() == 100;
@@ -561,9 +570,15 @@ void TaskList::Private::SaveData() {
       value = Globals::DateText(mv::OleDate::fromDateTime(QDateTime(QDate(1899, 12, 30), QTime(picked.hour(), picked.minute(), 0))));
     }
     if (currentRow > 0 && editorShown) {
-      const auto task = tasks->Item(currentRow);
-      if (!task || !task->TaskItems()) return;
-      const qint32 row = currentRow;
+      // The edit goes into the task it was opened on, wherever the host has moved it since; a
+      // task the host took away takes its edit with it.
+      const auto task = editedTask.lock();
+      const qint32 row = task ? tasks->positionOf(task.get()) : 0;
+      if (row == 0 || !task->TaskItems()) {
+        currentRow = selected && tasks->positionOf(selected.get()) > 0 ? selected->Index() : -1;
+        return;
+      }
+      currentRow = row;
       const qint32 columnIndex = currentColumn;
       task->TaskItems()->Item(columnIndex)->setText(value);
       q.Refresh();
@@ -582,6 +597,7 @@ void TaskList::Private::SaveData() {
 void TaskList::Private::HideControls(bool noYield) {
   Q_UNUSED(noYield);
   const bool hadFocus = txtBox->hasFocus() || dtPicker->hasFocus();
+  editedTask.reset();
   editorShown = false;
   isEditing = false;
   if (txtBox->isVisible()) txtBox->hide();

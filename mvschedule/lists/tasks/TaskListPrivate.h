@@ -102,6 +102,8 @@ struct TaskList::Private {
   bool doubleClicked = false;
   bool checkToggled = false;
   bool savingData = false;
+  // The task whose cell the open editor belongs to; the host may move it or take it away meanwhile.
+  std::weak_ptr<CTaskEl> editedTask;
   // Column resize.
   bool resizing = false;
   qint32 resizeColumn = 0;

@@ -63,10 +63,10 @@ class CTempFile {
   void SaveContentTempFile(const char* procedure, const TempFileContent& content);
   bool LoadContentTempFile(const char* procedure, TempFileContent& content);
 
-  // A dragged task (CTempFileTasks.cpp): its "Task" element, defaults included, as the root of a
-  // new document in FileName; and a new task outside any list read back from it, with a cell per
-  // "TaskItem" when createCells is True (every caller passes True). No task after a failure
-  // (reported), also for a root that is no "Task" element.
+  // A dragged task: its "Task" element, defaults included, as the root of a new document in
+  // FileName; and a new task outside any list read back from it, with a cell per "TaskItem" when
+  // createCells is True (every caller passes True). No task after a failure (reported), also for a
+  // root that is no "Task" element. Defined with the task list.
   void SaveTaskTempFile(const CTaskEl& task);
   std::shared_ptr<CTaskEl> LoadTaskTempFile(bool createCells = true);
   // A dragged contact: its "Contact" element as the root of the document in FileName, and a new
@@ -75,8 +75,8 @@ class CTempFile {
   void SaveContactTempFile(const CContactEl& contact);
   std::shared_ptr<CContactEl> LoadContactTempFile();
 
-  // ---- Notes (CTempFileNotes.cpp) ----
   // A dragged note: its "Note" element as the root of a new document in FileName, UniqueKey kept.
+  // Defined with the notes list.
   void SaveNoteTempFile(const CNoteEl& note);
   // A new note read from FileName (in no collection); nullptr after a failure, which is reported.
   std::shared_ptr<CNoteEl> LoadNoteTempFile();

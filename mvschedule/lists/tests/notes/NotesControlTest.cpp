@@ -1,4 +1,5 @@
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QLineEdit>
 #include <QTest>
 #include "platform/PropertyBag.h"
@@ -50,6 +51,52 @@ TEST_F(NotesControlTest, ListItemIShowsNoteIAfterAddRemoveAndRename) {
   QApplication::processEvents();
   EXPECT_EQ(texts(), QStringList({"omega", "delta"}));
   EXPECT_EQ(captions(), texts());
+}
+
+TEST_F(NotesControlTest, TheListFollowsTheCollectionAfterAClearWhoseDeletesTheHostCancelled) {
+  for (const bool renaming : {false, true}) {
+    SCOPED_TRACE(renaming ? "while an item is renamed" : "with no item renamed");
+    addNotes({"alpha", "beta", "gamma"});
+    QPointer<QLineEdit> editor;
+    if (renaming) {
+      list().setCurrentRow(1);
+      list().setFocus();
+      QTest::keyClick(&list(), Qt::Key_F2);
+      editor = list().viewport()->findChild<QLineEdit*>();
+      ASSERT_NE(editor, nullptr);
+      editor->setText("renamed");
+    }
+    const auto keep = QObject::connect(control.get(), &Notes::BeforeDelete, control.get(),
+                                       [](const std::shared_ptr<CNoteEl>&, bool& cancel) { cancel = true; });
+    notes().Clear();
+    QObject::disconnect(keep);
+    QApplication::processEvents();
+    EXPECT_EQ(notes().Count(), 0);
+    EXPECT_EQ(captions(), QStringList());
+    EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+
+    // The one note there is now is the one a rename or a delete of the list's item reaches.
+    addNotes({"new"});
+    EXPECT_EQ(captions(), QStringList({"new"}));
+    list().setCurrentRow(0);
+    list().setFocus();
+    QTest::keyClick(&list(), Qt::Key_F2);
+    QLineEdit* rename = nullptr;
+    for (auto* shown : list().viewport()->findChildren<QLineEdit*>())
+      if (shown->isVisible()) rename = shown;
+    ASSERT_NE(rename, nullptr);
+    rename->setText("newer");
+    // Ended by leaving it: Enter would also reach the list, which opens the note.
+    list().setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(texts(), QStringList({"newer"}));
+    EXPECT_EQ(captions(), texts());
+    prompt_.answer(mv::prYes);
+    list().setCurrentRow(0);
+    QTest::keyClick(&list(), Qt::Key_Delete);
+    EXPECT_EQ(notes().Count(), 0);
+    EXPECT_EQ(captions(), QStringList());
+  }
 }
 
 TEST_F(NotesControlTest, EditItemReturnsFalseForNoNoteAndForAnOpenNote) {

@@ -1,3 +1,6 @@
+#include <climits>
+#include <functional>
+
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -5,7 +8,10 @@
 
 #include "mvschedule/lists/tests/summary/SummaryFixture.h"
 #include "mvschedule/model/resources/CRoomEl.h"
+#include "mvschedule/model/common/DateFormat.h"
+#include "platform/ColorRef.h"
 #include "platform/PropertyBag.h"
+#include "platform/testing/PixelChecks.h"
 #include "platform/testing/Snapshots.h"
 
 namespace {
@@ -272,6 +278,87 @@ TEST_F(SummaryTest, ACaptionChangedBeforeDrawingIsTheOneDrawn) {
   EXPECT_EQ(seen, QStringList({"1 Ann", "2 Bob"}));
 }
 
+TEST_F(SummaryTest, TimeCaptionsThatWouldRunTogetherAreThinnedOut) {
+  // Columns a third as wide as a caption: one in every column would be cut or run into the next.
+  const QFont font = summary->Font();
+  const QFontMetrics fm(font);
+  int widest = 0, narrowestInk = INT_MAX;
+  for (int h = 9; h < 17; ++h) {
+    const QString caption = mv::model::formatDate(timeOf(h, 0), summary->TimeFormat());
+    widest = std::max(widest, fm.horizontalAdvance(caption));
+    narrowestInk = std::min(narrowestInk, fm.tightBoundingRect(caption).width());
+  }
+  summary->setMajorColumnWidth(widest / 3);
+  ASSERT_LT(2 * summary->MajorColumnWidth(), widest);
+  summary->Refresh();
+  const QImage& picture = summary->Picture();
+  const QColor ink = mv::ColorRef::toQColor(summary->ForeColor(), summary->palette());
+  const QColor fill = mv::ColorRef::toQColor(summary->MarginColor(), summary->palette());
+  const int lm = summary->LeftMarginWidth();
+  const int gridRight = summary->Surface()->width();
+  const int dayWidth = 9 * summary->MajorColumnWidth();
+  // The time band above the column lines, without the 2-pixel line where each day ends. Inked
+  // columns closer than a quarter caption belong to one caption.
+  const int top = summary->LineHeight() + 2;
+  const int bottom = summary->HeaderHeight() - 4;
+  QList<QPair<int, int>> captions;  // first and last inked column
+  for (int x = lm + 1; x < gridRight - 1; ++x) {
+    const bool dayLine = (x - lm) % dayWidth < 2;
+    if (dayLine || !mv::hasInkNearer(picture, QRect(x, top, 1, bottom - top + 1), ink, fill)) continue;
+    if (captions.isEmpty() || x - captions.last().second > widest / 4)
+      captions.append({x, x});
+    else
+      captions.last().second = x;
+  }
+  // One cut by the grid's right end says nothing.
+  if (!captions.isEmpty() && captions.last().second > gridRight - widest) captions.removeLast();
+  // Every caption drawn is whole and stands apart.
+  ASSERT_GE(captions.size(), 2);
+  for (const auto& [first, last] : captions) {
+    EXPECT_GE(last - first + 1, narrowestInk - 2) << first;
+    EXPECT_LE(last - first + 1, widest + 1) << first;
+  }
+}
+
+TEST_F(SummaryTest, ProviderRowsAndTheSelectionFollowADarkPaletteUnlessTheHostFixedTheirColours) {
+  summary->setSelectBarDate(minDate);
+  summary->setSelectBarTime(timeOf(10, 0));
+  summary->setSelectBarLength(120);
+  summary->setPalette(mv::darkPalette());
+  summary->Refresh();
+  const QColor window = summary->palette().color(QPalette::Base);
+  const QColor text = mv::ColorRef::toQColor(summary->ForeColor(), summary->palette());
+  const int lm = summary->LeftMarginWidth();
+  const int annTop = summary->HeaderHeight() + summary->LineHeight();
+  const QRect annName(22, annTop + 2, lm - 22, summary->RowHeight() - 4);
+  const QPoint inSelection(summary->Columns().xOfColumn(5) + summary->Columns().minorWidth() / 2,
+                           annTop + summary->RowHeight() / 2);
+  EXPECT_EQ(pixel(lm - 3, annTop + summary->RowHeight() / 2), window);
+  EXPECT_TRUE(mv::hasInkNearer(summary->Picture(), annName, text, window));
+  EXPECT_EQ(pixel(inSelection.x(), inSelection.y()), window);
+
+  // Colours the host set stay as they are, white too, and survive the bag.
+  summary->setLeftMarginColor(0x00FFFFFFu);
+  summary->setSelectBackColor(0x00FFFFFFu);
+  mv::PropertyBag bag;
+  summary->WriteProperties(bag);
+  ScheduleSummary restored(bag);
+  restored.resize(summary->size());
+  restored.setPalette(mv::darkPalette());
+  restored.setScheduleObject(schedule.get());
+  restored.setSelectBarDate(minDate);
+  restored.setSelectBarTime(timeOf(10, 0));
+  restored.setSelectBarLength(120);
+  for (ScheduleSummary* shown : {summary.get(), &restored}) {
+    shown->Refresh();
+    const QImage& picture = shown->Picture();
+    EXPECT_EQ(picture.pixelColor(lm - 3, annTop + summary->RowHeight() / 2), QColor(Qt::white));
+    EXPECT_TRUE(mv::hasInkNearer(picture, annName, Qt::black, Qt::white));
+    EXPECT_EQ(picture.pixelColor(inSelection), QColor(Qt::white));
+  }
+}
+
+// ---- Selection ----
 // ---- Selection ----
 
 TEST_F(SummaryTest, SelectBarsReadTheirDayBoundariesByTheDirectionTheyLastMoved) {
@@ -452,6 +539,46 @@ TEST_F(SummaryTest, SearchNextFreeSlotMovesOneStepOrReturnsFalse) {
   EXPECT_NEAR(summary->SelectBarTime(), timeOf(8, 30), 1e-9);
   EXPECT_EQ(changes.count(), 0);
   EXPECT_FALSE(summary->SlotIsFree());
+}
+
+TEST_F(SummaryTest, TheNextFreeSlotNeverLiesBeforeTheSelectionOfADayEndingAtMidnight) {
+  schedule->setDayLength(16);  // 08:00 to 24:00, 32 columns a day
+  summary->Refresh();
+  struct Case {
+    const char* name;
+    std::function<void()> select;
+    qint32 left;    // the left bar's column, with the selection's length
+    qint32 length;
+    qint32 nextLeft;
+    double nextTime;
+  };
+  const Case cases[] = {
+      {"the last step of the day", [&] { summary->setSelectBarTime(timeOf(23, 30)); }, 31, 30, 32, timeOf(8, 0)},
+      {"a left bar dragged right onto the next day's start",
+       [&] {
+         summary->setSelectBarTime(timeOf(23, 0));
+         dragBar(31, 33);
+         dragBar(30, 32);
+       },
+       32, 30, 33, timeOf(8, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    summary->ShowDateTime(minDate, timeOf(8, 0));
+    summary->setSelectBarDate(minDate);
+    summary->setSelectBarTime(timeOf(8, 0));
+    summary->setSelectBarLength(30);
+    c.select();
+    ASSERT_EQ(summary->LeftColumn(), c.left);
+    EXPECT_EQ(summary->SelectBarLength(), c.length);
+    EXPECT_TRUE(summary->SlotIsFree());
+    ASSERT_TRUE(summary->SearchNextFreeSlot());
+    EXPECT_EQ(summary->LeftColumn(), c.nextLeft);
+    EXPECT_DOUBLE_EQ(summary->SelectBarDate(), minDate + 1);
+    EXPECT_NEAR(summary->SelectBarTime(), c.nextTime, 1e-9);
+    EXPECT_EQ(summary->SelectBarLength(), 30);
+    EXPECT_EQ(summary->RightColumn(), c.nextLeft + 1);
+  }
 }
 
 TEST_F(SummaryTest, Pictures) {

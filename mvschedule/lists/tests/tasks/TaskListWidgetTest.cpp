@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -238,6 +240,65 @@ TEST_F(TaskListWidget, EscLeavesTheCellAndEnterInTheAddRowAppends) {
   EXPECT_EQ(list->CurrentColumn(), 1);
 }
 
+TEST_F(TaskListWidget, AnOpenEditGoesIntoTheTaskItWasOpenedOnWhateverTheHostDoesToTheList) {
+  struct Case {
+    const char* name;
+    bool inBeforeCellEdit;  // the host changes the list as the edit opens, else while it is open
+    std::function<void(CTaskCol&)> change;
+    QStringList subjects;
+    QStringList edits;
+  };
+  const Case cases[] = {
+      {"a task before it removed", false, [](CTaskCol& t) { t.Remove(1); }, {"edited", "three"}, {"AfterCellEdit 1 1 edited"}},
+      {"a task added before it", false, [](CTaskCol& t) { t.Add(1); }, {"", "one", "edited", "three"},
+       {"AfterCellEdit 1 3 edited"}},
+      {"the edited task removed", false, [](CTaskCol& t) { t.Remove(2); }, {"one", "three"}, {}},
+      {"every task cleared", false, [](CTaskCol& t) { t.Clear(); }, {}, {}},
+      {"a task before it removed as it opens", true, [](CTaskCol& t) { t.Remove(1); }, {"edited", "three"},
+       {"AfterCellEdit 1 1 edited"}},
+      {"the task removed as it opens", true, [](CTaskCol& t) { t.Remove(2); }, {"one", "three"}, {}},
+  };
+  addColumns(*list);
+  for (const bool redraw : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(QStringLiteral("%1, AutoRedraw %2").arg(c.name).arg(redraw).toStdString());
+      list->setAutoRedraw(true);
+      list->Tasks()->Clear();
+      for (const char* subject : {"one", "two", "three"}) addTask(*list, {subject, "", ""});
+      list->setAutoRedraw(redraw);
+      events.clear();
+      prompt_.clear();
+      QMetaObject::Connection opening;
+      if (c.inBeforeCellEdit)
+        opening = QObject::connect(list.get(), &TaskList::BeforeCellEdit, list.get(),
+                                   [&](qint32, qint32, bool&) { c.change(*list->Tasks()); });
+      list->EditCell(1, 2);
+      QObject::disconnect(opening);
+      if (textBox()->isVisible()) textBox()->setText("edited");
+      if (!c.inBeforeCellEdit) c.change(*list->Tasks());
+      // The edit ends with the change or at the latest with Enter.
+      if (textBox()->isVisible()) QTest::keyClick(textBox(), Qt::Key_Return);
+      EXPECT_FALSE(textBox()->isVisible());
+      QStringList subjects;
+      for (const auto& task : *list->Tasks()) subjects << task->TaskItems()->Item(1)->Text();
+      EXPECT_EQ(subjects, c.subjects);
+      EXPECT_EQ(events.filter("AfterCellEdit"), c.edits);
+      EXPECT_EQ(prompt_.messageCount(), 0);
+    }
+  }
+}
+
+TEST_F(TaskListWidget, TheClickToEditDelayOpensTheClickedTaskWhereTheHostMovedIt) {
+  addColumns(*list);
+  for (const char* subject : {"one", "two", "three"}) addTask(*list, {subject, "", ""});
+  QTest::mouseClick(canvas(), Qt::LeftButton, {}, rowPoint(2));
+  list->Tasks()->Remove(1);
+  clock.advanceMs(500);
+  ASSERT_TRUE(textBox()->isVisible());
+  EXPECT_EQ(textBox()->text(), "two");
+  EXPECT_EQ(list->CurrentRow(), 1);
+}
+
 TEST_F(TaskListWidget, DateAndTimeCellsEditThroughThePicker) {
   addColumns(*list);
   fill(1);
@@ -303,6 +364,34 @@ TEST_F(TaskListWidget, DraggingAColumnEdgeResizesItNoNarrowerThanTen) {
   EXPECT_EQ(list->Columns()->Item(1)->Width(), 10);
   EXPECT_EQ(list->Columns()->Item(2)->Left(), 50);
   EXPECT_EQ(log, (std::vector<QString>{"Before 1 40", "After 1 10"}));
+}
+
+TEST_F(TaskListWidget, APressAndReleaseOnAColumnEdgeKeepsItsWidthAfterAnEarlierDrag) {
+  addColumns(*list);
+  std::vector<QString> log;
+  QObject::connect(list.get(), &TaskList::BeforeColumnResize, list.get(),
+                   [&](qint32 c, qint32 w, bool&) { log.push_back(QStringLiteral("Before %1 %2").arg(c).arg(w)); });
+  QObject::connect(list.get(), &TaskList::AfterColumnResize, list.get(),
+                   [&](qint32 c, qint32 w) { log.push_back(QStringLiteral("After %1 %2").arg(c).arg(w)); });
+  const auto edgeOf = [&](qint32 column) {
+    const auto col = list->Columns()->Item(column);
+    return QPoint(col->Left() + col->Width() + list->GetSkewX(), list->HeaderHeight() / 2);
+  };
+  const QPoint first = edgeOf(1);
+  QTest::mouseMove(canvas(), first);
+  QTest::mousePress(canvas(), Qt::LeftButton, {}, first);
+  QTest::mouseMove(canvas(), first - QPoint(30, 0));
+  QTest::mouseRelease(canvas(), Qt::LeftButton, {}, first - QPoint(30, 0));
+  ASSERT_EQ(list->Columns()->Item(1)->Width(), 70);
+  log.clear();
+  const QPoint second = edgeOf(2);
+  QTest::mouseMove(canvas(), second);
+  QTest::mousePress(canvas(), Qt::LeftButton, {}, second);
+  QTest::mouseRelease(canvas(), Qt::LeftButton, {}, second);
+  EXPECT_EQ(list->Columns()->Item(1)->Width(), 70);
+  EXPECT_EQ(list->Columns()->Item(2)->Width(), 100);
+  EXPECT_EQ(list->Columns()->Item(3)->Width(), 100);
+  EXPECT_EQ(log, (std::vector<QString>{"Before 2 100", "After 2 100"}));
 }
 
 TEST_F(TaskListWidget, ScrolledHeaderAndEdgesUseTheDrawnPositions) {

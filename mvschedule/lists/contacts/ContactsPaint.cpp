@@ -64,12 +64,18 @@ std::vector<Contacts::Private::DetailRow> Contacts::Private::detailRows(const CC
 
 qint32 Contacts::Private::valueIndent(const std::vector<DetailRow>& rows) const {
   if (!AllowSubItemPrompts) return 2;
-  // Measured from the captions this card shows, and never past half the card: a long caption
-  // is cut rather than the values beside it.
+  // Measured from the captions this card shows. Where that leaves a value too little room, the
+  // captions give way up to half the card: a long caption is cut rather than the values.
   const QFontMetrics fm(font);
-  int widest = 0;
-  for (const DetailRow& row : rows) widest = std::max(widest, fm.horizontalAdvance(row.caption + QStringLiteral(": ")));
-  return std::min(widest + 4 + fm.horizontalAdvance(QStringLiteral("WW")), ColumnWidth / 2);
+  // As the drawing measures what fits.
+  const auto width = [&](const QString& text) { return fm.size(Qt::TextSingleLine, text).width(); };
+  int caption = 0, value = 0;
+  for (const DetailRow& row : rows) {
+    caption = std::max(caption, width(row.caption + QStringLiteral(": ")));
+    value = std::max(value, width(Globals::FormatToolTip(row.value, font)));
+  }
+  const int wanted = caption + 4 + fm.horizontalAdvance(QStringLiteral("WW"));
+  return std::min(wanted, std::max(ColumnWidth / 2, ColumnWidth - value - 4));
 }
 
 void Contacts::layoutCards() {

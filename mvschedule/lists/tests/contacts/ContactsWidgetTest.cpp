@@ -442,7 +442,8 @@ TEST_F(ContactsFixture, ExpandBoxCollapsesACard) {
 
 TEST_F(ContactsFixture, CardsPicture) {
   for (const char* name : {"Abel", "Berg", "Cole", "Dahl", "Eder"}) {
-    auto c = add(name, 3);
+    // The last card shows every field: its long e-mail address leaves the captions half the card.
+    auto c = add(name, name[0] == 'E' ? 6 : 3);
     c->setNameFirst("Ann");
   }
   col().Item(2)->setHeaderOnly(true);

@@ -55,10 +55,11 @@ std::vector<Contacts::Private::DetailRow> Contacts::Private::detailRows(const CC
                                             {602, contact.PhoneHome()},     {603, contact.PhoneMobile()},
                                             {604, contact.PhoneBusinessFax()}, {605, contact.Email()}};
   for (const auto& [caption, value] : fields)
-    if (!value.isEmpty()) rows.push_back({ResText(caption), value});
+    if (!value.isEmpty()) rows.push_back({ResText(caption), Globals::FormatToolTip(value, font)});
   // Every defined extra field has its row, an empty value included.
   if (DisplayExtraFields)
-    for (const auto& value : *contact.ExtraFields()) rows.push_back({value->Name(), value->Value().toString()});
+    for (const auto& value : *contact.ExtraFields())
+      rows.push_back({value->Name(), Globals::FormatToolTip(value->Value().toString(), font)});
   return rows;
 }
 
@@ -72,7 +73,7 @@ qint32 Contacts::Private::valueIndent(const std::vector<DetailRow>& rows) const 
   int caption = 0, value = 0;
   for (const DetailRow& row : rows) {
     caption = std::max(caption, width(row.caption + QStringLiteral(": ")));
-    value = std::max(value, width(Globals::FormatToolTip(row.value, font)));
+    value = std::max(value, width(row.value));
   }
   const int wanted = caption + 4 + fm.horizontalAdvance(QStringLiteral("WW"));
   return std::min(wanted, std::max(ColumnWidth / 2, ColumnWidth - value - 4));
@@ -220,8 +221,7 @@ void Contacts::drawContact(QPainter& p, const CContactEl& constContact, bool act
         }
         const qint32 left = x + indent;
         QRect r = limited(left, rowTop + 2, std::max(left, x + w), rowTop + 2 + h, cw);
-        Globals::DisplayUnicode(p, Globals::FormatToolTip(row.value, s.font), r, DtWordEllipsis | DtSingleLine,
-                                s.RightToLeft, s.UseUnicode);
+        Globals::DisplayUnicode(p, row.value, r, DtWordEllipsis | DtSingleLine, s.RightToLeft, s.UseUnicode);
         rowTop += h;
       }
     }

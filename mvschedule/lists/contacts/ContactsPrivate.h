@@ -57,7 +57,7 @@ struct Contacts::Private {
   ContactsGeometry geometry() const;
   QColor color(quint32 value) const;
 
-  // A detail row of a card: its caption and its value.
+  // A detail row of a card: its caption and its value as shown (its first line).
   struct DetailRow {
     QString caption;
     QString value;

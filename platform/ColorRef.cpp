@@ -1,5 +1,7 @@
 #include "platform/ColorRef.h"
 
+#include <cmath>
+
 #include <QGuiApplication>
 
 namespace mv::ColorRef {
@@ -66,6 +68,12 @@ QColor toQColor(quint32 value) { return toQColor(value, currentPalette()); }
 quint32 resolve(quint32 value) {
   if (!isSystemColor(value)) return value;
   return fromQColor(toQColor(value));
+}
+
+QColor readableOn(const QColor& text, const QColor& background) {
+  const auto luminance = [](const QColor& c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF(); };
+  if (std::abs(luminance(text) - luminance(background)) >= 0.4) return text;
+  return luminance(background) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 }  // namespace mv::ColorRef

@@ -24,5 +24,8 @@ QColor toQColor(quint32 value);
 QColor toQColor(quint32 value, const QPalette& palette);
 // System colours resolved to their current 0x00BBGGRR value; other values unchanged.
 quint32 resolve(quint32 value);
+// The text colour, or black or white (whichever stands out) when it would be lost on the
+// background: a host's colours need not suit each other or the desktop's palette.
+QColor readableOn(const QColor& text, const QColor& background);
 
 }  // namespace mv::ColorRef

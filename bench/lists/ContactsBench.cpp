@@ -3,7 +3,12 @@
 // (import) or per repaint at 1000 and 10000 contacts.
 #include <benchmark/benchmark.h>
 
+#include <QDragMoveEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
 #include <vector>
 
@@ -81,5 +86,44 @@ void BM_Contacts_Repaint(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Contacts_Repaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A contact file of about mb megabytes dragged over the control: the first move reads it, the
+// 100 moves measured after it should not, whatever the file's size.
+void BM_Contacts_DragOver(benchmark::State& state) {
+  benchApplication();
+  const qint64 bytes = state.range(0) * 1024 * 1024;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("dropped.qcf"));
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return state.SkipWithError("no contact file");
+    file.write("<MvContact><Contacts>");
+    for (int i = 0; file.size() < bytes - 200; ++i)
+      file.write(QStringLiteral("<Contact><NameLast>Name%1</NameLast><Address>Main St %1</Address></Contact>")
+                     .arg(i)
+                     .toUtf8());
+    file.write("</Contacts></MvContact>");
+  }
+  Contacts control;
+  control.resize(800, 600);
+  control.setAllowDragFromFile(true);
+  QWidget* surface = control.findChild<QWidget*>(QStringLiteral("picScreen"));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  const QPoint at(50, 50);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(surface, &enter);
+  auto move = [&](QPoint p) {
+    QDragMoveEvent event(p, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &event);
+    return event.isAccepted();
+  };
+  if (!move(at)) return state.SkipWithError("the contact file was refused");
+  constexpr int kMoves = 100;
+  for (auto _ : state)
+    for (int i = 0; i < kMoves; ++i) benchmark::DoNotOptimize(move(at + QPoint(i % 7, i % 5)));
+  state.SetItemsProcessed(state.iterations() * kMoves);
+}
+BENCHMARK(BM_Contacts_DragOver)->Arg(6)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace

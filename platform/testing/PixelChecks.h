@@ -24,4 +24,11 @@ inline bool hasInkNearer(const QImage& image, const QRect& area, QColor ink, QCo
   return false;
 }
 
+// A rectangle of logical pixels (widget coordinates) as the pixels of an image grabbed at the
+// image's device pixel ratio.
+inline QRect devicePixels(const QImage& image, const QRect& logical) {
+  const qreal dpr = image.devicePixelRatio();
+  return QRectF(QRectF(logical).topLeft() * dpr, QRectF(logical).size() * dpr).toRect();
+}
+
 }  // namespace mv

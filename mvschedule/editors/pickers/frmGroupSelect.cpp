@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -28,6 +30,28 @@ constexpr int kWidth = 386;
 constexpr int kHeight = 326;
 constexpr int kMinHeight = 163;
 
+// Frames the list's check boxes in a colour of the palette between its text and its base. The
+// style's own frame follows the window colour, which on a dark base leaves an unticked box
+// invisible.
+class CheckFrameStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element != PE_IndicatorItemViewItemCheck) return;
+    const QColor text = option->palette.color(QPalette::Text);
+    const QColor base = option->palette.color(QPalette::Base);
+    auto mix = [](int t, int b) { return (3 * t + 2 * b) / 5; };
+    painter->save();
+    painter->setPen(QColor(mix(text.red(), base.red()), mix(text.green(), base.green()), mix(text.blue(), base.blue())));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+  }
+};
+
 QPushButton* button(int textId, const char* name, QWidget* parent) {
   auto* b = new QPushButton(LoadResString(textId), parent);
   b->setObjectName(QLatin1String(name));
@@ -49,6 +73,9 @@ frmGroupSelect::frmGroupSelect(QWidget* parent) : QDialog(parent) {
   list_->setUniformRowHeights(true);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->header()->setStretchLastSection(false);
+  auto* checkFrames = new CheckFrameStyle;
+  checkFrames->setParent(list_);
+  list_->setStyle(checkFrames);
 
   auto* cmdSelectAll = button(347, "cmdSelect0", this);
   auto* cmdUnselectAll = button(348, "cmdSelect1", this);

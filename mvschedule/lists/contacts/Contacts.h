@@ -276,7 +276,6 @@ class Contacts : public QWidget {
   void drawTab(QPainter& p, const CContactTabEl& tab, bool pressed);
   void setupScroll();
   void showItem(const CContactEl& contact);
-  qint32 promptWidth() const;
   // Input (ContactsInput.cpp).
   void mousePress(QMouseEvent* event);
   void mouseMoveOn(QMouseEvent* event);

@@ -164,10 +164,12 @@ qint32 Contacts::dragOver(const QMimeData* data, Qt::DropActions offered, bool c
       return true;
     };
     if (state == 1) {
+      s.checkedFiles.clear();
       emit DragExitContact();
       return;
     }
     if (state == 0) {
+      s.checkedFiles.clear();
       qint32 operation = dragNone;
       if (contactCheck(operation)) emit DragEnterContact(operation);
       return;
@@ -288,6 +290,8 @@ qint32 Contacts::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl,
     result = kCopy;
     if (!cancel && effect != kNone) makeDefaultContact();
   });
+  // A drop ends the drag.
+  s.checkedFiles.clear();
   return result;
 }
 

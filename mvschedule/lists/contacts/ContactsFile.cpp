@@ -162,7 +162,8 @@ bool Contacts::isContactFile(const QMimeData* data, bool import) {
       parameters.setFileName(url.toLocalFile());
       parameters.setVerifyOnly(!import);
       parameters.setItemKey(kDroppedKey);
-      if (!ImportXML(&parameters)) return false;
+      const auto read = [&] { return ImportXML(&parameters); };
+      if (!(import ? read() : d_->checkedFiles.verdict(parameters.FileName(), read))) return false;
     }
     return true;
   });

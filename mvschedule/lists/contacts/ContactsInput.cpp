@@ -303,11 +303,11 @@ void Contacts::showTextBox() {
     if (cancel) return;
     contact->SetRowData(row, text);
     const ContactsGeometry g = s.geometry();
-    const qint32 pw = promptWidth();
-    const qint32 gap = s.AllowSubItemPrompts ? QFontMetrics(s.font).horizontalAdvance(QStringLiteral("WW")) : 2;
+    // Over the value as the card shows it.
+    const qint32 indent = s.valueIndent(s.detailRows(*contact));
     const qint32 visible = contact->Column - g.firstVisibleColumn + 1;
-    const qint32 left = g.columnLeft(visible) + pw + gap - 1;
-    qint32 width = g.columnWidth - pw - gap;
+    const qint32 left = g.columnLeft(visible) + indent - 1;
+    qint32 width = g.columnWidth - indent;
     if (left + width > g.clientWidth() - 6) width = g.clientWidth() - left - 6;
     if (width < 14) return;
     QFont font = s.font;

@@ -49,12 +49,34 @@ void ContactsSurface::paintEvent(QPaintEvent*) {
   p.drawImage(0, 0, image);
 }
 
-qint32 Contacts::promptWidth() const {
-  if (!d_->AllowSubItemPrompts) return 0;
-  const QFontMetrics fm(d_->font);
-  int widest = 0;
-  for (int id = 600; id <= 605; ++id) widest = std::max(widest, fm.horizontalAdvance(ResText(id) + QStringLiteral(": ")));
-  return widest + 4;
+std::vector<Contacts::Private::DetailRow> Contacts::Private::detailRows(const CContactEl& contact) const {
+  std::vector<DetailRow> rows;
+  const std::pair<int, QString> fields[] = {{600, contact.Address()},       {601, contact.PhoneBusiness()},
+                                            {602, contact.PhoneHome()},     {603, contact.PhoneMobile()},
+                                            {604, contact.PhoneBusinessFax()}, {605, contact.Email()}};
+  for (const auto& [caption, value] : fields)
+    if (!value.isEmpty()) rows.push_back({ResText(caption), Globals::FormatToolTip(value, font)});
+  // Every defined extra field has its row, an empty value included.
+  if (DisplayExtraFields)
+    for (const auto& value : *contact.ExtraFields())
+      rows.push_back({value->Name(), Globals::FormatToolTip(value->Value().toString(), font)});
+  return rows;
+}
+
+qint32 Contacts::Private::valueIndent(const std::vector<DetailRow>& rows) const {
+  if (!AllowSubItemPrompts) return 2;
+  // Measured from the captions this card shows. Where that leaves a value too little room, the
+  // captions give way up to half the card: a long caption is cut rather than the values.
+  const QFontMetrics fm(font);
+  // As the drawing measures what fits.
+  const auto width = [&](const QString& text) { return fm.size(Qt::TextSingleLine, text).width(); };
+  int caption = 0, value = 0;
+  for (const DetailRow& row : rows) {
+    caption = std::max(caption, width(row.caption + QStringLiteral(": ")));
+    value = std::max(value, width(row.value));
+  }
+  const int wanted = caption + 4 + fm.horizontalAdvance(QStringLiteral("WW"));
+  return std::min(wanted, std::max(ColumnWidth / 2, ColumnWidth - value - 4));
 }
 
 void Contacts::layoutCards() {
@@ -187,44 +209,20 @@ void Contacts::drawContact(QPainter& p, const CContactEl& constContact, bool act
     p.setFont(s.font);
 
     if (!contact.HeaderOnly()) {
-      const qint32 pw = promptWidth();
-      const qint32 gap = s.AllowSubItemPrompts ? QFontMetrics(s.font).horizontalAdvance(QStringLiteral("WW")) : 2;
+      const std::vector<Private::DetailRow> rows = s.detailRows(contact);
+      const qint32 indent = s.valueIndent(rows);
       qint32 rowTop = contact.CardTop + h;
-      auto row = [&](const QString& caption, const QString& value) {
-        if (value.isEmpty()) return false;
-        p.setPen(s.color(s.ItemForeColor));
+      p.setPen(s.color(s.ItemForeColor));
+      for (const Private::DetailRow& row : rows) {
         if (s.AllowSubItemPrompts) {
-          QRect r = limited(x + 2, rowTop + 2, std::min(x + pw + 4, x + 2 + w), rowTop + 2 + h, cw);
-          Globals::DisplayUnicode(p, caption + QStringLiteral(": "), r, DtWordEllipsis | DtSingleLine, s.RightToLeft, s.UseUnicode);
+          QRect r = limited(x + 2, rowTop + 2, x + indent - 2, rowTop + 2 + h, cw);
+          Globals::DisplayUnicode(p, row.caption + QStringLiteral(": "), r, DtWordEllipsis | DtSingleLine, s.RightToLeft,
+                                  s.UseUnicode);
         }
-        const qint32 left = x + pw + gap;
+        const qint32 left = x + indent;
         QRect r = limited(left, rowTop + 2, std::max(left, x + w), rowTop + 2 + h, cw);
-        Globals::DisplayUnicode(p, Globals::FormatToolTip(value, s.font), r, DtWordEllipsis | DtSingleLine, s.RightToLeft,
-                       s.UseUnicode);
+        Globals::DisplayUnicode(p, row.value, r, DtWordEllipsis | DtSingleLine, s.RightToLeft, s.UseUnicode);
         rowTop += h;
-        return true;
-      };
-      row(ResText(600), contact.Address());
-      row(ResText(601), contact.PhoneBusiness());
-      row(ResText(602), contact.PhoneHome());
-      row(ResText(603), contact.PhoneMobile());
-      row(ResText(604), contact.PhoneBusinessFax());
-      row(ResText(605), contact.Email());
-      if (s.DisplayExtraFields) {
-        // Every defined field has its row, an empty value included.
-        for (const auto& value : *contact.ExtraFields()) {
-          p.setPen(s.color(s.ItemForeColor));
-          if (s.AllowSubItemPrompts) {
-            QRect r = limited(x + 2, rowTop + 2, std::min(x + pw + 4, x + 2 + w), rowTop + 2 + h, cw);
-            Globals::DisplayUnicode(p, value->Name() + QStringLiteral(": "), r, DtWordEllipsis | DtSingleLine, s.RightToLeft,
-                           s.UseUnicode);
-          }
-          const qint32 left = x + pw + gap;
-          QRect r = limited(left, rowTop + 2, std::max(left, x + w), rowTop + 2 + h, cw);
-          Globals::DisplayUnicode(p, Globals::FormatToolTip(value->Value().toString(), s.font), r,
-                         DtWordEllipsis | DtSingleLine, s.RightToLeft, s.UseUnicode);
-          rowTop += h;
-        }
       }
     }
     if (active) {
@@ -320,8 +318,10 @@ void Contacts::showItem(const CContactEl& contact) {
   const qint32 f = FirstVisibleColumn();
   const qint32 n = VisibleColumnCount();
   if (c <= 0) return;
+  // The last visible column is the one cut off at the right: a card brought in from beyond it
+  // lands in the last whole column.
   if (c < f) setFirstVisibleColumn(c);
-  else if (c >= f + n) setFirstVisibleColumn(c - n + 1);
+  else if (c >= f + n) setFirstVisibleColumn(n > 1 ? c - n + 2 : c);
   else if (c == f + n - 1 && n > 1) setFirstVisibleColumn(c);
 }
 

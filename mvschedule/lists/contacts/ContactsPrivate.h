@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "mvschedule/lists/contacts/CContactCol.h"
 #include "mvschedule/lists/contacts/CContactEl.h"
@@ -14,6 +15,7 @@
 #include "mvschedule/model/common/CEventPass.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/transfer/CTempFile.h"
+#include "mvschedule/model/transfer/DroppedFileVerdicts.h"
 #include "mvschedule/lists/contacts/Contacts.h"
 #include "mvschedule/lists/contacts/ContactsGeometry.h"
 
@@ -54,6 +56,16 @@ struct Contacts::Private {
 
   ContactsGeometry geometry() const;
   QColor color(quint32 value) const;
+
+  // A detail row of a card: its caption and its value as shown (its first line).
+  struct DetailRow {
+    QString caption;
+    QString value;
+  };
+  // The rows a card shows, in order: the filled fields, then every extra field when displayed.
+  std::vector<DetailRow> detailRows(const CContactEl& contact) const;
+  // How far into a card the values of these rows start.
+  qint32 valueIndent(const std::vector<DetailRow>& rows) const;
 
   Contacts& q;
 
@@ -130,6 +142,8 @@ struct Contacts::Private {
   // Drags that started here.
   bool isDragging = false;
   std::weak_ptr<CContactEl> dragged;
+  // Contact files already tested in the drag over the control.
+  DroppedFileVerdicts checkedFiles;
 
   bool ending = false;
   bool enabledGuard = false;

@@ -55,7 +55,10 @@ void frmContactProperties::buildUi() {
   notes_ = new QPlainTextEdit(tabs_);
   notes_->setObjectName(QStringLiteral("txtNotes"));
   connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
-    if (!loading_) notesChanged_ = true;
+    if (loading_) return;
+    notesChanged_ = true;
+    // Changed notes are saved by "save" as the fields are.
+    UpdateButtons();
   });
   tabs_->addTab(editor_, ResText(633));
   tabs_->addTab(notes_, ResText(337));

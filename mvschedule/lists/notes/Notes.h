@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QDateTime>
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 #include "mvschedule/lists/notes/CNoteEl.h"
+#include "mvschedule/model/transfer/DroppedFileVerdicts.h"
 
 class CNoteCol;
 class CTempFile;
@@ -235,11 +234,6 @@ class Notes : public QWidget {
   bool settingCaption_ = false;
   // The note whose removal is under way (its window closes without removing it again).
   const CNoteEl* removingNote_ = nullptr;
-  // Note files already tested in the current drag, by path, with their size and time.
-  struct FileCheck {
-    QDateTime modified;
-    qint64 size = 0;
-    bool isNoteFile = false;
-  };
-  QHash<QString, FileCheck> checkedFiles_;
+  // Note files already tested in the current drag.
+  DroppedFileVerdicts checkedFiles_;
 };

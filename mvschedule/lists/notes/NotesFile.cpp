@@ -118,20 +118,11 @@ bool Notes::IsNoteFile(const QMimeData* data, bool import) {
       // Only a regular file is read, never through a link.
       struct stat st {};
       if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+      options.setFileName(path);
       if (!import) {
-        const QFileInfo info(path);
-        auto it = checkedFiles_.constFind(path);
-        if (it != checkedFiles_.constEnd() && it->modified == info.lastModified() && it->size == info.size()) {
-          if (!it->isNoteFile) return false;
-          continue;
-        }
-        options.setFileName(path);
-        const bool isNote = ImportXML(options);
-        checkedFiles_.insert(path, {info.lastModified(), info.size(), isNote});
-        if (!isNote) return false;
+        if (!checkedFiles_.verdict(path, [&] { return ImportXML(options); })) return false;
         continue;
       }
-      options.setFileName(path);
       if (!ImportXML(options)) return false;
     }
     return true;

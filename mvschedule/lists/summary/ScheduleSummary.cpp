@@ -53,13 +53,8 @@ class SummarySurface : public QWidget {
   const QImage& image_;
 };
 
-// The text colour, or black or white when it would not stand out from the background (a fixed
-// white margin under a dark desktop's light text).
-QColor readableOn(const QColor& text, const QColor& background) {
-  const auto luminance = [](const QColor& c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF(); };
-  if (std::abs(luminance(text) - luminance(background)) >= 0.4) return text;
-  return luminance(background) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
-}
+// A fixed white margin under a dark desktop's light text.
+using mv::ColorRef::readableOn;
 
 // Inclusive corners, as the bars and bands are given.
 QRect span(int left, int top, int right, int bottom) { return QRect(QPoint(left, top), QPoint(right, bottom)); }

@@ -135,7 +135,6 @@ bool TaskFile::ImportXML(CXMLTaskParameters& options) {
 bool TaskFile::IsTaskFile(const QMimeData* data, bool import) {
   if (!data || !data->hasUrls()) return false;
   if (import && !host_.fileAllowDragFromFile()) return false;
-  QHash<QString, Check> kept;
   const bool allPassed = mv::reportErrors("TaskList", "IsTaskFile", false, [&] {
     const QList<QUrl> urls = data->urls();
     if (urls.size() > kMaxDroppedFiles) return false;
@@ -151,20 +150,12 @@ bool TaskFile::IsTaskFile(const QMimeData* data, bool import) {
         if (!ImportXML(options)) return false;
         continue;
       }
-      const QFileInfo info(path);
-      Check now{info.lastModified(), info.size(), false};
-      const auto it = checked_.constFind(path);
-      if (it != checked_.constEnd() && it->modified == now.modified && it->size == now.size)
-        now.isTaskFile = it->isTaskFile;
-      else
-        now.isTaskFile = ImportXML(options);
-      kept.insert(path, now);
-      if (!now.isTaskFile) return false;
+      if (!checked_.verdict(path, [&] { return ImportXML(options); })) return false;
     }
     return true;
   });
-  // Only the files of this drag are kept; a drop ends the drag.
-  checked_ = import ? QHash<QString, Check>() : kept;
+  // A drop ends the drag.
+  if (import) checked_.clear();
   return allPassed;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDateTime>
-#include <QHash>
 #include <QString>
+
+#include "mvschedule/model/transfer/DroppedFileVerdicts.h"
 
 class CTaskCol;
 class CTaskColumnCol;
@@ -58,12 +58,6 @@ class TaskFile {
   QString GetDragToFileName(qint32 uniqueKey);
 
  private:
-  struct Check {
-    QDateTime modified;
-    qint64 size = 0;
-    bool isTaskFile = false;
-  };
-
   TaskFileHost& host_;
-  QHash<QString, Check> checked_;
+  DroppedFileVerdicts checked_;
 };

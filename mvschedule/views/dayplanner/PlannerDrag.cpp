@@ -210,9 +210,16 @@ void PlannerDrag::complete(Qt::DropAction effect) {
       const qint32 position = placed && items ? items->GetUniqueIndex(dragUniqueKey_) : 0;
       if (position > 0) {
         const std::shared_ptr<CScheduleEl> item = items->Item(ItemKey(position));
-        // Still marked: the drop went to another window (a move here replaced it already). The
-        // collection's delete events run, so the host learns that the item left.
-        if ((result & Qt::MoveAction) && item && item->IsDragged()) items->Remove(ItemKey(position));
+        // Still marked: the drop went to another window (a move here replaced it already). It leaves
+        // without delete events, as from the grid and the month view: the target has placed it,
+        // and a host that cancelled the delete would be left with the item twice. The host hears
+        // of the move through DragComplete.
+        if ((result & Qt::MoveAction) && item && item->IsDragged()) {
+          const bool quiet = items->SuppressEvents();
+          items->setSuppressEvents(true);
+          const auto resume = qScopeGuard([&] { items->setSuppressEvents(quiet); });
+          items->Remove(ItemKey(position));
+        }
       }
       tempFile_->DeleteTempFile();
     }

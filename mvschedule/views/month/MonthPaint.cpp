@@ -302,7 +302,12 @@ void ScheduleMonth::drawItem(QPainter& p, const CDisplayItemEl& entry, bool sele
     font.setStrikeOut(item.FontStrikethru());
   }
   p.setFont(font);
-  p.setPen(selected ? pal.color(QPalette::HighlightedText) : mv::ColorRef::toQColor(s_->color(ms::MonthEvenForeColor), pal));
+  QColor textColor =
+      selected ? pal.color(QPalette::HighlightedText) : mv::ColorRef::toQColor(s_->color(ms::MonthEvenForeColor), pal);
+  // A blacked-out entry is filled in its own colour, which the text colour was never chosen for
+  // (black on black by default).
+  if (item.BlackOut()) textColor = mv::ColorRef::readableOn(textColor, fillColor);
+  p.setPen(textColor);
   const QRect textBox = box(r.left() + barWidth_ + 2, r.top(), r.right(), r.bottom());
   const QString line = Globals::FormatToOneLine(entry.Text());
   p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);

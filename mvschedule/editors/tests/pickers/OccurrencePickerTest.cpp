@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QTest>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 #include "mvschedule/editors/tests/dialogkit/DialogLayout.h"
@@ -12,6 +13,8 @@
 #include "mvschedule/model/common/CAppointmentDetailCol.h"
 #include "mvschedule/model/common/ModelSupport.h"
 #include "mvschedule/model/resources/CRoomCol.h"
+#include "platform/testing/PixelChecks.h"
+#include "platform/testing/Snapshots.h"
 
 namespace {
 
@@ -204,6 +207,33 @@ TEST_F(OccurrencePickerTest, EveryColumnFitsItsHeaderAndContentAtTheFirstShowing
   for (int c = 1; c < 4; ++c) EXPECT_GE(dialog->list()->columnWidth(c), view->sizeHintForColumn(c)) << c;
   EXPECT_EQ(dialogtest::clippedTexts(*dialog), QStringList());
   dialogtest::writePictures(*dialog, QStringLiteral("occurrence-picker"));
+}
+
+// On a dark palette the unticked boxes were dark on dark: the style drew their frame in a shade of
+// the window colour. Some pixel of an unticked box is nearer the text colour than the base now.
+TEST_F(OccurrencePickerTest, UntickedBoxesShowOnALightAndADarkPalette) {
+  auto dialog = picker(vmcNormalDayRoomTopTimeLeft, series[0]);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  QTreeWidget* list = dialog->list();
+  for (const QPalette& palette : {QApplication::palette(), mv::darkPalette()}) {
+    SCOPED_TRACE(palette.color(QPalette::Base).name().toStdString());
+    dialog->setPalette(palette);
+    QApplication::processEvents();
+    const QImage image = list->viewport()->grab().toImage();
+    QTreeWidgetItem* row = list->topLevelItem(1);
+    ASSERT_EQ(row->checkState(0), Qt::Unchecked);
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualRect(list->indexFromItem(row, 0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = row->text(0);
+    option.checkState = Qt::Unchecked;
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_TRUE(mv::hasInkNearer(image, mv::devicePixels(image, box), palette.color(QPalette::Text),
+                                 palette.color(QPalette::Base)));
+  }
+  dialog->setPalette(QApplication::palette());
 }
 
 }  // namespace

@@ -182,6 +182,23 @@ TEST_F(ContactDialogTest, ClosingWithChangedFieldsAsksToSave) {
   EXPECT_EQ(a->Notes(), "call back");
 }
 
+// "save" stayed disabled after an edit of the notes alone, so the notes could not be saved.
+TEST_F(ContactDialogTest, EditingOnlyTheNotesEnablesSaveWhichWritesThem) {
+  auto a = col().Add("Ann", "", "Abel");
+  bool enabledBefore = true, enabledAfter = false;
+  Driver driver([&](frmContactProperties& dialog) {
+    enabledBefore = dialog.action("save")->isEnabled();
+    dialog.findChild<QTabWidget*>("tabStrip")->setCurrentIndex(1);
+    QTest::keyClicks(dialog.findChild<QPlainTextEdit*>("txtNotes"), "call back");
+    enabledAfter = dialog.action("save")->isEnabled();
+    dialog.action("save")->trigger();
+  });
+  EXPECT_TRUE(control.EditItem(1));
+  EXPECT_FALSE(enabledBefore);
+  EXPECT_TRUE(enabledAfter);
+  EXPECT_EQ(a->Notes(), "call back");
+}
+
 TEST_F(ContactDialogTest, DeleteInTheDialogRemovesTheContact) {
   col().Add("Ann", "", "Abel");
   col().Add("Bo", "", "Berg");

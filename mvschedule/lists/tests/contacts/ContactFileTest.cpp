@@ -322,6 +322,45 @@ TEST_F(ContactFileTest, DroppedFilesImportEachContactUnlessTheHostCancelsIt) {
   EXPECT_EQ(start.count(), 0);
 }
 
+// Every move of a drag over the control read the dropped file again (seconds per move for a large
+// file). The verdict holds for the drag while the file keeps its size and time; a changed file is
+// read again, and the next drag reads afresh.
+TEST_F(ContactFileTest, DragOverReadsADroppedFileOnceWhileItIsUnchanged) {
+  col().Add("", "", "Abel");
+  CXMLContactParameters out;
+  ASSERT_TRUE(control.ExportXML(out));
+  col().Clear();
+  const QString file = path("one.qcf");
+  const QByteArray contacts = out.XMLString().toUtf8();
+  write(file, contacts);
+  control.setAllowDragFromFile(true);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(file)});
+  const Qt::DropActions offered = Qt::CopyAction;
+  const QPoint at(50, 50);
+  ASSERT_EQ(mv::over(surface(), &data, offered, at), Qt::CopyAction);
+  // Same size and time, but no longer a contact file: the kept verdict stands.
+  const QDateTime modified = QFileInfo(file).lastModified();
+  auto rewrite = [&](const QByteArray& bytes) {
+    write(file, bytes);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+  };
+  rewrite(QByteArray(contacts.size(), 'x'));
+  EXPECT_EQ(mv::moveOver(surface(), &data, offered, at), Qt::CopyAction);
+  // Another size: read again and refused.
+  rewrite(QByteArray(contacts.size() + 1, 'x'));
+  EXPECT_EQ(mv::moveOver(surface(), &data, offered, at), Qt::IgnoreAction);
+  // A contact file again, same size and time as the one refused: refused for the rest of the drag,
+  // read afresh by the next one.
+  rewrite(contacts + ' ');
+  EXPECT_EQ(mv::moveOver(surface(), &data, offered, at), Qt::IgnoreAction);
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(surface(), &leave);
+  EXPECT_EQ(mv::over(surface(), &data, offered, at), Qt::CopyAction);
+}
+
 TEST_F(ContactFileTest, TempFileCarriesAContactAndItsAnswer) {
   auto c = CContactEl::create();
   c->setNameFirst("Ann");

@@ -10,6 +10,7 @@
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
 #include "platform/PropertyBag.h"
+#include "platform/testing/PixelChecks.h"
 
 namespace {
 
@@ -247,6 +248,41 @@ TEST_F(ContactsFixture, ClickOnADetailRowOpensTheEditorAndEscKeepsTheValue) {
   EXPECT_EQ(headerClicks.count(), 1);
 }
 
+// At the default width the caption column took three quarters of the card: every value was cut
+// to a few characters ("555 0..."). The values have half the card at least now (the in-place
+// editor lies over them), and one that fits there is drawn to its last character.
+TEST_F(ContactsFixture, DetailValuesHaveHalfTheCardAndAreShownWholeWhereTheyFit) {
+  control.setItemForeColor(0x00000000u);
+  control.setItemBackColor(0x00FFFFFFu);
+  auto a = add("Abel", 6);
+  auto b = add("Berg", 6);
+  control.setSelectedItem(a);
+  const QFontMetrics fm(control.Font());
+  const qint32 h = control.RowHeight();
+  const qint32 w = control.ColumnWidth();
+  auto cardLeft = [&](const CContactEl& c) { return (c.Column - control.FirstVisibleColumn()) * (w + 14) + 6; };
+  auto* editor = control.findChild<QLineEdit*>("txtEdit");
+  const QString values[] = {"Main St 1", "555 0100", "555 0101", "555 0102", "555 0103", "a@example.com"};
+  for (int row = 1; row <= 6; ++row) {
+    const QString& value = values[row - 1];
+    SCOPED_TRACE(value.toStdString());
+    QTest::mouseClick(surface(), Qt::LeftButton, {}, QPoint(cardLeft(*a) + w / 2, a->CardTop + row * h + h / 2));
+    ASSERT_TRUE(control.IsEditing());
+    EXPECT_EQ(editor->text(), value);
+    const qint32 indent = editor->x() + 1 - cardLeft(*a);
+    const qint32 room = editor->width() + 2;
+    EXPECT_GE(room, w - w / 2);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    if (fm.horizontalAdvance(value) > room) continue;
+    // On the card that is not selected (no focus rectangle): ink where the value's last
+    // character goes.
+    const qint32 lastLeft = cardLeft(*b) + indent + fm.horizontalAdvance(value.chopped(1));
+    const QRect last(lastLeft, b->CardTop + row * h + 2, fm.horizontalAdvance(value.right(1)), h);
+    const QImage& image = control.SurfaceImage();
+    EXPECT_TRUE(mv::hasInkNearer(image, mv::devicePixels(image, last), Qt::black, Qt::white));
+  }
+}
+
 TEST_F(ContactsFixture, InPlaceCommitWritesTheRowItOpenedOnWhenTheFieldIsEmptied) {
   auto a = add("Abel", 3);  // Address, PhoneBusiness, PhoneHome
   control.setSelectedItem(a);
@@ -352,6 +388,50 @@ TEST_F(ContactsFixture, TabPressSelectsTheFirstContactOfItsLetters) {
   EXPECT_EQ(pressed[0][0].toInt(), tab->Index());
 }
 
+// A far selection used to bring the card into the last visible column, the one cut off at the
+// right, where it was not drawn at all.
+TEST_F(ContactsFixture, FarSelectionShowsTheWholeSelectedCardWithItsName) {
+  control.setAutoRedraw(false);
+  for (int i = 0; i < 2000; ++i) add(QString(QChar(u'a' + i * 26 / 2000)) + QString::number(10000 + i));
+  control.setAutoRedraw(true);
+  control.setItemHeaderActiveBackColor(0x00800000u);  // navy
+  control.setItemHeaderActiveForeColor(0x00FFFFFFu);
+  control.Refresh();
+  const QColor back(0, 0, 128), fore(255, 255, 255);
+  CContactTabEl* tab = nullptr;
+  for (const auto& t : *control.Tabs())
+    if (t->Text().size() > 1 && t->Text().front() <= 'm' && t->Text().back() >= 'm') tab = t.get();
+  ASSERT_NE(tab, nullptr);
+  struct Case {
+    const char* name;
+    std::function<void()> select;
+  } cases[] = {
+      {"tab", [&] { QTest::mouseClick(surface(), Qt::LeftButton, {}, QPoint((tab->Left + tab->Right) / 2, (tab->Top + tab->Bottom) / 2)); }},
+      {"last contact", [&] { control.setSelectedItem(col().Item(col().Count())); }},
+      {"first contact", [&] { control.setSelectedItem(col().Item(1)); }},
+      {"a column beyond the view", [&] {
+         const qint32 column = control.FirstVisibleColumn() + control.VisibleColumnCount() + 3;
+         control.setSelectedItem(col().Item(col().GetFirstInColumn(column)));
+       }},
+  };
+  const qint32 w = control.ColumnWidth();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.select();
+    const auto selected = control.SelectedItem();
+    ASSERT_TRUE(selected);
+    const qint32 visible = selected->Column - control.FirstVisibleColumn() + 1;
+    ASSERT_GE(visible, 1);
+    const qint32 left = (visible - 1) * (w + 14) + 6;
+    EXPECT_LE(left + w + 1, control.ClientWidth());
+    const QImage& image = control.SurfaceImage();
+    const QRect pixels = mv::devicePixels(image, QRect(left, selected->CardTop, w, control.RowHeight()));
+    // The header's fill and its name on it.
+    EXPECT_TRUE(mv::hasInkNearer(image, pixels, back, fore));
+    EXPECT_TRUE(mv::hasInkNearer(image, pixels, fore, back));
+  }
+}
+
 TEST_F(ContactsFixture, ExpandBoxCollapsesACard) {
   auto a = add("Abel", 3);
   control.Refresh();
@@ -362,7 +442,8 @@ TEST_F(ContactsFixture, ExpandBoxCollapsesACard) {
 
 TEST_F(ContactsFixture, CardsPicture) {
   for (const char* name : {"Abel", "Berg", "Cole", "Dahl", "Eder"}) {
-    auto c = add(name, 3);
+    // The last card shows every field: its long e-mail address leaves the captions half the card.
+    auto c = add(name, name[0] == 'E' ? 6 : 3);
     c->setNameFirst("Ann");
   }
   col().Item(2)->setHeaderOnly(true);

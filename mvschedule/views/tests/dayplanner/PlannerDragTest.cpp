@@ -355,9 +355,9 @@ TEST_F(PlannerDragDrop, MovingSwitchedOffOrAReadOnlyAppointmentStartsNoDrag) {
   EXPECT_EQ(drags, 1);
 }
 
-// The planner that started a move into another window took the item out with the collection's
-// events switched off, so a host (Kestavo) never learned that the item had left.
-TEST_F(PlannerDragDrop, MoveIntoAnotherWindowRaisesTheSourcesDeleteEvents) {
+// The item leaves as from the grid and the month view: without delete events, which a host could
+// cancel after the target had placed it. The host hears of the move through DragComplete.
+TEST_F(PlannerDragDrop, MoveIntoAnotherWindowLeavesWithoutDeleteEvents) {
   auto other = makeControl();
   plannerOf(*other).setDisplayDate(kDay);
   QStringList otherLog;
@@ -377,8 +377,8 @@ TEST_F(PlannerDragDrop, MoveIntoAnotherWindowRaisesTheSourcesDeleteEvents) {
   });
   holdToDrag(item);
   EXPECT_EQ(items().Count(), 0);
-  EXPECT_EQ(beforeDelete.count(), 1);
-  EXPECT_EQ(take(), (QStringList{"AfterDelete 1", "DragComplete 2"}));
+  EXPECT_EQ(beforeDelete.count(), 0);
+  EXPECT_EQ(take(), (QStringList{"DragComplete 2"}));
   EXPECT_EQ(otherLog, (QStringList{"BeforeMove 0", "AfterMove"}));
   ASSERT_EQ(other->ScheduleItems()->Count(), 1);
   EXPECT_EQ(other->ScheduleItems()->Item(ItemKey(1))->UniqueKey(), key);
@@ -457,7 +457,7 @@ TEST_F(PlannerDragDrop, PlannerItemDroppedOnTheGridLeavesThePlanner) {
   EXPECT_EQ(grid->ScheduleItems()->Item(ItemKey(1))->UniqueKey(), key);
   EXPECT_EQ(grid->ScheduleItems()->Item(ItemKey(1))->Length(), 45);
   EXPECT_EQ(items().Count(), 0);
-  EXPECT_EQ(take(), (QStringList{"AfterDelete 1", "DragComplete 2"}));
+  EXPECT_EQ(take(), (QStringList{"DragComplete 2"}));
 }
 
 TEST_F(PlannerDragDrop, ForeignDragDataIsRefusedWhereItMustBe) {

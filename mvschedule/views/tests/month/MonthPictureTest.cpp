@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "mvschedule/views/tests/month/MonthFixture.h"
+#include "platform/testing/PixelChecks.h"
 #include "platform/testing/Snapshots.h"
 
 namespace {
@@ -54,6 +55,30 @@ TEST_F(MonthPictureTest, BusyMonthPictures) {
   EXPECT_EQ(darkImage.pixelColor(QPoint(cell.left() + 4, cell.top() + 3) * 2), dark.color(QPalette::Highlight));
   saveSnapshot(darkImage, QStringLiteral("month-busy-dark@2x"));
   saveSnapshot(view->grab().toImage(), QStringLiteral("month-busy-dark"));
+}
+
+// A blacked-out entry's text was drawn in the month's fore colour on the black-out fill: black on
+// black with the defaults, "12:00 Blocked" unreadable.
+TEST_F(MonthPictureTest, BlackedOutEntryTextStandsOutFromItsFill) {
+  view->SetCurDate(3, 2026);
+  view->setSetting("DisplayTime", true);
+  add(day(2026, 3, 24), 12, 0, 60, QStringLiteral("Blocked"))->setBlackOut(true);
+  struct Case {
+    const char* name;
+    quint32 fore, fill;
+    QColor ink;
+  } cases[] = {{"the defaults, black on black", 0x000000, 0x000000, Qt::white},
+               {"light text on a light fill", 0xE0E0E0, 0xFFFFFF, Qt::black}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->setSetting("MonthEvenForeColor", c.fore);
+    view->setSetting("BlackOutColor", c.fill);
+    const QImage image = view->picture(1);
+    ASSERT_EQ(view->DisplayItems().Count(), 1);
+    const auto entry = view->DisplayItems().Item(1);
+    const QRect inside(QPoint(entry->Left() + 1, entry->Top() + 1), QPoint(entry->Right() - 2, entry->Bottom() - 2));
+    EXPECT_TRUE(mv::hasInkNearer(image, inside, c.ink, QColor(c.fill & 0xFF, (c.fill >> 8) & 0xFF, c.fill >> 16)));
+  }
 }
 
 }  // namespace

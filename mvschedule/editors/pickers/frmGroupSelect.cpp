@@ -17,6 +17,7 @@
 #include "mvschedule/model/common/ModelSupport.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 
 namespace {
@@ -31,7 +32,6 @@ constexpr int kMinHeight = 163;
 QPushButton* button(int textId, const char* name, QWidget* parent) {
   auto* b = new QPushButton(LoadResString(textId), parent);
   b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
   return b;
 }
 
@@ -54,7 +54,7 @@ frmGroupSelect::frmGroupSelect(QWidget* parent) : QDialog(parent) {
   auto* cmdUnselectAll = button(348, "cmdSelect1", this);
   auto* cmdOk = button(332, "cmdButton0", this);
   auto* cmdCancel = button(333, "cmdButton1", this);
-  cmdOk->setDefault(true);
+  mv::setEnterButton(this);
   connect(cmdSelectAll, &QPushButton::clicked, this, &frmGroupSelect::SelectAll);
   connect(cmdUnselectAll, &QPushButton::clicked, this, &frmGroupSelect::UnselectAll);
   connect(cmdOk, &QPushButton::clicked, this, &frmGroupSelect::Ok);

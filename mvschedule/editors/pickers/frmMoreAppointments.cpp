@@ -11,6 +11,7 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/ModelSupport.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 
@@ -48,6 +49,7 @@ frmMoreAppointments::frmMoreAppointments(QWidget* parent) : QDialog(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(list_);
   mv::dialogs::swallowHelpKey(this);
+  mv::setEnterButton(this);
   setDisplayDate(0);
   setMinimumSize(kWidth, kHeight);
   resize(kWidth, kHeight);

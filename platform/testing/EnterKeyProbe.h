@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+namespace mv {
+
+// What Enter did in a dialog: the push buttons it pressed (object names), the modal windows it
+// opened (closed again at once, so a wrong press cannot hang a test), and whether the dialog is
+// still shown afterwards.
+struct EnterOutcome {
+  QStringList pressed;
+  QStringList opened;
+  bool stillOpen = false;
+};
+
+// Shows and activates the dialog, gives `field` the focus and presses Enter there.
+inline EnterOutcome pressEnterIn(QDialog& dialog, QWidget& field) {
+  EnterOutcome outcome;
+  QPointer<QDialog> alive(&dialog);
+  if (!dialog.isVisible()) dialog.show();
+  // Shortcuts, a list's Enter among them, reach only the active window.
+  dialog.activateWindow();
+  // A platform that activates nothing still gets its Enter.
+  static_cast<void>(QTest::qWaitForWindowActive(&dialog, 1000));
+  field.setFocus(Qt::OtherFocusReason);
+  QList<QMetaObject::Connection> watches;
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    watches << QObject::connect(button, &QPushButton::clicked,
+                                [&outcome, name = button->objectName()] { outcome.pressed << name; });
+  }
+  QTimer catcher;
+  QObject::connect(&catcher, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == alive) return;
+    outcome.opened << modal->objectName();
+    if (auto* opened = qobject_cast<QDialog*>(modal)) opened->reject();
+    modal->close();
+  });
+  catcher.start(0);
+  QTest::keyClick(&field, Qt::Key_Return);
+  QApplication::processEvents();
+  catcher.stop();
+  for (const QMetaObject::Connection& watch : watches) QObject::disconnect(watch);
+  outcome.stillOpen = alive && alive->isVisible();
+  return outcome;
+}
+
+}  // namespace mv

@@ -183,6 +183,60 @@ TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRestoredFromABackupAndTheStartGo
   startUp.mainWindow()->close();
 }
 
+TEST_F(StartUpTest, ExitInTheRestoreWindowAtStartGoesBackToTheChoicesAndAfterARestoreGoesOnWithTheStart) {
+  // Regression: Exit in the restore window the start had offered ended the program, before a
+  // restore and after one, so restored files were seen only at the next start.
+  const QString backup = makeFolder("backup");
+  for (DbKind kind : allDatabases()) ensureDatabase(backup, kind);
+  sql(dbPath(backup, DbKind::Schedule), "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
+                                        "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'from the backup')");
+  const QString damaged = dataFile(DbKind::Schedule);
+  writeText(damaged, "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
+  prompt.answerChoice("Restore from a backup");
+  prompt.answerChoice("Restore from a backup");
+  // The office leaves the first restore window with Exit; in the second it restores, then exits.
+  int windows = 0;
+  QTimer office;
+  QObject::connect(&office, &QTimer::timeout, [&] {
+    auto* window = qobject_cast<frminport*>(QApplication::activeModalWidget());
+    if (!window || window->property("seen").toBool()) return;
+    window->setProperty("seen", true);
+    if (++windows == 2) {
+      window->chooser()->setFolder(backup);
+      prompt.answer(mv::prYes);
+      window->vbtexport_Click(0);
+    }
+    window->vbtexport_Click(1);
+  });
+  office.start(10);
+  StartUp startUp({"kestavo", folders.dataFolder});
+  QSignalSpy ended(&startUp, &StartUp::Ended);
+  // Run from the program's own event loop, as the splash's timer runs it; a program that ended on
+  // its own leaves that loop before the test ends it.
+  QTimer::singleShot(0, &startUp, [&startUp] {
+    startUp.run();
+    QTimer::singleShot(100, &startUp, [] { QCoreApplication::exit(7); });
+  });
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  giveUp.start(60000);
+  EXPECT_EQ(QApplication::exec(), 7) << "the program ended by itself";
+  EXPECT_EQ(windows, 2);
+  EXPECT_EQ(ended.count(), 0);
+  QStringList choices;
+  for (const auto& asked : prompt.asked()) {
+    if (asked.kind == mv::ScriptedPrompt::Asked::Choice) choices << asked.buttons.join(u',');
+  }
+  EXPECT_EQ(choices.size(), 2);
+  EXPECT_TRUE(messages().contains("Restore Completed"));
+  ASSERT_NE(startUp.mainWindow(), nullptr);
+  EXPECT_TRUE(startUp.mainWindow()->isVisible());
+  EXPECT_EQ(sqlValue(damaged, "SELECT Subject FROM schedule").toString(), "from the backup");
+  prompt.answer(mv::prNo);
+  startUp.mainWindow()->close();
+}
+
 TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRepairedAndTheStartGoesOn) {
   {
     StartUp first({"kestavo", folders.dataFolder});

@@ -45,18 +45,23 @@ QMessageBox::Icon iconOf(int icon) {
   }
 }
 
-// A plain-text box over the active window, wide enough for its title: Qt sizes a box by its text
-// and leaves the title bar, with the window's own buttons, too narrow for a short message's title.
+// A plain-text box; its buttons come next, then fitTitle.
 void setUpBox(QMessageBox& box, const PromptRequest& request) {
   box.setIcon(iconOf(request.icon()));
   box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
   box.setTextFormat(Qt::PlainText);
   box.setText(request.text);
-  // The buttons' row spans the box, so its least width is the box's (less the margins).
-  if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
-    const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
-    buttons->setMinimumWidth(titleBarWidth(box.windowTitle(), &box) - margins.left() - margins.right());
-  }
+}
+
+// Qt sizes a box by its text and buttons and leaves the title bar, with the window's own buttons,
+// too narrow for a short message's title. The buttons' row spans the box, so its least width
+// widens the box; a least width set replaces the one of the buttons, hence the larger of the two.
+void fitTitle(QMessageBox& box) {
+  auto* buttons = box.findChild<QDialogButtonBox*>();
+  if (!buttons) return;
+  const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
+  const int forTitle = titleBarWidth(box.windowTitle(), &box) - margins.left() - margins.right();
+  buttons->setMinimumWidth(std::max(forTitle, buttons->minimumSizeHint().width()));
 }
 
 }  // namespace
@@ -76,6 +81,7 @@ PromptResult QtPromptService::messageBox(const PromptRequest& request) {
   setUpBox(box, request);
   const QList<ButtonSpec> specs = buttonsOf(request.buttons());
   for (const ButtonSpec& spec : specs) box.addButton(spec.button);
+  fitTitle(box);
   int defaultIndex = qBound(0, request.defaultButton() - 1, static_cast<int>(specs.size()) - 1);
   box.setDefaultButton(specs[defaultIndex].button);
   const int clicked = box.exec();
@@ -96,6 +102,7 @@ int QtPromptService::choose(const PromptRequest& request, const QStringList& but
     const bool last = i + 1 == buttons.size();
     made << box.addButton(buttons[i], last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
   }
+  fitTitle(box);
   box.setDefaultButton(made[defaultChoice(request, static_cast<int>(made.size()))]);
   box.setEscapeButton(made.last());
   box.exec();

@@ -56,13 +56,24 @@ TEST(QtPromptService, AShortMessagesBoxIsWideEnoughForItsTitle) {
     const QFontMetrics bar(QApplication::font("QMdiSubWindowTitleBar"));
     EXPECT_GE(width, bar.horizontalAdvance(title) + 4 * bar.height()) << "box " << width;
   }
-  // The same for a box of named choices.
+  // The same for a box of named choices, whose buttons keep their whole captions.
   int width = 0;
-  whenBoxIsUp([&](QMessageBox& box) { width = box.frameGeometry().width(); });
+  whenBoxIsUp([&](QMessageBox& box) {
+    width = box.frameGeometry().width();
+    for (QAbstractButton* button : box.buttons())
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+  });
   service.choose(mv::PromptRequest{QStringLiteral("Go?"), QStringLiteral("Restore from a backup"), 0},
                  {QStringLiteral("Yes"), QStringLiteral("No")});
   const QFontMetrics bar(QApplication::font("QMdiSubWindowTitleBar"));
   EXPECT_GE(width, bar.horizontalAdvance(QStringLiteral("Restore from a backup")) + 4 * bar.height());
+  whenBoxIsUp([&](QMessageBox& box) {
+    for (QAbstractButton* button : box.buttons())
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+  });
+  service.choose(mv::PromptRequest{QStringLiteral("Kestavo could not start."), QString(), 0},
+                 {QStringLiteral("Repair"), QStringLiteral("Restore from a backup"), QStringLiteral("Retry"),
+                  QStringLiteral("Cancel")});
   QApplication::setApplicationName(name);
 }
 

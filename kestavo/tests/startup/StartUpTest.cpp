@@ -5,6 +5,8 @@
 #include <csignal>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "kestavo/backup/TransferWindow.h"
@@ -12,6 +14,8 @@
 #include "kestavo/startup/StartUp.h"
 #include "kestavo/tests/support/KestavoFixture.h"
 #include "kestavo/windows/frmmain.h"
+#include "platform/QtPromptService.h"
+#include "platform/testing/Snapshots.h"
 
 using namespace kestavo;
 
@@ -234,6 +238,44 @@ TEST_F(StartUpTest, ExitInTheRestoreWindowAtStartGoesBackToTheChoicesAndAfterARe
   EXPECT_TRUE(startUp.mainWindow()->isVisible());
   EXPECT_EQ(sqlValue(damaged, "SELECT Subject FROM schedule").toString(), "from the backup");
   prompt.answer(mv::prNo);
+  startUp.mainWindow()->close();
+}
+
+// The office's choices as the real box shows them; every other message answered from the script.
+class RealChoices : public mv::ScriptedPrompt {
+ public:
+  int choose(const mv::PromptRequest& request, const QStringList& buttons) override {
+    return mv::QtPromptService().choose(request, buttons);
+  }
+};
+
+TEST_F(StartUpTest, SnapshotsOfTheStartUpErrorAndTheRestoreWindowAfterARestore) {
+  if (mv::snapshotFolder().isEmpty()) return;
+  const QString backup = makeFolder("backup");
+  for (DbKind kind : allDatabases()) ensureDatabase(backup, kind);
+  writeText(dataFile(DbKind::Schedule), "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
+  RealChoices office;
+  mv::ScopedPromptService real(&office);
+  QTimer act;
+  QObject::connect(&act, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      EXPECT_TRUE(mv::writeSnapshots(*box, "kestavo-startup-error"));
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == "Restore from a backup") b->click();
+    } else if (auto* window = qobject_cast<frminport*>(modal); window && window->isVisible()) {
+      window->chooser()->setFolder(backup);
+      office.answer(mv::prYes);
+      window->vbtexport_Click(0);
+      EXPECT_TRUE(mv::writeSnapshots(*window, "kestavo-import-after-restore"));
+      window->vbtexport_Click(1);
+    }
+  });
+  act.start(10);
+  StartUp startUp({"kestavo", folders.dataFolder});
+  startUp.run();
+  ASSERT_NE(startUp.mainWindow(), nullptr);
+  office.answer(mv::prNo);
   startUp.mainWindow()->close();
 }
 

@@ -28,6 +28,17 @@ class StartUpTest : public KestavoFixture {
   }
   ~StartUpTest() override { qputenv("XDG_DATA_HOME", previousDataHome_); }
 
+  // A backup whose schedule holds one appointment, and the data folder's schedule spoiled; the
+  // backup's folder.
+  QString backupAndDamagedSchedule() {
+    const QString backup = makeFolder("backup");
+    for (DbKind kind : allDatabases()) ensureDatabase(backup, kind);
+    sql(dbPath(backup, DbKind::Schedule), "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
+                                          "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'from the backup')");
+    writeText(dataFile(DbKind::Schedule), "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
+    return backup;
+  }
+
   // The environment of a child run: no display, the test's own application-data folder.
   QProcessEnvironment childEnvironment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -156,12 +167,8 @@ TEST_F(StartUpTest, AFailedStartIsOfferedAgainAndGoesOnOnceTheFileIsSetRight) {
 
 TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRestoredFromABackupAndTheStartGoesOn) {
   // Regression: Repair and Restore were reachable only from the main window, which never opened.
-  const QString backup = makeFolder("backup");
-  for (DbKind kind : allDatabases()) ensureDatabase(backup, kind);
-  sql(dbPath(backup, DbKind::Schedule), "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
-                                        "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'from the backup')");
+  const QString backup = backupAndDamagedSchedule();
   const QString damaged = dataFile(DbKind::Schedule);
-  writeText(damaged, "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
   prompt.answerChoice("Restore from a backup");
   // The restore window opens on its own; the office picks the backup and presses Restore.
   QTimer::singleShot(0, [&] {
@@ -190,12 +197,8 @@ TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRestoredFromABackupAndTheStartGo
 TEST_F(StartUpTest, ExitInTheRestoreWindowAtStartGoesBackToTheChoicesAndAfterARestoreGoesOnWithTheStart) {
   // Regression: Exit in the restore window the start had offered ended the program, before a
   // restore and after one, so restored files were seen only at the next start.
-  const QString backup = makeFolder("backup");
-  for (DbKind kind : allDatabases()) ensureDatabase(backup, kind);
-  sql(dbPath(backup, DbKind::Schedule), "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
-                                        "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'from the backup')");
+  const QString backup = backupAndDamagedSchedule();
   const QString damaged = dataFile(DbKind::Schedule);
-  writeText(damaged, "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
   prompt.answerChoice("Restore from a backup");
   prompt.answerChoice("Restore from a backup");
   // The office leaves the first restore window with Exit; in the second it restores, then exits.
@@ -251,9 +254,7 @@ class RealChoices : public mv::ScriptedPrompt {
 
 TEST_F(StartUpTest, SnapshotsOfTheStartUpErrorAndTheRestoreWindowAfterARestore) {
   if (mv::snapshotFolder().isEmpty()) return;
-  const QString backup = makeFolder("backup");
-  for (DbKind kind : allDatabases()) ensureDatabase(backup, kind);
-  writeText(dataFile(DbKind::Schedule), "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
+  const QString backup = backupAndDamagedSchedule();
   RealChoices office;
   mv::ScopedPromptService real(&office);
   QTimer act;

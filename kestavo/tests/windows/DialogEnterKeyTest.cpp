@@ -1,7 +1,5 @@
 // Enter in every dialog of Kestavo: no button is named the default of any of them, so Enter in a
 // field presses none; a button that has the focus takes Enter itself.
-#include <functional>
-
 #include "kestavo/consultants/frmaddconsult.h"
 #include "kestavo/print/KestavoReports.h"
 #include "kestavo/print/ReportPreviewDialog.h"
@@ -22,7 +20,6 @@ class DialogEnterKey : public MainWindowFixture {
     MainWindowFixture::TearDown();
   }
 
- public:
   // The dialogs, each made anew over the main window.
 
   QDialog* consultants() {
@@ -41,7 +38,6 @@ class DialogEnterKey : public MainWindowFixture {
     return dialog.get();
   }
 
- protected:
   std::unique_ptr<QDialog> dialog;
 };
 
@@ -49,36 +45,19 @@ class DialogEnterKey : public MainWindowFixture {
 // and on the About box it closed it, each through a button taken as the default.
 TEST_F(DialogEnterKey, EnterInAFieldPressesNoButtonAndAFocusedButtonTakesItItself) {
   addConsultants({"Alice"});
-  struct Row {
-    const char* dialog;
-    std::function<QDialog*(DialogEnterKey&)> open;
-    const char* focus;  // object name of the widget that has the focus; empty: the dialog itself
-    QStringList pressed;
-    bool stillOpen;
-  };
-  const Row rows[] = {
-      {"consultants", &DialogEnterKey::consultants, "txtuser_2", {}, true},
-      {"consultants", &DialogEnterKey::consultants, "vsfsales", {}, true},
+  const mv::EnterCase cases[] = {
+      {"consultants", [this] { return consultants(); }, "txtuser_2", {}, {}, true},
+      {"consultants", [this] { return consultants(); }, "vsfsales", {}, {}, true},
       // The search text's own Enter searches; no button is pressed.
-      {"finder", &DialogEnterKey::finder, "txtfind", {}, true},
-      {"print", &DialogEnterKey::printDialog, "fpdtime_2", {}, true},
-      {"print", &DialogEnterKey::printDialog, "cmbconsultant_0", {}, true},
-      {"print", &DialogEnterKey::printDialog, "vbtprint_0", {"vbtprint_0"}, false},
-      {"print preview", &DialogEnterKey::printPreview, "cmbdestination", {}, true},
-      {"About", &DialogEnterKey::about, "", {}, true},
-      {"About", &DialogEnterKey::about, "cmdOK", {"cmdOK"}, false},
+      {"finder", [this] { return finder(); }, "txtfind", {}, {}, true},
+      {"print", [this] { return printDialog(); }, "fpdtime_2", {}, {}, true},
+      {"print", [this] { return printDialog(); }, "cmbconsultant_0", {}, {}, true},
+      {"print", [this] { return printDialog(); }, "vbtprint_0", {"vbtprint_0"}, {}, false},
+      {"print preview", [this] { return printPreview(); }, "cmbdestination", {}, {}, true},
+      {"About", [this] { return about(); }, "", {}, {}, true},
+      {"About", [this] { return about(); }, "cmdOK", {"cmdOK"}, {}, false},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.dialog) + ", focus on " + row.focus);
-    QDialog* shown = row.open(*this);
-    shown->show();
-    QWidget* field = *row.focus ? shown->findChild<QWidget*>(QLatin1String(row.focus)) : shown;
-    ASSERT_NE(field, nullptr);
-    const mv::EnterOutcome outcome = mv::pressEnterIn(*shown, *field);
-    EXPECT_EQ(outcome.pressed, row.pressed);
-    EXPECT_TRUE(outcome.opened.isEmpty()) << outcome.opened.join(u',').toStdString();
-    EXPECT_EQ(outcome.stillOpen, row.stillOpen);
-  }
+  for (const mv::EnterCase& c : cases) mv::expectEnter(c);
 }
 
 }  // namespace

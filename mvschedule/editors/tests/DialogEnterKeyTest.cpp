@@ -1,9 +1,5 @@
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTreeWidget>
-#include <functional>
 
 #include "mvschedule/editors/about/frmAbout.h"
 #include "mvschedule/editors/find/frmFind.h"
@@ -60,7 +56,6 @@ class DialogEnterKey : public EditorFixture {
   }
 
 
- public:
   // The dialogs, each opened anew.
   QDialog* appointmentDialog() {
     ScheduleDialogs::current()->EditAppointment(*control, item, keysOf(*item), false);
@@ -101,7 +96,6 @@ class DialogEnterKey : public EditorFixture {
   }
   QDialog* propertyPages() { return keep(std::make_unique<SchedulePropertyPages>(QList<Schedule*>{control.get()})); }
 
- protected:
   std::shared_ptr<CScheduleEl> item;
   Contacts contacts;
   Notes notes;
@@ -112,47 +106,24 @@ class DialogEnterKey : public EditorFixture {
 // made the first push button of the dialog its default; the occurrence picker's OK and the property
 // dialog's OK answered Enter too, though no such default is named for them.
 TEST_F(DialogEnterKey, EnterPressesOnlyTheNamedDefaultButtonOrTheFocusedOne) {
-  struct Row {
-    const char* dialog;
-    std::function<QDialog*(DialogEnterKey&)> open;
-    const char* focus;  // object name of the widget that has the focus; empty: the dialog itself
-    QStringList pressed;
-    QStringList opened;
-    bool stillOpen;
-  };
-  const Row rows[] = {
-      {"appointment dialog", &DialogEnterKey::appointmentDialog, "txtSubject", {}, {}, true},
-      {"appointment dialog", &DialogEnterKey::appointmentDialog, "dtpStartTime", {}, {}, true},
+  const mv::EnterCase cases[] = {
+      {"appointment dialog", [this] { return appointmentDialog(); }, "txtSubject", {}, {}, true},
+      {"appointment dialog", [this] { return appointmentDialog(); }, "dtpStartTime", {}, {}, true},
       // A button the user has moved to takes Enter itself.
-      {"appointment dialog", &DialogEnterKey::appointmentDialog, "cmdRecurrence", {"cmdRecurrence"},
+      {"appointment dialog", [this] { return appointmentDialog(); }, "cmdRecurrence", {"cmdRecurrence"},
        {"frmRecurrence"}, true},
-      {"recurrence dialog", &DialogEnterKey::recurrenceDialog, "txtDayInterval", {}, {}, true},
-      {"occurrence picker", &DialogEnterKey::occurrencePicker, "lvwItems", {}, {}, true},
+      {"recurrence dialog", [this] { return recurrenceDialog(); }, "txtDayInterval", {}, {}, true},
+      {"occurrence picker", [this] { return occurrencePicker(); }, "lvwItems", {}, {}, true},
       // The list's own Enter chooses the line; there is no button.
-      {"more-appointments dialog", &DialogEnterKey::moreAppointments, "lvwAppointments", {}, {}, false},
-      {"find dialog", &DialogEnterKey::findDialog, "cboSearch", {"cmdFind"}, {}, true},
-      {"About box", &DialogEnterKey::aboutBox, "", {"cmdOk"}, {}, false},
-      {"About box", &DialogEnterKey::aboutBox, "cmdSysInfo", {"cmdSysInfo"}, {}, true},
-      {"contact dialog", &DialogEnterKey::contactDialog, "txtFName", {}, {}, true},
-      {"note window", &DialogEnterKey::noteWindow, "txtNotes", {}, {}, true},
-      {"property dialog", &DialogEnterKey::propertyPages, "txtDayLength", {}, {}, true},
+      {"more-appointments dialog", [this] { return moreAppointments(); }, "lvwAppointments", {}, {}, false},
+      {"find dialog", [this] { return findDialog(); }, "cboSearch", {"cmdFind"}, {}, true},
+      {"About box", [this] { return aboutBox(); }, "", {"cmdOk"}, {}, false},
+      {"About box", [this] { return aboutBox(); }, "cmdSysInfo", {"cmdSysInfo"}, {}, true},
+      {"contact dialog", [this] { return contactDialog(); }, "txtFName", {}, {}, true},
+      {"note window", [this] { return noteWindow(); }, "txtNotes", {}, {}, true},
+      {"property dialog", [this] { return propertyPages(); }, "txtDayLength", {}, {}, true},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.dialog) + ", focus on " + row.focus);
-    QDialog* dialog = row.open(*this);
-    ASSERT_NE(dialog, nullptr);
-    dialog->show();
-    QWidget* field = *row.focus ? dialog->findChild<QWidget*>(QLatin1String(row.focus)) : dialog;
-    ASSERT_NE(field, nullptr);
-    // An editable box takes the keys in its line.
-    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) field = combo->lineEdit();
-    const mv::EnterOutcome outcome = mv::pressEnterIn(*dialog, *field);
-    EXPECT_EQ(outcome.pressed, row.pressed);
-    EXPECT_EQ(outcome.opened, row.opened);
-    EXPECT_EQ(outcome.stillOpen, row.stillOpen);
-    if (outcome.stillOpen) dialog->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  for (const mv::EnterCase& c : cases) mv::expectEnter(c);
 }
 
 }  // namespace

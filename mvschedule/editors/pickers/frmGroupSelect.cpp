@@ -214,8 +214,9 @@ DialogResult ScheduleDialogs::PickOccurrences(Schedule& control, const std::shar
     picker->setSelectedItem(selectedItem);
     picker->exec();
     if (!picker) return DialogResult::cancelled();
-    DialogResult result = picker->Result();
-    delete picker.data();
-    return result;
+    // Copied straight out of the dialog, which goes afterwards: GCC 12 at -O3 takes the move of a
+    // named result for a read of uninitialised parts of its variant (-Wmaybe-uninitialized).
+    const std::unique_ptr<frmGroupSelect> ended(picker.data());
+    return ended->Result();
   });
 }

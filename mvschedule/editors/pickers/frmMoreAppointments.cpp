@@ -112,8 +112,9 @@ DialogResult frmMoreAppointments::Choose(QWidget* parent, CScheduleCol* items, d
     }
     dialog->exec();
     if (!dialog) return DialogResult::cancelled();
-    DialogResult result = dialog->Result();
-    delete dialog.data();
-    return result;
+    // Copied straight out of the dialog, which goes afterwards: GCC 12 at -O3 takes the move of a
+    // named result for a read of uninitialised parts of its variant (-Wmaybe-uninitialized).
+    const std::unique_ptr<frmMoreAppointments> ended(dialog.data());
+    return ended->Result();
   });
 }

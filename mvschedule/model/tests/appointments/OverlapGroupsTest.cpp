@@ -433,6 +433,8 @@ void matchesThePlainAlgorithm(unsigned seed, int days, int itemCount) {
 
 // Groups in order with their bounds, then each member with its column and count.
 std::string fullLayout(const std::vector<std::shared_ptr<Group>>& groups) {
+  // A stream, not "[" + std::to_string(...): GCC 12 at -O3 warns falsely of overlapping copies
+  // there (-Wrestrict).
   std::ostringstream out;
   out.precision(17);
   for (const auto& g : groups) {

@@ -266,10 +266,10 @@ void frmmain::offerRecovery() {
   ScheduleDb db(folders_.dataFolder);
   const int changes = entries.isEmpty() ? 0 : db.changesIn(replay.writes, replay.deletes);
   const QString question =
-      changes == 1 ? QStringLiteral("Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?")
-                   : QStringLiteral("Kestavo did not close properly. %1 changes to the schedule were not saved. "
-                                    "Restore them?")
-                         .arg(changes);
+      changes == 1
+          ? QStringLiteral("Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?")
+          : QStringLiteral("Kestavo did not close properly. %1 changes to the schedule were not saved. Restore them?")
+                .arg(changes);
   if (changes > 0 && AppMsgBox(question, mv::pbYesNo | mv::piQuestion) == mv::prYes) {
     const QList<AppointmentRow> gone = db.apply(replay.writes, replay.deletes);
     reportGone(gone);

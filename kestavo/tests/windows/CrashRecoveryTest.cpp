@@ -23,7 +23,9 @@ class CrashRecovery : public MainWindowFixture {
     open();
   }
   static QString recoveryQuestion(int n) {
-    if (n == 1) return QStringLiteral("Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
+    if (n == 1) {
+      return QStringLiteral("Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
+    }
     return QStringLiteral("Kestavo did not close properly. %1 changes to the schedule were not saved. Restore them?")
         .arg(n);
   }

@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QLayout>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 
 #include "platform/ColorRef.h"
 
@@ -41,15 +45,43 @@ QMessageBox::Icon iconOf(int icon) {
   }
 }
 
+// A plain-text box; its buttons come next, then fitTitle.
+void setUpBox(QMessageBox& box, const PromptRequest& request) {
+  box.setIcon(iconOf(request.icon()));
+  box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(request.text);
+}
+
+// Qt sizes a box by its text and buttons and leaves the title bar, with the window's own buttons,
+// too narrow for a short message's title. The buttons' row spans the box, so its least width
+// widens the box; a least width set replaces the one of the buttons, hence the larger of the two.
+void fitTitle(QMessageBox& box) {
+  auto* buttons = box.findChild<QDialogButtonBox*>();
+  if (!buttons) return;
+  const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
+  const int forTitle = titleBarWidth(box.windowTitle(), &box) - margins.left() - margins.right();
+  buttons->setMinimumWidth(std::max(forTitle, buttons->minimumSizeHint().width()));
+}
+
 }  // namespace
+
+int titleBarWidth(const QString& title, const QWidget* window) {
+  const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+  const QStyle* style = window ? window->style() : QApplication::style();
+  // A title bar holds a menu button and three window buttons, square, beside the title.
+  const int button =
+      std::max({24, metrics.height() + 8, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window)});
+  return metrics.horizontalAdvance(title) + 5 * button;
+}
 
 PromptResult QtPromptService::messageBox(const PromptRequest& request) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return request.defaultResult();
-  QMessageBox box(iconOf(request.icon()), request.title.isEmpty() ? QApplication::applicationName() : request.title,
-                  request.text, QMessageBox::NoButton, QApplication::activeWindow());
-  box.setTextFormat(Qt::PlainText);
+  QMessageBox box(QApplication::activeWindow());
+  setUpBox(box, request);
   const QList<ButtonSpec> specs = buttonsOf(request.buttons());
   for (const ButtonSpec& spec : specs) box.addButton(spec.button);
+  fitTitle(box);
   int defaultIndex = qBound(0, request.defaultButton() - 1, static_cast<int>(specs.size()) - 1);
   box.setDefaultButton(specs[defaultIndex].button);
   const int clicked = box.exec();
@@ -63,14 +95,14 @@ int QtPromptService::choose(const PromptRequest& request, const QStringList& but
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || buttons.isEmpty()) {
     return PromptService::choose(request, buttons);
   }
-  QMessageBox box(iconOf(request.icon()), request.title.isEmpty() ? QApplication::applicationName() : request.title,
-                  request.text, QMessageBox::NoButton, QApplication::activeWindow());
-  box.setTextFormat(Qt::PlainText);
+  QMessageBox box(QApplication::activeWindow());
+  setUpBox(box, request);
   QList<QPushButton*> made;
   for (qsizetype i = 0; i < buttons.size(); ++i) {
     const bool last = i + 1 == buttons.size();
     made << box.addButton(buttons[i], last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
   }
+  fitTitle(box);
   box.setDefaultButton(made[defaultChoice(request, static_cast<int>(made.size()))]);
   box.setEscapeButton(made.last());
   box.exec();

@@ -1,6 +1,20 @@
 #include "platform/ScriptedPrompt.h"
 
 namespace mv {
+namespace {
+
+// Takes the first scripted text off its queue. Read as a flag and a text, not copied as an
+// optional: GCC 12 at -O3 takes the copy of an empty optional string for a read of an
+// uninitialised one (-Wmaybe-uninitialized).
+std::optional<QString> takeFront(std::deque<std::optional<QString>>& queue) {
+  const bool given = queue.front().has_value();
+  QString text = queue.front().value_or(QString());
+  queue.pop_front();
+  if (!given) return std::nullopt;
+  return text;
+}
+
+}  // namespace
 
 int ScriptedPrompt::messageCount() const {
   int n = 0;
@@ -35,9 +49,7 @@ std::optional<QString> ScriptedPrompt::inputBox(const QString& prompt, const QSt
                                                 const QString& defaultText) {
   asked_.append({Asked::Input, PromptRequest{prompt, title, 0}, defaultText, {}});
   if (inputAnswers_.empty()) return defaultText;
-  std::optional<QString> r = inputAnswers_.front();
-  inputAnswers_.pop_front();
-  return r;
+  return takeFront(inputAnswers_);
 }
 
 std::optional<quint32> ScriptedPrompt::chooseColor(quint32 initial, const QString& title) {
@@ -51,9 +63,7 @@ std::optional<quint32> ScriptedPrompt::chooseColor(quint32 initial, const QStrin
 std::optional<QString> ScriptedPrompt::chooseOpenFile(const QString& title, const QString& filter) {
   asked_.append({Asked::OpenFile, PromptRequest{filter, title, 0}, {}, {}});
   if (fileAnswers_.empty()) return std::nullopt;
-  std::optional<QString> r = fileAnswers_.front();
-  fileAnswers_.pop_front();
-  return r;
+  return takeFront(fileAnswers_);
 }
 
 int ScriptedPrompt::choose(const PromptRequest& request, const QStringList& buttons) {

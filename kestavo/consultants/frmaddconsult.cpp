@@ -15,6 +15,7 @@
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/LeadingNumber.h"
+#include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 
 namespace kestavo {
@@ -62,7 +63,6 @@ frmaddconsult::frmaddconsult(const AppFolders& folders, CRoomCol& rooms, QWidget
                                  ButtonSpec{btnDelete, "&Delete Consultant"}, ButtonSpec{btnClose, "&Close"}}) {
     auto* button = new QPushButton(QString::fromLatin1(spec.caption), this);
     button->setObjectName(QStringLiteral("vbtuser_%1").arg(spec.index));
-    button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, index = spec.index] { vbtuser_Click(index); });
     buttons->addWidget(button);
   }
@@ -79,6 +79,7 @@ frmaddconsult::frmaddconsult(const AppFolders& folders, CRoomCol& rooms, QWidget
   layout->addLayout(grid, 1);
   layout->addLayout(buttons);
   resize(560, 320);
+  mv::setEnterButton(this);
 
   layoutGrid();
   RefreshGrid();
@@ -186,6 +187,11 @@ void frmaddconsult::deleteConsultant() {
     emit ConsultantsChanged();
     RefreshConsult();
   });
+}
+
+void frmaddconsult::done(int result) {
+  if (result != QDialog::Accepted) command([&] { LoadConsultantRooms(*rooms_, folders_.programFolder); });
+  QDialog::done(result);
 }
 
 void frmaddconsult::closeAndFillRooms() {

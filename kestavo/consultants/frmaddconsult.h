@@ -11,7 +11,8 @@ class QTableWidget;
 namespace kestavo {
 
 // "Sales Consultants": the office's list of sales consultants (users.mdb of the program folder).
-// Add, rename and delete consultants; Close makes them the schedule's rooms again. Modal.
+// Add, rename and delete consultants; closing the window, by Close, Esc or the close box, makes them
+// the schedule's rooms again. Modal.
 class frmaddconsult : public QDialog {
   Q_OBJECT
 
@@ -29,6 +30,11 @@ class frmaddconsult : public QDialog {
   void RefreshConsult();
   // Runs the command of a button of `vbtuser`; other indices do nothing.
   void vbtuser_Click(int index);
+
+ protected:
+  // Esc and the close box: the rooms follow the consultants as on Close, but a failure to make
+  // them is only reported; the window closes all the same.
+  void done(int result) override;
 
  signals:
   // A consultant was renamed, with the stored appointments under the old name: appointments on

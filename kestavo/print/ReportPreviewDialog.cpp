@@ -16,6 +16,7 @@
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
 #include "mvschedule/grid/surface/print/PrintTarget.h"
 #include "mvschedule/grid/surface/print/QPrinterTarget.h"
+#include "platform/EnterKey.h"
 
 namespace kestavo {
 
@@ -56,7 +57,6 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportJob& job, QWidget* parent)
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
   print_ = buttons->addButton(QStringLiteral("&Print"), QDialogButtonBox::AcceptRole);
   print_->setObjectName(QStringLiteral("btnprint"));
-  print_->setDefault(true);
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btncancel"));
   connect(buttons, &QDialogButtonBox::accepted, this, &ReportPreviewDialog::printClicked);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -69,6 +69,8 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportJob& job, QWidget* parent)
   layout->addWidget(preview_, 1);
   layout->addLayout(row);
   resize(720, 860);
+  // Enter while choosing where to print must not print yet.
+  mv::setEnterButton(this);
   destinations_->setFocus();
 }
 

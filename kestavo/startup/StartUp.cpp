@@ -127,14 +127,20 @@ void repairAtStart(const QString& file, DbKind kind) {
   }
 }
 
-// The restore window, on its own while the start waits for it to close.
-void restoreAtStart(const AppFolders& folders) {
+// The restore window, on its own while the start waits for it to close. True when files were put
+// back from a backup.
+bool restoreAtStart(const AppFolders& folders) {
   QPointer<frminport> window = new frminport(folders);
   window->setWindowModality(Qt::ApplicationModal);
+  // It is the only window: closing it must not end the program, whose start goes on.
+  window->setAttribute(Qt::WA_QuitOnClose, false);
+  bool restored = false;
+  QObject::connect(window.data(), &frminport::Restored, [&restored] { restored = true; });
   QEventLoop loop;
   QObject::connect(window.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
   window->show();
   if (window) loop.exec();
+  return restored;
 }
 
 }  // namespace
@@ -152,17 +158,22 @@ bool StartUp::retried(const StepError& error, const AppFolders& folders) {
   }
   const QStringList buttons = {QStringLiteral("Repair"), QStringLiteral("Restore from a backup"),
                                QStringLiteral("Retry"), QStringLiteral("Cancel")};
-  const int choice = mv::PromptService::current().choose(
-      mv::PromptRequest{text + QStringLiteral("\r\n\r\nRepair to rebuild the file, Restore from a backup to put "
-                                              "back the files of a backup, Retry to try again, or Cancel to end "
-                                              "Kestavo."),
-                        AppTitle(), mv::piCritical | (3 << 8)},
-      buttons);
-  switch (choice) {
-    case 0: repairAtStart(error.File(), *damaged); return true;
-    case 1: restoreAtStart(folders); return true;
-    case 2: return true;
-    default: return false;
+  // The restore window left without a restore comes back to these choices.
+  for (;;) {
+    const int choice = mv::PromptService::current().choose(
+        mv::PromptRequest{text + QStringLiteral("\r\n\r\nRepair to rebuild the file, Restore from a backup to put "
+                                                "back the files of a backup, Retry to try again, or Cancel to end "
+                                                "Kestavo."),
+                          AppTitle(), mv::piCritical | (3 << 8)},
+        buttons);
+    switch (choice) {
+      case 0: repairAtStart(error.File(), *damaged); return true;
+      case 1:
+        if (restoreAtStart(folders)) return true;
+        break;
+      case 2: return true;
+      default: return false;
+    }
   }
 }
 

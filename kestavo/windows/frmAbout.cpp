@@ -10,6 +10,7 @@
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/Version.h"
 #include "kestavo/windows/AppIcon.h"
+#include "platform/EnterKey.h"
 
 namespace kestavo {
 namespace {
@@ -49,7 +50,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
   auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK->setDefault(true);
+  mv::setEnterButton(this);
   auto* cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
   cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -265,11 +265,12 @@ void frmmain::offerRecovery() {
   const JournalReplay replay = replayOf(entries);
   ScheduleDb db(folders_.dataFolder);
   const int changes = entries.isEmpty() ? 0 : db.changesIn(replay.writes, replay.deletes);
-  if (changes > 0 &&
-      AppMsgBox(QStringLiteral("Kestavo did not close properly. %1 changes to the schedule were not saved. "
-                               "Restore them?")
-                    .arg(changes),
-                mv::pbYesNo | mv::piQuestion) == mv::prYes) {
+  const QString question =
+      changes == 1
+          ? QStringLiteral("Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?")
+          : QStringLiteral("Kestavo did not close properly. %1 changes to the schedule were not saved. Restore them?")
+                .arg(changes);
+  if (changes > 0 && AppMsgBox(question, mv::pbYesNo | mv::piQuestion) == mv::prYes) {
     const QList<AppointmentRow> gone = db.apply(replay.writes, replay.deletes);
     reportGone(gone);
   }

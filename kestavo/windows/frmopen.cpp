@@ -26,6 +26,7 @@
 #include "kestavo/windows/BusyCursor.h"
 #include "kestavo/windows/CustomerForm.h"
 #include "kestavo/windows/DateField.h"
+#include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 
 namespace kestavo {
@@ -153,10 +154,11 @@ void frmopen::buildWindow() {
   for (int i = 0; i < 5; ++i) {
     buttons_[i] = new QPushButton(QLatin1String(buttonCaptions[i]), frame);
     buttons_[i]->setObjectName(QStringLiteral("vbtclose_%1").arg(i));
-    buttons_[i]->setAutoDefault(false);
     connect(buttons_[i], &QPushButton::clicked, this, [this, i] { vbtclose_Click(i); });
   }
-  // Enter in the search text searches; Enter on a row of the list only loads that row.
+  // Enter in the search text searches; Enter on a row of the list only loads that row; elsewhere
+  // it presses nothing.
+  mv::setEnterButton(this);
   connect(find_, &QLineEdit::returnPressed, this, [this] { vbtclose_Click(btSearch); });
   auto* searchRow = new QHBoxLayout;
   searchRow->addWidget(find_, 1);

@@ -14,6 +14,7 @@
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/windows/DateField.h"
 #include "platform/Clock.h"
+#include "platform/EnterKey.h"
 
 namespace kestavo {
 
@@ -52,11 +53,11 @@ frmprint::frmprint(const AppFolders& folders, QWidget* parent) : QDialog(parent)
   for (int i = 0; i < 3; ++i) {
     auto* button = new QPushButton(QLatin1String(buttonCaptions[i]), this);
     button->setObjectName(QStringLiteral("vbtprint_%1").arg(i));
-    button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, i] { vbtprint_Click(i); });
     buttons_[std::size_t(i)] = button;
   }
-  buttons_[btSelected]->setDefault(true);
+  // Enter in a date box must not print.
+  mv::setEnterButton(this);
   row->addWidget(buttons_[btSelected]);
   row->addWidget(buttons_[btAll]);
   row->addStretch(1);

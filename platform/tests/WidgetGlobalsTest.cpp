@@ -97,7 +97,9 @@ TYPED_TEST(SetCombo, SelectsTheFirstMatchByTextOrItemData) {
     select(box, 2);
     Globals::SetCombo(&box, c.value, c.byText);
     EXPECT_EQ(selectedRow(box), c.selected) << c.value.toString().toStdString() << " byText " << c.byText;
-    if constexpr (std::is_same_v<TypeParam, QListWidget>) EXPECT_EQ(box.selectedItems().size(), c.selected < 0 ? 0 : 1);
+    if constexpr (std::is_same_v<TypeParam, QListWidget>) {
+      EXPECT_EQ(box.selectedItems().size(), c.selected < 0 ? 0 : 1);
+    }
   }
 }
 

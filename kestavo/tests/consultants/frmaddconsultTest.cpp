@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <functional>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -143,11 +144,33 @@ TEST_F(ConsultantsWindow, CloseMakesTheConsultantsTheRoomsByNameAndClosesTheWind
   EXPECT_EQ(rooms.Item("Carl")->Id(), UsersDb(folders.programFolder).consultants()[2].key);
 }
 
-TEST_F(ConsultantsWindow, TheTitleBarCloseLeavesTheRoomsAsTheyWere) {
+TEST_F(ConsultantsWindow, EscAndTheCloseBoxAlsoMakeTheConsultantsTheRooms) {
+  // Regression: a consultant added and the window left with Esc had no column until the window
+  // was opened and closed with its button again.
+  const std::function<void(frmaddconsult&)> ways[] = {
+      [](frmaddconsult& w) { QTest::keyClick(nameBox(&w), Qt::Key_Escape); },
+      [](frmaddconsult& w) { w.close(); },
+  };
+  for (const auto& leave : ways) {
+    auto w = open();
+    rooms.Clear();
+    rooms.Add("Old column");
+    nameBox(w.get())->setText(QStringLiteral("Dora %1").arg(stored().size()));
+    press(w.get(), frmaddconsult::btnAdd);
+    leave(*w);
+    EXPECT_FALSE(w->isVisible());
+    QStringList names;
+    for (const auto& room : rooms) names << room->Name();
+    EXPECT_EQ(names, stored());
+  }
+}
+
+TEST_F(ConsultantsWindow, EscClosesTheWindowEvenWhenTheRoomsCannotBeMade) {
   auto w = open();
-  rooms.Add("Old column");
-  w->reject();
-  EXPECT_EQ(rooms.Count(), 1);
+  writeText(programFile(DbKind::Users), "Not a database at all");
+  QTest::keyClick(nameBox(w.get()), Qt::Key_Escape);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(prompt.messageCount(), 1);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(KilledProgram, ABookingConfirmedRightBeforeAKillIsOfferedBackAndTheLockIs
   ASSERT_NE(next.mainWindow(), nullptr) << "the stale lock was taken over";
   ASSERT_GE(prompt.messageCount(), 1);
   EXPECT_EQ(prompt.asked()[0].request.text,
-            "Kestavo did not close properly. 1 changes to the schedule were not saved. Restore them?");
+            "Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
   const QList<AppointmentRow> rows = ScheduleDb(folders.dataFolder).loadRange(QDate::currentDate(), QDate::currentDate());
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].subject, "Booked before the kill");

@@ -5,6 +5,8 @@
 #include <csignal>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "kestavo/backup/TransferWindow.h"
@@ -12,6 +14,8 @@
 #include "kestavo/startup/StartUp.h"
 #include "kestavo/tests/support/KestavoFixture.h"
 #include "kestavo/windows/frmmain.h"
+#include "platform/QtPromptService.h"
+#include "platform/testing/Snapshots.h"
 
 using namespace kestavo;
 
@@ -23,6 +27,17 @@ class StartUpTest : public KestavoFixture {
     qputenv("XDG_DATA_HOME", QFile::encodeName(makeFolder("xdg")));
   }
   ~StartUpTest() override { qputenv("XDG_DATA_HOME", previousDataHome_); }
+
+  // A backup whose schedule holds one appointment, and the data folder's schedule spoiled; the
+  // backup's folder.
+  QString backupAndDamagedSchedule() {
+    const QString backup = makeFolder("backup");
+    for (DbKind kind : allDatabases()) ensureDatabase(backup, kind);
+    sql(dbPath(backup, DbKind::Schedule), "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
+                                          "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'from the backup')");
+    writeText(dataFile(DbKind::Schedule), "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
+    return backup;
+  }
 
   // The environment of a child run: no display, the test's own application-data folder.
   QProcessEnvironment childEnvironment() const {
@@ -152,12 +167,8 @@ TEST_F(StartUpTest, AFailedStartIsOfferedAgainAndGoesOnOnceTheFileIsSetRight) {
 
 TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRestoredFromABackupAndTheStartGoesOn) {
   // Regression: Repair and Restore were reachable only from the main window, which never opened.
-  const QString backup = makeFolder("backup");
-  for (DbKind kind : allDatabases()) ensureDatabase(backup, kind);
-  sql(dbPath(backup, DbKind::Schedule), "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
-                                        "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'from the backup')");
+  const QString backup = backupAndDamagedSchedule();
   const QString damaged = dataFile(DbKind::Schedule);
-  writeText(damaged, "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
   prompt.answerChoice("Restore from a backup");
   // The restore window opens on its own; the office picks the backup and presses Restore.
   QTimer::singleShot(0, [&] {
@@ -180,6 +191,92 @@ TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRestoredFromABackupAndTheStartGo
   EXPECT_TRUE(messages().contains("Restore Completed"));
   EXPECT_EQ(sqlValue(damaged, "SELECT Subject FROM schedule").toString(), "from the backup");
   prompt.answer(mv::prNo);
+  startUp.mainWindow()->close();
+}
+
+TEST_F(StartUpTest, ExitInTheRestoreWindowAtStartGoesBackToTheChoicesAndAfterARestoreGoesOnWithTheStart) {
+  // Regression: Exit in the restore window the start had offered ended the program, before a
+  // restore and after one, so restored files were seen only at the next start.
+  const QString backup = backupAndDamagedSchedule();
+  const QString damaged = dataFile(DbKind::Schedule);
+  prompt.answerChoice("Restore from a backup");
+  prompt.answerChoice("Restore from a backup");
+  // The office leaves the first restore window with Exit; in the second it restores, then exits.
+  int windows = 0;
+  QTimer office;
+  QObject::connect(&office, &QTimer::timeout, [&] {
+    auto* window = qobject_cast<frminport*>(QApplication::activeModalWidget());
+    if (!window || window->property("seen").toBool()) return;
+    window->setProperty("seen", true);
+    if (++windows == 2) {
+      window->chooser()->setFolder(backup);
+      prompt.answer(mv::prYes);
+      window->vbtexport_Click(0);
+    }
+    window->vbtexport_Click(1);
+  });
+  office.start(10);
+  StartUp startUp({"kestavo", folders.dataFolder});
+  QSignalSpy ended(&startUp, &StartUp::Ended);
+  // Run from the program's own event loop, as the splash's timer runs it; a program that ended on
+  // its own leaves that loop before the test ends it.
+  QTimer::singleShot(0, &startUp, [&startUp] {
+    startUp.run();
+    QTimer::singleShot(100, &startUp, [] { QCoreApplication::exit(7); });
+  });
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  giveUp.start(60000);
+  EXPECT_EQ(QApplication::exec(), 7) << "the program ended by itself";
+  EXPECT_EQ(windows, 2);
+  EXPECT_EQ(ended.count(), 0);
+  QStringList choices;
+  for (const auto& asked : prompt.asked()) {
+    if (asked.kind == mv::ScriptedPrompt::Asked::Choice) choices << asked.buttons.join(u',');
+  }
+  EXPECT_EQ(choices.size(), 2);
+  EXPECT_TRUE(messages().contains("Restore Completed"));
+  ASSERT_NE(startUp.mainWindow(), nullptr);
+  EXPECT_TRUE(startUp.mainWindow()->isVisible());
+  EXPECT_EQ(sqlValue(damaged, "SELECT Subject FROM schedule").toString(), "from the backup");
+  prompt.answer(mv::prNo);
+  startUp.mainWindow()->close();
+}
+
+// The office's choices as the real box shows them; every other message answered from the script.
+class RealChoices : public mv::ScriptedPrompt {
+ public:
+  int choose(const mv::PromptRequest& request, const QStringList& buttons) override {
+    return mv::QtPromptService().choose(request, buttons);
+  }
+};
+
+TEST_F(StartUpTest, SnapshotsOfTheStartUpErrorAndTheRestoreWindowAfterARestore) {
+  if (mv::snapshotFolder().isEmpty()) return;
+  const QString backup = backupAndDamagedSchedule();
+  RealChoices office;
+  mv::ScopedPromptService real(&office);
+  QTimer act;
+  QObject::connect(&act, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      EXPECT_TRUE(mv::writeSnapshots(*box, "kestavo-startup-error"));
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == "Restore from a backup") b->click();
+    } else if (auto* window = qobject_cast<frminport*>(modal); window && window->isVisible()) {
+      window->chooser()->setFolder(backup);
+      office.answer(mv::prYes);
+      window->vbtexport_Click(0);
+      EXPECT_TRUE(mv::writeSnapshots(*window, "kestavo-import-after-restore"));
+      window->vbtexport_Click(1);
+    }
+  });
+  act.start(10);
+  StartUp startUp({"kestavo", folders.dataFolder});
+  startUp.run();
+  ASSERT_NE(startUp.mainWindow(), nullptr);
+  office.answer(mv::prNo);
   startUp.mainWindow()->close();
 }
 

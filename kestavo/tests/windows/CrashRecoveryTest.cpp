@@ -22,7 +22,10 @@ class CrashRecovery : public MainWindowFixture {
     if (answer) prompt.answer(*answer);
     open();
   }
-  QString recoveryQuestion(int n) const {
+  static QString recoveryQuestion(int n) {
+    if (n == 1) {
+      return QStringLiteral("Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
+    }
     return QStringLiteral("Kestavo did not close properly. %1 changes to the schedule were not saved. Restore them?")
         .arg(n);
   }
@@ -57,6 +60,19 @@ TEST_F(CrashRecovery, ABookingConfirmedBeforeACrashIsOfferedBackAndStoredOnYes) 
   // Asked once: the next start has nothing to offer.
   crashAndStartAgain();
   EXPECT_EQ(prompt.messageCount(), 0);
+}
+
+TEST_F(CrashRecovery, TheOfferCountsOneChangeInTheSingularAndMoreInThePlural) {
+  // Regression: one change was offered as "1 changes to the schedule were not saved".
+  addItem(kToday, QTime(10, 0), "Room1")->setSubject("first");
+  crashAndStartAgain(mv::prNo);
+  EXPECT_EQ(prompt.asked()[0].request.text,
+            "Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
+  addItem(kToday, QTime(11, 0), "Room1")->setSubject("second");
+  addItem(kToday, QTime(12, 0), "Room1")->setSubject("third");
+  crashAndStartAgain(mv::prNo);
+  EXPECT_EQ(prompt.asked()[0].request.text,
+            "Kestavo did not close properly. 2 changes to the schedule were not saved. Restore them?");
 }
 
 TEST_F(CrashRecovery, NoDropsTheChangesAndTheQuestionIsNotAskedAgain) {

@@ -10,6 +10,7 @@
 
 #include "mvschedule/editors/about/LibraryInfo.h"
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
+#include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 #include "platform/PromptService.h"
 
@@ -53,10 +54,9 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
   auto* cmdOk = new QPushButton(QStringLiteral("OK"), this);
   cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdOk->setDefault(true);
+  mv::setEnterButton(this, cmdOk);
   auto* cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
   cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-  cmdSysInfo->setAutoDefault(false);
   connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
 

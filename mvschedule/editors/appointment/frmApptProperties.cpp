@@ -37,6 +37,7 @@
 #include "mvschedule/model/transfer/FileOps.h"
 #include "platform/ClockTimer.h"
 #include "platform/DesktopHandler.h"
+#include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 #include "platform/PromptService.h"
 
@@ -73,6 +74,8 @@ bool mayRunCode(const QFileInfo& file) {
 frmApptProperties::frmApptProperties(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmApptProperties"));
   buildUi();
+  // The commands are on the tool bar: Enter in a field (the subject, say) presses no button.
+  mv::setEnterButton(this);
   timer_ = new mv::ClockTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
   timer_->setInterval(kAliveInterval);

@@ -36,6 +36,7 @@
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/Clock.h"
+#include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 
@@ -99,11 +100,9 @@ frmFind::frmFind(QWidget* parent) : QDialog(parent) {
   connect(tabFind_, &QTabWidget::currentChanged, this, [this] { ClearAdvancedEditArea(); });
 
   cmdFind_ = named(new QPushButton(LoadResString(367), this), "cmdFind");
-  cmdFind_->setDefault(true);
-  cmdFind_->setAutoDefault(true);
   cmdStop_ = named(new QPushButton(LoadResString(368), this), "cmdStop");
   cmdStop_->setEnabled(false);
-  cmdStop_->setAutoDefault(false);
+  mv::setEnterButton(this, cmdFind_);
   picFind_ = named(new QLabel(this), "picFind");
   picFind_->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(QSize(32, 32), devicePixelRatioF()));
   picFind_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -237,7 +236,6 @@ void frmFind::buildAdvancedPage(QWidget* page) {
   lvwCriteria_->header()->setSectionResizeMode(QHeaderView::Stretch);
   lblCriteria->setBuddy(lvwCriteria_);
   cmdRemove_ = named(new QPushButton(LoadResString(630), page), "cmdRemove");
-  cmdRemove_->setAutoDefault(false);
   auto* tdlDefine = mv::dialogs::sectionLine(LoadResString(632), QStringLiteral("tdlDefineCriteria"), page);
   cboField_ = named(new QComboBox(page), "cboField");
   for (qint32 field = 1; field <= FindConditions::kFieldCount; ++field) {
@@ -251,7 +249,6 @@ void frmFind::buildAdvancedPage(QWidget* page) {
   cboBoolean_->addItem(LoadResString(627), true);
   dtpValue_ = named(new QDateTimeEdit(page), "dtpValue");
   cmdAddToList_ = named(new QPushButton(LoadResString(631), page), "cmdAddToList");
-  cmdAddToList_->setAutoDefault(false);
 
   connect(cboField_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (index >= 0) {

@@ -19,6 +19,7 @@
 #include "mvschedule/model/common/ModelSupport.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 
 namespace {
@@ -55,7 +56,6 @@ class CheckFrameStyle : public QProxyStyle {
 QPushButton* button(int textId, const char* name, QWidget* parent) {
   auto* b = new QPushButton(LoadResString(textId), parent);
   b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
   return b;
 }
 
@@ -81,7 +81,7 @@ frmGroupSelect::frmGroupSelect(QWidget* parent) : QDialog(parent) {
   auto* cmdUnselectAll = button(348, "cmdSelect1", this);
   auto* cmdOk = button(332, "cmdButton0", this);
   auto* cmdCancel = button(333, "cmdButton1", this);
-  cmdOk->setDefault(true);
+  mv::setEnterButton(this);
   connect(cmdSelectAll, &QPushButton::clicked, this, &frmGroupSelect::SelectAll);
   connect(cmdUnselectAll, &QPushButton::clicked, this, &frmGroupSelect::UnselectAll);
   connect(cmdOk, &QPushButton::clicked, this, &frmGroupSelect::Ok);
@@ -241,8 +241,9 @@ DialogResult ScheduleDialogs::PickOccurrences(Schedule& control, const std::shar
     picker->setSelectedItem(selectedItem);
     picker->exec();
     if (!picker) return DialogResult::cancelled();
-    DialogResult result = picker->Result();
-    delete picker.data();
-    return result;
+    // Copied straight out of the dialog, which goes afterwards: GCC 12 at -O3 takes the move of a
+    // named result for a read of uninitialised parts of its variant (-Wmaybe-uninitialized).
+    const std::unique_ptr<frmGroupSelect> ended(picker.data());
+    return ended->Result();
   });
 }

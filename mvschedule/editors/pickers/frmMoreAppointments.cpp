@@ -11,6 +11,7 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/ModelSupport.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 
@@ -48,6 +49,7 @@ frmMoreAppointments::frmMoreAppointments(QWidget* parent) : QDialog(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(list_);
   mv::dialogs::swallowHelpKey(this);
+  mv::setEnterButton(this);
   setDisplayDate(0);
   setMinimumSize(kWidth, kHeight);
   resize(kWidth, kHeight);
@@ -110,8 +112,9 @@ DialogResult frmMoreAppointments::Choose(QWidget* parent, CScheduleCol* items, d
     }
     dialog->exec();
     if (!dialog) return DialogResult::cancelled();
-    DialogResult result = dialog->Result();
-    delete dialog.data();
-    return result;
+    // Copied straight out of the dialog, which goes afterwards: GCC 12 at -O3 takes the move of a
+    // named result for a read of uninitialised parts of its variant (-Wmaybe-uninitialized).
+    const std::unique_ptr<frmMoreAppointments> ended(dialog.data());
+    return ended->Result();
   });
 }

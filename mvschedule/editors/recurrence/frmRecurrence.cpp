@@ -13,6 +13,7 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/recurrence/CRecurrence.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 #include "platform/PromptService.h"
 
@@ -45,7 +46,7 @@ frmRecurrence::frmRecurrence(QWidget* parent) : QDialog(parent) {
   auto* cmdCancel = new QPushButton(LoadResString(333), this);
   cmdCancel->setObjectName(QStringLiteral("cmdButton1"));
   // No default button: Enter in a box must not close the dialog. Esc presses Cancel.
-  for (QPushButton* b : {cmdOk, cmdCancel}) b->setAutoDefault(false);
+  mv::setEnterButton(this);
   connect(cmdOk, &QPushButton::clicked, this, &frmRecurrence::Ok);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;

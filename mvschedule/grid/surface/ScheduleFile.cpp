@@ -175,7 +175,10 @@ bool ScheduleFile::ImportXML(const CXMLParameters& options) {
     if (foreign || root.Name() != kRootName) return false;
 
     // Every setting is checked before any is applied: a bad one reads nothing at all.
-    const SavedProperties saved = dropped ? SavedProperties() : savedProperties(doc, options);
+    // Assigned, not chosen by ?: between two values: GCC 12 at -O3 takes the copy of an empty
+    // optional for a read of an uninitialised one (-Wmaybe-uninitialized).
+    SavedProperties saved;
+    if (!dropped) saved = savedProperties(doc, options);
     // The appointments are read first, into items of no collection: until they are all read the
     // user may call the load off, and the control is still exactly as it was.
     std::vector<std::unique_ptr<ScheduleItemsXml::ReadItems>> readItems;

@@ -142,7 +142,7 @@ double Schedule::SelectorStartTime() const {
   const ScheduleContext& d = *d_;
   if (!d.settings.AllowSelector) return kNoTime;
   const double start = d.settings.StartTime;
-  const double slot = d.settings.ScheduleIncrement / 1440.0;
+  const double slot = static_cast<int>(d.settings.ScheduleIncrement) / 1440.0;
   const ScheduleState::Selection& sel = d.state.selection;
   const qint32 mode = d.viewMode();
   if (mode <= vmcNormalDayRoomTopTimeLeft) return start + sel.SelectedRow * slot;
@@ -158,7 +158,7 @@ void Schedule::setSelectorStartTime(double value) {
   const double minutes = minutesOf(value);
   if (minutes < startMinutes || minutes > startMinutes + DayLength() * 60) return;
   d.report("SelectorStartTime", "[Let]", [&] {
-    const auto index = static_cast<qint32>((minutes - startMinutes) / ScheduleIncrement());
+    const auto index = static_cast<qint32>((minutes - startMinutes) / static_cast<int>(ScheduleIncrement()));
     const qint32 mode = d.viewMode();
     if (mode <= vmcNormalDayRoomTopTimeLeft) {
       d.state.selection.SelectedRow = index;

@@ -14,12 +14,15 @@
 #include "mvschedule/lists/contacts/ContactProperties.h"
 #include "mvschedule/model/common/CEventPass.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 #include "platform/PromptService.h"
 
 frmContactProperties::frmContactProperties(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmContactProperties"));
   buildUi();
+  // The commands are on the tool bar: Enter in a field presses no button.
+  mv::setEnterButton(this);
   setAmIModal(true);
 }
 

@@ -14,6 +14,7 @@
 #include "mvschedule/lists/notes/Notes.h"
 #include "mvschedule/model/transfer/EditorWindowRegistry.h"
 #include "platform/ColorRef.h"
+#include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 
 namespace {
@@ -34,6 +35,7 @@ frmNoteProperties::frmNoteProperties(QWidget* parent)
   titleBar_->setObjectName(QStringLiteral("TitleBar1"));
   text_->setObjectName(QStringLiteral("txtNotes"));
   grip_->setObjectName(QStringLiteral("NoteSizeGrip"));
+  mv::setEnterButton(this);
   mv::reportErrors(kModule, "Form_Load", [&] {
     titleBar_->setCaption(QStringLiteral("[NOTE]"));
     titleBar_->setFont(QFont(QStringLiteral("Arial"), 10));

@@ -7,7 +7,6 @@
 namespace {
 
 char16_t unit(QChar c) { return c.unicode(); }
-char16_t unit(char c) { return static_cast<unsigned char>(c); }
 
 // The value of each hexadecimal digit by its code below 256, -1 for anything else: one load per
 // digit where three range tests were. The upper-case table knows no lower-case digit.

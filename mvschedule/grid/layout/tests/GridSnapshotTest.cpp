@@ -39,8 +39,9 @@ class GridSnapshot : public ItemPaintFixture {
         for (int k = 0; k < 3; ++k) {
           const int start = 8 * 60 + ((day * 7 + r * 5 + k * 11) % 16) * 30;
           const int length = 30 * (1 + (day + r + k) % 4);
+          ++n;
           auto item = add(kFirstDay + day, start, length, QString::fromLatin1(rooms[r]),
-                          QStringLiteral("Visit %1\nCustomer %2").arg(++n).arg(n * 7 % 100));
+                          QStringLiteral("Visit %1\nCustomer %2").arg(n).arg(n * 7 % 100));
           item->setSubject(QStringLiteral("Visit %1").arg(n));
           item->setBackColor(colors[n % 4]);
           item->setCategory(QString::fromLatin1(categories[n % 3]));

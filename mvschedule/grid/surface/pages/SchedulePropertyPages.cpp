@@ -10,6 +10,7 @@
 #include "mvschedule/grid/surface/pages/pagGeneral.h"
 #include "mvschedule/grid/surface/pages/pagOtherCategories.h"
 #include "mvschedule/grid/surface/pages/pagRooms.h"
+#include "platform/EnterKey.h"
 
 SchedulePropertyPages::SchedulePropertyPages(const QList<Schedule*>& controls, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SchedulePropertyPages"));
@@ -37,6 +38,8 @@ SchedulePropertyPages::SchedulePropertyPages(const QList<Schedule*>& controls, Q
   connect(buttons_->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, [this] { Apply(); });
   for (SchedulePropertyPage* page : pages_)
     connect(page, &SchedulePropertyPage::ChangedChanged, this, &SchedulePropertyPages::updateApply);
+  // Enter in a page's field presses none of the page's buttons nor OK.
+  mv::setEnterButton(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_, 1);

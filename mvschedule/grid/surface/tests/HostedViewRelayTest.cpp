@@ -417,7 +417,9 @@ TEST_F(HostedViewRelayTest, WhileFrozenOnlyTheMonthDragTipReachesTheHost) {
     const QVariantList back = c.raise();
     const bool passes = c.month && QByteArray(c.event) == "BeforeDragTip";
     EXPECT_EQ(log.calls, passes ? 1 : 0);
-    if (passes) EXPECT_EQ(back, c.back);
+    if (passes) {
+      EXPECT_EQ(back, c.back);
+    }
     QObject::disconnect(control.get(), nullptr, control.get(), nullptr);
   }
 }
@@ -452,7 +454,9 @@ TEST_F(HostedViewRelayTest, DeletePromptOfAViewRunsTheControlsDeleteAlsoWhileFro
     // The control asks; the question names the item's time and length.
     EXPECT_EQ(prompt_.messageCount(), 1);
     EXPECT_EQ(seenPrompt.isEmpty(), frozen);
-    if (!frozen) EXPECT_TRUE(seenPrompt.startsWith(ResText(102))) << seenPrompt.toStdString();
+    if (!frozen) {
+      EXPECT_TRUE(seenPrompt.startsWith(ResText(102))) << seenPrompt.toStdString();
+    }
     QObject::disconnect(control.get(), &Schedule::BeforeDelete, nullptr, nullptr);
     prompt_.clear();
   }

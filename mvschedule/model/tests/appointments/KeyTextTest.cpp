@@ -58,7 +58,9 @@ TEST(KeyText, GuidReadFromUtf8RefusesEveryByteButAnUpperCaseDigit) {
       const bool digit = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F');
       const std::optional<KeyText> direct = KeyText::fromGuidText(QUtf8StringView(text));
       ASSERT_EQ(direct.has_value(), digit) << at << " " << byte;
-      if (digit) EXPECT_TRUE(*direct == KeyText(QString::fromLatin1(text))) << at << " " << byte;
+      if (digit) {
+        EXPECT_TRUE(*direct == KeyText(QString::fromLatin1(text))) << at << " " << byte;
+      }
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -432,14 +433,16 @@ void matchesThePlainAlgorithm(unsigned seed, int days, int itemCount) {
 
 // Groups in order with their bounds, then each member with its column and count.
 std::string fullLayout(const std::vector<std::shared_ptr<Group>>& groups) {
-  std::string out;
+  // A stream, not "[" + std::to_string(...): GCC 12 at -O3 warns falsely of overlapping copies
+  // there (-Wrestrict).
+  std::ostringstream out;
+  out.precision(17);
   for (const auto& g : groups) {
-    out += "[" + std::to_string(g->StartBound()) + "," + std::to_string(g->EndBound()) + "]";
-    for (const auto& m : *g->ScheduleItems())
-      out += " " + std::to_string(m->id) + ":" + std::to_string(m->column) + "/" + std::to_string(m->columnCount);
-    out += "\n";
+    out << '[' << g->StartBound() << ',' << g->EndBound() << ']';
+    for (const auto& m : *g->ScheduleItems()) out << ' ' << m->id << ':' << m->column << '/' << m->columnCount;
+    out << '\n';
   }
-  return out;
+  return out.str();
 }
 
 // A batch gives what adding its items one by one gives, over groups held already: points on the

@@ -461,7 +461,9 @@ TEST_F(ScheduleXml, ManyDamagedAppointmentsShowOneBoxWithACount) {
     EXPECT_EQ(boxes(), before + 1);
     EXPECT_TRUE(lastBox().startsWith(boxOf("CScheduleEl", 13)));
     EXPECT_EQ(lastBox().contains("more item"), c.lastLine != nullptr);
-    if (c.lastLine) EXPECT_TRUE(lastBox().endsWith(QString::fromLatin1(c.lastLine) + "\r\n")) << qPrintable(lastBox());
+    if (c.lastLine) {
+      EXPECT_TRUE(lastBox().endsWith(QString::fromLatin1(c.lastLine) + "\r\n")) << qPrintable(lastBox());
+    }
   }
 }
 

@@ -35,7 +35,9 @@ TEST(FlatTable, AgreesWithAReferenceMapThroughInsertsAndRemovalsInLongRuns) {
       const auto found = table.constFind(k);
       const auto expected = reference.find(k);
       ASSERT_EQ(found != table.constEnd(), expected != reference.end()) << "key " << k << " step " << step;
-      if (expected != reference.end()) ASSERT_EQ(*found, expected->second);
+      if (expected != reference.end()) {
+        ASSERT_EQ(*found, expected->second);
+      }
     }
   }
 }

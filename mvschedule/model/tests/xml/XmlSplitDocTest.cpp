@@ -155,7 +155,9 @@ TEST(XmlSplitDoc, ReadsAndRefusesTextsAsTheWholeDocumentDoes) {
   const QString wholeRefusal = refusal([&] { whole.Load(QString(), halves); });
   XmlSplitDoc split(QStringLiteral("ScheduleItems"), QLatin1StringView("Appointment"));
   EXPECT_EQ(refusal([&] { split.Load(QString(), halves); }), wholeRefusal);
-  if (wholeRefusal.isEmpty()) EXPECT_EQ(contentOf(split.Doc(), &split), contentOf(whole, nullptr));
+  if (wholeRefusal.isEmpty()) {
+    EXPECT_EQ(contentOf(split.Doc(), &split), contentOf(whole, nullptr));
+  }
 }
 
 // The items really are kept apart: the tree holds none of them, and a read can stop early.

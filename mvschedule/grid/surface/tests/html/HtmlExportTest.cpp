@@ -237,7 +237,9 @@ TEST_F(HtmlExportTest, OverwriteDecidesWhetherExistingFilesAreReplaced) {
     EXPECT_EQ(control->ExportHTML(*p), c.result);
     EXPECT_EQ(readText(main) == "old", c.existing && !c.result);
     EXPECT_EQ(log.events.isEmpty(), !c.result);
-    if (c.frames) EXPECT_EQ(filesIn(folder), c.files);
+    if (c.frames) {
+      EXPECT_EQ(filesIn(folder), c.files);
+    }
   }
 }
 

@@ -135,7 +135,9 @@ TEST_F(GeneralPage, DayLengthTextsAreCheckedAgainstTheRangeAndTheStartTime) {
     page().CheckDayLength();
     EXPECT_EQ(edit("txtDayLength")->text(), QString::fromLatin1(c.shown)) << c.typed;
     EXPECT_EQ(boxes(), c.textId ? 1 : 0) << c.typed;
-    if (c.textId) EXPECT_EQ(lastBox(), ResText(c.textId)) << c.typed;
+    if (c.textId) {
+      EXPECT_EQ(lastBox(), ResText(c.textId)) << c.typed;
+    }
   }
 }
 

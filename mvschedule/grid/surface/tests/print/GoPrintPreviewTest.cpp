@@ -264,7 +264,9 @@ TEST(PageRange, OnlyTheChosenPagesReachThePrinter) {
     CPrinterParameter settings;
     ASSERT_TRUE(target.begin(settings));
     for (int page = 1; page <= 5; ++page) {
-      if (page > 1) ASSERT_TRUE(target.newPage());
+      if (page > 1) {
+        ASSERT_TRUE(target.newPage());
+      }
       target.drawText(QPoint(0, 0), QStringLiteral("page %1").arg(page));
       target.fillBox(QRect(0, 0, 10, 10), Qt::red);
     }

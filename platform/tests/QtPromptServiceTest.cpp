@@ -1,0 +1,80 @@
+#include "platform/QtPromptService.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "platform/testing/Snapshots.h"
+
+namespace {
+
+// Runs `look` on the message box once it is up, then closes it with its default button.
+void whenBoxIsUp(const std::function<void(QMessageBox&)>& look) {
+  QTimer::singleShot(0, [look] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    look(*box);
+    box->defaultButton()->click();
+  });
+}
+
+// Regression: short messages had boxes so narrow that the desktop cut their titles to "K...",
+// "Ke...avo" or "...".
+TEST(QtPromptService, AShortMessagesBoxIsWideEnoughForItsTitle) {
+  struct Row {
+    const char* title;  // empty: the application's name
+    const char* text;
+    int buttons;
+    const char* picture;
+  };
+  const Row rows[] = {
+      {"", "Saved schedule.", mv::pbOKOnly, "message-box-short"},
+      {"File Exported", "Done.", mv::pbOKOnly | mv::piInformation, nullptr},
+      {"Delete?", "Sure?", mv::pbYesNo | mv::piQuestion, nullptr},
+      {"Error!", "", mv::pbOKOnly, nullptr},
+  };
+  const QString name = QApplication::applicationName();
+  QApplication::setApplicationName(QStringLiteral("Kestavo"));
+  mv::QtPromptService service;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.title);
+    const QString title = *row.title ? QString::fromLatin1(row.title) : QStringLiteral("Kestavo");
+    int width = 0;
+    whenBoxIsUp([&](QMessageBox& box) {
+      EXPECT_EQ(box.windowTitle(), title);
+      width = box.frameGeometry().width();
+      if (row.picture) mv::writeSnapshots(box, QString::fromLatin1(row.picture));
+    });
+    service.messageBox(mv::PromptRequest{QString::fromLatin1(row.text), QString::fromLatin1(row.title), row.buttons});
+    // The title in the title bar's font, beside a menu button and three window buttons at least
+    // a line of that font high and wide.
+    const QFontMetrics bar(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(width, bar.horizontalAdvance(title) + 4 * bar.height()) << "box " << width;
+  }
+  // The same for a box of named choices, whose buttons keep their whole captions.
+  int width = 0;
+  whenBoxIsUp([&](QMessageBox& box) {
+    width = box.frameGeometry().width();
+    for (QAbstractButton* button : box.buttons())
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+  });
+  service.choose(mv::PromptRequest{QStringLiteral("Go?"), QStringLiteral("Restore from a backup"), 0},
+                 {QStringLiteral("Yes"), QStringLiteral("No")});
+  const QFontMetrics bar(QApplication::font("QMdiSubWindowTitleBar"));
+  EXPECT_GE(width, bar.horizontalAdvance(QStringLiteral("Restore from a backup")) + 4 * bar.height());
+  whenBoxIsUp([&](QMessageBox& box) {
+    for (QAbstractButton* button : box.buttons())
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+  });
+  service.choose(mv::PromptRequest{QStringLiteral("Kestavo could not start."), QString(), 0},
+                 {QStringLiteral("Repair"), QStringLiteral("Restore from a backup"), QStringLiteral("Retry"),
+                  QStringLiteral("Cancel")});
+  QApplication::setApplicationName(name);
+}
+
+}  // namespace

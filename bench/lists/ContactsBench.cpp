@@ -68,6 +68,7 @@ BENCHMARK(BM_Contacts_Import)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 
 void BM_Contacts_Repaint(benchmark::State& state) {
   keepFreedMemory();
+  benchApplication();  // the control comes before the contact file that would make it
   const int n = int(state.range(0));
   Contacts control;
   control.resize(800, 600);

@@ -147,13 +147,11 @@ TEST_F(ContactsFixture, FourthColumnEnablesScrolling) {
   EXPECT_GE(control.FirstVisibleColumn() + control.VisibleColumnCount() - 1, 4);
 }
 
-// The first row of the surface that holds a pixel of the colour, from the top; -1 for none.
-int firstRowWith(const QImage& image, QColor color, int from = 0) {
-  const QImage img = image.convertToFormat(QImage::Format_RGB32);
+// The first row of the surface, from the top, that shows text drawn in `ink` on white; -1 for none.
+int firstRowWith(const QImage& image, QColor ink, int from = 0) {
   const qreal dpr = image.devicePixelRatio();
-  for (int y = int(from * dpr); y < img.height(); ++y)
-    for (int x = 0; x < int(400 * dpr); ++x)
-      if (QColor(img.pixel(x, y)) == color) return int(y / dpr);
+  for (int y = int(from * dpr); y < image.height(); ++y)
+    if (mv::hasInkNearer(image, QRect(0, y, int(400 * dpr), 1), ink, Qt::white)) return int(y / dpr);
   return -1;
 }
 

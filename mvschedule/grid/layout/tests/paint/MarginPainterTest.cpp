@@ -81,7 +81,11 @@ TEST_F(HeaderPaint, HostForeColourReachesTheCaptionExceptInDatesDownTheLeft) {
     const QRect cell =
         across ? QRect(x, 0, 100, geometry().dayHeaderSize()) : QRect(0, y, geometry().dayHeaderSize(), 30);
     EXPECT_EQ(at(cell.left(), cell.center().y()), color(kRed)) << c.mode;  // the outline
-    EXPECT_EQ(contains(cell.adjusted(2, 2, -2, -2), color(kRed)), c.captionRed) << c.mode;
+    const QRect inside = cell.adjusted(2, 2, -2, -2);
+    if (c.captionRed)
+      EXPECT_TRUE(hasInk(inside, color(kRed), color(control->DayRoomBackColor()))) << c.mode;
+    else
+      EXPECT_FALSE(contains(inside, color(kRed))) << c.mode;
   }
 }
 
@@ -276,7 +280,8 @@ TEST_F(MarginPaint, HeaderAndMarginColoursFollowADarkPalette) {
   control->setHeaderDateFormat("d");
   paintHeaders();
   EXPECT_EQ(at(geometry().leftMarginCor() + 5, geometry().headerSize() / 2), QColor(0x35, 0x35, 0x35));
-  EXPECT_TRUE(contains(QRect(geometry().leftMarginCor(), 0, 100, geometry().headerSize()), QColor(0xEE, 0xEE, 0xEE)));
+  EXPECT_TRUE(hasInk(QRect(geometry().leftMarginCor(), 0, 100, geometry().headerSize()), QColor(0xEE, 0xEE, 0xEE),
+                     QColor(0x35, 0x35, 0x35)));
   paintTimeMargin();
   EXPECT_EQ(at(5, bandBottom() + 15), QColor(0x35, 0x35, 0x35));
 }

@@ -6,6 +6,7 @@
 
 #include "mvschedule/grid/layout/tests/support/GridFixture.h"
 #include "platform/ColorRef.h"
+#include "platform/testing/PixelChecks.h"
 #include "platform/tests/support/PixelProbe.h"
 
 // A grid control whose painters draw into a back buffer of the test's own: a white image of the
@@ -29,6 +30,11 @@ class PainterFixture : public GridFixture {
       for (int x = r.left(); x <= r.right(); ++x)
         if (at(x, y) == c) return true;
     return false;
+  }
+  // Whether text drawn in `ink` on `fill` shows in the logical rectangle, in whatever font.
+  bool hasInk(const QRect& r, const QColor& ink, const QColor& fill) const {
+    const qreal ratio = image.devicePixelRatio();
+    return mv::hasInkNearer(image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toRect(), ink, fill);
   }
 
   QImage image;

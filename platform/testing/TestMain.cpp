@@ -11,6 +11,12 @@ int main(int argc, char** argv) {
   qputenv("FONTCONFIG_FILE", MV_TEST_FONTCONFIG);
   qunsetenv("FONTCONFIG_SYSROOT");
   qunsetenv("QT_QPA_PLATFORMTHEME");
+  // The tests read the library's messages and formats as a desktop without a chosen language
+  // shows them; the machine's own language would pick another message table. A test that runs
+  // itself again under another locale names it in MV_TEST_LOCALE.
+  const QByteArray locale = qgetenv("MV_TEST_LOCALE");
+  qputenv("LC_ALL", locale.isEmpty() ? QByteArray("C.UTF-8") : locale);
+  qunsetenv("LANGUAGE");
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -46,7 +46,7 @@ TEST(MessageDates, MaxDateMessageNamesTheWholeYear) {
 TEST(MessageDates, MaxDateMessageUnderAUnitedStatesLocaleReadsTheYear2400) {
   // The system locale is read once per process: run the test above in one started under en_US.
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+  env.insert(QStringLiteral("MV_TEST_LOCALE"), QStringLiteral("en_US.UTF-8"));
   env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
   env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
   QProcess child;

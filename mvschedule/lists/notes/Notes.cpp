@@ -2,6 +2,8 @@
 // the note windows. Drag and drop are in NotesDrag.cpp, the note file in NotesFile.cpp.
 #include "mvschedule/lists/notes/Notes.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -488,6 +490,9 @@ bool Notes::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (watched == list_) {
+    // A key the rename box leaves unused (Enter that ends the rename) climbs to the list; it is
+    // the box's key, not the list's.
+    if (event->type() == QEvent::KeyPress && renameBoxOpen()) return false;
     if (event->type() == QEvent::KeyPress) {
       auto* e = static_cast<QKeyEvent*>(event);
       onKey(e);
@@ -504,6 +509,12 @@ bool Notes::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// The rename box is the list's only child on its viewport; it is hidden the moment the rename ends.
+bool Notes::renameBoxOpen() const {
+  const auto children = list_->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  return std::any_of(children.begin(), children.end(), [](const QWidget* w) { return w->isVisible(); });
 }
 
 void Notes::keyReleaseEvent(QKeyEvent* event) { QWidget::keyReleaseEvent(event); }

@@ -190,6 +190,7 @@ class Notes : public QWidget {
   void makeDefaultNote();
   void onDoubleClick();
   void onKey(QKeyEvent* event);
+  bool renameBoxOpen() const;
   void onItemChanged(QListWidgetItem* item);
   void onTimer();
   // Drag and drop (NotesDrag.cpp).

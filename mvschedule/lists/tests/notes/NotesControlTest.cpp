@@ -53,6 +53,28 @@ TEST_F(NotesControlTest, ListItemIShowsNoteIAfterAddRemoveAndRename) {
   EXPECT_EQ(captions(), texts());
 }
 
+TEST_F(NotesControlTest, EnterThatEndsARenameOpensNoNoteWindow) {
+  addNotes({"alpha", "beta"});
+  int beforeEdits = 0;
+  QObject::connect(control.get(), &Notes::BeforeEdit, [&](qint32, bool& cancel) {
+    ++beforeEdits;
+    cancel = true;
+  });
+  list().setCurrentRow(1);
+  list().setFocus();
+  QTest::keyClick(&list(), Qt::Key_F2);
+  auto* editor = list().viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("gamma");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(texts(), QStringList({"alpha", "gamma"}));
+  EXPECT_EQ(beforeEdits, 0);
+  // Once the rename has ended, Enter on the list opens the selected note again.
+  QTest::keyClick(&list(), Qt::Key_Return);
+  EXPECT_EQ(beforeEdits, 1);
+}
+
 TEST_F(NotesControlTest, TheListFollowsTheCollectionAfterAClearWhoseDeletesTheHostCancelled) {
   for (const bool renaming : {false, true}) {
     SCOPED_TRACE(renaming ? "while an item is renamed" : "with no item renamed");

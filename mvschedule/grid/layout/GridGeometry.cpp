@@ -411,8 +411,8 @@ void GridGeometry::calculateEventHeaderHeight(bool force) {
     if (m == vmcNormalRoomTopTimeLeft) {
       band = d_.items->MaxEventsPerCol(1, rooms());
     } else if (m == vmcNormalDayTopTimeLeft || m == vmcNormalDayRoomTopTimeLeft) {
-      const double first = firstVisibleDay();
-      band = d_.items->MaxEventsPerCol(first, first + days - 1);
+      const auto [first, last] = bandDays();
+      band = d_.items->MaxEventsPerCol(first, last);
     }
   }
   // The public getter counts the rows only where the band is shown; half a row stays either way.
@@ -423,6 +423,14 @@ void GridGeometry::calculateEventHeaderHeight(bool force) {
   } else {
     d_.cache.IsDirtyEventHeaderHeight = false;
   }
+}
+
+std::pair<double, double> GridGeometry::bandDays() {
+  const ScheduleState::Layout& layout = d_.state.layout;
+  if (d_.printing() && layout.BandDaysSet)
+    return {layout.BandFirstDay, layout.BandLastDay};
+  const double first = std::floor(firstVisibleDay());
+  return {first, first + visibleDayCount() - 1};
 }
 
 bool GridGeometry::tabsVisible() const {

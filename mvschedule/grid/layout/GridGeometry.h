@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <memory>
+#include <utility>
 
 #include "mvschedule/grid/surface/ScheduleSettings.h"
 
@@ -79,6 +80,9 @@ class GridGeometry {
   // The all-day band of views 0 to 2 from the items of the visible days, when forced or stale.
   // Forced, every cached size is marked stale afterwards.
   void calculateEventHeaderHeight(bool force);
+  // The first and last day the all-day band is laid out for: the days in view, or while printing
+  // the whole printed stretch.
+  std::pair<double, double> bandDays();
   bool tabsVisible() const;
   // Whether the control runs in a program rather than sitting in a form designer: the container's
   // "UserMode" property (a dynamic property of the control's parent widget); True when it has none.

@@ -35,6 +35,7 @@ struct ScheduleState {
     bool BandDaysSet = false;
     double BandFirstDay = 0;
     double BandLastDay = 0;
+    qint32 BandEvents = 0;  // the rows the band needs for those days, counted once
     QRect PrintStretch;
     // Keys reach the control before its children (the grid views; the hosted views take their own).
     bool KeyPreview = false;

@@ -180,9 +180,10 @@ bool GridFrameRenderer::Print(double first, double last, double firstTimeOrRoom,
     const qint64 slotCount = startMinutes == endMinutes ? 1440 / increment : (endMinutes - startMinutes) / increment;
 
     // The all-day band of the whole stretch, in every frame: as high as its busiest day needs.
-    layout.BandDaysSet = true;
     layout.BandFirstDay = double(firstDay);
     layout.BandLastDay = double(firstDay + days - 1);
+    layout.BandEvents = g.bandEvents(layout.BandFirstDay, layout.BandLastDay).value_or(0);
+    layout.BandDaysSet = true;
 
     // The surface the frames are counted on: four columns by eight rows.
     const qint32 columnWidth = g.columnWidth();

@@ -96,6 +96,11 @@ TEST_F(MonthPrint, MidMarchToEarlyMayPrintsThreeMonthsOnePerPage) {
 
 // Each month is drawn when its page is printed, not all first: a long range holds one page.
 TEST_F(MonthPrint, MonthsAreDrawnAsTheirPagesPrint) {
+  for (int d = 1; d <= 28; d += 3) {
+    add(day(2026, 4, d), 9, 0, 60, QStringLiteral("Site visit %1").arg(d));
+    add(day(2026, 4, d + 1), 13, 30, 90, QStringLiteral("Quote for customer %1").arg(d));
+  }
+  add(day(2026, 5, 4), 8, 0, 3 * 1440, QStringLiteral("Trade fair"));
   QList<int> pagesBegun;
   QObject::connect(view.get(), &ScheduleMonth::PrintProgess,
                    [this, &pagesBegun](qint32, bool&) { pagesBegun.push_back(int(pages().size())); });
@@ -103,6 +108,7 @@ TEST_F(MonthPrint, MonthsAreDrawnAsTheirPagesPrint) {
   // April is drawn for page 2, May for page 3, June for page 4.
   EXPECT_EQ(pagesBegun, (QList<int>{2, 3, 4}));
   EXPECT_EQ(pages().size(), 4u);
+  printer.recording.writeSnapshots(QStringLiteral("month-print-appointments"), 3);
 }
 
 TEST_F(MonthPrint, SingleMonthRaisesNoProgress) {

@@ -88,7 +88,8 @@ qint64 printDays(Schedule& control, int days, const QString& file) {
 
 // A year of view 2, ten rooms by 24 hours, printed to PDF: PeakBytes is the most the heap held
 // above the loaded schedule while printing (the frames are drawn as their pages print, so it does
-// not grow with the stretch), PerPageToMonth the time per page against that of printing January.
+// not grow with the stretch: MonthPeakBytes is January's), PerPageToMonth the time per page
+// against that of printing January.
 void BM_Print_YearView2(benchmark::State& state) {
   benchApplication();
   keepFreedMemory();
@@ -97,9 +98,12 @@ void BM_Print_YearView2(benchmark::State& state) {
   QTemporaryDir folder;
   const QString file = folder.filePath(QStringLiteral("year.pdf"));
   QElapsedTimer clock;
+  const std::size_t loaded = counting::heldBytes();
+  counting::resetPeak();
   clock.start();
   const qint64 monthPages = printDays(*control, 31, file);
   const double monthPerPage = double(clock.nsecsElapsed()) / double(std::max<qint64>(1, monthPages));
+  const std::size_t monthPeak = counting::peakBytes() - loaded;
   qint64 pages = 0;
   std::size_t peak = 0;
   double yearPerPage = 0;
@@ -117,6 +121,7 @@ void BM_Print_YearView2(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * pages);
   state.counters["pages"] = double(pages);
   state.counters["PeakBytes"] = double(peak);
+  state.counters["MonthPeakBytes"] = double(monthPeak);
   state.counters["per_page"] = yearPerPage / 1e9;  // seconds
   state.counters["PerPageToMonth"] = yearPerPage / monthPerPage;
 }

@@ -32,7 +32,6 @@ struct Axis {
   AxisKind kind = AxisKind::Day;
   qint64 first = 0;  // the scroll value (0-based cell of the whole grid) of the first printed cell
   qint64 total = 0;  // cells printed
-  qint32 cellSize = 1;  // pixels
   // Cells drawn before a frame's own (not before the first frame, which starts where the stretch
   // does), so what reaches over a seam (an item's icons below it, an activity begun in the frame
   // before) is drawn on both sides of it.
@@ -252,8 +251,6 @@ bool GridFrameRenderer::Print(double first, double last, double firstTimeOrRoom,
         break;
     }
     if (across.total < 1 || down.total < 1) return false;
-    across.cellSize = columnWidth;
-    down.cellSize = rowHeight;
 
     // Cells per frame, counted on the shrunken surface with its header and margin shown; a time
     // axis is cut into whole hours.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
@@ -405,15 +406,14 @@ void GridGeometry::calculateEventHeaderHeight(bool force) {
   if (!force && !d_.cache.IsDirtyEventHeaderHeight) return;
   const qint32 days = visibleDayCount();
   if (days <= 0) return;
-  qint32& band = d_.state.layout.EventHeaderHeight;
-  if (d_.items) {
-    const qint32 m = mode();
-    if (m == vmcNormalRoomTopTimeLeft) {
-      band = d_.items->MaxEventsPerCol(1, rooms());
-    } else if (m == vmcNormalDayTopTimeLeft || m == vmcNormalDayRoomTopTimeLeft) {
-      const double first = firstVisibleDay();
-      band = d_.items->MaxEventsPerCol(first, first + days - 1);
-    }
+  ScheduleState::Layout& layout = d_.state.layout;
+  qint32& band = layout.EventHeaderHeight;
+  if (d_.printing() && layout.BandDaysSet) {
+    // Counted once for the print job's whole stretch: every frame has the same band.
+    band = layout.BandEvents;
+  } else {
+    const auto [first, last] = bandDays();
+    if (const std::optional<qint32> events = bandEvents(first, last)) band = *events;
   }
   // The public getter counts the rows only where the band is shown; half a row stays either way.
   const qint32 item = eventItemHeight();
@@ -423,6 +423,22 @@ void GridGeometry::calculateEventHeaderHeight(bool force) {
   } else {
     d_.cache.IsDirtyEventHeaderHeight = false;
   }
+}
+
+std::optional<qint32> GridGeometry::bandEvents(double first, double last) {
+  if (!d_.items) return std::nullopt;
+  const qint32 m = mode();
+  if (m == vmcNormalRoomTopTimeLeft) return d_.items->MaxEventsPerCol(1, rooms());
+  if (m == vmcNormalDayTopTimeLeft || m == vmcNormalDayRoomTopTimeLeft) return d_.items->MaxEventsPerCol(first, last);
+  return std::nullopt;
+}
+
+std::pair<double, double> GridGeometry::bandDays() {
+  const ScheduleState::Layout& layout = d_.state.layout;
+  if (d_.printing() && layout.BandDaysSet)
+    return {layout.BandFirstDay, layout.BandLastDay};
+  const double first = std::floor(firstVisibleDay());
+  return {first, first + visibleDayCount() - 1};
 }
 
 bool GridGeometry::tabsVisible() const {

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "mvschedule/grid/surface/ScheduleSettings.h"
 
@@ -79,6 +81,12 @@ class GridGeometry {
   // The all-day band of views 0 to 2 from the items of the visible days, when forced or stale.
   // Forced, every cached size is marked stale afterwards.
   void calculateEventHeaderHeight(bool force);
+  // The first and last day the all-day band is laid out for: the days in view, or while printing
+  // the whole printed stretch.
+  std::pair<double, double> bandDays();
+  // The rows the all-day band needs for those days (views 0 to 2: activities and the most events
+  // of one column); nothing in the views without the band.
+  std::optional<qint32> bandEvents(double first, double last);
   bool tabsVisible() const;
   // Whether the control runs in a program rather than sitting in a form designer: the container's
   // "UserMode" property (a dynamic property of the control's parent widget); True when it has none.

@@ -28,6 +28,15 @@ struct ScheduleState {
     bool HideHeader = false;
     bool HideLeftMargin = false;
     bool HideEventHeader = false;
+    // Set by the print renderers for every frame, so the frames join as if the printed stretch
+    // were drawn in one piece: the days the all-day band is laid out for (its height and rows),
+    // and where the stretch lies on the surface (items are cut only at its edges). Unset and empty
+    // otherwise: the days and the grid in view.
+    bool BandDaysSet = false;
+    double BandFirstDay = 0;
+    double BandLastDay = 0;
+    qint32 BandEvents = 0;  // the rows the band needs for those days, counted once
+    QRect PrintStretch;
     // Keys reach the control before its children (the grid views; the hosted views take their own).
     bool KeyPreview = false;
   } layout;

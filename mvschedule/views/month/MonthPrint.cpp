@@ -105,9 +105,11 @@ bool ScheduleMonth::GoPrint(double dtStartDate, double dtEndDate, CPrinterParame
     engine->Columns().Add(pageTwips.width(), 0);
     engine->Refresh();
 
+    // Each month is drawn when its page is printed, so a long range holds one page's picture.
     const qreal dpr = surface_->devicePixelRatioF();
     qint32 lastPercent = 0;
-    for (int k = 0; k < pages; ++k) {
+    engine->setFramePainter([&](const CPrintFrameEl& frame) {
+      const int k = frame.Row() - 1;
       setMonthPosition(firstPosition + k);
       const QImage drawn = picture(dpr);
       engine->setCanvasSize(page, dpr);
@@ -115,20 +117,17 @@ bool ScheduleMonth::GoPrint(double dtStartDate, double dtEndDate, CPrinterParame
         QPainter painter(&engine->Canvas());
         painter.drawImage(QPoint(0, 0), drawn);
       }
-      engine->Frames().Item(k + 1)->setPicture(engine->Canvas());
       const qint32 percent = k * 100 / pages;
       if (percent > lastPercent) {
         emit PrintProgess(percent, cancel);
         if (cancel) {
-          engine->Frames().Clear();
-          engine->DropCanvas();
           emit PrintCancel();
           return false;
         }
         lastPercent = percent;
       }
-    }
-    engine->DropCanvas();
+      return true;
+    });
     const bool printed = engine->GoPrint(oPrinterParameters, target.get());
     if (printed) emit PrintDone();
     return printed;

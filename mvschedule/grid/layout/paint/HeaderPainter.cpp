@@ -1,5 +1,7 @@
 #include "mvschedule/grid/layout/paint/HeaderPainter.h"
 
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -105,15 +107,43 @@ void HeaderPainter::DrawHeaders() {
   }
 }
 
+QFont HeaderPainter::fitted(const QString& caption, qint32 width) const {
+  // Clear of the borders on both sides, the neighbour's included.
+  const qreal room = width - 4;
+  static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r|\n"));
+  const QStringList lines = caption.split(lineBreaks);
+  const auto widest = [&lines](const QFont& font) {
+    const QFontMetricsF metrics(font);
+    qreal most = 0;
+    for (const QString& line : lines) most = std::max(most, metrics.horizontalAdvance(line));
+    return most;
+  };
+  QFont font = font_;
+  const bool points = font.pointSizeF() > 0;
+  const qreal full = points ? font.pointSizeF() : font.pixelSize();
+  // Smaller than this a caption is no easier to read than one cut at its ends.
+  const qreal least = full * kLeastCaptionScale;
+  qreal size = full;
+  for (qreal wide = widest(font); wide > room && size > least && room > 0; wide = widest(font)) {
+    size = std::max(least, size * room / wide * 0.98);
+    if (points) {
+      font.setPointSizeF(size);
+    } else {
+      font.setPixelSize(std::max(1, int(size)));
+    }
+  }
+  return font;
+}
+
 void HeaderPainter::paintCell(const Place& place, const QString& caption, quint32 back, quint32 fore, unsigned align,
-                              bool captionInHeaderColor) {
+                              bool captionInHeaderColor, bool fit) {
   paint::setPenFill(painter_, paint::color(d_, fore), paint::color(d_, back));
   // Flat cells reach one pixel further, so neighbours share one border line.
   mv::gdi::rectangle(painter_, raised_ ? place.cell : place.cell.adjusted(0, 0, 1, 1));
   paint::setFill(painter_, std::nullopt);
   if (raised_) mv::gdi::drawEdge(painter_, place.cell, mv::gdi::RaisedInner, mv::gdi::SideRect, d_.q.palette());
   if (!textVisible_) return;
-  painter_.setFont(font_);
+  painter_.setFont(fit ? fitted(caption, place.text.width()) : font_);
   // Dates down the left keep their caption in DayRoomForeColor; the handler's colour and the
   // disabled grey reach only their outline.
   paint::setPen(painter_,
@@ -134,7 +164,7 @@ void HeaderPainter::paintDays(const std::function<Place(qint32)>& place, bool ca
     quint32 back = back_;
     quint32 fore = fore_;
     d_.events.raise<&Schedule::BeforeDateHeaderDraw>(date, caption, back, fore);
-    paintCell(place(k), caption, back, fore, align, captionInHeaderColor);
+    paintCell(place(k), caption, back, fore, align, captionInHeaderColor, true);
   }
 }
 
@@ -158,7 +188,7 @@ void HeaderPainter::paintRooms(qint32 firstRoom, const std::function<Place(qint3
     quint32 back = back_;
     quint32 fore = fore_;
     d_.events.raise<&Schedule::BeforeRoomHeaderDraw>(room, caption, back, fore);
-    paintCell(place(k++), caption, back, fore, align, false);
+    paintCell(place(k++), caption, back, fore, align, false, false);
   }
 }
 

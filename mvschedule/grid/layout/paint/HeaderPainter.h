@@ -42,9 +42,14 @@ class HeaderPainter {
   void paintDays(const std::function<Place(qint32 k)>& place, bool captionInHeaderColor);
   // The rooms from firstRoom on that are visible.
   void paintRooms(qint32 firstRoom, const std::function<Place(qint32 k)>& place);
-  // One cell with what the host's handler made of its caption and colours.
+  // One cell with what the host's handler made of its caption and colours. `fit`: a caption wider
+  // than its place is drawn smaller rather than cut at both ends (a date in a narrow column).
   void paintCell(const Place& place, const QString& caption, quint32 back, quint32 fore, unsigned align,
-                 bool captionInHeaderColor);
+                 bool captionInHeaderColor, bool fit);
+  // DayRoomFont made small enough for the caption's widest line to fit the width, down to
+  // kLeastCaptionScale of its size.
+  QFont fitted(const QString& caption, qint32 width) const;
+  static constexpr qreal kLeastCaptionScale = 0.6;
 
   ScheduleContext& d_;
   QPainter& painter_;

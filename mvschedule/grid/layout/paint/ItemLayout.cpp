@@ -44,6 +44,14 @@ TimeAxis TimeAxis::read(ScheduleContext& context) {
   return axis;
 }
 
+ClipBounds ClipBounds::read(ScheduleContext& context, qint32 gridLeft, qint32 gridTop) {
+  const ScheduleState::Layout& layout = context.state.layout;
+  const QRect& stretch = layout.PrintStretch;
+  if (context.printing() && !stretch.isEmpty())
+    return {stretch.x(), stretch.y(), stretch.x() + stretch.width(), stretch.y() + stretch.height()};
+  return {gridLeft, gridTop, layout.ScreenWidth, layout.ScreenHeight};
+}
+
 TimeAxis::Span TimeAxis::of(const CScheduleEl& item) const {
   Span span;
   span.minutes = minutesOf(item.GetStartTime()) - dayStart;

@@ -38,6 +38,18 @@ struct TimeAxis {
   qint32 pixelsLeft(qint32 cell) const;
 };
 
+// Where a pass cuts its items: at the grid's first pixels (`gridLeft`, `gridTop`) and the surface's
+// right and bottom edges; while printing, at the edges of the printed stretch instead, so a frame
+// cuts an item only where the stretch drawn in one piece would, not where the frame ends.
+struct ClipBounds {
+  qint32 left = 0;
+  qint32 top = 0;
+  qint32 right = 0;
+  qint32 bottom = 0;
+
+  static ClipBounds read(ScheduleContext& context, qint32 gridLeft, qint32 gridTop);
+};
+
 // The items that start on the days first to last (day counts) and the multi-day items reaching
 // into them.
 std::vector<std::shared_ptr<CScheduleEl>> itemsOverDays(ScheduleContext& context, double first, double last);

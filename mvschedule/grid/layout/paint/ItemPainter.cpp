@@ -25,9 +25,6 @@
 namespace {
 
 constexpr quint32 kGrayText = 0x80000011;
-// How far below its box an item may draw: the clock marks of a short activity reach 20 pixels
-// down from its top. Nothing is drawn above it or to either side.
-constexpr qint32 kOverhang = 24;
 
 QRect toRect(const Edges& e) { return mv::gdi::rect(e.left, e.top, e.right, e.bottom); }
 

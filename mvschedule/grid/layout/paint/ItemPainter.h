@@ -25,6 +25,10 @@ struct PlacedItem;
 // the control gave it when it was added.
 class ItemPainter {
  public:
+  // How far below its box an item may draw: the clock marks of a short activity reach 20 pixels
+  // down from its top. Nothing is drawn above it or to either side.
+  static constexpr qint32 kOverhang = 24;
+
   ItemPainter(ScheduleContext& context, PaintFailures& failures);
   ~ItemPainter();
 

@@ -33,7 +33,7 @@ bool NoTimeLayout::begin() {
   rowH_ = g.rowHeight();
   colW_ = g.columnWidth();
   bar_ = q.SelTab() == 2 ? d_.settings.ProviderBarWidth : d_.settings.CategoryBarWidth;
-  clip_ = !(d_.printing() && d_.state.layout.HideHeader);
+  clip_ = ClipBounds::read(d_, left_, daysDown_ ? header_ : header_ + band_);
   return true;
 }
 
@@ -59,16 +59,15 @@ std::optional<PlacedItem> NoTimeLayout::place(CScheduleEl& item, bool) {
   p.width = share;
   p.height = rowH_ + 1;
 
-  if (clip_) {
-    p.width = std::min(p.width, d_.state.layout.ScreenWidth - p.left);
-    if (daysDown_ && p.left < left_) {
-      p.width -= left_ - p.left;
-      p.left = left_;
+  {
+    p.width = std::min(p.width, clip_.right - p.left);
+    if (daysDown_ && p.left < clip_.left) {
+      p.width -= clip_.left - p.left;
+      p.left = clip_.left;
     }
-    const qint32 firstPixel = daysDown_ ? header_ : header_ + band_;
-    if (p.top < firstPixel) {
-      p.height -= firstPixel - p.top;
-      p.top = firstPixel;
+    if (p.top < clip_.top) {
+      p.height -= clip_.top - p.top;
+      p.top = clip_.top;
     }
   }
   p.origin = p.top;

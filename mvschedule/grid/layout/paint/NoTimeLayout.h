@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mvschedule/grid/layout/paint/ItemLayout.h"
+#include "mvschedule/grid/layout/paint/ItemLayoutSupport.h"
 
 // Items of the views without a time axis: 6 (days down, rooms across) and 7 (days across, rooms
 // down). An item fills the cell of its day and room whatever its time and length; an overlap
@@ -27,5 +28,5 @@ class NoTimeLayout final : public ItemLayout {
   qint32 rowH_ = 0;
   qint32 colW_ = 0;
   qint32 bar_ = 0;
-  bool clip_ = true;
+  ClipBounds clip_;
 };

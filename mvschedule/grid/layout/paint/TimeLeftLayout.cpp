@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/layout/paint/ItemLayoutSupport.h"
@@ -34,8 +35,7 @@ bool TimeLeftLayout::begin() {
   }
   if (c1_ < c0_) return false;
   if (mode_ == vmcNormalDayTopTimeLeft) {
-    firstDay_ = std::floor(g.firstVisibleDay());
-    lastDay_ = firstDay_ + g.visibleDayCount() - 1;
+    std::tie(firstDay_, lastDay_) = g.bandDays();
     activityRows_ = d_.items->Activities().ActivityCount(ActivityColValue::date(-3), ActivityColValue::date(firstDay_),
                                                          ActivityColValue::date(lastDay_));
   } else {
@@ -51,7 +51,7 @@ bool TimeLeftLayout::begin() {
   colW_ = g.columnWidth();
   inset_ = d_.printing() ? 0 : 1;
   bar_ = q.SelTab() == 2 ? d_.settings.ProviderBarWidth : d_.settings.CategoryBarWidth;
-  clip_ = !(d_.printing() && d_.state.layout.HideHeader);
+  clip_ = ClipBounds::read(d_, left_, header_ + band_);
   return true;
 }
 
@@ -112,16 +112,18 @@ std::optional<PlacedItem> TimeLeftLayout::place(CScheduleEl& item, bool fullPass
     if (item.IsEvent() && fullPass) ++eventRows_[std::size_t(col)];
   } else {
     const double partOfSlot = double(span.minutes % axis_.increment) / axis_.increment;
-    p.top = mv::roundToInt(header_ + band_ + double(span.a - axis_.s0) * rowH_ + partOfSlot * rowH_);
+    // The part of a slot is rounded apart from the whole rows, so an item lies the same pixels
+    // into its slot wherever the grid starts (a print frame starts it anywhere).
+    p.top = header_ + band_ + (span.a - axis_.s0) * rowH_ + mv::roundToInt(partOfSlot * rowH_);
     p.height = mv::roundToInt(double(item.Length()) / axis_.increment * rowH_ + 1);
     p.width = (colW_ - 2 * inset_) / item.ColumnCount();
     p.left = left_ + col * colW_ + inset_ + p.width * (item.Column() - 1);
   }
   p.origin = p.top;
 
-  if (clip_) {
-    p.width = std::min(p.width, d_.state.layout.ScreenWidth - p.left);
-    const qint32 firstPixel = band ? header_ : header_ + band_;
+  {
+    p.width = std::min(p.width, clip_.right - p.left);
+    const qint32 firstPixel = band ? header_ : clip_.top;
     if (p.top + 1 < firstPixel) {
       p.cutTop = true;
       p.height -= firstPixel - p.top;
@@ -131,7 +133,7 @@ std::optional<PlacedItem> TimeLeftLayout::place(CScheduleEl& item, bool fullPass
     if (rowsLeft < p.top + p.height - header_ - band_ - 1) {
       p.height = header_ + band_ + rowsLeft - p.top;
       p.cutBottom = true;
-    } else if (p.top + p.height > d_.state.layout.ScreenHeight) {
+    } else if (p.top + p.height > clip_.bottom) {
       p.cutBottom = true;
     }
   }

@@ -36,6 +36,6 @@ class TimeLeftLayout final : public ItemLayout {
   qint32 colW_ = 0;
   qint32 inset_ = 1;
   qint32 bar_ = 0;
-  bool clip_ = true;
+  ClipBounds clip_;
   QRect kept_;  // empty: the whole surface
 };

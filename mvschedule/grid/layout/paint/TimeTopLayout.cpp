@@ -35,7 +35,7 @@ bool TimeTopLayout::begin() {
   left_ = g.leftMarginCor();
   rowH_ = g.rowHeight();
   colW_ = g.columnWidth();
-  clip_ = !(d_.printing() && d_.state.layout.HideHeader);
+  clip_ = ClipBounds::read(d_, left_, header_);
   return true;
 }
 
@@ -58,20 +58,22 @@ std::optional<PlacedItem> TimeTopLayout::place(CScheduleEl& item, bool) {
   p.top = header_ + rowH_ * (start - r0_) + bandH * (item.Column() - 1) - 1;
   p.height = bandH + 1;
   const double partOfSlot = double(span.minutes % axis_.increment) / axis_.increment;
-  p.left = mv::roundToInt(left_ + double(span.a - axis_.s0) * colW_ + partOfSlot * colW_ - 1);
+  // The part of a slot is rounded apart from the whole cells, so an item lies the same pixels
+  // into its slot wherever the grid starts (a print frame starts it anywhere).
+  p.left = left_ + (span.a - axis_.s0) * colW_ - 1 + mv::roundToInt(partOfSlot * colW_);
   p.width = mv::roundToInt(double(item.Length()) / axis_.increment * colW_ + 1);
   p.origin = p.left;
 
-  if (clip_) {
-    p.width = std::min(p.width, d_.state.layout.ScreenWidth - p.left);
-    if (p.left + 1 < left_) {
-      p.width -= left_ - p.left;
-      p.left = left_;
+  {
+    p.width = std::min(p.width, clip_.right - p.left);
+    if (p.left + 1 < clip_.left) {
+      p.width -= clip_.left - p.left;
+      p.left = clip_.left;
       p.cutTop = true;
     }
-    if (p.top + 1 < header_) {
-      p.height -= header_ - p.top;
-      p.top = header_;
+    if (p.top + 1 < clip_.top) {
+      p.height -= clip_.top - p.top;
+      p.top = clip_.top;
     }
     const qint32 slotsLeft = axis_.pixelsLeft(colW_);
     if (slotsLeft < p.width + p.left - left_) {

@@ -25,5 +25,5 @@ class TimeTopLayout final : public ItemLayout {
   qint32 left_ = 0;
   qint32 rowH_ = 0;
   qint32 colW_ = 0;
-  bool clip_ = true;
+  ClipBounds clip_;
 };

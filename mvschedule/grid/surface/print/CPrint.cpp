@@ -59,11 +59,6 @@ void CPrint::Refresh() {
 }
 
 bool CPrint::GoPrint(const CPrinterParameter& oPrinterParameters, PrintTarget* given) {
-  const bool toFile = !oPrinterParameters.OutputFileName().isEmpty();
-  if (!given && !toFile && GetPrinterIndex() < 0) {
-    frames_.Clear();
-    throw ResError(415);
-  }
   std::unique_ptr<PrintTarget> owned;
   PrintTarget* target = given;
   bool started = false;
@@ -71,7 +66,12 @@ bool CPrint::GoPrint(const CPrinterParameter& oPrinterParameters, PrintTarget* g
     // A document not ended is dropped: nothing printed, no file left.
     if (started) mv::ignoreErrors([&] { target->abort(); });
     frames_.Clear();
+    // The painter belongs to this job; the last frame drawn goes with it.
+    framePainter_ = nullptr;
+    DropCanvas();
   });
+  const bool toFile = !oPrinterParameters.OutputFileName().isEmpty();
+  if (!given && !toFile && GetPrinterIndex() < 0) throw ResError(415);
   return mv::reportErrors(kModule, "GoPrint", false, [&] {
     if (!target) {
       owned = PrintTargetFactory::current().make(oPrinterParameters);
@@ -92,6 +92,8 @@ bool CPrint::GoPrint(const CPrinterParameter& oPrinterParameters, PrintTarget* g
     const qint64 columns = columns_.Count();
     const qint64 rows = rows_.Count();
     const qint64 totalSteps = pagesAcross * pagesDown * columns * rows;
+    // Frames drawn as the pages need them make the whole job; stored ones were drawn before.
+    const qint32 firstPercent = framePainter_ ? 0 : 50;
     qint64 steps = 0;
     qint32 lastPercent = -1;
     qint32 pageNumber = 0;
@@ -116,10 +118,18 @@ bool CPrint::GoPrint(const CPrinterParameter& oPrinterParameters, PrintTarget* g
             const bool outside = (x < 0 && x + w < 0) || (y < 0 && y + h < 0) || x > page.width() || y > page.height();
             if (!outside) {
               const CPrintFrameCol::ElementPtr frame = frames_.ItemByCor(qint32(r), qint32(c));
-              if (frame && frame->HasPicture())
-                target->drawPicture(QRect(int(x), int(y), int(w), int(h)), frame->Picture());
+              const QRect area{int(x), int(y), int(w), int(h)};
+              if (frame && framePainter_) {
+                // Drawn on demand, a frame none of whose pixels falls on this page is left out.
+                if (x < page.width() && y < page.height() && x + w > 0 && y + h > 0) {
+                  if (!framePainter_(*frame)) return cancelled();
+                  target->drawPicture(area, canvas_);
+                }
+              } else if (frame && frame->HasPicture()) {
+                target->drawPicture(area, frame->Picture());
+              }
             }
-            const qint32 percent = qint32(steps * 100 / totalSteps / 2 + 50);
+            const qint32 percent = qint32(firstPercent + steps * (100 - firstPercent) / totalSteps);
             if (totalSteps >= 1 && percent > lastPercent) {
               bool cancel = false;
               emit PrintProgess(percent, cancel);

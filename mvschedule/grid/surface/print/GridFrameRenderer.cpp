@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "mvschedule/grid/interaction/ScrollController.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
@@ -30,15 +32,55 @@ struct Axis {
   AxisKind kind = AxisKind::Day;
   qint64 first = 0;  // the scroll value (0-based cell of the whole grid) of the first printed cell
   qint64 total = 0;  // cells printed
-  qint64 perFrame = 1;
-  qint64 frames = 0;
-  qint32 cellSize = 1;  // pixels
+  // Cells drawn before a frame's own (not before the first frame, which starts where the stretch
+  // does), so what reaches over a seam (an item's icons below it, an activity begun in the frame
+  // before) is drawn on both sides of it.
+  qint64 context = 0;
+  // Where each frame starts, in cells from the first printed one, and last the total.
+  std::vector<qint64> starts;
 
-  // The scroll value that shows frame `frame` (0 is the header or margin, shown like frame 1).
-  qint64 wanted(qint64 frame) const { return first + (std::max<qint64>(frame, 1) - 1) * perFrame; }
+  qint64 frames() const { return qint64(starts.size()) - 1; }
+  // Frame 0 is the header row or margin column, drawn like frame 1.
+  qint64 firstOf(qint64 frame) const { return first + starts[std::size_t(std::max<qint64>(frame, 1) - 1)]; }
+  qint64 cellsOf(qint64 frame) const {
+    const std::size_t k = std::size_t(std::max<qint64>(frame, 1));
+    return starts[k] - starts[k - 1];
+  }
+  // The scroll value a frame is drawn at: its first cell, after its context.
+  qint64 scrollFor(qint64 frame) const { return std::max(first, firstOf(frame) - context); }
+
+  // Frames of `perFrame` cells, the last one holding what is left.
+  void cutEvery(qint64 perFrame) {
+    starts.assign(1, 0);
+    while (starts.back() + perFrame < total) starts.push_back(starts.back() + perFrame);
+    starts.push_back(total);
+  }
 };
 
 qint64 ceilDiv(qint64 a, qint64 b) { return a / b + (a % b != 0 ? 1 : 0); }
+
+// The slots of a printed time axis: the hour labels span their hour's slots, so the stretch ends
+// on an hour and every frame but the first (which starts where the stretch does) starts on one,
+// with whole hours in each. `startsHour` tells whether a slot of the grid day begins an hour.
+void cutIntoHours(Axis& a, qint64 perFrame, qint64 perHour, qint64 slotsInDay,
+                  const std::function<bool(qint64)>& startsHour) {
+  // The end moves on to the next hour, when the grid day reaches it.
+  const qint64 end = a.first + a.total;
+  qint64 extra = 0;
+  while (extra < perHour && !startsHour(end + extra)) ++extra;
+  if (extra < perHour && end + extra <= slotsInDay) a.total += extra;
+  perFrame = std::max(perHour, perFrame / perHour * perHour);
+  qint64 lead = 0;
+  while (lead < perHour && !startsHour(a.first + lead)) ++lead;
+  if (lead == perHour) lead = 0;  // the grid's slots never start an hour
+  a.starts.assign(1, 0);
+  qint64 next = lead > 0 ? lead + perFrame - perHour : perFrame;
+  while (next < a.total) {
+    a.starts.push_back(next);
+    next += perFrame;
+  }
+  a.starts.push_back(a.total);
+}
 
 // Saves what the frames change and puts it back on every way out.
 class SavedControl {
@@ -60,6 +102,8 @@ class SavedControl {
       layout.HideLeftMargin = false;
       layout.HideHeader = false;
       layout.HideEventHeader = false;
+      layout.BandDaysSet = false;
+      layout.PrintStretch = QRect();
       if (d_.picScreen) d_.picScreen->setGeometry(surface_);
       d_.state.flags.IsPrinting = false;
       d_.cache.SetDirty();
@@ -125,18 +169,6 @@ bool GridFrameRenderer::Print(double first, double last, double firstTimeOrRoom,
     const qint32 marginWidth = layout.TimeMarginWidth;
     engine_.setPrintPageInfo(q.PrintPageInfo());
 
-    // The surface the frames are painted on: four columns by eight rows.
-    const qint32 columnWidth = g.columnWidth();
-    const qint32 rowHeight = g.rowHeight();
-    layout.ScreenWidth = 4 * columnWidth;
-    layout.ScreenHeight = 8 * rowHeight;
-    if (d_.picScreen) d_.picScreen->setGeometry(0, 0, layout.ScreenWidth, layout.ScreenHeight);
-    d_.cache.SetDirty();
-    {
-      QScopedValueRollback suspended(d_.state.flags.RefreshSuspended, true);
-      d_.scrolling().SetupScroll();
-    }
-
     const bool timeTop = mode >= vmcNormalDayLeftTimeTop && mode <= vmcNormalDayRoomLeftTimeTop;
     const bool noTime = mode >= vmcNormalDayLeftRoomTopNoTime;
     const qint64 minDay = qint64(std::floor(d_.settings.MinDate));
@@ -145,6 +177,26 @@ bool GridFrameRenderer::Print(double first, double last, double firstTimeOrRoom,
     const qint64 startMinutes = mv::roundToInt(firstTimeOrRoom * 1440);
     const qint64 endMinutes = mv::roundToInt(lastTimeOrRoom * 1440);
     const qint64 slotCount = startMinutes == endMinutes ? 1440 / increment : (endMinutes - startMinutes) / increment;
+
+    // The all-day band of the whole stretch, in every frame: as high as its busiest day needs.
+    layout.BandFirstDay = double(firstDay);
+    layout.BandLastDay = double(firstDay + days - 1);
+    layout.BandEvents = g.bandEvents(layout.BandFirstDay, layout.BandLastDay).value_or(0);
+    layout.BandDaysSet = true;
+
+    // The surface the frames are counted on: four columns by eight rows.
+    const qint32 columnWidth = g.columnWidth();
+    const qint32 rowHeight = g.rowHeight();
+    const auto resizeSurface = [&](qint32 width, qint32 height) {
+      layout.ScreenWidth = width;
+      layout.ScreenHeight = height;
+      if (d_.picScreen) d_.picScreen->setGeometry(0, 0, width, height);
+      d_.cache.SetDirty();
+      g.calculateEventHeaderHeight(false);
+      QScopedValueRollback suspended(d_.state.flags.RefreshSuspended, true);
+      d_.scrolling().SetupScroll();
+    };
+    resizeSurface(4 * columnWidth, 8 * rowHeight);
 
     const auto dayAxis = [&](bool withRooms) {
       Axis a;
@@ -200,23 +252,35 @@ bool GridFrameRenderer::Print(double first, double last, double firstTimeOrRoom,
     }
     if (across.total < 1 || down.total < 1) return false;
 
-    // Cells per frame, counted on the shrunken surface with its header and margin shown.
+    // Cells per frame, counted on the shrunken surface with its header and margin shown; a time
+    // axis is cut into whole hours.
+    const qint64 perHour = std::max<qint64>(1, 60 / increment);
+    const qint64 slotsInDay = g.totalTimeCount();
+    const qint64 dayStart = g.startMinutes();
+    const auto startsHour = [&](qint64 slot) { return (dayStart + slot * increment) % 60 == 0; };
+    const auto cut = [&](Axis& a, qint64 perFrame) {
+      if (a.kind == AxisKind::Time) {
+        cutIntoHours(a, std::max<qint64>(1, perFrame), perHour, slotsInDay, startsHour);
+      } else {
+        a.cutEvery(std::max<qint64>(1, perFrame));
+      }
+    };
     if (timeTop) {
-      // Whole hours across, so each frame column starts on the hour.
-      const qint64 perHour = std::max<qint64>(1, 60 / increment);
-      across.perFrame = std::max<qint64>(1, g.visibleTimeCount() / perHour * perHour);
-      down.perFrame = std::max<qint64>(1, (mode == vmcNormalRoomLeftTimeTop ? g.visibleRoomCount() : g.visibleRowCount()) - 1);
+      cut(across, g.visibleTimeCount());
+      cut(down, (mode == vmcNormalRoomLeftTimeTop ? g.visibleRoomCount() : g.visibleRowCount()) - 1);
     } else {
-      across.perFrame = std::max<qint64>(1, g.visibleColumnCount() - 1);
-      down.perFrame = std::max<qint64>(1, (noTime ? g.visibleRowCount() : g.visibleTimeCount()) - 1);
+      cut(across, g.visibleColumnCount() - 1);
+      cut(down, (noTime ? g.visibleRowCount() : g.visibleTimeCount()) - 1);
     }
-    across.cellSize = columnWidth;
-    down.cellSize = rowHeight;
-    across.frames = ceilDiv(across.total, across.perFrame);
-    down.frames = ceilDiv(down.total, down.perFrame);
+    // What reaches over a seam: an activity's start across, an item's icons down; on a time axis
+    // the frame's surface starts on the hour.
+    const auto contextOf = [&](const Axis& a, qint64 cells) {
+      return a.kind == AxisKind::Time ? ceilDiv(cells, perHour) * perHour : cells;
+    };
+    across.context = contextOf(across, 1);
+    down.context = contextOf(down, ceilDiv(ItemPainter::kOverhang, std::max(1, rowHeight)));
 
-    // The picture's rows and columns in twips: the header row and margin column, full frames, and
-    // a last one for the cells left over.
+    // The picture's rows and columns in twips: the header row and margin column, then the frames.
     const auto twips = [](qint64 pixels) { return qint32(pixels * mv::kTwipsPerPixel); };
     CPrintRowCol& rowList = engine_.Rows();
     CPrintRowCol& columnList = engine_.Columns();
@@ -224,79 +288,76 @@ bool GridFrameRenderer::Print(double first, double last, double firstTimeOrRoom,
     columnList.Clear();
     const qint32 headerRow = g.headerSize() + (timeTop ? 0 : q.EventHeaderHeight());
     rowList.Add(twips(headerRow), 0);
-    for (qint64 r = 1; r < down.frames; ++r) rowList.Add(twips(down.perFrame * rowHeight), 0);
-    rowList.Add(twips((down.total - (down.frames - 1) * down.perFrame) * rowHeight), 0);
+    for (qint64 r = 1; r <= down.frames(); ++r) rowList.Add(twips(down.cellsOf(r) * rowHeight), 0);
     qint32 marginColumn = g.leftMarginCor();
     if (mode == vmcNormalDayLeftTimeTop || mode == vmcNormalDayRoomLeftTimeTop)
       marginColumn = g.dayHeaderSize() + g.roomHeaderSize();
     else if (mode == vmcNormalRoomLeftTimeTop)
       marginColumn = g.roomHeaderSize();
     columnList.Add(twips(marginColumn), 0);
-    for (qint64 c = 1; c < across.frames; ++c) columnList.Add(twips(across.perFrame * columnWidth), 0);
-    columnList.Add(twips((across.total - (across.frames - 1) * across.perFrame) * columnWidth), 0);
+    for (qint64 c = 1; c <= across.frames(); ++c) columnList.Add(twips(across.cellsOf(c) * columnWidth), 0);
     engine_.Refresh();
 
-    const qint64 totalFrames = (across.frames + 1) * (down.frames + 1);
-    qint64 framesDone = 0;
-    qint32 lastPercent = 0;
-    for (qint64 c = 0; c <= across.frames; ++c) {
-      for (qint64 r = 0; r <= down.frames; ++r) {
-        layout.HideEventHeader = r > 0;
-        layout.HideHeader = r > 0;
-        if (!noTime) layout.TimeMarginWidth = c == 0 ? marginWidth : 0;
-        layout.HideLeftMargin = c > 0;
-        ++framesDone;
+    // Each frame is drawn when a page needs it, on a surface that holds its context and its cells.
+    qint64 mostAcross = 0;
+    qint64 mostDown = 0;
+    for (qint64 c = 1; c <= across.frames(); ++c) mostAcross = std::max(mostAcross, across.cellsOf(c));
+    for (qint64 r = 1; r <= down.frames(); ++r) mostDown = std::max(mostDown, down.cellsOf(r));
+    resizeSurface(int(marginColumn + (across.context + mostAcross) * columnWidth),
+                  int(headerRow + (down.context + mostDown) * rowHeight));
 
-        const QSize frame(columnList.Item(qint32(c + 1))->Length() / mv::kTwipsPerPixel,
-                          rowList.Item(qint32(r + 1))->Length() / mv::kTwipsPerPixel);
-        const qint64 wantedAcross = across.wanted(c);
-        const qint64 wantedDown = down.wanted(r);
-        d_.cache.SetDirty();
-        {
-          // The bars raise their scroll events; the one repaint follows.
-          QScopedValueRollback suspended(d_.state.flags.RefreshSuspended, true);
-          QScopedValueRollback showing(d_.state.scroll.ShowInProgress, true);
-          d_.scrolling().SetupScroll();
-          if (d_.hScroll) d_.hScroll->setValue(int(std::clamp<qint64>(wantedAcross, d_.hScroll->minimum(), d_.hScroll->maximum())));
-          if (d_.vScroll) d_.vScroll->setValue(int(std::clamp<qint64>(wantedDown, d_.vScroll->minimum(), d_.vScroll->maximum())));
-        }
-        // Where the grid could not scroll that far, the frame's cells lie further on the surface.
-        const qint64 x = c == 0 || !d_.hScroll ? 0 : (wantedAcross - d_.hScroll->value()) * across.cellSize;
-        const qint64 y = r == 0 || !d_.vScroll ? 0 : (wantedDown - d_.vScroll->value()) * down.cellSize;
-        {
-          // Only items that reach the part copied into the frame are drawn: a header-row frame
-          // draws little but the all-day band, a frame of slots little but its own items.
-          ItemPainter& items = d_.renderer().items();
-          items.setCopiedArea(QRect(int(x), int(y), frame.width(), frame.height()));
-          const auto everyItem = qScopeGuard([&items] { items.setCopiedArea(QRect()); });
-          d_.cache.SetDirty();
-          d_.refresh();
-        }
-        const QImage& surface = d_.picScreen->buffer();
-        const qreal ratio = surface.devicePixelRatio();
-        engine_.setCanvasSize(frame, ratio);
-        {
-          QPainter painter(&engine_.Canvas());
-          painter.drawImage(QRectF(0, 0, frame.width(), frame.height()), surface,
-                            QRectF(x * ratio, y * ratio, frame.width() * ratio, frame.height() * ratio));
-        }
-        engine_.Frames().Item(qint32(framesDone))->setPicture(engine_.Canvas());
+    engine_.setFramePainter([&](const CPrintFrameEl& frameEl) {
+      const qint64 c = frameEl.Column() - 1;
+      const qint64 r = frameEl.Row() - 1;
+      // The first frame row and column are drawn beside the header and the margin, as the stretch
+      // in one piece has them: what those draw over the grid's first pixels is kept.
+      layout.HideEventHeader = r > 1;
+      layout.HideHeader = r > 1;
+      if (!noTime) layout.TimeMarginWidth = c <= 1 ? marginWidth : 0;
+      layout.HideLeftMargin = c > 1;
 
-        const qint32 percent = qint32(framesDone * 100 / totalFrames / 2);
-        if (percent > lastPercent) {
-          bool cancel = false;
-          d_.events.raise<&Schedule::PrintProgess>(percent, cancel);
-          if (cancel) {
-            engine_.Frames().Clear();
-            d_.events.raise<&Schedule::PrintCancel>();
-            return false;
-          }
-          lastPercent = percent;
-        }
+      const QSize frame(columnList.Item(qint32(c + 1))->Length() / mv::kTwipsPerPixel,
+                        rowList.Item(qint32(r + 1))->Length() / mv::kTwipsPerPixel);
+      d_.cache.SetDirty();
+      g.calculateEventHeaderHeight(false);
+      {
+        // The bars raise their scroll events; the one repaint follows.
+        QScopedValueRollback suspended(d_.state.flags.RefreshSuspended, true);
+        QScopedValueRollback showing(d_.state.scroll.ShowInProgress, true);
+        d_.scrolling().SetupScroll();
+        if (d_.hScroll)
+          d_.hScroll->setValue(int(std::clamp<qint64>(across.scrollFor(c), d_.hScroll->minimum(), d_.hScroll->maximum())));
+        if (d_.vScroll)
+          d_.vScroll->setValue(int(std::clamp<qint64>(down.scrollFor(r), d_.vScroll->minimum(), d_.vScroll->maximum())));
       }
-    }
-    engine_.DropCanvas();
-    layout.TimeMarginWidth = marginWidth;
+      const qint64 hValue = d_.hScroll ? d_.hScroll->value() : across.first;
+      const qint64 vValue = d_.vScroll ? d_.vScroll->value() : down.first;
+      // The whole stretch on this surface: items are cut at its edges only.
+      const qint64 gridLeft = g.leftMarginCor();
+      const qint64 gridTop = g.headerSize() + (timeTop ? 0 : q.EventHeaderHeight());
+      layout.PrintStretch = QRect(int(gridLeft + (across.first - hValue) * columnWidth),
+                                  int(gridTop + (down.first - vValue) * rowHeight), int(across.total * columnWidth),
+                                  int(down.total * rowHeight));
+      // Where the grid could not scroll that far, the frame's cells lie further on the surface.
+      const qint64 x = c == 0 ? 0 : gridLeft + (across.firstOf(c) - hValue) * columnWidth;
+      const qint64 y = r == 0 ? 0 : gridTop + (down.firstOf(r) - vValue) * rowHeight;
+      {
+        // Only items that reach the part copied into the frame are drawn: a header-row frame
+        // draws little but the all-day band, a frame of slots little but its own items.
+        ItemPainter& items = d_.renderer().items();
+        items.setCopiedArea(QRect(int(x), int(y), frame.width(), frame.height()));
+        const auto everyItem = qScopeGuard([&items] { items.setCopiedArea(QRect()); });
+        d_.cache.SetDirty();
+        d_.refresh();
+      }
+      const QImage& surface = d_.picScreen->buffer();
+      const qreal ratio = surface.devicePixelRatio();
+      engine_.setCanvasSize(frame, ratio);
+      QPainter painter(&engine_.Canvas());
+      painter.drawImage(QRectF(0, 0, frame.width(), frame.height()), surface,
+                        QRectF(x * ratio, y * ratio, frame.width() * ratio, frame.height() * ratio));
+      return true;
+    });
     return engine_.GoPrint(parameters);
   });
 }

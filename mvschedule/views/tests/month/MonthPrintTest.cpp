@@ -94,6 +94,23 @@ TEST_F(MonthPrint, MidMarchToEarlyMayPrintsThreeMonthsOnePerPage) {
   EXPECT_EQ(prompt_.messageCount(), 0);
 }
 
+// Each month is drawn when its page is printed, not all first: a long range holds one page.
+TEST_F(MonthPrint, MonthsAreDrawnAsTheirPagesPrint) {
+  for (int d = 1; d <= 28; d += 3) {
+    add(day(2026, 4, d), 9, 0, 60, QStringLiteral("Site visit %1").arg(d));
+    add(day(2026, 4, d + 1), 13, 30, 90, QStringLiteral("Quote for customer %1").arg(d));
+  }
+  add(day(2026, 5, 4), 8, 0, 3 * 1440, QStringLiteral("Trade fair"));
+  QList<int> pagesBegun;
+  QObject::connect(view.get(), &ScheduleMonth::PrintProgess,
+                   [this, &pagesBegun](qint32, bool&) { pagesBegun.push_back(int(pages().size())); });
+  ASSERT_TRUE(print(day(2026, 3, 1), day(2026, 6, 1)));
+  // April is drawn for page 2, May for page 3, June for page 4.
+  EXPECT_EQ(pagesBegun, (QList<int>{2, 3, 4}));
+  EXPECT_EQ(pages().size(), 4u);
+  printer.recording.writeSnapshots(QStringLiteral("month-print-appointments"), 3);
+}
+
 TEST_F(MonthPrint, SingleMonthRaisesNoProgress) {
   ASSERT_TRUE(print(day(2026, 7, 10), day(2026, 7, 20)));
   EXPECT_EQ(log, QStringList({"start", "done"}));
@@ -161,7 +178,9 @@ TEST_F(MonthPrint, CancelEndsWithoutPrintingAndPutsTheViewBack) {
     cancelProgress = !c.inStart;
     EXPECT_FALSE(print(day(2026, 3, 1), day(2026, 5, 1))) << c.what;
     EXPECT_EQ(log, c.log) << c.what;
-    EXPECT_EQ(printer.recording.begun, 0) << c.what;
+    // The months are drawn as their pages print: a cancel there drops the document begun.
+    EXPECT_EQ(printer.recording.ended, 0) << c.what;
+    EXPECT_TRUE(pages().empty()) << c.what;
     EXPECT_EQ(view->Month(), 6) << c.what;
     EXPECT_EQ(view->surface()->geometry(), surface) << c.what;
     EXPECT_TRUE(view->surface()->isVisible()) << c.what;

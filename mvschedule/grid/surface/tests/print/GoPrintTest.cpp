@@ -187,11 +187,13 @@ TEST_F(GoPrint, UnknownPrinterIsRefused) {
             mv::MvError::kBase + 415);
 }
 
-TEST_F(GoPrint, OneDayOneSlotIsFourFramesWithProgressToFifty) {
+// The frames are drawn as the page is laid out, so the progress counts the whole job at once.
+TEST_F(GoPrint, OneDayOneSlotIsFourFramesWithProgressToAHundred) {
+  control->setScheduleIncrement(sch60Minute);
   QList<qint32> progress;
   QObject::connect(control.get(), &Schedule::PrintProgess, [&](qint32 percent, bool&) { progress.push_back(percent); });
-  ASSERT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 4), at(8, 0), at(8, 30), &parameters));
-  EXPECT_EQ(progress, (QList<qint32>{12, 25, 37, 50, 62, 75, 87, 100}));
+  ASSERT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 4), at(8, 0), at(9, 0), &parameters));
+  EXPECT_EQ(progress, (QList<qint32>{25, 50, 75, 100}));
   ASSERT_EQ(printer.recording.printed().size(), 1u);
   EXPECT_EQ(printer.recording.printed()[0].pictures.size(), 4u);
   const auto [columns, rows] = layoutOfPageOne();
@@ -230,8 +232,10 @@ TEST_F(GoPrint, TenRoomsThreeToAFrameShowRoomsOneToThreeFourToSixSevenToNineAndT
     if (picture.area.left() == 0 || picture.area.top() == 0) continue;  // margin column or header row
     QList<int> roomsInFrame;
     // The colours drawn may differ from the stored ones by rounding.
+    // The middle of the first slot: the frame holds the whole hour.
+    const int y = context().geometry().rowHeight() / 2;
     for (int x = width / 2; x < picture.image.width(); x += width) {
-      const QColor pixel = picture.image.pixelColor(x, picture.image.height() / 2);
+      const QColor pixel = picture.image.pixelColor(x, y);
       for (int room = 1; room <= 10; ++room) {
         const QColor want = colourOf(room);
         if (std::abs(pixel.red() - want.red()) + std::abs(pixel.green() - want.green()) +

@@ -1,0 +1,274 @@
+// What a printed stretch looks like on paper: put back together from its frames, the page is the
+// control's own drawing of the same stretch in one piece.
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <set>
+
+#include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/grid/surface/print/CPrinterParameter.h"
+#include "mvschedule/grid/surface/tests/support/PageRecorder.h"
+#include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/resources/CRoomCol.h"
+#include "platform/ColorRef.h"
+#include "platform/testing/PixelChecks.h"
+#include "platform/testing/Snapshots.h"
+
+namespace {
+
+QVariant at(int h, int m) { return QVariant(QTime(h, m)); }
+QVariant on(int y, int m, int d) { return QVariant(QDate(y, m, d)); }
+
+// The edges of the cells of page 1, in pixels: where the picture's columns (rows) start, and last
+// where it ends.
+std::vector<int> edgesOfPageOne(const PrintRecording& recording, bool across) {
+  std::set<int> edges;
+  for (const auto& picture : recording.printed().at(0).pictures) {
+    const QRect area(picture.area.topLeft() / mv::kTwipsPerPixel, picture.area.size() / mv::kTwipsPerPixel);
+    edges.insert(across ? area.left() : area.top());
+    edges.insert(across ? area.left() + area.width() : area.top() + area.height());
+  }
+  return {edges.begin(), edges.end()};
+}
+
+// A shown control printing to a recorder whose one page holds the whole picture.
+class PrintedPage : public ScheduleFixture {
+ public:
+  PrintedPage() {
+    printer.recording.pageTwips = QSize(400000, 400000);
+    parameters.setPrinterDeviceName(QStringLiteral("Office Laser"));
+    control->show();
+  }
+
+  // The picture of page 1, put back together from its frames.
+  QImage printed() const {
+    const auto& pictures = printer.recording.printed().at(0).pictures;
+    QRect all;
+    for (const auto& picture : pictures)
+      all |= QRect(picture.area.topLeft() / mv::kTwipsPerPixel, picture.area.size() / mv::kTwipsPerPixel);
+    QImage image(all.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (const auto& picture : pictures)
+      painter.drawImage(QRect(picture.area.topLeft() / mv::kTwipsPerPixel, picture.area.size() / mv::kTwipsPerPixel),
+                        picture.image);
+    return image;
+  }
+
+  // The control's own drawing of `size` pixels, in one piece, as it prints (no selection), after
+  // `show` brought the stretch's first cells to the top-left corner.
+  QImage drawnInOnePiece(const QSize& size, const std::function<void()>& show) {
+    control->setAllowScrollBars(false);
+    control->resize(size);
+    show();
+    ScheduleContext& d = context();
+    EXPECT_EQ(QSize(d.state.layout.ScreenWidth, d.state.layout.ScreenHeight), size);
+    d.state.flags.IsPrinting = true;
+    d.cache.SetDirty();
+    d.refresh();
+    const QImage& buffer = d.picScreen->buffer();
+    QImage image = buffer.copy(QRect(QPoint(0, 0), size * buffer.devicePixelRatio()));
+    d.state.flags.IsPrinting = false;
+    image.setDevicePixelRatio(1);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+
+  void useRooms(int count) {
+    control->Rooms()->Clear();
+    for (int i = 1; i <= count; ++i) control->Rooms()->Add(QStringLiteral("Room %1").arg(i));
+  }
+
+  ScopedPageRecorder printer;
+  CPrinterParameter parameters;
+};
+
+// The pixels where two pictures differ, in red on the first one, for people to look at.
+QImage differences(const QImage& a, const QImage& b, int& count) {
+  QImage out = a.convertToFormat(QImage::Format_RGB32);
+  count = 0;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) {
+        ++count;
+        out.setPixel(x, y, qRgb(255, 0, 0));
+      }
+  return out;
+}
+
+// A week of a busy schedule in December 2002, in every grid view: visits of every length, events,
+// activities running over several days (one begun before the stretch), short items with an alarm
+// in every slot of a day (their bells reach below them, over the next frame's edge), items begun
+// before the printed hours and items running past them. Printed, each frame drawn apart, the page
+// is what the control draws of the stretch at once: the all-day band as high as the stretch needs,
+// with its events and activities; hour labels, icons and texts whole where frames meet; items
+// cut only at the stretch's edges.
+TEST_F(PrintedPage, IsTheControlsOwnDrawingOfTheStretch) {
+  control->setAllowActivities(true);
+  control->setColumnWidth(60);
+  control->SetMinMaxDate(day(2002, 12, 1), day(2002, 12, 31));
+  control->setStartTime(QStringLiteral("07:00"));
+  control->setDayLength(11);
+  useRooms(4);
+  CScheduleCol& items = *control->ScheduleItems();
+  const double first = day(2002, 12, 26);
+  int n = 0;
+  for (int d = 0; d < 6; ++d) {
+    for (int r = 1; r <= 4; ++r) {
+      const QString room = QStringLiteral("Room %1").arg(r);
+      for (int start = 7 * 60 + d * 10 + r * 25; start < 17 * 60 && !(d == 3 && r == 2); start += 95) {
+        auto item = items.Add(QString(), first + d, room, start / 1440.0, 45 + (start % 4) * 30,
+                              QStringLiteral("Visit %1").arg(++n));
+        ASSERT_NE(item, nullptr);
+        item->setBackColor(quint32(0x203040 + 0x101317 * (n % 7)));
+      }
+    }
+    if (d % 3 == 0) items.Add(QString(), first + d, QStringLiteral("Room %1").arg(d % 4 + 1), 0, 0, QStringLiteral("Day %1").arg(d))->setIsEvent(true);
+  }
+  items.Add(QString(), first - 2, QStringLiteral("Room 1"), 10 / 24.0, 5 * 1440, QStringLiteral("Fair"));
+  items.Add(QString(), first + 2, QStringLiteral("Room 2"), 9 / 24.0, 3 * 1440, QStringLiteral("Course"));
+  for (int start = 8 * 60 + 14; start < 18 * 60; start += 30)
+    items.Add(QString(), first + 3, QStringLiteral("Room 2"), start / 1440.0, 8, QString())->setAlarm(true);
+  items.Add(QString(), first + 1, QStringLiteral("Room 1"), 7.5 / 24.0, 60, QStringLiteral("Early"));
+  items.Add(QString(), first + 1, QStringLiteral("Room 3"), 17.5 / 24.0, 90, QStringLiteral("Late"));
+
+  struct Case {
+    ViewModeConstants mode;
+    QVariant a, b, c, d;  // GoPrint's stretch
+    std::function<void()> show;  // the same stretch at the top-left corner
+  };
+  const QVariant firstDay = on(2002, 12, 26);
+  const QVariant lastDay = on(2002, 12, 31);
+  const auto showDayAndTime = [&] {
+    control->ShowDay(first);
+    control->ShowTime(8 / 24.0);
+  };
+  const auto showRoomAndTime = [&] {
+    control->ShowRoom(1);
+    control->ShowTime(8 / 24.0);
+  };
+  const auto showEarlierDayAndRoom = [&] {
+    control->ShowDay(day(2002, 12, 20));
+    control->ShowRoom(1);
+  };
+  const Case cases[] = {
+      {vmcNormalDayTopTimeLeft, firstDay, lastDay, at(8, 0), at(18, 0), showDayAndTime},
+      {vmcNormalRoomTopTimeLeft, 1, 4, at(8, 0), at(18, 0), showRoomAndTime},
+      {vmcNormalDayRoomTopTimeLeft, firstDay, lastDay, at(8, 0), at(18, 0), showDayAndTime},
+      {vmcNormalDayLeftTimeTop, firstDay, lastDay, at(8, 0), at(18, 0), showDayAndTime},
+      {vmcNormalRoomLeftTimeTop, 1, 4, at(8, 0), at(18, 0), showRoomAndTime},
+      {vmcNormalDayRoomLeftTimeTop, firstDay, lastDay, at(8, 0), at(18, 0), showDayAndTime},
+      // A day to a row, the days from the 20th.
+      {vmcNormalDayLeftRoomTopNoTime, on(2002, 12, 20), lastDay, 1, 4, showEarlierDayAndRoom},
+      {vmcNormalDayTopRoomLeftNoTime, on(2002, 12, 20), lastDay, 1, 4, showEarlierDayAndRoom},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    control->setAllowScrollBars(true);
+    control->resize(800, 600);
+    control->setViewMode(c.mode);
+    const bool timeTop = c.mode >= vmcNormalDayLeftTimeTop && c.mode <= vmcNormalDayRoomLeftTimeTop;
+    control->setRowHeight(timeTop ? 44 : c.mode >= vmcNormalDayLeftRoomTopNoTime ? 70 : 20);
+    ASSERT_TRUE(control->GoPrint(c.a, c.b, c.c, c.d, &parameters));
+    const QImage page = printed();
+    // The header row, the margin column and at least two frames each way.
+    ASSERT_GE(printer.recording.printed()[0].pictures.size(), 9u);
+    const QImage whole = drawnInOnePiece(page.size(), c.show);
+    int differing = 0;
+    const QImage marked = differences(page, whole, differing);
+    EXPECT_EQ(differing, 0);
+    if (differing > 0) {
+      mv::saveSnapshot(marked, QStringLiteral("printed-page-differences-view%1").arg(c.mode));
+      mv::saveSnapshot(whole, QStringLiteral("printed-page-in-one-piece-view%1").arg(c.mode));
+    }
+    EXPECT_TRUE(mv::saveSnapshot(page, QStringLiteral("printed-page-view%1").arg(c.mode)));
+  }
+}
+
+// A date wider than its column printed cut at both ends ("4-Mar-200", "Vednesday"): it is drawn
+// smaller, whole inside its cell, clear of the borders on either side.
+TEST_F(PrintedPage, DayHeadersAreWholeInNarrowColumns) {
+  control->SetMinMaxDate(day(2002, 1, 1), day(2002, 12, 31));
+  ASSERT_TRUE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 10), at(8, 0), at(18, 0), &parameters));
+  const QImage page = printed();
+  GridGeometry& g = context().geometry();
+  const int left = g.leftMarginCor();
+  const int width = g.columnWidth();
+  const int height = g.dayHeaderSize();
+  ASSERT_GT(g.textWidth(QStringLiteral("04-Mar-2002"), FontRole::DayRoomFont), width) << "too wide at its own size";
+  const QColor ink = mv::ColorRef::toQColor(control->DayRoomForeColor(), control->palette());
+  const QColor fill = mv::ColorRef::toQColor(control->DayRoomBackColor(), control->palette());
+  for (int k = 0; k < 7; ++k) {
+    const int x = left + k * width;  // the cell's left border; the next cell's is its right one
+    EXPECT_TRUE(mv::hasInkNearer(page, QRect(x + 3, 2, width - 5, height - 4), ink, fill)) << k;
+    EXPECT_FALSE(mv::hasInkNearer(page, QRect(x + 1, 2, 1, height - 4), ink, fill)) << k;
+    EXPECT_FALSE(mv::hasInkNearer(page, QRect(x + width - 1, 2, 1, height - 4), ink, fill)) << k;
+  }
+}
+
+// Frames of whole hours: every frame edge along the time axis but the stretch's start falls on an
+// hour, so no hour's label is split, and the stretch ends on one (views 3 and 5 gave frames one
+// slot wide, view 0 frames of five half hours).
+TEST_F(PrintedPage, TimeFramesEndOnTheHour) {
+  struct Case {
+    ViewModeConstants mode;
+    ScheduleIncrementConstants increment;
+    QTime from, to;
+    QTime printedTo;
+  };
+  const Case cases[] = {
+      {vmcNormalDayTopTimeLeft, sch30Minute, QTime(8, 0), QTime(18, 0), QTime(18, 0)},
+      {vmcNormalDayTopTimeLeft, sch15Minute, QTime(8, 0), QTime(18, 0), QTime(18, 0)},
+      {vmcNormalDayTopTimeLeft, sch30Minute, QTime(8, 30), QTime(17, 30), QTime(18, 0)},
+      {vmcNormalRoomTopTimeLeft, sch30Minute, QTime(0, 0), QTime(0, 30), QTime(1, 0)},
+      {vmcNormalDayLeftTimeTop, sch30Minute, QTime(8, 0), QTime(18, 0), QTime(18, 0)},
+      {vmcNormalDayRoomLeftTimeTop, sch15Minute, QTime(8, 0), QTime(17, 45), QTime(18, 0)},
+  };
+  control->SetMinMaxDate(day(2002, 1, 1), day(2002, 12, 31));
+  useRooms(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("view %1, %2 minutes, from %3").arg(c.mode).arg(c.increment).arg(c.from.toString()).toStdString());
+    control->setViewMode(c.mode);
+    control->setScheduleIncrement(c.increment);
+    const bool roomsAcross = c.mode == vmcNormalRoomTopTimeLeft;
+    const QVariant a = roomsAcross ? QVariant(1) : on(2002, 3, 4);
+    const QVariant b = roomsAcross ? QVariant(3) : on(2002, 3, 5);
+    ASSERT_TRUE(control->GoPrint(a, b, c.from, c.to, &parameters));
+    const bool timeTop = c.mode >= vmcNormalDayLeftTimeTop;
+    GridGeometry& g = context().geometry();
+    const int cell = timeTop ? g.columnWidth() : g.rowHeight();
+    const std::vector<int> edges = edgesOfPageOne(printer.recording, timeTop);
+    ASSERT_GE(edges.size(), 3u);  // the header or margin, then the time's frames
+    QStringList frameEdges;
+    for (std::size_t i = 1; i < edges.size(); ++i) {
+      ASSERT_EQ((edges[i] - edges[1]) % cell, 0);
+      frameEdges << c.from.addSecs(60 * c.increment * (edges[i] - edges[1]) / cell).toString(QStringLiteral("hh:mm"));
+    }
+    EXPECT_EQ(frameEdges.back(), c.printedTo.toString(QStringLiteral("hh:mm")));
+    for (int i = 1; i < frameEdges.size(); ++i) EXPECT_TRUE(frameEdges[i].endsWith(QLatin1String(":00"))) << frameEdges.join(' ').toStdString();
+  }
+}
+
+// Each frame is drawn when its page is printed, not all of them first: a long stretch holds the
+// frames of one page at a time.
+TEST_F(PrintedPage, FramesAreDrawnWhenTheirPageIsPrinted) {
+  control->SetMinMaxDate(day(2002, 1, 1), day(2002, 12, 31));
+  printer.recording.pageTwips = QSize(6000, 6000);
+  int repaints = 0;
+  QList<int> repaintsAtPage;
+  QObject::connect(control.get(), &Schedule::Repaint, [&] { ++repaints; });
+  QObject::connect(control.get(), &Schedule::PrintPageDone,
+                   [&](qint32, qint32, qint32, bool&) { repaintsAtPage.push_back(repaints); });
+  ASSERT_TRUE(control->GoPrint(on(2002, 3, 1), on(2002, 3, 31), at(8, 0), at(18, 0), &parameters));
+  const auto& pages = printer.recording.printed();
+  ASSERT_GE(pages.size(), 10u);
+  ASSERT_EQ(repaintsAtPage.size(), qsizetype(pages.size()));
+  // Before each page is done, the frames it shows are drawn, and no others.
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    EXPECT_EQ(repaintsAtPage[qsizetype(i)] - (i == 0 ? 0 : repaintsAtPage[qsizetype(i) - 1]), int(pages[i].pictures.size()))
+        << "page " << i + 1;
+}
+
+}  // namespace

@@ -27,7 +27,7 @@ class OccurrencePickerTest : public dialogtest::DialogFixture {
  protected:
   OccurrencePickerTest() {
     for (int week = 0; week < 5; ++week) {
-      auto item = addItem(day(2024, 3, 4 + 7 * week), QStringLiteral("Room2"), timeOf(14, 30), 60,
+      auto item = addItem(day(2024, 3, 4) + 7 * week, QStringLiteral("Room2"), timeOf(14, 30), 60,
                           QStringLiteral("Review %1").arg(week + 1), QStringLiteral("Text %1").arg(week + 1));
       if (week == 0) {
         groupId = item->GroupId();

@@ -209,6 +209,7 @@ TEST_F(CrashRecovery, TheQuestionClosedWithoutAnAnswerKeepsTheChangesForTheNextS
   EXPECT_TRUE(window->journal().exists());
   EXPECT_EQ(storedCount(), 0);
   crashAndStartAgain(mv::prYes);
+  ASSERT_GE(prompt.messageCount(), 1);
   EXPECT_EQ(prompt.asked()[0].request.text, recoveryQuestion(1));
   EXPECT_EQ(storedSubjects(), QStringList{"kept for later"});
 }

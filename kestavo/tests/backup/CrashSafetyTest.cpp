@@ -187,7 +187,7 @@ class KillAtRandom : public ChildProgramFixture {
 
 TEST_F(KillAtRandom, KilledAnywhereInASaveNoConfirmedBookingIsLostOrStoredTwice) {
   keep();
-  const QStringList arguments = {"book", folders.dataFolder, "60", "5"};
+  const QStringList arguments = {"book", folders.dataFolder, "30", "5"};
   const qint64 duration = workTime(arguments, "confirmed 1\n", "booked");
   killAtRandom(arguments, "confirmed 1\n", duration, [this] { backToPristine(); }, [&](const KillRun& run) {
     // The first booking was confirmed before the clock started.

@@ -28,6 +28,22 @@ class StartUpTest : public KestavoFixture {
   }
   ~StartUpTest() override { qputenv("XDG_DATA_HOME", previousDataHome_); }
 
+  // Damages schedule.mdb so that the next start fails on it, and answers that start's question
+  // with a restore from `backup`: the restore window opens on its own; the office picks the backup,
+  // presses Restore and then Exit.
+  void damageAndRestoreAtStart(const QString& backup) {
+    writeText(dataFile(DbKind::Schedule), "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
+    prompt.answerChoice("Restore from a backup");
+    QTimer::singleShot(0, [this, backup] {
+      auto* window = qobject_cast<frminport*>(QApplication::activeModalWidget());
+      ASSERT_NE(window, nullptr);
+      window->chooser()->setFolder(backup);
+      prompt.answer(mv::prYes);
+      window->vbtexport_Click(0);
+      window->vbtexport_Click(1);
+    });
+  }
+
   // The environment of a child run: no display, the test's own application-data folder.
   QProcessEnvironment childEnvironment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -161,17 +177,7 @@ TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRestoredFromABackupAndTheStartGo
   sql(dbPath(backup, DbKind::Schedule), "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
                                         "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'from the backup')");
   const QString damaged = dataFile(DbKind::Schedule);
-  writeText(damaged, "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
-  prompt.answerChoice("Restore from a backup");
-  // The restore window opens on its own; the office picks the backup and presses Restore.
-  QTimer::singleShot(0, [&] {
-    auto* window = qobject_cast<frminport*>(QApplication::activeModalWidget());
-    ASSERT_NE(window, nullptr);
-    window->chooser()->setFolder(backup);
-    prompt.answer(mv::prYes);
-    window->vbtexport_Click(0);
-    window->vbtexport_Click(1);
-  });
+  damageAndRestoreAtStart(backup);
   StartUp startUp({"kestavo", folders.dataFolder});
   QSignalSpy ended(&startUp, &StartUp::Ended);
   startUp.run();
@@ -348,16 +354,7 @@ TEST_F(StartUpTest, ChangesACrashLeftAreOfferedForTheFilesRestoredAtStart) {
     item->GoAfterEdit(nullptr);
   }
   const QString damaged = dataFile(DbKind::Schedule);
-  writeText(damaged, "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
-  prompt.answerChoice("Restore from a backup");
-  QTimer::singleShot(0, [&] {
-    auto* window = qobject_cast<frminport*>(QApplication::activeModalWidget());
-    ASSERT_NE(window, nullptr);
-    window->chooser()->setFolder(backup);
-    prompt.answer(mv::prYes);
-    window->vbtexport_Click(0);
-    window->vbtexport_Click(1);
-  });
+  damageAndRestoreAtStart(backup);
   StartUp startUp({"kestavo", folders.dataFolder});
   startUp.run();
   ASSERT_NE(startUp.mainWindow(), nullptr);

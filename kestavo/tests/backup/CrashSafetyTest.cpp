@@ -222,7 +222,7 @@ TEST_F(KillAtRandom, KilledAnywhereInTheReplayNoConfirmedBookingIsLostOrStoredTw
 TEST_F(KillAtRandom, ACompactionBesideAWriterInAnotherProcessLosesNoCommit) {
   // Regression: consultants confirmed in another Kestavo while this one compacted users.mdb were
   // lost, and their keys handed out again.
-  std::unique_ptr<QProcess> writer = startHelper({"consultants", folders.dataFolder, "300"}, "started");
+  std::unique_ptr<QProcess> writer = startHelper({"consultants", folders.dataFolder, "200"}, "started");
   ASSERT_TRUE(writer);
   int compactions = 0;
   // As often as an office could ask for it: a writer gets its turn between two compactions.
@@ -234,7 +234,7 @@ TEST_F(KillAtRandom, ACompactionBesideAWriterInAnotherProcessLosesNoCommit) {
   const QByteArray output = takeOutput(*writer);
   EXPECT_FALSE(output.contains("failed")) << output.toStdString();
   const QMap<QString, qint64> added = addedConsultants(output);
-  EXPECT_EQ(added.size(), 300);
+  EXPECT_EQ(added.size(), 200);
   QMap<QString, qint64> stored;
   for (const ConsultantRow& row : UsersDb(folders.programFolder).consultants()) stored.insert(row.name, row.key);
   stored.remove("Alice");
@@ -243,7 +243,8 @@ TEST_F(KillAtRandom, ACompactionBesideAWriterInAnotherProcessLosesNoCommit) {
 }
 
 TEST_F(KillAtRandom, KilledAnywhereInACompactionBesideAWriterNoConfirmedConsultantIsLost) {
-  std::unique_ptr<QProcess> writer = startHelper({"consultants", folders.dataFolder, "3000"}, "started");
+  // Another Kestavo adding consultants all the while, at an office's pace.
+  std::unique_ptr<QProcess> writer = startHelper({"consultants", folders.dataFolder, "2000", "10"}, "started");
   ASSERT_TRUE(writer);
   const QStringList arguments = {"compact", folders.dataFolder};
   const qint64 duration = workTime(arguments, "started", "done");

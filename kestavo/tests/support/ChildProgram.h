@@ -64,7 +64,10 @@ class ChildProgramFixture : public KestavoFixture {
     return all;
   }
   static void killNow(QProcess& child) {
-    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    // A process id of 0 would be the whole process group, this test among it.
+    if (child.state() != QProcess::NotRunning && child.processId() > 0) {
+      ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    }
     child.waitForFinished(30000);
   }
 

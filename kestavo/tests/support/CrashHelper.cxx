@@ -12,8 +12,8 @@
 //   restore <data folder> <source>   restores the backup in <source> as the main window does (the
 //                                changes kept for recovery go), prints "done"
 //   compact <data folder>        compacts the databases in use, prints "done"
-//   consultants <data folder> <count>   adds consultants w1, w2, ... ("added <name> <key>" each),
-//                                prints "done"
+//   consultants <data folder> <count> [pause]   adds consultants w1, w2, ... ("added <name> <key>"
+//                                each), `pause` ms apart (0), prints "done"
 // The program folder is the user's application-data folder, as for the program itself.
 #include <QApplication>
 #include <QThread>
@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
           say(QStringLiteral("failed %1: %2").arg(name, QString::fromLocal8Bit(e.what())));
         }
+        if (args.size() > 4) QThread::msleep(args[4].toULong());
       }
     } else {
       return 2;

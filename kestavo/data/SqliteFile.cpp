@@ -25,9 +25,7 @@ QString errorText(const QSqlError& error) {
   const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
   if (error.nativeErrorCode() == u"5") {
     // SQLITE_BUSY after the wait: another program holds the file for longer than that.
-    return QStringLiteral("the file is in use by another Kestavo, which may be compacting, backing up or restoring "
-                          "it; try again in a moment (%1)")
-        .arg(text);
+    return QStringLiteral("the file is in use by another Kestavo; try again in a moment (%1)").arg(text);
   }
   return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }

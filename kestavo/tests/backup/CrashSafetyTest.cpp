@@ -222,7 +222,7 @@ TEST_F(KillAtRandom, KilledAnywhereInTheReplayNoConfirmedBookingIsLostOrStoredTw
 TEST_F(KillAtRandom, ACompactionBesideAWriterInAnotherProcessLosesNoCommit) {
   // Regression: consultants confirmed in another Kestavo while this one compacted users.mdb were
   // lost, and their keys handed out again.
-  std::unique_ptr<QProcess> writer = startHelper({"consultants", folders.dataFolder, "200"}, "started");
+  std::unique_ptr<QProcess> writer = startHelper({"consultants", folders.dataFolder, "200", "5"}, "started");
   ASSERT_TRUE(writer);
   int compactions = 0;
   // As often as an office could ask for it: a writer gets its turn between two compactions.

@@ -10,8 +10,9 @@ namespace kestavo {
 
 // Rewrites one database without its free space: VACUUM INTO the file named "new" and its name in
 // the same folder (with the old file's mode), a check of the copy, then one rename over the old
-// file, while the old file is held against writers (other programs wait for it). A failure raises StepError naming the file and the step (DiskFullError for a full volume),
-// removes the new file and leaves the old one as it was.
+// file, while the old file is held against writers (other programs wait for it). A failure
+// raises StepError naming the file and the step (DiskFullError for a full volume), removes the
+// new file and leaves the old one as it was.
 void compactDatabase(const QString& path, DbKind kind);
 // The four databases in use, in the order appoint, schedule, users, exportsl; stops at the first
 // failure, leaving the files after it untouched.

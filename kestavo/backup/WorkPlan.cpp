@@ -197,7 +197,8 @@ void WorkPlan::finishInterrupted(const AppFolders& folders) {
         }
       }
     }
-    // The plan's and the recovery journal's temporary files (a new journal is written whole, then renamed).
+    // The temporary files of the plan and of a new recovery journal, which is written whole and
+    // then renamed.
     for (const QString& leftover : dir.entryList({fileName() + QStringLiteral(".tmp-??????"),
                                                   RecoveryJournal::fileName() + QStringLiteral(".tmp-??????")},
                                                  QDir::Files | QDir::Hidden | QDir::System)) {

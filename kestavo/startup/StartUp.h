@@ -21,9 +21,9 @@ std::optional<QString> missingDisplay(const QProcessEnvironment& environment);
 // The road from the splash to the main window: the splash loads, three seconds later the data
 // folder is chosen from the command line and locked for this program (a folder another Kestavo
 // holds is refused with its holder and the lock file named), what a killed program left
-// unfinished is put right, and the main window is made and loaded. A failure on the way names the file and the step and is
-// offered again, a damaged database with Repair and Restore from a backup; when the user gives
-// up, Ended(1) asks the program to end.
+// unfinished is put right, and the main window is made and loaded. A failure on the way names
+// the file and the step and is offered again, a damaged database with Repair and Restore from a
+// backup; when the user gives up, Ended(1) asks the program to end.
 class StartUp : public QObject {
   Q_OBJECT
 

@@ -42,11 +42,6 @@ constexpr int kReopenAttempts = 5;
 
 SqliteFile::SqliteFile(const QString& path, Access access)
     : path_(path), access_(access), connection_(nextConnectionName()) {
-  // SQLite makes a missing file on open; only Create may do that, so a wrong path never leaves an
-  // empty database behind.
-  if (access != Access::Create && !QFileInfo(path).isFile()) {
-    throw StepError(path, QStringLiteral("opening the database"), QStringLiteral("the file does not exist"));
-  }
   open();
 }
 
@@ -56,6 +51,11 @@ void SqliteFile::open() {
   // The file opened is the one the name stood for before and after the open: a file put in place
   // meanwhile is opened afresh.
   for (int attempt = 1;; ++attempt) {
+    // SQLite makes a missing file on open; only Create may do that, so a wrong path (or a file
+    // removed meanwhile) never leaves an empty database behind.
+    if (access_ != Access::Create && !QFileInfo(path_).isFile()) {
+      throw StepError(path_, QStringLiteral("opening the database"), QStringLiteral("the file does not exist"));
+    }
     const std::pair<quint64, quint64> before = fileIdOf(path_);
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     db_.setDatabaseName(path_);

@@ -157,10 +157,12 @@ class KillAtRandom : public ChildProgramFixture {
     return names;
   }
 
-  // The bookings stored for today, by subject: how often each is there.
+  // The bookings the helper stored for its today (which may be yesterday by now), by subject: how
+  // often each is there.
   QMap<QString, int> bookings() const {
     QMap<QString, int> counts;
-    const QList<AppointmentRow> rows = ScheduleDb(folders.dataFolder).loadRange(QDate::currentDate(), QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    const QList<AppointmentRow> rows = ScheduleDb(folders.dataFolder).loadRange(today.addDays(-1), today);
     for (const AppointmentRow& row : rows) ++counts[row.subject];
     return counts;
   }

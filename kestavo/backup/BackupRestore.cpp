@@ -10,6 +10,8 @@
 #include "kestavo/backup/WorkPlan.h"
 #include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/DurableFile.h"
+#include "kestavo/data/RecoveryJournal.h"
+#include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/SqliteFile.h"
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/DiskSpace.h"
@@ -114,7 +116,8 @@ bool RunBackup(const AppFolders& folders, const QString& destination) {
   return true;
 }
 
-bool RunRestore(const AppFolders& folders, const QString& source, const std::function<void()>& reload) {
+bool RunRestore(const AppFolders& folders, const QString& source, const std::function<void()>& reload,
+                PendingChanges pending) {
   const QDir from(source);
   const QDir into(folders.dataFolder);
   // Checked in this order, each before anything is copied; a link is not a file of the backup.
@@ -180,8 +183,17 @@ bool RunRestore(const AppFolders& folders, const QString& source, const std::fun
     // A journal a crash left beside a file in use is played back into that file now, while it is
     // still the file it belongs to; a damaged file (the reason for many a restore) is simply replaced.
     for (const StagedFile& f : staged) {
-      if (durable::isRegularFile(f.target)) mv::ignoreErrors([&] { SqliteFile settle(f.target); });
+      if (durable::isRegularFile(f.target)) recoverJournal(f.target);
     }
+    // The journal's changes were made to the files being replaced: the restored schedule is tied
+    // to it only when they are to be offered again, from its first line on.
+    std::optional<JournalMark> mark;
+    if (pending == PendingChanges::Offered) {
+      if (const std::optional<JournalMark> kept = RecoveryJournal(folders.dataFolder).mark()) {
+        mark = JournalMark{kept->journal, 0};
+      }
+    }
+    ScheduleDb::tieJournalOf(staged[checked.indexOf(DbKind::Schedule)].staged, mark);
     plan.swap(true);
     for (const auto& [sourcePath, targetPath] : extras) {
       if (!retryingWhenFull(targetPath, folders.dataFolder, [&] { copyIntoPlace(sourcePath, targetPath); })) break;

@@ -8,6 +8,7 @@
 #include "kestavo/backup/DatabaseCopy.h"
 #include "kestavo/backup/FileCopy.h"
 #include "kestavo/data/DatabaseFiles.h"
+#include "kestavo/data/DurableFile.h"
 #include "kestavo/data/SqliteFile.h"
 #include "kestavo/data/StepError.h"
 
@@ -39,7 +40,7 @@ void rebuildFromRows(const QString& source, const QString& target, DbKind kind, 
     ::fchmod(made.handle(), static_cast<mode_t>(mode & 0777));
   }
   SqliteFile out(target, SqliteFile::Access::Create);
-  out.run(QStringLiteral("ATTACH DATABASE ? AS damaged"), {source}, step);
+  out.attach(source, QStringLiteral("damaged"), step);
   {
     SqliteFile::Transaction transaction(out, step);
     for (const QString& statement : dbSpec(kind).schema) out.run(statement, {}, step);
@@ -78,7 +79,7 @@ void rebuildFromRows(const QString& source, const QString& target, DbKind kind, 
     }
     transaction.commit();
   }
-  out.runQuietly(QStringLiteral("DETACH DATABASE damaged"));
+  out.detachQuietly(QStringLiteral("damaged"));
 }
 
 QString fullCheck(const QString& path) {
@@ -92,6 +93,10 @@ QString fullCheck(const QString& path) {
 void compactDatabase(const QString& path, DbKind kind) {
   const QString target = newFileOf(path);
   try {
+    // Held against writers from the copy to the swap: a commit made meanwhile would go into the
+    // file being replaced and be lost. Writers wait; once the new file is in place they write there.
+    SqliteFile source(path);
+    SqliteFile::Transaction held(source, QStringLiteral("holding the database for its compaction"));
     vacuumInto(path, target, kind, path);
     const QString check = fullCheck(target);
     if (check != u"ok") throw StepError(target, QStringLiteral("checking the compacted copy"), check);
@@ -108,13 +113,32 @@ void compactDatabases(const AppFolders& folders) {
 
 RepairOutcome repairDatabase(const QString& path, DbKind kind) {
   RepairOutcome outcome{QFileInfo(path).fileName(), RepairOutcome::Sound, QString()};
+  // What a crash left half-written is undone first: a file read without its journal would be
+  // judged, and rebuilt, as the half-written transaction.
+  recoverJournal(path);
+  if (durable::exists(path + QStringLiteral("-journal"))) {
+    outcome.state = RepairOutcome::Damaged;
+    outcome.detail = QStringLiteral("the journal beside it, %1-journal, holds changes that could not be undone; "
+                                    "both were left as they are")
+                         .arg(outcome.file);
+    return outcome;
+  }
   try {
     outcome.detail = fullCheck(path);
   } catch (const StepError& e) {
     outcome.detail = e.Reason();
   }
   if (outcome.detail == u"ok") {
-    outcome.detail.clear();
+    // Sound as an SQLite file, but not the database the start needs (an empty file is one).
+    const std::optional<QString> why = whyNotOurs(path, kind, false);
+    if (!why) {
+      outcome.detail.clear();
+      return outcome;
+    }
+    outcome.state = RepairOutcome::Damaged;
+    outcome.detail = QFileInfo(path).size() == 0
+                         ? QStringLiteral("it is empty (0 bytes) and holds no data; it was left as it is")
+                         : QStringLiteral("it is not a Kestavo database (%1); it was left as it is").arg(*why);
     return outcome;
   }
   // The rebuild works on a copy: its indexes are made again from the rows, then VACUUM INTO

@@ -60,16 +60,17 @@ frmbackup::frmbackup(const AppFolders& folders)
 
 void frmbackup::runCommand() { RunBackup(folders(), chooser()->folder()); }
 
-frminport::frminport(const AppFolders& folders)
+frminport::frminport(const AppFolders& folders, PendingChanges pending)
     : TransferWindow(folders,
                      {"frminport",
                       "Import Files",
                       {{0, QStringLiteral("Files To Import/Restore")}, {1, QStringLiteral("Import From")}},
                       2,
-                      "&Restore"}) {}
+                      "&Restore"}),
+      pending_(pending) {}
 
 void frminport::runCommand() {
-  RunRestore(folders(), chooser()->folder(), [this] { emit Restored(); });
+  RunRestore(folders(), chooser()->folder(), [this] { emit Restored(); }, pending_);
 }
 
 }  // namespace kestavo

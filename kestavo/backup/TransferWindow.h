@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "kestavo/backup/BackupRestore.h"
 #include "kestavo/backup/FolderChooser.h"
 #include "kestavo/startup/AppFolders.h"
 
@@ -52,7 +53,8 @@ class frminport : public TransferWindow {
   Q_OBJECT
 
  public:
-  explicit frminport(const AppFolders& folders);
+  // `pending`: what the restore does with the changes kept for recovery.
+  explicit frminport(const AppFolders& folders, PendingChanges pending = PendingChanges::Dropped);
 
  signals:
   // Files were restored: what the main window shows must be read again.
@@ -60,6 +62,9 @@ class frminport : public TransferWindow {
 
  protected:
   void runCommand() override;
+
+ private:
+  PendingChanges pending_;
 };
 
 }  // namespace kestavo

@@ -13,6 +13,7 @@
 
 #include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/DurableFile.h"
+#include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/data/StepError.h"
 
 namespace kestavo {
@@ -56,6 +57,19 @@ void swapOne(const StagedFile& f, bool keepBak) {
   }
   if (::rename(native(f.staged).constData(), native(f.target).constData()) != 0) failed(f.target, step);
   durable::syncFolder(QFileInfo(f.target).absolutePath());
+}
+
+// Once the file put in place checks sound, the file it replaced is no longer needed. False when it
+// does not; its .bak stays then.
+bool dropBakOnceSound(const StagedFile& f) {
+  const QString bak = f.target + QStringLiteral(".bak");
+  if (!durable::exists(bak)) return true;
+  for (DbKind kind : allDatabases()) {
+    if (QFileInfo(f.target).fileName() != dbSpec(kind).fileName) continue;
+    if (whyNotOurs(f.target, kind, true)) return false;
+    durable::remove(bak, QStringLiteral("removing the file the restored one replaced"));
+  }
+  return true;
 }
 
 struct ReadPlan {
@@ -121,7 +135,16 @@ void WorkPlan::swap(bool keepBak) {
   writePlan(QStringLiteral("swap"));
   open_ = false;
   for (const StagedFile& f : files_) swapOne(f, keepBak);
+  QStringList unsound;
+  for (const StagedFile& f : files_) {
+    if (keepBak && !dropBakOnceSound(f)) unsound << f.target;
+  }
   durable::remove(planPath(folders_), QStringLiteral("ending the work on the files"));
+  if (!unsound.isEmpty()) {
+    throw StepError(unsound.first(), QStringLiteral("checking the restored file"),
+                    QStringLiteral("it is not sound in place; the file it replaced is kept as %1.bak")
+                        .arg(QFileInfo(unsound.first()).fileName()));
+  }
 }
 
 void WorkPlan::abandon() noexcept {
@@ -143,6 +166,7 @@ void WorkPlan::finishInterrupted(const AppFolders& folders) {
     for (const StagedFile& f : plan->files) {
       if (plan->state == u"swap") {
         swapOne(f, plan->keepBak);
+        if (plan->keepBak) dropBakOnceSound(f);
       } else {
         QFile::remove(f.staged);
       }
@@ -173,8 +197,11 @@ void WorkPlan::finishInterrupted(const AppFolders& folders) {
         }
       }
     }
-    for (const QString& leftover :
-         dir.entryList({fileName() + QStringLiteral(".tmp-??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    // The temporary files of the plan and of a new recovery journal, which is written whole and
+    // then renamed.
+    for (const QString& leftover : dir.entryList({fileName() + QStringLiteral(".tmp-??????"),
+                                                  RecoveryJournal::fileName() + QStringLiteral(".tmp-??????")},
+                                                 QDir::Files | QDir::Hidden | QDir::System)) {
       QFile::remove(dir.filePath(leftover));
     }
   }

@@ -98,6 +98,9 @@ bool ensureDatabase(const QString& folder, DbKind kind) {
   const DbSpec& spec = dbSpec(kind);
   const QString path = dbPath(folder, kind);
   if (QFileInfo::exists(path)) {
+    // A save cut short leaves its journal beside the file; the check reads the file read-only,
+    // which cannot play it back.
+    recoverJournal(path);
     if (const auto why = whyNotOurs(path, kind, false)) {
       throw StepError(path, QStringLiteral("checking the database"),
                       QStringLiteral("not a Kestavo database (%1); the file was left as it is").arg(*why));

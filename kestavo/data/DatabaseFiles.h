@@ -34,8 +34,9 @@ QString dbPath(const QString& folder, DbKind kind);
 std::optional<QString> whyNotOurs(const QString& path, DbKind kind, bool deep);
 
 // Makes the file from its schema when it is missing, in a temporary file renamed into place, so
-// no half-made database is ever seen under the real name. An existing file is only checked: one
-// that is not this database is reported (StepError naming it) and left as it is.
+// no half-made database is ever seen under the real name. An existing file is only checked, after
+// SQLite played back a journal a crash left beside it: one that is not this database is reported
+// (StepError naming it) and left as it is.
 // True when the file was made.
 bool ensureDatabase(const QString& folder, DbKind kind);
 

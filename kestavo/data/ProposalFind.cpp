@@ -97,8 +97,7 @@ void fillExportCopy(const QString& dataFolder, const QList<qint64>& keys) {
     throw StepError(source, QStringLiteral("opening the database"), QStringLiteral("the file does not exist"));
   }
   SqliteFile copy(dbPath(dataFolder, DbKind::Exportsl));
-  copy.run(QStringLiteral("ATTACH DATABASE ? AS source"), {source},
-           QStringLiteral("opening the proposals"));
+  copy.attach(source, QStringLiteral("source"), QStringLiteral("opening the proposals"));
   {
     SqliteFile::Transaction transaction(copy, QStringLiteral("filling the export copy"));
     copy.run(QStringLiteral("DELETE FROM main.proposal"), {}, QStringLiteral("emptying the export copy"));
@@ -110,7 +109,7 @@ void fillExportCopy(const QString& dataFolder, const QList<qint64>& keys) {
     add = QSqlQuery();
     transaction.commit();
   }
-  copy.run(QStringLiteral("DETACH DATABASE source"), {}, QStringLiteral("closing the proposals"));
+  copy.detachQuietly(QStringLiteral("source"));
 }
 
 }  // namespace kestavo

@@ -6,7 +6,12 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUuid>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <unistd.h>
+#include <utility>
 
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/data/StepError.h"
@@ -33,6 +38,32 @@ QByteArray checksum(const QByteArray& body) {
   return QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().left(16);
 }
 
+QByteArray sealed(const QJsonObject& o) {
+  const QByteArray body = QJsonDocument(o).toJson(QJsonDocument::Compact);
+  return checksum(body) + ' ' + body + '\n';
+}
+
+// The body of a sealed line whose checksum matches, or nullopt.
+std::optional<QByteArray> bodyOf(const QByteArray& line) {
+  const qsizetype blank = line.indexOf(' ');
+  if (blank != 16) return std::nullopt;
+  const QByteArray body = line.mid(blank + 1);
+  if (checksum(body) != line.left(blank)) return std::nullopt;
+  return body;
+}
+
+QByteArray headerOf(const QString& id) { return sealed(QJsonObject{{QStringLiteral("journal"), id}}); }
+
+// The journal's name from its first line, or nullopt when that line names none.
+std::optional<QString> idOf(const QByteArray& line) {
+  const std::optional<QByteArray> body = bodyOf(line);
+  if (!body) return std::nullopt;
+  const QJsonObject o = QJsonDocument::fromJson(*body).object();
+  const QString id = o.value(QStringLiteral("journal")).toString();
+  if (id.isEmpty() || o.contains(QStringLiteral("change"))) return std::nullopt;
+  return id;
+}
+
 QByteArray lineOf(const JournalEntry& e) {
   QJsonObject o;
   for (const ChangeName& c : kChanges) {
@@ -47,17 +78,14 @@ QByteArray lineOf(const JournalEntry& e) {
   o[QStringLiteral("text")] = e.row.description;
   o[QStringLiteral("notes")] = e.row.notes;
   o[QStringLiteral("subject")] = e.row.subject;
-  const QByteArray body = QJsonDocument(o).toJson(QJsonDocument::Compact);
-  return checksum(body) + ' ' + body + '\n';
+  return sealed(o);
 }
 
 std::optional<JournalEntry> entryOf(const QByteArray& line) {
-  const qsizetype blank = line.indexOf(' ');
-  if (blank != 16) return std::nullopt;
-  const QByteArray body = line.mid(blank + 1);
-  if (checksum(body) != line.left(blank)) return std::nullopt;
+  const std::optional<QByteArray> body = bodyOf(line);
+  if (!body) return std::nullopt;
   QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+  const QJsonDocument doc = QJsonDocument::fromJson(*body, &error);
   if (error.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
   const QJsonObject o = doc.object();
   JournalEntry e;
@@ -108,30 +136,79 @@ JournalReplay replayOf(const QList<JournalEntry>& entries) {
   return replay;
 }
 
-RecoveryJournal::RecoveryJournal(const QString& dataFolder) : path_(QDir(dataFolder).filePath(fileName())) {}
+QList<JournalEntry> JournalContents::changesFrom(qsizetype first) const {
+  QList<JournalEntry> changes;
+  for (qsizetype i = qMax<qsizetype>(first, 0); i < lines.size(); ++i) {
+    if (lines[i]) changes << *lines[i];
+  }
+  return changes;
+}
+
+int JournalContents::unreadableFrom(qsizetype first) const {
+  int unreadable = 0;
+  for (qsizetype i = qMax<qsizetype>(first, 0); i < lines.size(); ++i) unreadable += lines[i] ? 0 : 1;
+  return unreadable;
+}
+
+RecoveryJournal::RecoveryJournal(const QString& dataFolder)
+    : folder_(dataFolder), path_(QDir(dataFolder).filePath(fileName())) {}
 
 QString RecoveryJournal::fileName() { return QStringLiteral("schedule.recovery"); }
 
 bool RecoveryJournal::exists() const { return durable::exists(path_); }
 
 void RecoveryJournal::record(const JournalEntry& entry) {
-  durable::append(path_, lineOf(entry), QStringLiteral("keeping a change to the schedule for recovery"));
+  const QString step = QStringLiteral("keeping a change to the schedule for recovery");
+  if (exists()) {
+    durable::append(path_, lineOf(entry), step);
+    return;
+  }
+  // The appointments learn the journal's name before the journal is there: a journal whose name
+  // they do not know was written for other files.
+  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  ScheduleDb(folder_).tieJournal(JournalMark{id, 0});
+  durable::write(path_, headerOf(id) + lineOf(entry), step);
 }
 
-QList<JournalEntry> RecoveryJournal::read() const {
-  QList<JournalEntry> entries;
-  if (!durable::isRegularFile(path_)) return entries;
+JournalContents RecoveryJournal::read() const {
+  JournalContents contents;
+  if (!durable::isRegularFile(path_)) return contents;
   QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes) return entries;
-  while (!file.atEnd() && entries.size() < kMaxEntries) {
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes) return contents;
+  bool first = true;
+  while (!file.atEnd() && contents.lines.size() < kMaxEntries) {
     const QByteArray line = file.readLine();
-    // A line without its end was cut short by a crash: nothing after it was confirmed.
+    // A line without its end was cut short by a crash: record() never returned for it.
     if (!line.endsWith('\n')) break;
-    const std::optional<JournalEntry> entry = entryOf(line.chopped(1));
-    if (!entry) break;
-    entries << *entry;
+    if (std::exchange(first, false)) {
+      if (const std::optional<QString> id = idOf(line.chopped(1))) {
+        contents.id = *id;
+        continue;
+      }
+    }
+    contents.lines << entryOf(line.chopped(1));
   }
-  return entries;
+  return contents;
+}
+
+std::optional<JournalMark> RecoveryJournal::mark() const {
+  const JournalContents contents = read();
+  if (contents.id.isEmpty()) return std::nullopt;
+  return JournalMark{contents.id, contents.lines.size()};
+}
+
+QString RecoveryJournal::setAside() {
+  const QString step = QStringLiteral("setting the recovery journal aside");
+  const QByteArray from = QFile::encodeName(path_);
+  for (int n = 1;; ++n) {
+    const QString aside = path_ + QStringLiteral(".set-aside-%1").arg(n);
+    // A new name only: link() never replaces what is there.
+    if (::link(from.constData(), QFile::encodeName(aside).constData()) == 0) {
+      durable::remove(path_, step);
+      return aside;
+    }
+    if (errno != EEXIST || n >= 1000) throw StepError(path_, step, QString::fromLocal8Bit(std::strerror(errno)));
+  }
 }
 
 void RecoveryJournal::clear() {

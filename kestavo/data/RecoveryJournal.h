@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "kestavo/data/ScheduleDb.h"
 
@@ -25,9 +26,25 @@ struct JournalReplay {
 };
 JournalReplay replayOf(const QList<JournalEntry>& entries);
 
+// What a journal file holds.
+struct JournalContents {
+  // The journal's name, which the schedule.mdb it was written for is tied to; empty for a journal
+  // of an earlier version, which names none.
+  QString id;
+  // Each line of changes in order; a damaged one, which could not be read, holds nullopt.
+  QList<std::optional<JournalEntry>> lines;
+
+  // The changes from line `first` (0-based) on that could be read.
+  QList<JournalEntry> changesFrom(qsizetype first) const;
+  // How many lines from line `first` on could not be read.
+  int unreadableFrom(qsizetype first) const;
+};
+
 // The schedule changes confirmed since the schedule was last stored, kept beside the databases so
 // that a crash or a kill loses none of them. Each change is one line appended and flushed to the
 // disk before record() returns; the file is private (0600) and removed once the schedule is stored.
+// Its first line names it, and schedule.mdb records that name and how many of its lines it holds,
+// so a journal is offered only for the files it was written for, and only what they lack.
 class RecoveryJournal {
  public:
   explicit RecoveryJournal(const QString& dataFolder);
@@ -36,15 +53,23 @@ class RecoveryJournal {
   const QString& path() const { return path_; }
   bool exists() const;
 
-  // Appends the change durably. Raises StepError naming the file when it cannot be written.
+  // Appends the change durably. A new journal is first tied to the data folder's schedule.mdb.
+  // Raises StepError naming the file when it cannot be written.
   void record(const JournalEntry& entry);
-  // The changes the file holds, in order. A line cut short by a crash, or damaged, ends the list;
-  // a file that is a link or no regular file reads as empty.
-  QList<JournalEntry> read() const;
+  // What the file holds. A last line cut short by a crash was never confirmed and is left out; a
+  // file that is a link or no regular file reads as empty.
+  JournalContents read() const;
+  // The journal's name and its number of lines now, to be stored with the appointments once they
+  // hold every change; nullopt when there is no journal or it names none.
+  std::optional<JournalMark> mark() const;
+  // Moves the file aside under a free name (schedule.recovery.set-aside-1, -2, ...) and gives that
+  // path. Raises StepError.
+  QString setAside();
   // Removes the file. Raises StepError when it stays.
   void clear();
 
  private:
+  QString folder_;
   QString path_;
 };
 

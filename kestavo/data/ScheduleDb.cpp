@@ -7,6 +7,8 @@ namespace kestavo {
 namespace {
 
 const char* const kColumns = "StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid";
+// One row: the recovery journal the appointments are tied to and how many of its lines they hold.
+const char* const kMarkTable = "kestavo_recovery";
 
 QVariantList valuesOf(const AppointmentRow& r) {
   return {stored::date(r.startDate), stored::time(r.startTime), r.length, r.roomname, r.description, r.notes,
@@ -28,11 +30,12 @@ constexpr SwitchColumn kSwitchColumns[] = {
 
 ScheduleDb::ScheduleDb(const QString& folder) : file_(dbPath(folder, DbKind::Schedule)) {}
 
-QList<qsizetype> ScheduleDb::store(QList<AppointmentRow>& rows) {
+QList<qsizetype> ScheduleDb::store(QList<AppointmentRow>& rows, const std::optional<JournalMark>& mark) {
   const QString step = QStringLiteral("storing the appointments");
   SqliteFile::Transaction transaction(file_, step);
   QList<qint64> keys;
   const QList<qsizetype> gone = storeRows(rows, keys, step);
+  if (mark) writeMark(file_, mark, step);
   transaction.commit();
   // Keys are handed out only once the rows are really there.
   for (qsizetype i = 0; i < rows.size(); ++i) rows[i].key = keys[i];
@@ -102,7 +105,8 @@ int ScheduleDb::changesIn(const QList<AppointmentRow>& writes, const QList<qint6
   return changes;
 }
 
-QList<AppointmentRow> ScheduleDb::apply(QList<AppointmentRow> writes, const QList<qint64>& deletes) {
+QList<AppointmentRow> ScheduleDb::apply(QList<AppointmentRow> writes, const QList<qint64>& deletes,
+                                        const std::optional<JournalMark>& mark) {
   const QString step = QStringLiteral("storing the recovered changes");
   SqliteFile::Transaction transaction(file_, step);
   QSqlQuery remove = file_.prepare(QStringLiteral("DELETE FROM schedule WHERE scheduleid = ?"), step);
@@ -110,10 +114,46 @@ QList<AppointmentRow> ScheduleDb::apply(QList<AppointmentRow> writes, const QLis
   remove.finish();
   QList<qint64> keys;
   const QList<qsizetype> missing = storeRows(writes, keys, step);
+  // The changes and the note that they are stored go together: a kill after this commit does not
+  // offer them again.
+  if (mark) writeMark(file_, mark, step);
   transaction.commit();
   QList<AppointmentRow> gone;
   for (qsizetype i : missing) gone << writes[i];
   return gone;
+}
+
+void ScheduleDb::writeMark(SqliteFile& file, const std::optional<JournalMark>& mark, const QString& step) {
+  file.run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (journal TEXT NOT NULL, stored INTEGER NOT NULL)")
+               .arg(QLatin1String(kMarkTable)),
+           {}, step);
+  file.run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(kMarkTable)), {}, step);
+  if (mark) {
+    file.run(QStringLiteral("INSERT INTO %1 (journal, stored) VALUES (?, ?)").arg(QLatin1String(kMarkTable)),
+             {mark->journal, static_cast<qint64>(mark->stored)}, step);
+  }
+}
+
+std::optional<JournalMark> ScheduleDb::journalMark() {
+  if (!file_.hasTable(QLatin1String(kMarkTable))) return std::nullopt;
+  QSqlQuery q = file_.run(QStringLiteral("SELECT journal, stored FROM %1 LIMIT 1").arg(QLatin1String(kMarkTable)), {},
+                          QStringLiteral("reading which recovery journal belongs to the appointments"));
+  if (!q.next()) return std::nullopt;
+  return JournalMark{stored::toText(q.value(0)), static_cast<qsizetype>(stored::toInteger(q.value(1)))};
+}
+
+void ScheduleDb::tieJournalIn(SqliteFile& file, const std::optional<JournalMark>& mark) {
+  const QString step = QStringLiteral("tying the recovery journal to the appointments");
+  SqliteFile::Transaction transaction(file, step);
+  writeMark(file, mark, step);
+  transaction.commit();
+}
+
+void ScheduleDb::tieJournal(const std::optional<JournalMark>& mark) { tieJournalIn(file_, mark); }
+
+void ScheduleDb::tieJournalOf(const QString& file, const std::optional<JournalMark>& mark) {
+  SqliteFile db(file);
+  tieJournalIn(db, mark);
 }
 
 QList<AppointmentRow> ScheduleDb::loadRange(const QDate& first, const QDate& last) {

@@ -35,6 +35,13 @@ struct SettingsRow {
   int showSubject = 0;
 };
 
+// Which recovery journal the appointments are tied to, and how many of its lines of changes they
+// already hold. A journal of another name was written for files that have since been replaced.
+struct JournalMark {
+  QString journal;
+  qsizetype stored = 0;
+};
+
 // schedule.mdb: the appointments (in the data folder) and the settings row (in the program
 // folder; the same file when both folders are one).
 class ScheduleDb {
@@ -44,13 +51,22 @@ class ScheduleDb {
   // Writes every row in one transaction: a row with a key above 0 updates its stored row, any
   // other row is inserted and receives its new key. All rows or none are written. A row whose
   // stored row is gone (deleted since it was read) is not written again: its position is listed.
-  QList<qsizetype> store(QList<AppointmentRow>& rows);
+  // A `mark`, when given, is stored in the same transaction: the journal lines the rows hold.
+  QList<qsizetype> store(QList<AppointmentRow>& rows, const std::optional<JournalMark>& mark = std::nullopt);
   // How many of the rows would change the table: a new row, a stored row that differs, or a
   // row to delete that is still there.
   int changesIn(const QList<AppointmentRow>& writes, const QList<qint64>& deletes);
-  // Stores the rows and deletes the keys in one transaction; gives the rows that were not written
-  // because their stored row is gone.
-  QList<AppointmentRow> apply(QList<AppointmentRow> writes, const QList<qint64>& deletes);
+  // Stores the rows and deletes the keys in one transaction, with the `mark` when given; gives the
+  // rows that were not written because their stored row is gone.
+  QList<AppointmentRow> apply(QList<AppointmentRow> writes, const QList<qint64>& deletes,
+                              const std::optional<JournalMark>& mark = std::nullopt);
+
+  // The recovery journal the appointments are tied to, or nullopt for none.
+  std::optional<JournalMark> journalMark();
+  // Ties the appointments to a journal, or to none (nullopt), in a transaction of its own.
+  void tieJournal(const std::optional<JournalMark>& mark);
+  // The same for the schedule database at `file`, such as a copy about to be put in place.
+  static void tieJournalOf(const QString& file, const std::optional<JournalMark>& mark);
   // The appointments from `first` to `last` (whole days, both included), by date and time.
   QList<AppointmentRow> loadRange(const QDate& first, const QDate& last);
 
@@ -74,6 +90,9 @@ class ScheduleDb {
 
  private:
   static QList<AppointmentRow> readRows(QSqlQuery& query);
+  // Writes the mark (nullopt: none) inside a transaction the caller holds.
+  static void writeMark(SqliteFile& file, const std::optional<JournalMark>& mark, const QString& step);
+  static void tieJournalIn(SqliteFile& file, const std::optional<JournalMark>& mark);
   // The writes of store() inside a transaction the caller holds; `keys` gets each row's key.
   QList<qsizetype> storeRows(const QList<AppointmentRow>& rows, QList<qint64>& keys, const QString& step);
 

@@ -2,8 +2,11 @@
 
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QFile>
 #include <QSqlError>
+#include <sys/stat.h>
 
+#include "kestavo/data/DurableFile.h"
 #include "kestavo/data/StepError.h"
 #include "kestavo/data/StorageErrors.h"
 
@@ -20,44 +23,77 @@ bool isFull(const QSqlError& error) { return error.nativeErrorCode() == u"13"; }
 
 QString errorText(const QSqlError& error) {
   const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+  if (error.nativeErrorCode() == u"5") {
+    // SQLITE_BUSY after the wait: another program holds the file for longer than that.
+    return QStringLiteral("the file is in use by another Kestavo; try again in a moment (%1)").arg(text);
+  }
   return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
 
+std::pair<quint64, quint64> fileIdOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {0, 0};
+  return {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
+}
+
+constexpr int kReopenAttempts = 5;
+
 }  // namespace
 
-SqliteFile::SqliteFile(const QString& path, Access access) : path_(path), connection_(nextConnectionName()) {
-  // SQLite makes a missing file on open; only Create may do that, so a wrong path never leaves an
-  // empty database behind.
-  const QFileInfo info(path);
-  if (access != Access::Create && !info.isFile()) {
-    throw StepError(path, QStringLiteral("opening the database"), QStringLiteral("the file does not exist"));
-  }
-  db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-  db_.setDatabaseName(path);
-  QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
-  if (access == Access::ReadOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-  db_.setConnectOptions(options);
-  if (!db_.open()) {
-    const QString reason = errorText(db_.lastError());
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(connection_);
-    throw StepError(path, QStringLiteral("opening the database"), reason);
-  }
-  try {
-    // SQLite reads the header lazily: this is where a file of another kind shows.
-    value(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, QStringLiteral("reading the database header"));
-  } catch (...) {
-    db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(connection_);
-    throw;
+SqliteFile::SqliteFile(const QString& path, Access access)
+    : path_(path), access_(access), connection_(nextConnectionName()) {
+  open();
+}
+
+SqliteFile::~SqliteFile() { close(); }
+
+void SqliteFile::open() {
+  // The file opened is the one the name stood for before and after the open: a file put in place
+  // meanwhile is opened afresh.
+  for (int attempt = 1;; ++attempt) {
+    // SQLite makes a missing file on open; only Create may do that, so a wrong path (or a file
+    // removed meanwhile) never leaves an empty database behind.
+    if (access_ != Access::Create && !QFileInfo(path_).isFile()) {
+      throw StepError(path_, QStringLiteral("opening the database"), QStringLiteral("the file does not exist"));
+    }
+    const std::pair<quint64, quint64> before = fileIdOf(path_);
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    db_.setDatabaseName(path_);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+    if (access_ == Access::ReadOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db_.setConnectOptions(options);
+    if (!db_.open()) {
+      const QString reason = errorText(db_.lastError());
+      close();
+      throw StepError(path_, QStringLiteral("opening the database"), reason);
+    }
+    try {
+      // SQLite reads the header lazily: this is where a file of another kind shows.
+      value(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, QStringLiteral("reading the database header"));
+      for (const auto& [file, alias] : std::as_const(attached_)) {
+        run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {file}, QStringLiteral("attaching ") + file);
+      }
+    } catch (...) {
+      close();
+      throw;
+    }
+    opened_ = fileIdOf(path_);
+    if (opened_ == before || attempt >= kReopenAttempts) return;
+    close();
   }
 }
 
-SqliteFile::~SqliteFile() {
+void SqliteFile::close() noexcept {
   db_.close();
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(connection_);
+}
+
+bool SqliteFile::replaced() const { return fileIdOf(path_) != opened_; }
+
+void SqliteFile::reopen() {
+  close();
+  open();
 }
 
 void SqliteFile::fail(const QString& step, const QString& reason) const { throw StepError(path_, step, reason); }
@@ -97,6 +133,18 @@ void SqliteFile::runQuietly(const QString& sql) noexcept {
   query.exec(sql);
 }
 
+void SqliteFile::attach(const QString& path, const QString& alias, const QString& step) {
+  // ATTACH would make a missing file.
+  if (!QFileInfo(path).isFile()) throw StepError(path, step, QStringLiteral("the file does not exist"));
+  run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path}, step);
+  attached_ << std::pair{path, alias};
+}
+
+void SqliteFile::detachQuietly(const QString& alias) noexcept {
+  runQuietly(QStringLiteral("DETACH DATABASE %1").arg(alias));
+  attached_.removeIf([&](const auto& a) { return a.second == alias; });
+}
+
 bool SqliteFile::hasTable(const QString& table) {
   return value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                {table}, QStringLiteral("looking for table ") + table)
@@ -117,7 +165,15 @@ QString SqliteFile::quickCheck() {
 }
 
 SqliteFile::Transaction::Transaction(SqliteFile& file, const QString& step) : file_(file), step_(step) {
-  file_.run(QStringLiteral("BEGIN IMMEDIATE"), {}, step_);
+  for (int attempt = 1;; ++attempt) {
+    file_.run(QStringLiteral("BEGIN IMMEDIATE"), {}, step_);
+    if (!file_.replaced()) return;
+    file_.runQuietly(QStringLiteral("ROLLBACK"));
+    if (attempt >= kReopenAttempts) {
+      file_.fail(step_, QStringLiteral("another program kept putting a new file in its place; try again"));
+    }
+    file_.reopen();
+  }
 }
 
 SqliteFile::Transaction::~Transaction() {
@@ -127,6 +183,24 @@ SqliteFile::Transaction::~Transaction() {
 void SqliteFile::Transaction::commit() {
   file_.run(QStringLiteral("COMMIT"), {}, step_);
   open_ = false;
+}
+
+void recoverJournal(const QString& path) noexcept {
+  try {
+    // A hot journal is played back as the file is opened for writing.
+    SqliteFile file(path);
+    if (durable::exists(path + QStringLiteral("-journal"))) {
+      // One that was never hot (a kill while it was being made) stays until the next write, which
+      // removes it: that write is made now.
+      const QString step = QStringLiteral("clearing a journal left beside the database");
+      SqliteFile::Transaction transaction(file, step);
+      const qint64 version = file.value(QStringLiteral("PRAGMA user_version"), {}, step).toLongLong();
+      file.run(QStringLiteral("PRAGMA user_version = %1").arg(version), {}, step);
+      transaction.commit();
+    }
+  } catch (...) {
+    // The checks that follow say what is wrong with the file.
+  }
 }
 
 QString likeLiteral(const QString& text) {

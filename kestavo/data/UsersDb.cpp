@@ -1,12 +1,10 @@
 #include "kestavo/data/UsersDb.h"
 
 #include <QCollator>
-#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 
 #include "kestavo/data/DatabaseFiles.h"
-#include "kestavo/data/StepError.h"
 #include "kestavo/data/StoredValues.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/resources/ResourceList.h"
@@ -79,12 +77,10 @@ qint64 UsersDb::addConsultant(const QString& name) {
 
 ConsultantRename UsersDb::renameConsultant(qint64 key, const QString& newName, const QString& scheduleFile) {
   const QString step = QStringLiteral("renaming a consultant");
-  // ATTACH would make a missing file: the appointments must be where the caller says.
-  if (!QFileInfo(scheduleFile).isFile()) throw StepError(scheduleFile, step, QStringLiteral("the file does not exist"));
-  file_.run(QStringLiteral("ATTACH DATABASE ? AS appointments"), {scheduleFile}, step);
+  file_.attach(scheduleFile, QStringLiteral("appointments"), step);
   struct Detach {
     SqliteFile& file;
-    ~Detach() { file.runQuietly(QStringLiteral("DETACH DATABASE appointments")); }
+    ~Detach() { file.detachQuietly(QStringLiteral("appointments")); }
   } detach{file_};
 
   SqliteFile::Transaction transaction(file_, step);
@@ -108,9 +104,13 @@ ConsultantRename UsersDb::renameConsultant(qint64 key, const QString& newName, c
 }
 
 void UsersDb::deleteConsultant(qint64 key) {
-  QSqlQuery q = file_.run(QStringLiteral("DELETE FROM consult WHERE auto = ?"), {key},
-                          QStringLiteral("deleting a consultant"));
+  const QString step = QStringLiteral("deleting a consultant");
+  // In a transaction of its own: the file is shared with the Kestavos of other data folders.
+  SqliteFile::Transaction transaction(file_, step);
+  QSqlQuery q = file_.run(QStringLiteral("DELETE FROM consult WHERE auto = ?"), {key}, step);
   if (q.numRowsAffected() < 1) noSuchConsultant(key);
+  q.finish();
+  transaction.commit();
 }
 
 QList<UserRow> UsersDb::users() {

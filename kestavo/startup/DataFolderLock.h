@@ -7,7 +7,9 @@ namespace kestavo {
 
 // One Kestavo at a time works on a data folder: a lock file beside the databases, held while the
 // program runs. A lock left by a program that ended without letting go (a crash, a kill) is taken
-// over; one of a running program is not, however long it has been held.
+// over; one of a running program is not, however long it has been held. A lock whose holder cannot
+// be read (empty after a power cut, garbage, a link) and that nobody holds is stale too; a link is
+// removed itself, never written through.
 class DataFolderLock {
  public:
   explicit DataFolderLock(const QString& dataFolder);
@@ -18,7 +20,7 @@ class DataFolderLock {
   static QString fileName();
   const QString& path() const { return path_; }
 
-  // True when this program holds the lock now.
+  // True when this program holds the lock now; the lock is on the disk by then.
   bool tryLock();
   // Why tryLock() failed: LockFailedError when another program holds the folder.
   QLockFile::LockError error() const { return lock_.error(); }
@@ -26,8 +28,18 @@ class DataFolderLock {
   // Which program holds the lock, as the office can tell it: "process 4711 (kestavo) on host
   // office-pc"; empty when that cannot be read.
   QString holder() const;
+  // True when the lock names a holder on another computer, whose program cannot be looked at
+  // from here.
+  bool heldElsewhere() const;
+  // Removes the lock of a holder on another computer and takes it: for the office to choose once
+  // it knows that Kestavo is no longer running there. True when this program holds it now.
+  bool takeOver();
 
  private:
+  // Removes a lock file whose holder cannot be read and that nobody holds. True when it went.
+  bool removeUnreadable();
+
+  QString folder_;
   QString path_;
   QLockFile lock_;
 };

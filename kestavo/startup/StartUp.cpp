@@ -61,9 +61,10 @@ void StartUp::run() {
           throw StepError(lock_->path(), QStringLiteral("locking the data folder"),
                           QStringLiteral("the lock file cannot be made there"));
         }
-        refuseLockedFolder(folders.dataFolder);
-        emit Ended(1);
-        return;
+        if (!lockTakenOver(folders.dataFolder)) {
+          emit Ended(1);
+          return;
+        }
       }
       WorkPlan::finishInterrupted(folders);
       main_ = std::make_unique<frmmain>(folders);
@@ -84,16 +85,31 @@ void StartUp::run() {
   }
 }
 
-void StartUp::refuseLockedFolder(const QString& dataFolder) {
+bool StartUp::lockTakenOver(const QString& dataFolder) {
   if (splash_) splash_->close();
   const QString holder = lock_->holder();
+  const QString held = QStringLiteral("Kestavo is already open on the data folder %1%2.\r\nIts lock file is %3.")
+                           .arg(QDir::toNativeSeparators(dataFolder),
+                                holder.isEmpty() ? QString() : QStringLiteral(" (held by %1)").arg(holder),
+                                QDir::toNativeSeparators(lock_->path()));
+  auto logged = [](const QString& text) {
+    std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    return text;
+  };
+  if (lock_->heldElsewhere()) {
+    // Whether a program on another computer still runs cannot be seen from here: the office decides.
+    const QString question =
+        held + QStringLiteral("\r\nThat Kestavo runs on another computer, so this one cannot tell whether it is still "
+                              "open. Take the lock over only when it is not: two Kestavos on one data folder lose "
+                              "each other's changes.\r\n\r\nTake the lock over? No closes this Kestavo.");
+    if (AppMsgBox(logged(question), mv::pbYesNo | mv::piExclamation | mv::pdDefaultButton2) != mv::prYes) return false;
+    if (lock_->takeOver()) return true;
+  }
   const QString text =
-      QStringLiteral("Kestavo is already open on the data folder %1%2.\r\nOnly one Kestavo at a time can work on a "
-                     "data folder: use the one that is open, or close it first.\r\n\r\nThis Kestavo will now close.")
-          .arg(QDir::toNativeSeparators(dataFolder),
-               holder.isEmpty() ? QString() : QStringLiteral(" (held by %1)").arg(holder));
-  std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
-  AppMsgBox(text, mv::pbOKOnly | mv::piExclamation);
+      held + QStringLiteral("\r\nOnly one Kestavo at a time can work on a data folder: use the one that is open, or "
+                            "close it first.\r\n\r\nThis Kestavo will now close.");
+  AppMsgBox(logged(text), mv::pbOKOnly | mv::piExclamation);
+  return false;
 }
 
 namespace {
@@ -130,7 +146,8 @@ void repairAtStart(const QString& file, DbKind kind) {
 // The restore window, on its own while the start waits for it to close. True when files were put
 // back from a backup.
 bool restoreAtStart(const AppFolders& folders) {
-  QPointer<frminport> window = new frminport(folders);
+  // The changes a crash left for recovery were never stored: they are offered for the restored files.
+  QPointer<frminport> window = new frminport(folders, PendingChanges::Offered);
   window->setWindowModality(Qt::ApplicationModal);
   // It is the only window: closing it must not end the program, whose start goes on.
   window->setAttribute(Qt::WA_QuitOnClose, false);

@@ -20,10 +20,10 @@ std::optional<QString> missingDisplay(const QProcessEnvironment& environment);
 
 // The road from the splash to the main window: the splash loads, three seconds later the data
 // folder is chosen from the command line and locked for this program (a folder another Kestavo
-// holds is refused with its holder named), what a killed program left unfinished is put right,
-// and the main window is made and loaded. A failure on the way names the file and the step and is
-// offered again, a damaged database with Repair and Restore from a backup; when the user gives
-// up, Ended(1) asks the program to end.
+// holds is refused with its holder and the lock file named), what a killed program left
+// unfinished is put right, and the main window is made and loaded. A failure on the way names
+// the file and the step and is offered again, a damaged database with Repair and Restore from a
+// backup; when the user gives up, Ended(1) asks the program to end.
 class StartUp : public QObject {
   Q_OBJECT
 
@@ -46,8 +46,9 @@ class StartUp : public QObject {
  private:
   // Reports the failure; True when the user asks to try again (after a repair or a restore).
   bool retried(const StepError& error, const AppFolders& folders);
-  // Tells that another Kestavo holds the folder; the only way on is to quit.
-  void refuseLockedFolder(const QString& dataFolder);
+  // Tells that another Kestavo holds the folder, naming it and the lock file. A holder on another
+  // computer may be taken over when the office says so: True then; otherwise the way on is to quit.
+  bool lockTakenOver(const QString& dataFolder);
 
   QStringList arguments_;
   std::unique_ptr<DataFolderLock> lock_;

@@ -2,6 +2,7 @@
 // the appointments, and what the window does when the schedule adds, moves, copies or deletes.
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDir>
 #include <QLocale>
 #include <QScopedValueRollback>
 #include <QTabBar>
@@ -214,7 +215,9 @@ void frmmain::UpdateSchedule() {
       rows << rowOf(*item);
       stored << item;
     }
-    const QList<qsizetype> missing = ScheduleDb(folders_.dataFolder).store(rows);
+    // The rows and the note that they hold every change of the journal go in one transaction: a
+    // kill before the journal is removed offers nothing twice.
+    const QList<qsizetype> missing = ScheduleDb(folders_.dataFolder).store(rows, journal_.mark());
     for (qsizetype i = 0; i < stored.size(); ++i) stored[i]->setId(static_cast<qint32>(rows[i].key));
     journal_.clear();
     if (!missing.isEmpty()) {
@@ -261,20 +264,57 @@ void frmmain::keepForRecovery(JournalEntry::Change change, const CScheduleEl& it
 }
 
 void frmmain::offerRecovery() {
-  const QList<JournalEntry> entries = journal_.read();
-  const JournalReplay replay = replayOf(entries);
+  if (!journal_.exists()) return;
+  const JournalContents kept = journal_.read();
   ScheduleDb db(folders_.dataFolder);
-  const int changes = entries.isEmpty() ? 0 : db.changesIn(replay.writes, replay.deletes);
-  const QString question =
-      changes == 1
-          ? QStringLiteral("Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?")
-          : QStringLiteral("Kestavo did not close properly. %1 changes to the schedule were not saved. Restore them?")
-                .arg(changes);
-  if (changes > 0 && AppMsgBox(question, mv::pbYesNo | mv::piQuestion) == mv::prYes) {
-    const QList<AppointmentRow> gone = db.apply(replay.writes, replay.deletes);
-    reportGone(gone);
+  qsizetype first = 0;
+  if (!kept.id.isEmpty()) {
+    const std::optional<JournalMark> mark = db.journalMark();
+    if (!mark || mark->journal != kept.id) {
+      // Written for files that were replaced since (a restore): played into these it would
+      // overwrite what they hold with changes made to others.
+      const QString aside = journal_.setAside();
+      AppMsgBox(QStringLiteral("Kestavo did not close properly, but the changes to the schedule it kept in %1 were made "
+                               "to data files that have since been replaced (by a restore), so they were not applied "
+                               "to the files now in use. They are kept in %2.")
+                    .arg(QDir::toNativeSeparators(journal_.path()), QDir::toNativeSeparators(aside)),
+                mv::pbOKOnly | mv::piExclamation);
+      return;
+    }
+    first = mark->stored;
   }
-  if (journal_.exists()) journal_.clear();
+  const QList<JournalEntry> entries = kept.changesFrom(first);
+  const int unreadable = kept.unreadableFrom(first);
+  const JournalReplay replay = replayOf(entries);
+  const int changes = entries.isEmpty() ? 0 : db.changesIn(replay.writes, replay.deletes);
+  const QString journalName = QDir::toNativeSeparators(journal_.path());
+  const QString damaged =
+      unreadable == 0   ? QString()
+      : unreadable == 1 ? QStringLiteral("1 line of %1 could not be read; the change in it cannot be restored.")
+                              .arg(journalName)
+                        : QStringLiteral("%1 lines of %2 could not be read; the changes in them cannot be restored.")
+                              .arg(unreadable)
+                              .arg(journalName);
+  if (changes > 0) {
+    QString question =
+        changes == 1
+            ? QStringLiteral("Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?")
+            : QStringLiteral("Kestavo did not close properly. %1 changes to the schedule were not saved. Restore them?")
+                  .arg(changes);
+    if (!damaged.isEmpty()) question += QStringLiteral("\r\n\r\n") + damaged;
+    const mv::PromptResult answer = AppMsgBox(question, mv::pbYesNo | mv::piQuestion);
+    if (answer == mv::prYes) {
+      std::optional<JournalMark> stored;
+      if (!kept.id.isEmpty()) stored = JournalMark{kept.id, kept.lines.size()};
+      reportGone(db.apply(replay.writes, replay.deletes, stored));
+    } else if (answer != mv::prNo) {
+      // Nobody answered (the program is ending): the changes wait for the next start.
+      return;
+    }
+  } else if (!damaged.isEmpty()) {
+    AppMsgBox(QStringLiteral("Kestavo did not close properly. ") + damaged, mv::pbOKOnly | mv::piExclamation);
+  }
+  journal_.clear();
 }
 
 void frmmain::connectSchedule() {

@@ -112,7 +112,8 @@ TEST_F(BackupRestore, ABackupThatFailsSaysWhy) {
   EXPECT_TRUE(prompt.lastMessage().text.startsWith("The backup files were not copied"));
 }
 
-TEST_F(BackupRestore, AGoodRestoreReplacesTheDataFilesAndKeepsTheOldOnesAsBak) {
+TEST_F(BackupRestore, AGoodRestoreReplacesTheDataFilesAndLeavesNoBakFilesBehind) {
+  // Regression: the replaced files stayed as <name>.bak beside the restored ones, mentioned nowhere.
   const QString source = backupWith("Zed");
   prompt.answer(mv::prYes);
   EXPECT_TRUE(RunRestore(folders, source, reload));
@@ -121,13 +122,10 @@ TEST_F(BackupRestore, AGoodRestoreReplacesTheDataFilesAndKeepsTheOldOnesAsBak) {
   EXPECT_EQ(consultantsIn(folders.programFolder), QStringList{"Zed"});
   EXPECT_EQ(reloads, 1);
   for (DbKind kind : allDatabases()) {
-    EXPECT_TRUE(QFile::exists(inUsePath(folders, kind) + ".bak")) << dbSpec(kind).fileName.toStdString();
+    EXPECT_FALSE(durable::exists(inUsePath(folders, kind) + ".bak")) << dbSpec(kind).fileName.toStdString();
   }
-  // appoint, schedule and exportsl with their .bak, and the data folder's own users.mdb.
-  EXPECT_EQ(dataFiles().size(), 7) << dataFiles().join(' ').toStdString();
-  QFile::remove(programFile(DbKind::Users));
-  QFile::rename(programFile(DbKind::Users) + ".bak", programFile(DbKind::Users));
-  EXPECT_EQ(consultantsIn(folders.programFolder), QStringList{"Alice"});
+  // appoint, schedule and exportsl, and the data folder's own users.mdb.
+  EXPECT_EQ(dataFiles().size(), 4) << dataFiles().join(' ').toStdString();
 }
 
 TEST_F(BackupRestore, ARestoreFromAFolderWithANonDatabaseAppointCopiesNothingAndSaysWhy) {

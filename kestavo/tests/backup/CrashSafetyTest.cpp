@@ -1,4 +1,4 @@
-#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include "kestavo/backup/BackupRestore.h"
 #include "kestavo/backup/DatabaseCopy.h"
@@ -6,6 +6,7 @@
 #include "kestavo/backup/WorkPlan.h"
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/data/ProposalDb.h"
+#include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/tests/support/ChildProgram.h"
@@ -25,9 +26,13 @@ class CrashSafety : public ChildProgramFixture {
     AppFolders backupFolders{backup, backup};
     for (DbKind kind : allDatabases()) ensureDatabase(backup, kind);
     mark(backupFolders, "new");
+    // An unsaved edit of the old set's first appointment, kept for recovery.
+    AppointmentRow row = ScheduleDb(folders.dataFolder).loadRange(QDate(2024, 3, 6), QDate(2024, 3, 6)).first();
+    row.subject = "edited";
+    RecoveryJournal(folders.dataFolder).record(JournalEntry{JournalEntry::Change::Edited, "{first}", row});
     pristine = makeFolder("pristine");
     for (DbKind kind : allDatabases()) QFile::copy(inUsePath(folders, kind), dbPath(pristine, kind));
-    allowed = names();
+    QFile::copy(RecoveryJournal(folders.dataFolder).path(), QDir(pristine).filePath(RecoveryJournal::fileName()));
   }
 
   static void mark(const AppFolders& set, const QString& mark) {
@@ -65,72 +70,48 @@ class CrashSafety : public ChildProgramFixture {
     return sqlValue(path, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toLongLong();
   }
 
-  // Every name in the two folders, the .bak copies of a restore aside.
-  QStringList names() const {
-    QStringList all;
-    for (const QString& folder : {folders.dataFolder, folders.programFolder}) {
-      for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!name.endsWith(".bak")) all << QDir(folder).filePath(name);
-      }
-    }
-    all.sort();
-    return all;
-  }
   void backToPristine() {
     for (DbKind kind : allDatabases()) {
       QFile::remove(inUsePath(folders, kind));
-      QFile::remove(inUsePath(folders, kind) + ".bak");
       QFile::copy(dbPath(pristine, kind), inUsePath(folders, kind));
     }
+    const QString journal = RecoveryJournal(folders.dataFolder).path();
+    QFile::remove(journal);
+    QFile::copy(QDir(pristine).filePath(RecoveryJournal::fileName()), journal);
   }
 
-  // Runs the helper to its end once, and gives how long its work took.
-  qint64 fullRun(const QStringList& arguments) {
-    QElapsedTimer timer;
-    std::unique_ptr<QProcess> child = startHelper(arguments, "started");
-    if (!child) return 0;
-    timer.start();
-    EXPECT_TRUE(child->waitForFinished(120000));
-    EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
-    return timer.elapsed();
-  }
-
-  // Kills the helper at random points of its work, twenty times; after each kill the next start's
-  // clean-up runs and `check` judges what is left.
-  void killAtRandom(const QStringList& arguments, const std::function<void(int run)>& check) {
-    const qint64 duration = qMax<qint64>(fullRun(arguments), 20);
-    backToPristine();
-    for (int run = 0; run < 20; ++run) {
-      const int delay = static_cast<int>(QRandomGenerator::global()->bounded(duration));
-      SCOPED_TRACE(QStringLiteral("run %1, killed %2 ms into the work").arg(run).arg(delay).toStdString());
-      std::unique_ptr<QProcess> child = startHelper(arguments, "started");
-      ASSERT_TRUE(child);
-      if (!child->waitForFinished(delay)) killNow(*child);
-      WorkPlan::finishInterrupted(folders);
-      check(run);
-      EXPECT_EQ(names().join(" ").toStdString(), allowed.join(" ").toStdString());
-      backToPristine();
-    }
+  // Kills the helper at random points of its work, twenty times; after each kill the next start
+  // opens and `check` judges what is left: sound databases and no temporary files.
+  void killAtRandom(const QStringList& arguments, const std::function<void()>& check) {
+    const qint64 duration = workTime(arguments, "started", "done");
+    ChildProgramFixture::killAtRandom(arguments, "started", duration, [this] { backToPristine(); },
+                                      [&](const KillRun&) {
+                                        prompt.clear();
+                                        EXPECT_TRUE(nextStartOpens()) << messages().join('\n').toStdString();
+                                        check();
+                                        EXPECT_EQ(leftovers(), QStringList());
+                                      });
   }
 
   QString backup;
   QString pristine;
-  QStringList allowed;
 };
 
 TEST_F(CrashSafety, KilledAnywhereInARestoreTheFolderHoldsTheOldOrTheNewSetWhole) {
-  const QStringList oldSet(4, "old"), newSet(4, "new");
-  killAtRandom({"restore", folders.dataFolder, backup}, [&](int) {
+  // Killed before the swap, the old set stays and its unsaved edit is brought back; after it, the
+  // new set stands and the edit made to the old one is never played into it.
+  const QStringList edited = {"old", "edited", "old", "old"}, newSet(4, "new");
+  killAtRandom({"restore", folders.dataFolder, backup}, [&] {
     const QStringList found = marks();
-    EXPECT_TRUE(found == oldSet || found == newSet) << found.join(' ').toStdString();
+    EXPECT_TRUE(found == edited || found == newSet) << found.join(' ').toStdString();
   });
 }
 
 TEST_F(CrashSafety, KilledAnywhereInACompactionEveryDatabaseIsWholeAndSound) {
   const qint64 proposals = rowsIn(dataFile(DbKind::Appoint), "proposal");
   const qint64 appointments = rowsIn(dataFile(DbKind::Schedule), "schedule");
-  killAtRandom({"compact", folders.dataFolder}, [&](int) {
-    EXPECT_EQ(marks(), QStringList(4, "old"));
+  killAtRandom({"compact", folders.dataFolder}, [&] {
+    EXPECT_EQ(marks(), (QStringList{"old", "edited", "old", "old"}));
     EXPECT_EQ(rowsIn(dataFile(DbKind::Appoint), "proposal"), proposals);
     EXPECT_EQ(rowsIn(dataFile(DbKind::Exportsl), "proposal"), proposals);
     EXPECT_EQ(rowsIn(dataFile(DbKind::Schedule), "schedule"), appointments);
@@ -141,29 +122,149 @@ TEST_F(CrashSafety, ALeftoverJournalIsNotPlayedIntoTheRestoredFile) {
   // Regression: a hot journal beside schedule.mdb, left by a crash, was played back into the
   // restored file at its next open.
   const QString schedule = dataFile(DbKind::Schedule);
-  {
-    // A crash in the middle of a big change: the file holds changed pages, the journal the old ones.
-    SqliteFile file(schedule);
-    file.run("PRAGMA cache_size = 10", {}, "test");
-    file.run("BEGIN", {}, "test");
-    file.run("UPDATE schedule SET Subject = 'half-done', Notes = hex(randomblob(300))", {}, "test");
-    ASSERT_TRUE(QFile::exists(schedule + "-journal"));
-    ASSERT_TRUE(QFile::copy(schedule, tempPath("crashed.mdb")));
-    ASSERT_TRUE(QFile::copy(schedule + "-journal", tempPath("crashed.mdb-journal")));
-    file.run("ROLLBACK", {}, "test");
-  }
-  QFile::remove(schedule);
-  ASSERT_TRUE(QFile::copy(tempPath("crashed.mdb"), schedule));
-  ASSERT_TRUE(QFile::copy(tempPath("crashed.mdb-journal"), schedule + "-journal"));
-
+  leaveHotJournal(schedule, "UPDATE schedule SET Subject = 'half-done', Notes = hex(randomblob(300))");
   prompt.answer(mv::prYes);
   ASSERT_TRUE(RunRestore(folders, backup));
   EXPECT_FALSE(QFile::exists(schedule + "-journal"));
   EXPECT_EQ(marks(), QStringList(4, "new"));
   EXPECT_EQ(sqlValue(schedule, "SELECT count(*) FROM schedule WHERE Subject = 'new'").toLongLong(), 3000);
-  // The file it replaced was put right first, so the .bak is the old schedule, whole.
-  EXPECT_EQ(whyNotOurs(schedule + ".bak", DbKind::Schedule, true), std::nullopt);
-  EXPECT_EQ(sqlValue(schedule + ".bak", "SELECT count(*) FROM schedule WHERE Subject = 'old'").toLongLong(), 3000);
+}
+
+// Small databases for the work that is killed at random beside them: the bookings of a day, the
+// consultants.
+class KillAtRandom : public ChildProgramFixture {
+ protected:
+  void SetUp() override {
+    makeDatabases();
+    UsersDb(folders.programFolder).addConsultant("Alice");
+  }
+
+  // Keeps the files in use, with the recovery journal, to go back to before each run.
+  void keep() {
+    pristine = makeFolder("pristine");
+    for (const QString& name : files()) QFile::copy(name, QDir(pristine).filePath(QString(name).replace('/', '_')));
+  }
+  void backToPristine() {
+    for (const QString& name : files()) QFile::remove(name);
+    for (const QString& name : files(true)) QFile::copy(QDir(pristine).filePath(QString(name).replace('/', '_')), name);
+  }
+  // The databases in use and the recovery journal; `all` also those not there now.
+  QStringList files(bool all = false) const {
+    QStringList names = {RecoveryJournal(folders.dataFolder).path(), programFile(DbKind::Schedule)};
+    for (DbKind kind : allDatabases()) names << inUsePath(folders, kind);
+    if (all) return names;
+    names.removeIf([](const QString& name) { return !QFile::exists(name); });
+    return names;
+  }
+
+  // The bookings the helper stored for its today (which may be yesterday by now), by subject: how
+  // often each is there.
+  QMap<QString, int> bookings() const {
+    QMap<QString, int> counts;
+    const QDate today = QDate::currentDate();
+    const QList<AppointmentRow> rows = ScheduleDb(folders.dataFolder).loadRange(today.addDays(-1), today);
+    for (const AppointmentRow& row : rows) ++counts[row.subject];
+    return counts;
+  }
+  // Every booking up to `confirmed` exactly once; the one after it, which was on its way, at most
+  // once (without its subject when the kill came between its add and its edit).
+  void expectBookedOnce(int confirmed) const {
+    QMap<QString, int> counts = bookings();
+    for (int n = 1; n <= confirmed; ++n) EXPECT_EQ(counts.take(QStringLiteral("booking %1").arg(n)), 1) << n;
+    EXPECT_LE(counts.take(QStringLiteral("booking %1").arg(confirmed + 1)) + counts.take(QString()), 1);
+    EXPECT_TRUE(counts.isEmpty()) << QStringList(counts.keys()).join(", ").toStdString();
+  }
+  void expectSound() const {
+    for (DbKind kind : allDatabases()) {
+      EXPECT_EQ(sqlValue(inUsePath(folders, kind), "PRAGMA integrity_check").toString(), "ok") << dbSpec(kind).fileName.toStdString();
+    }
+  }
+  static int lastConfirmed(const QByteArray& output) {
+    const qsizetype at = output.lastIndexOf("confirmed ");
+    return at < 0 ? 0 : output.mid(at + 10).split('\n').first().toInt();
+  }
+
+  QString pristine;
+};
+
+TEST_F(KillAtRandom, KilledAnywhereInASaveNoConfirmedBookingIsLostOrStoredTwice) {
+  keep();
+  const QStringList arguments = {"book", folders.dataFolder, "30", "5"};
+  const qint64 duration = workTime(arguments, "confirmed 1\n", "booked");
+  killAtRandom(arguments, "confirmed 1\n", duration, [this] { backToPristine(); }, [&](const KillRun& run) {
+    // The first booking was confirmed before the clock started.
+    const int confirmed = qMax(1, lastConfirmed(run.output));
+    prompt.clear();
+    EXPECT_TRUE(nextStartOpens()) << messages().join('\n').toStdString();
+    expectBookedOnce(confirmed);
+    expectSound();
+    EXPECT_EQ(leftovers(), QStringList());
+  });
+}
+
+TEST_F(KillAtRandom, KilledAnywhereInTheReplayNoConfirmedBookingIsLostOrStoredTwice) {
+  {
+    std::unique_ptr<QProcess> child = startHelper({"book", folders.dataFolder, "200"}, "booked");
+    ASSERT_TRUE(child);
+    killNow(*child);
+  }
+  keep();
+  const QStringList arguments = {"start", folders.dataFolder};
+  const qint64 duration = workTime(arguments, "started", "done");
+  backToPristine();
+  killAtRandom(arguments, "started", duration, [this] { backToPristine(); }, [&](const KillRun&) {
+    prompt.clear();
+    EXPECT_TRUE(nextStartOpens()) << messages().join('\n').toStdString();
+    expectBookedOnce(200);
+    expectSound();
+    EXPECT_EQ(leftovers(), QStringList());
+  });
+}
+
+TEST_F(KillAtRandom, ACompactionBesideAWriterInAnotherProcessLosesNoCommit) {
+  // Regression: consultants confirmed in another Kestavo while this one compacted users.mdb were
+  // lost, and their keys handed out again.
+  std::unique_ptr<QProcess> writer = startHelper({"consultants", folders.dataFolder, "200", "5"}, "started");
+  ASSERT_TRUE(writer);
+  int compactions = 0;
+  // As often as an office could ask for it: a writer gets its turn between two compactions.
+  while (!writer->waitForFinished(150)) {
+    compactDatabase(programFile(DbKind::Users), DbKind::Users);
+    ++compactions;
+  }
+  EXPECT_GT(compactions, 1);
+  const QByteArray output = takeOutput(*writer);
+  EXPECT_FALSE(output.contains("failed")) << output.toStdString();
+  const QMap<QString, qint64> added = addedConsultants(output);
+  EXPECT_EQ(added.size(), 200);
+  QMap<QString, qint64> stored;
+  for (const ConsultantRow& row : UsersDb(folders.programFolder).consultants()) stored.insert(row.name, row.key);
+  stored.remove("Alice");
+  EXPECT_EQ(stored, added);
+  EXPECT_EQ(sqlValue(programFile(DbKind::Users), "PRAGMA integrity_check").toString(), "ok");
+}
+
+TEST_F(KillAtRandom, KilledAnywhereInACompactionBesideAWriterNoConfirmedConsultantIsLost) {
+  // Another Kestavo adding consultants all the while, at an office's pace.
+  std::unique_ptr<QProcess> writer = startHelper({"consultants", folders.dataFolder, "2000", "10"}, "started");
+  ASSERT_TRUE(writer);
+  const QStringList arguments = {"compact", folders.dataFolder};
+  const qint64 duration = workTime(arguments, "started", "done");
+  killAtRandom(arguments, "started", duration, [] {}, [&](const KillRun&) {
+    prompt.clear();
+    EXPECT_TRUE(nextStartOpens()) << messages().join('\n').toStdString();
+    expectSound();
+    // The writer's own journal comes and goes with each consultant it adds.
+    EXPECT_EQ(leftovers().filter(QRegularExpression("^(?!users\\.mdb-journal$)")), QStringList());
+  });
+  killNow(*writer);
+  const QMap<QString, qint64> added = addedConsultants(takeOutput(*writer));
+  EXPECT_GT(added.size(), 0);
+  QMap<QString, qint64> stored;
+  for (const ConsultantRow& row : UsersDb(folders.programFolder).consultants()) stored.insert(row.name, row.key);
+  for (auto it = added.begin(); it != added.end(); ++it) EXPECT_EQ(stored.value(it.key()), it.value()) << it.key().toStdString();
+  // Besides Alice, at most the one that was on its way when the writer was killed.
+  EXPECT_LE(stored.size(), added.size() + 2);
 }
 
 }  // namespace

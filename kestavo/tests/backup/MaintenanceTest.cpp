@@ -86,4 +86,29 @@ TEST_F(MaintenanceTest, RepairReportsEachFileTruthfully) {
   EXPECT_TRUE(QDir(folders.programFolder).entryList({"repair*", "new*"}).isEmpty());
 }
 
+TEST_F(MaintenanceTest, RepairUndoesAHalfWrittenSaveAndNeverSeparatesADatabaseFromItsJournal) {
+  // Regression: Repair rebuilt the file without its journal, from the half-written transaction,
+  // called that a repair and left the stale journal beside the new file.
+  const QString appoint = dataFile(DbKind::Appoint);
+  sql(appoint, "INSERT INTO proposal (name) VALUES ('stored before the crash')");
+  leaveHotJournal(appoint, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                           "INSERT INTO proposal (name) SELECT hex(randomblob(300)) FROM n");
+  const RepairOutcome outcome = repairDatabase(appoint, DbKind::Appoint);
+  EXPECT_EQ(outcome.state, RepairOutcome::Sound) << outcome.detail.toStdString();
+  EXPECT_FALSE(QFile::exists(appoint + "-journal"));
+  EXPECT_FALSE(QFile::exists(appoint + ".bak"));
+  EXPECT_EQ(sqlValue(appoint, "SELECT group_concat(name) FROM proposal").toString(), "stored before the crash");
+  EXPECT_EQ(sqlValue(appoint, "PRAGMA integrity_check").toString(), "ok");
+  sql(appoint, "INSERT INTO proposal (name) VALUES ('written after the repair')");
+}
+
+TEST_F(MaintenanceTest, AnEmptyDatabaseFileIsReportedAsDamagedNotAsSound) {
+  // Regression: Repair called a 0-byte schedule.mdb sound while the start failed on it.
+  writeText(dataFile(DbKind::Schedule), "");
+  const RepairOutcome outcome = repairDatabase(dataFile(DbKind::Schedule), DbKind::Schedule);
+  EXPECT_EQ(outcome.state, RepairOutcome::Damaged);
+  EXPECT_EQ(outcome.detail, "it is empty (0 bytes) and holds no data; it was left as it is");
+  EXPECT_EQ(QFileInfo(dataFile(DbKind::Schedule)).size(), 0);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@ namespace {
 
 class RecoveryJournalTest : public KestavoFixture {
  protected:
+  void SetUp() override { makeDatabases(); }
   static JournalEntry entry(JournalEntry::Change change, const QString& item, qint64 key, const QString& subject) {
     JournalEntry e;
     e.change = change;
@@ -35,7 +36,7 @@ TEST_F(RecoveryJournalTest, EachChangeIsReadBackAsItWasRecordedFromAPrivateFile)
   journal.record(added);
   journal.record(moved);
   EXPECT_EQ(durable::modeOf(journal.path()), 0600);
-  const QList<JournalEntry> read = journal.read();
+  const QList<JournalEntry> read = journal.read().changesFrom(0);
   ASSERT_EQ(read.size(), 2);
   EXPECT_EQ(read[0].change, JournalEntry::Change::Added);
   EXPECT_EQ(read[0].item, "{a}");
@@ -49,36 +50,48 @@ TEST_F(RecoveryJournalTest, EachChangeIsReadBackAsItWasRecordedFromAPrivateFile)
   EXPECT_EQ(read[1].row.key, 17);
   journal.clear();
   EXPECT_FALSE(journal.exists());
-  EXPECT_TRUE(journal.read().isEmpty());
+  EXPECT_TRUE(journal.read().lines.isEmpty());
 }
 
-TEST_F(RecoveryJournalTest, ALineCutShortOrDamagedEndsWhatIsRead) {
-  journal.record(entry(JournalEntry::Change::Added, "{a}", 0, "kept"));
+TEST_F(RecoveryJournalTest, ADamagedLineIsCountedAndTheValidLinesAfterItAreStillRead) {
+  // Regression: one damaged line hid every later change and nothing said so.
+  journal.record(entry(JournalEntry::Change::Added, "{a}", 0, "first"));
+  journal.record(entry(JournalEntry::Change::Added, "{b}", 0, "second"));
+  journal.record(entry(JournalEntry::Change::Added, "{c}", 0, "third"));
   const QByteArray whole = bytes(journal.path());
   struct Case {
     const char* what;
-    QByteArray tail;
+    QByteArray text;
+    QStringList read;
+    int unreadable;
   } cases[] = {
-      {"a line without its end", whole.left(whole.size() / 2)},
-      {"a changed byte", QByteArray(whole).replace("kept", "kapt")},
-      {"no checksum", "{\"change\":\"add\"}\n"},
+      {"a changed byte in the second of three lines", QByteArray(whole).replace("second", "sekond"),
+       {"first", "third"}, 1},
+      {"a line without a checksum", QByteArray(whole).replace("\n", "\n{\"change\":\"add\"}\n").chopped(17),
+       {"first", "second", "third"}, 3},
+      {"the last line cut short by a crash: never confirmed, not counted", whole.chopped(10), {"first", "second"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    writeText(journal.path(), whole + c.tail + whole);
-    const QList<JournalEntry> read = journal.read();
-    ASSERT_EQ(read.size(), 1);
-    EXPECT_EQ(read[0].row.subject, "kept");
+    writeText(journal.path(), c.text);
+    const JournalContents read = journal.read();
+    QStringList subjects;
+    for (const JournalEntry& e : read.changesFrom(0)) subjects << e.row.subject;
+    EXPECT_EQ(subjects, c.read);
+    EXPECT_EQ(read.unreadableFrom(0), c.unreadable);
+    EXPECT_FALSE(read.id.isEmpty());
   }
 }
 
 TEST_F(RecoveryJournalTest, AJournalThatIsALinkIsNotRead) {
-  RecoveryJournal other(makeFolder("other"));
+  const QString folder = makeFolder("other");
+  ensureDatabase(folder, DbKind::Schedule);
+  RecoveryJournal other(folder);
   other.record(entry(JournalEntry::Change::Added, "{a}", 0, "x"));
   ASSERT_TRUE(QFile::link(other.path(), journal.path()));
-  EXPECT_TRUE(journal.read().isEmpty());
+  EXPECT_TRUE(journal.read().lines.isEmpty());
   EXPECT_THROW(journal.record(entry(JournalEntry::Change::Added, "{b}", 0, "y")), StepError);
-  EXPECT_EQ(other.read().size(), 1) << "nothing was written through the link";
+  EXPECT_EQ(other.read().lines.size(), 1) << "nothing was written through the link";
 }
 
 TEST_F(RecoveryJournalTest, TheReplayKeepsTheLastStateOfEachItemAndItsDeletes) {

@@ -68,6 +68,8 @@ TEST_F(KilledProgram, ASecondStartInTheSameProcessIsRefusedAndTheFirstKeepsTheFo
   second.run();
   EXPECT_EQ(ended.count(), 1);
   EXPECT_TRUE(prompt.lastMessage().text.contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())));
+  EXPECT_TRUE(prompt.lastMessage().text.contains(QDir(folders.dataFolder).filePath(DataFolderLock::fileName())))
+      << "the refusal names the lock file";
   EXPECT_TRUE(first.mainWindow()->isVisible());
   EXPECT_EQ(durable::modeOf(QDir(folders.dataFolder).filePath(DataFolderLock::fileName())), 0600);
   prompt.answer(mv::prNo);

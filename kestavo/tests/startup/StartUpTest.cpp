@@ -14,6 +14,10 @@
 #include "kestavo/startup/StartUp.h"
 #include "kestavo/tests/support/KestavoFixture.h"
 #include "kestavo/windows/frmmain.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "platform/OleDate.h"
 #include "platform/QtPromptService.h"
 #include "platform/testing/Snapshots.h"
 
@@ -28,6 +32,10 @@ class StartUpTest : public KestavoFixture {
   }
   ~StartUpTest() override { qputenv("XDG_DATA_HOME", previousDataHome_); }
 
+  void damageSchedule() {
+    writeText(dataFile(DbKind::Schedule), "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
+  }
+
   // A backup whose schedule holds one appointment, and the data folder's schedule spoiled; the
   // backup's folder.
   QString backupAndDamagedSchedule() {
@@ -35,8 +43,22 @@ class StartUpTest : public KestavoFixture {
     for (DbKind kind : allDatabases()) ensureDatabase(backup, kind);
     sql(dbPath(backup, DbKind::Schedule), "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
                                           "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'from the backup')");
-    writeText(dataFile(DbKind::Schedule), "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
+    damageSchedule();
     return backup;
+  }
+
+  // Answers the failed start's question with a restore from `backup`: the restore window opens on
+  // its own; the office picks the backup, presses Restore and then Exit.
+  void restoreAtStartFrom(const QString& backup) {
+    prompt.answerChoice("Restore from a backup");
+    QTimer::singleShot(0, [this, backup] {
+      auto* window = qobject_cast<frminport*>(QApplication::activeModalWidget());
+      ASSERT_NE(window, nullptr);
+      window->chooser()->setFolder(backup);
+      prompt.answer(mv::prYes);
+      window->vbtexport_Click(0);
+      window->vbtexport_Click(1);
+    });
   }
 
   // The environment of a child run: no display, the test's own application-data folder.
@@ -169,16 +191,7 @@ TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRestoredFromABackupAndTheStartGo
   // Regression: Repair and Restore were reachable only from the main window, which never opened.
   const QString backup = backupAndDamagedSchedule();
   const QString damaged = dataFile(DbKind::Schedule);
-  prompt.answerChoice("Restore from a backup");
-  // The restore window opens on its own; the office picks the backup and presses Restore.
-  QTimer::singleShot(0, [&] {
-    auto* window = qobject_cast<frminport*>(QApplication::activeModalWidget());
-    ASSERT_NE(window, nullptr);
-    window->chooser()->setFolder(backup);
-    prompt.answer(mv::prYes);
-    window->vbtexport_Click(0);
-    window->vbtexport_Click(1);
-  });
+  restoreAtStartFrom(backup);
   StartUp startUp({"kestavo", folders.dataFolder});
   QSignalSpy ended(&startUp, &StartUp::Ended);
   startUp.run();
@@ -310,6 +323,146 @@ TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRepairedAndTheStartGoesOn) {
   EXPECT_EQ(whyNotOurs(schedule, DbKind::Schedule, true), std::nullopt);
   EXPECT_EQ(sqlValue(schedule, "SELECT Subject FROM schedule").toString(), "Mary Smith");
   EXPECT_TRUE(QFile::exists(schedule + ".bak"));
+  prompt.answer(mv::prNo);
+  startUp.mainWindow()->close();
+}
+
+TEST_F(StartUpTest, ASaveCutShortByACrashIsUndoneAndTheNextStartOpens) {
+  // Regression: the journal a kill during a save left beside a database stopped every later start
+  // ("not a Kestavo database (attempt to write a readonly database)").
+  {
+    StartUp first({"kestavo", folders.dataFolder});
+    first.run();
+    ASSERT_NE(first.mainWindow(), nullptr);
+    folders.programFolder = first.mainWindow()->folders().programFolder;
+    prompt.answer(mv::prNo);
+    first.mainWindow()->close();
+  }
+  struct Case {
+    const char* what;
+    QString file;
+    const char* save;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {"the appointments", dataFile(DbKind::Schedule),
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO schedule "
+       "(StartDate, StartTime, Length, roomname, Subject) SELECT '2024-03-06', '09:00', 30, 'Alice', hex(randomblob(300)) "
+       "FROM n",
+       "SELECT count(*) FROM schedule"},
+      {"the consultants in the application-data folder", programFile(DbKind::Users),
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO consult "
+       "(consultant) SELECT hex(randomblob(300)) FROM n",
+       "SELECT count(*) FROM consult"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    leaveHotJournal(c.file, c.save);
+    prompt.clear();
+    StartUp next({"kestavo", folders.dataFolder});
+    next.run();
+    ASSERT_NE(next.mainWindow(), nullptr) << messages().join('\n').toStdString();
+    EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(c.file + "-journal"));
+    EXPECT_EQ(sqlValue(c.file, c.rows).toInt(), 0) << "the half-written save was undone";
+    EXPECT_EQ(sqlValue(c.file, "PRAGMA integrity_check").toString(), "ok");
+    prompt.answer(mv::prNo);
+    next.mainWindow()->close();
+  }
+}
+
+TEST_F(StartUpTest, ALockNobodyHoldsDoesNotBlockTheStartAndALinkIsNeverWrittenThrough) {
+  // Regression: an empty (a power cut), garbage or linked kestavo.lock gave "already open" with no
+  // holder and no way on.
+  const QString lock = QDir(folders.dataFolder).filePath("kestavo.lock");
+  const QString elsewhere = tempPath("elsewhere.txt");
+  writeText(elsewhere, "not a lock");
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+  };
+  const auto oldFile = [&](const QByteArray& text) {
+    writeText(lock, text);
+    QFile file(lock);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+  };
+  const Case cases[] = {
+      {"an empty lock", [&] { oldFile(""); }},
+      {"garbage", [&] { oldFile("\x01\x02 no process here\n\n"); }},
+      {"a link to another file", [&] { ASSERT_TRUE(QFile::link(elsewhere, lock)); }},
+      {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(tempPath("missing"), lock)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.leave();
+    prompt.clear();
+    StartUp startUp({"kestavo", folders.dataFolder});
+    startUp.run();
+    ASSERT_NE(startUp.mainWindow(), nullptr) << messages().join('\n').toStdString();
+    EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
+    EXPECT_TRUE(durable::isRegularFile(lock));
+    EXPECT_EQ(durable::modeOf(lock), 0600);
+    EXPECT_EQ(bytes(elsewhere), "not a lock");
+    prompt.answer(mv::prNo);
+    startUp.mainWindow()->close();
+  }
+}
+
+TEST_F(StartUpTest, ALockHeldOnAnotherComputerNamesItsHolderAndTheFileAndMayBeTakenOver) {
+  const QString lock = QDir(folders.dataFolder).filePath("kestavo.lock");
+  // What a Kestavo on another computer writes into the lock.
+  const QByteArray theirs = "4242\nkestavo\nother-office-pc\n";
+  writeText(lock, theirs);
+  prompt.answer(mv::prNo);
+  {
+    StartUp refused({"kestavo", folders.dataFolder});
+    QSignalSpy ended(&refused, &StartUp::Ended);
+    refused.run();
+    EXPECT_EQ(refused.mainWindow(), nullptr);
+    EXPECT_EQ(ended.count(), 1);
+  }
+  ASSERT_EQ(prompt.messageCount(), 1);
+  const QString text = prompt.lastMessage().text;
+  EXPECT_TRUE(text.contains("held by process 4242 (kestavo) on other-office-pc")) << text.toStdString();
+  EXPECT_TRUE(text.contains(lock)) << text.toStdString();
+  EXPECT_TRUE(text.endsWith("Take the lock over? No closes this Kestavo.")) << text.toStdString();
+  EXPECT_EQ(prompt.lastMessage().flags, mv::pbYesNo | mv::piExclamation | mv::pdDefaultButton2);
+  EXPECT_EQ(bytes(lock), theirs);
+
+  prompt.clear();
+  prompt.answer(mv::prYes);
+  StartUp taken({"kestavo", folders.dataFolder});
+  taken.run();
+  ASSERT_NE(taken.mainWindow(), nullptr);
+  EXPECT_TRUE(bytes(lock).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + "\n"));
+  prompt.answer(mv::prNo);
+  taken.mainWindow()->close();
+}
+
+TEST_F(StartUpTest, ChangesACrashLeftAreOfferedForTheFilesRestoredAtStart) {
+  const QString backup = makeFolder("backup");
+  for (DbKind kind : allDatabases()) ensureDatabase(backup, kind);
+  {
+    StartUp crashed({"kestavo", folders.dataFolder});
+    crashed.run();
+    ASSERT_NE(crashed.mainWindow(), nullptr);
+    CScheduleCol& items = *crashed.mainWindow()->Schedule1()->ScheduleItems();
+    const auto item = items.Add(QString(), mv::OleDate::fromDate(QDate::currentDate()), "Alice",
+                                mv::OleDate::fromTime(QTime(10, 0)), 30, QString());
+    item->setSubject("booked before the crash");
+    item->GoAfterEdit(nullptr);
+  }
+  const QString damaged = dataFile(DbKind::Schedule);
+  damageSchedule();
+  restoreAtStartFrom(backup);
+  StartUp startUp({"kestavo", folders.dataFolder});
+  startUp.run();
+  ASSERT_NE(startUp.mainWindow(), nullptr);
+  ASSERT_TRUE(messages().contains(
+      "Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?"))
+      << messages().join('\n').toStdString();
+  EXPECT_EQ(sqlValue(damaged, "SELECT Subject FROM schedule").toString(), "booked before the crash");
   prompt.answer(mv::prNo);
   startUp.mainWindow()->close();
 }

@@ -50,6 +50,26 @@ class KestavoFixture : public ::testing::Test {
     kestavo::SqliteFile file(path, kestavo::SqliteFile::Access::ReadOnly);
     return file.value(statement, values, QStringLiteral("test"));
   }
+  // What a crash in the middle of a big transaction leaves: the file holds changed pages, the
+  // journal beside it the pages as they were.
+  static void leaveHotJournal(const QString& path, const QString& statement) {
+    const QString crashed = path + QStringLiteral(".crashed");
+    {
+      kestavo::SqliteFile file(path);
+      file.run(QStringLiteral("PRAGMA cache_size = 10"), {}, QStringLiteral("test"));
+      file.run(QStringLiteral("BEGIN"), {}, QStringLiteral("test"));
+      file.run(statement, {}, QStringLiteral("test"));
+      ASSERT_TRUE(QFile::exists(path + QStringLiteral("-journal")));
+      ASSERT_TRUE(QFile::copy(path, crashed));
+      ASSERT_TRUE(QFile::copy(path + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
+      file.run(QStringLiteral("ROLLBACK"), {}, QStringLiteral("test"));
+    }
+    ASSERT_NE(bytes(path), bytes(crashed)) << "the file holds part of the transaction";
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::rename(crashed, path));
+    ASSERT_TRUE(QFile::rename(crashed + QStringLiteral("-journal"), path + QStringLiteral("-journal")));
+  }
+
   static QByteArray bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -1,3 +1,4 @@
+#include "kestavo/backup/BackupRestore.h"
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/tests/support/MainWindowFixture.h"
 
@@ -180,6 +181,103 @@ TEST_F(CrashRecovery, AChangeToAnAppointmentDeletedMeanwhileIsReportedNotStored)
   EXPECT_EQ(prompt.asked()[0].request.text, recoveryQuestion(1));
   EXPECT_TRUE(prompt.asked()[1].request.text.contains("were not stored again"));
   EXPECT_EQ(storedCount(), 0);
+}
+
+TEST_F(CrashRecovery, AKillAfterTheChangesWereStoredOffersNothingTwice) {
+  // Regression: a kill after the changes were stored but before schedule.recovery was removed
+  // had them offered again at the next start, and Yes stored every booking twice.
+  struct Case {
+    const char* what;
+    std::function<void()> store;
+  };
+  const Case cases[] = {
+      {"the replay at start", [this] { crashAndStartAgain(mv::prYes); }},
+      {"Save/Update Schedule", [this] { window->vbtinfo_Click(20); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    crashAndStartAgain();
+    const auto item = addItem(kToday, QTime(10, 0), "Room1");
+    item->setSubject("booked once");
+    item->GoAfterEdit(nullptr);
+    const QByteArray journal = bytes(window->journal().path());
+    c.store();
+    ASSERT_EQ(storedSubjects(), QStringList{"booked once"});
+    // What the kill left: the journal as it stood before it was removed.
+    writeText(window->journal().path(), journal);
+    crashAndStartAgain(mv::prYes);
+    EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
+    EXPECT_EQ(storedSubjects(), QStringList{"booked once"});
+    EXPECT_FALSE(window->journal().exists());
+  }
+}
+
+TEST_F(CrashRecovery, TheQuestionClosedWithoutAnAnswerKeepsTheChangesForTheNextStart) {
+  // Regression: when the question came back without an answer (the program was ending after a
+  // restore at start), the changes were deleted unseen.
+  const auto item = addItem(kToday, QTime(10, 0), "Room1");
+  item->setSubject("kept for later");
+  item->GoAfterEdit(nullptr);
+  crashAndStartAgain(mv::prCancel);
+  ASSERT_GE(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.asked()[0].request.text, recoveryQuestion(1));
+  EXPECT_TRUE(window->journal().exists());
+  EXPECT_EQ(storedCount(), 0);
+  crashAndStartAgain(mv::prYes);
+  ASSERT_GE(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.asked()[0].request.text, recoveryQuestion(1));
+  EXPECT_EQ(storedSubjects(), QStringList{"kept for later"});
+}
+
+TEST_F(CrashRecovery, ChangesMadeBeforeARestoreAreSetAsideNotPlayedIntoTheRestoredFiles) {
+  // Regression: a kill at the end of a restore, before its journal was removed, had the next start
+  // overwrite a restored appointment with the edit made before the restore.
+  storeAppointment(kToday, QTime(10, 0), "Room1", "as in the backup");
+  const QString backup = makeFolder("backup");
+  ASSERT_TRUE(RunBackup(folders, backup));
+  window->RefreshForm();
+  ASSERT_EQ(items().Count(), 1);
+  const auto item = *items().begin();
+  item->setSubject("edited before the restore");
+  item->GoAfterEdit(nullptr);
+  // The main window's restore, killed before its reload removed the journal.
+  prompt.answer(mv::prYes);
+  ASSERT_TRUE(RunRestore(folders, backup));
+  const QString journal = window->journal().path();
+  ASSERT_TRUE(QFile::exists(journal));
+
+  crashAndStartAgain(mv::prYes);
+  EXPECT_EQ(storedSubjects(), QStringList{"as in the backup"});
+  ASSERT_EQ(prompt.messageCount(), 1);
+  const QString text = prompt.lastMessage().text;
+  EXPECT_TRUE(text.contains("have since been replaced")) << text.toStdString();
+  EXPECT_TRUE(text.contains(journal + ".set-aside-1")) << text.toStdString();
+  EXPECT_EQ(prompt.lastMessage().flags, mv::pbOKOnly | mv::piExclamation);
+  EXPECT_FALSE(QFile::exists(journal));
+  EXPECT_TRUE(durable::isRegularFile(journal + ".set-aside-1"));
+  crashAndStartAgain();
+  EXPECT_EQ(prompt.messageCount(), 0);
+}
+
+TEST_F(CrashRecovery, ADamagedLineIsReportedAndTheChangesAfterItAreStillOffered) {
+  // Regression: a damaged line hid every later change without a word.
+  for (const char* subject : {"first", "second", "third"}) {
+    AppointmentRow row;
+    row.startDate = kToday;
+    row.startTime = QTime(10, 0);
+    row.length = 30;
+    row.roomname = "Room1";
+    row.subject = subject;
+    window->journal().record(JournalEntry{JournalEntry::Change::Added, QStringLiteral("{%1}").arg(subject), row});
+  }
+  writeText(window->journal().path(), bytes(window->journal().path()).replace("second", "sekond"));
+  crashAndStartAgain(mv::prYes);
+  ASSERT_GE(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.asked()[0].request.text,
+            recoveryQuestion(2) + "\r\n\r\n1 line of " + window->journal().path() +
+                " could not be read; the change in it cannot be restored.");
+  EXPECT_EQ(storedSubjects(), (QStringList{"first", "third"}));
 }
 
 }  // namespace

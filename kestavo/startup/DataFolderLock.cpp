@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QSysInfo>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -55,6 +57,7 @@ bool DataFolderLock::removeUnreadable() {
   // One remover at a time: a second one would remove the lock the first has just made.
   ::flock(dir, LOCK_EX);
   bool removed = false;
+  std::time_t wait = 0;
   struct stat st {};
   if (::lstat(path.constData(), &st) != 0) {
     removed = errno == ENOENT;
@@ -68,14 +71,23 @@ bool DataFolderLock::removeUnreadable() {
     struct stat opened {};
     // A running holder keeps its lock file locked (flock) from the moment it made it.
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino &&
-        std::abs(std::time(nullptr) - st.st_mtime) >= kBeingWrittenSeconds &&
         !lock_.getLockInfo(&pid, &host, &program)) {
-      removed = ::unlink(path.constData()) == 0;
+      const std::time_t age = std::abs(std::time(nullptr) - st.st_mtime);
+      if (age >= kBeingWrittenSeconds)
+        removed = ::unlink(path.constData()) == 0;
+      else
+        wait = kBeingWrittenSeconds - age;
     }
     if (fd >= 0) ::close(fd);
   }
   ::close(dir);
   if (removed) durable::syncFolder(folder_);
+  if (wait > 0) {
+    // Too young to tell a program still naming itself from one killed a moment ago (a start
+    // right after a crash): once it is old enough, the next look decides.
+    std::this_thread::sleep_for(std::chrono::seconds(wait));
+    return true;
+  }
   return removed;
 }
 

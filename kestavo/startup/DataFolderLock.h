@@ -36,7 +36,8 @@ class DataFolderLock {
   bool takeOver();
 
  private:
-  // Removes a lock file whose holder cannot be read and that nobody holds. True when it went.
+  // Removes a lock file whose holder cannot be read and that nobody holds. True when it went, or
+  // when it was too young to judge and has been waited for.
   bool removeUnreadable();
 
   QString folder_;

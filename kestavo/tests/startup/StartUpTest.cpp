@@ -389,6 +389,8 @@ TEST_F(StartUpTest, ALockNobodyHoldsDoesNotBlockTheStartAndALinkIsNeverWrittenTh
   };
   const Case cases[] = {
       {"an empty lock", [&] { oldFile(""); }},
+      // Killed between making its lock and naming itself there, a moment ago.
+      {"an empty lock a crash has just left", [&] { writeText(lock, ""); }},
       {"garbage", [&] { oldFile("\x01\x02 no process here\n\n"); }},
       {"a link to another file", [&] { ASSERT_TRUE(QFile::link(elsewhere, lock)); }},
       {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(tempPath("missing"), lock)); }},

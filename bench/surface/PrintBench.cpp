@@ -97,6 +97,8 @@ void BM_Print_YearView2(benchmark::State& state) {
   auto control = yearControl(int(state.range(0)));
   QTemporaryDir folder;
   const QString file = folder.filePath(QStringLiteral("year.pdf"));
+  // A first day printed unmeasured, so January's figures carry no first-use costs (fonts, PDF).
+  printDays(*control, 1, file);
   QElapsedTimer clock;
   const std::size_t loaded = counting::heldBytes();
   counting::resetPeak();

@@ -45,6 +45,16 @@ QMessageBox::Icon iconOf(int icon) {
   }
 }
 
+// The least width of a window whose whole title shows in its title bar: the title in the title
+// bar's font and room for the window's buttons.
+int titleBarWidth(const QString& title, const QWidget& window) {
+  const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+  // A title bar holds a menu button and three window buttons, square, beside the title.
+  const int button =
+      std::max({24, metrics.height() + 8, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window)});
+  return metrics.horizontalAdvance(title) + 5 * button;
+}
+
 // A plain-text box; its buttons come next, then fitTitle.
 void setUpBox(QMessageBox& box, const PromptRequest& request) {
   box.setIcon(iconOf(request.icon()));
@@ -60,20 +70,11 @@ void fitTitle(QMessageBox& box) {
   auto* buttons = box.findChild<QDialogButtonBox*>();
   if (!buttons) return;
   const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
-  const int forTitle = titleBarWidth(box.windowTitle(), &box) - margins.left() - margins.right();
+  const int forTitle = titleBarWidth(box.windowTitle(), box) - margins.left() - margins.right();
   buttons->setMinimumWidth(std::max(forTitle, buttons->minimumSizeHint().width()));
 }
 
 }  // namespace
-
-int titleBarWidth(const QString& title, const QWidget* window) {
-  const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-  const QStyle* style = window ? window->style() : QApplication::style();
-  // A title bar holds a menu button and three window buttons, square, beside the title.
-  const int button =
-      std::max({24, metrics.height() + 8, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window)});
-  return metrics.horizontalAdvance(title) + 5 * button;
-}
 
 PromptResult QtPromptService::messageBox(const PromptRequest& request) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return request.defaultResult();

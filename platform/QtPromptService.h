@@ -2,14 +2,7 @@
 
 #include "platform/PromptService.h"
 
-class QString;
-class QWidget;
-
 namespace mv {
-
-// The least width of a window whose whole title shows in its title bar: the title in the title
-// bar's font and room for the window's buttons.
-int titleBarWidth(const QString& title, const QWidget* window = nullptr);
 
 // The real dialogs: QMessageBox with plain text, QInputDialog, QColorDialog and QFileDialog.
 class QtPromptService : public PromptService {

@@ -71,7 +71,7 @@ void SqliteFile::open() {
       // SQLite reads the header lazily: this is where a file of another kind shows.
       value(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, QStringLiteral("reading the database header"));
       for (const auto& [file, alias] : std::as_const(attached_)) {
-        run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {file}, QStringLiteral("attaching ") + file);
+        attachNow(file, alias, QStringLiteral("attaching ") + file);
       }
     } catch (...) {
       close();
@@ -136,8 +136,12 @@ void SqliteFile::runQuietly(const QString& sql) noexcept {
 void SqliteFile::attach(const QString& path, const QString& alias, const QString& step) {
   // ATTACH would make a missing file.
   if (!QFileInfo(path).isFile()) throw StepError(path, step, QStringLiteral("the file does not exist"));
-  run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path}, step);
+  attachNow(path, alias, step);
   attached_ << std::pair{path, alias};
+}
+
+void SqliteFile::attachNow(const QString& path, const QString& alias, const QString& step) {
+  run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path}, step);
 }
 
 void SqliteFile::detachQuietly(const QString& alias) noexcept {

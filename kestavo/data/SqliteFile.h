@@ -78,6 +78,8 @@ class SqliteFile {
   // True when the name now stands for another file than the one this connection has open.
   bool replaced() const;
   void reopen();
+  // The ATTACH itself, for attach() and again after a reopen.
+  void attachNow(const QString& path, const QString& alias, const QString& step);
 
   QString path_;
   Access access_;

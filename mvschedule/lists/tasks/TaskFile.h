@@ -53,6 +53,8 @@ class TaskFile {
   // their tasks are appended too, without events. The first file that fails ends the test; tasks
   // read before it stay. Checks made during a drag are kept per path, time and size.
   bool IsTaskFile(const QMimeData* data, bool import);
+  // Forgets the checks of the last drag: a drag entered anew or left.
+  void forgetCheckedFiles() { checked_.clear(); }
   // The task with this UniqueKey exported as a ".qcf" task file in the temp folder; its path, or
   // the empty text after a failure (reported).
   QString GetDragToFileName(qint32 uniqueKey);

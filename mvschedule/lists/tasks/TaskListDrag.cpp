@@ -199,10 +199,12 @@ qint32 TaskList::Private::dragOver(const QMimeData* data, Qt::DropActions offere
   if (!enabled) return effect;
   mv::reportErrors("TaskList", "picScreen_OLEDragOver", [&] {
     if (state == 0) {
+      file.forgetCheckedFiles();
       emit q.DragEnterTaskList();
       return;
     }
     if (state == 1) {
+      file.forgetCheckedFiles();
       emit q.DragExitTaskList();
       return;
     }

@@ -59,16 +59,15 @@ std::optional<PlacedItem> NoTimeLayout::place(CScheduleEl& item, bool) {
   p.width = share;
   p.height = rowH_ + 1;
 
-  {
-    p.width = std::min(p.width, clip_.right - p.left);
-    if (daysDown_ && p.left < clip_.left) {
-      p.width -= clip_.left - p.left;
-      p.left = clip_.left;
-    }
-    if (p.top < clip_.top) {
-      p.height -= clip_.top - p.top;
-      p.top = clip_.top;
-    }
+  // Cut where the surface (or the printed stretch) ends.
+  p.width = std::min(p.width, clip_.right - p.left);
+  if (daysDown_ && p.left < clip_.left) {
+    p.width -= clip_.left - p.left;
+    p.left = clip_.left;
+  }
+  if (p.top < clip_.top) {
+    p.height -= clip_.top - p.top;
+    p.top = clip_.top;
   }
   p.origin = p.top;
 

@@ -121,21 +121,20 @@ std::optional<PlacedItem> TimeLeftLayout::place(CScheduleEl& item, bool fullPass
   }
   p.origin = p.top;
 
-  {
-    p.width = std::min(p.width, clip_.right - p.left);
-    const qint32 firstPixel = band ? header_ : clip_.top;
-    if (p.top + 1 < firstPixel) {
-      p.cutTop = true;
-      p.height -= firstPixel - p.top;
-      p.top = firstPixel;
-    }
-    const qint32 rowsLeft = axis_.pixelsLeft(rowH_);
-    if (rowsLeft < p.top + p.height - header_ - band_ - 1) {
-      p.height = header_ + band_ + rowsLeft - p.top;
-      p.cutBottom = true;
-    } else if (p.top + p.height > clip_.bottom) {
-      p.cutBottom = true;
-    }
+  // Cut where the surface (or the printed stretch) ends.
+  p.width = std::min(p.width, clip_.right - p.left);
+  const qint32 firstPixel = band ? header_ : clip_.top;
+  if (p.top + 1 < firstPixel) {
+    p.cutTop = true;
+    p.height -= firstPixel - p.top;
+    p.top = firstPixel;
+  }
+  const qint32 rowsLeft = axis_.pixelsLeft(rowH_);
+  if (rowsLeft < p.top + p.height - header_ - band_ - 1) {
+    p.height = header_ + band_ + rowsLeft - p.top;
+    p.cutBottom = true;
+  } else if (p.top + p.height > clip_.bottom) {
+    p.cutBottom = true;
   }
 
   const qint32 gap = band ? 0 : d_.settings.AppointmentBorderWidth;

@@ -64,22 +64,21 @@ std::optional<PlacedItem> TimeTopLayout::place(CScheduleEl& item, bool) {
   p.width = mv::roundToInt(double(item.Length()) / axis_.increment * colW_ + 1);
   p.origin = p.left;
 
-  {
-    p.width = std::min(p.width, clip_.right - p.left);
-    if (p.left + 1 < clip_.left) {
-      p.width -= clip_.left - p.left;
-      p.left = clip_.left;
-      p.cutTop = true;
-    }
-    if (p.top + 1 < clip_.top) {
-      p.height -= clip_.top - p.top;
-      p.top = clip_.top;
-    }
-    const qint32 slotsLeft = axis_.pixelsLeft(colW_);
-    if (slotsLeft < p.width + p.left - left_) {
-      p.width = slotsLeft + left_ - p.left;
-      p.cutBottom = true;
-    }
+  // Cut where the surface (or the printed stretch) ends.
+  p.width = std::min(p.width, clip_.right - p.left);
+  if (p.left + 1 < clip_.left) {
+    p.width -= clip_.left - p.left;
+    p.left = clip_.left;
+    p.cutTop = true;
+  }
+  if (p.top + 1 < clip_.top) {
+    p.height -= clip_.top - p.top;
+    p.top = clip_.top;
+  }
+  const qint32 slotsLeft = axis_.pixelsLeft(colW_);
+  if (slotsLeft < p.width + p.left - left_) {
+    p.width = slotsLeft + left_ - p.left;
+    p.cutBottom = true;
   }
 
   const qint32 r = p.left + p.width;

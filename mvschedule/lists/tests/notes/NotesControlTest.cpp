@@ -121,6 +121,34 @@ TEST_F(NotesControlTest, TheListFollowsTheCollectionAfterAClearWhoseDeletesTheHo
   }
 }
 
+// The window of a note that a Clear dropped (its delete cancelled by the host) used to stay open
+// over a note no list showed, and what was typed into it went nowhere. It closes with its note, as
+// it does when the delete goes through, and leaves what was typed in the note the host still holds.
+TEST_F(NotesControlTest, AClearClosesTheWindowOfANoteWhoseDeleteTheHostCancelled) {
+  addNotes({"alpha", "beta"});
+  const std::shared_ptr<CNoteEl> beta = notes().Item(2);
+  QPointer<frmNoteProperties> window = openModeless(2);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  window->TextBox()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(window->TextBox(), " typed");
+  std::vector<qint32> edits;
+  QObject::connect(control.get(), &Notes::AfterEdit, [&](qint32 index) { edits.push_back(index); });
+  const auto keep = QObject::connect(control.get(), &Notes::BeforeDelete, control.get(),
+                                     [](const std::shared_ptr<CNoteEl>&, bool& cancel) { cancel = true; });
+  notes().Clear();
+  QObject::disconnect(keep);
+  QApplication::processEvents();
+  EXPECT_EQ(notes().Count(), 0);
+  EXPECT_EQ(captions(), QStringList());
+  EXPECT_TRUE(window.isNull() || !window->isVisible());
+  EXPECT_EQ(control->NoteWindow(beta.get()), nullptr);
+  EXPECT_EQ(beta->Text(), "beta typed");
+  EXPECT_EQ(beta->Parent(), nullptr);
+  // No list item was edited: the note is in none.
+  EXPECT_TRUE(edits.empty());
+}
+
 TEST_F(NotesControlTest, EditItemReturnsFalseForNoNoteAndForAnOpenNote) {
   addNotes({"alpha"});
   int beforeEdits = 0;

@@ -229,7 +229,9 @@ TEST_F(ContactsFixture, EveryContactIsReachableAndASelectedCardIsShownWhole) {
     EXPECT_TRUE(shownWhole(*control.SelectedItem()));
   }
 
-  // Scrolled to the end, then made wide enough for every column: the first column comes back.
+  // Scrolled to the end, then made wide enough for every column: the picture starts at the first
+  // column again, as the scroll bar does.
+  for (const char* name : {"u", "v", "w", "x", "y"}) add(name, 2);
   control.resize(400 + 34, clientHeight + barHeight);
   control.setSelectedItem(col().Item(col().Count()));
   ASSERT_GT(control.FirstVisibleColumn(), 1);

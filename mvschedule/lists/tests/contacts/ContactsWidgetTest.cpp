@@ -239,6 +239,7 @@ TEST_F(ContactsFixture, EveryContactIsReachableAndASelectedCardIsShownWhole) {
   EXPECT_EQ(control.FirstVisibleColumn(), 1);
   EXPECT_FALSE(bar->isEnabled());
   EXPECT_TRUE(shownWhole(*col().Item(1)));
+  EXPECT_TRUE(shownWhole(*col().Item(col().Count())));
 }
 
 // The first row of the surface, from the top, that shows text drawn in `ink` on white; -1 for none.

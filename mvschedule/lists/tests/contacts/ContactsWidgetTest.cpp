@@ -533,6 +533,27 @@ TEST_F(ContactsFixture, ExpandBoxCollapsesACard) {
   EXPECT_EQ(a->CardHeight, control.RowHeight());
 }
 
+// Fifteen contacts in three columns with the last one selected, at client widths where the third
+// column is cut off, shows captions only, and fits.
+TEST_F(ContactsFixture, LastContactSelectedPictures) {
+  if (mv::snapshotFolder().isEmpty()) GTEST_SKIP() << "MV_SNAPSHOTS not set";
+  const qint32 h = control.RowHeight();
+  const int height = 6 + 5 * (3 * h + 6) + h + control.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const char* const last[] = {"Abel", "Berg", "Cole", "Dahl", "Eder", "Falk", "Gros", "Hahn",
+                              "Ilse", "Jung", "Kern", "Lenz", "Moll", "Nagel", "Ortmann-Wiesenthal"};
+  for (const char* name : last) {
+    auto contact = add(name);
+    contact->setNameFirst("Ann");
+    contact->setAddress(QStringLiteral("%1 Street 12").arg(name));
+    contact->setPhoneHome("555 0101");
+  }
+  for (const int width : {400, 500, 800}) {
+    control.resize(width + 34, height);
+    control.setSelectedItem(col().Item(col().Count()));
+    EXPECT_TRUE(writeSnapshots(control, QStringLiteral("contacts-last-selected-%1").arg(width), [&] { control.Refresh(); }));
+  }
+}
+
 TEST_F(ContactsFixture, CardsPicture) {
   for (const char* name : {"Abel", "Berg", "Cole", "Dahl", "Eder"}) {
     // The last card shows every field: its long e-mail address leaves the captions half the card.

@@ -326,6 +326,22 @@ TEST_F(NotesControlTest, SettingsAreCheckedAppliedAndKeptInTheBag) {
   EXPECT_TRUE(again.Enabled());
 }
 
+// An added note is the list's selected item at once, without SelectedItemChange, and is scrolled
+// into view once the adds are over.
+TEST_F(NotesControlTest, AnAddedNoteIsSelectedAtOnceAndScrolledIntoViewAfter) {
+  int changes = 0;
+  QObject::connect(control.get(), &Notes::SelectedItemChange, [&](const std::shared_ptr<CNoteEl>&) { ++changes; });
+  for (int i = 1; i <= 60; ++i) {
+    notes().Add(QStringLiteral("note %1").arg(i));
+    ASSERT_EQ(control->SelectedItem(), notes().Item(i));
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(list().currentRow(), 59);
+  EXPECT_EQ(list().selectedItems().size(), 1);
+  EXPECT_TRUE(list().viewport()->rect().contains(list().visualItemRect(list().item(59))));
+}
+
 TEST_F(NotesControlTest, SelectedItemFollowsTheListAndRaisesItsEvent) {
   addNotes({"alpha", "beta"});
   QList<std::shared_ptr<CNoteEl>> changes;

@@ -507,6 +507,7 @@ TEST_F(TaskListWidget, Snapshots) {
   list->Tasks()->Item(2)->setPercentComplete(100);
   list->Tasks()->Item(1)->TaskItems()->Item(2)->setText("2026-03-04");
   list->Tasks()->Item(1)->TaskItems()->Item(3)->setText("14:30");
+  list->Tasks()->Item(4)->TaskItems()->Item(1)->setText("Call the customer back about the second quote");
   list->resize(460, 220);
   list->setSelectedItem(list->Tasks()->Item(3));
   list->setGridColorEmpty(0x80000010u);

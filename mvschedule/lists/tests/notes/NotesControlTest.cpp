@@ -24,6 +24,14 @@ class NotesControlTest : public NotesFixture {
     EXPECT_TRUE(control->EditItem(index));
     return control->NoteWindow(notes().Item(index).get());
   }
+  // Clear, with the host cancelling every delete it is asked about.
+  void clearWithEveryDeleteCancelled() {
+    const auto keep = QObject::connect(control.get(), &Notes::BeforeDelete, control.get(),
+                                       [](const std::shared_ptr<CNoteEl>&, bool& cancel) { cancel = true; });
+    notes().Clear();
+    QObject::disconnect(keep);
+    QApplication::processEvents();
+  }
   void doubleClickEmptySpace() {
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(390, 290));
   }
@@ -88,11 +96,7 @@ TEST_F(NotesControlTest, TheListFollowsTheCollectionAfterAClearWhoseDeletesTheHo
       ASSERT_NE(editor, nullptr);
       editor->setText("renamed");
     }
-    const auto keep = QObject::connect(control.get(), &Notes::BeforeDelete, control.get(),
-                                       [](const std::shared_ptr<CNoteEl>&, bool& cancel) { cancel = true; });
-    notes().Clear();
-    QObject::disconnect(keep);
-    QApplication::processEvents();
+    clearWithEveryDeleteCancelled();
     EXPECT_EQ(notes().Count(), 0);
     EXPECT_EQ(captions(), QStringList());
     EXPECT_TRUE(editor.isNull() || !editor->isVisible());
@@ -134,11 +138,7 @@ TEST_F(NotesControlTest, AClearClosesTheWindowOfANoteWhoseDeleteTheHostCancelled
   QTest::keyClicks(window->TextBox(), " typed");
   std::vector<qint32> edits;
   QObject::connect(control.get(), &Notes::AfterEdit, [&](qint32 index) { edits.push_back(index); });
-  const auto keep = QObject::connect(control.get(), &Notes::BeforeDelete, control.get(),
-                                     [](const std::shared_ptr<CNoteEl>&, bool& cancel) { cancel = true; });
-  notes().Clear();
-  QObject::disconnect(keep);
-  QApplication::processEvents();
+  clearWithEveryDeleteCancelled();
   EXPECT_EQ(notes().Count(), 0);
   EXPECT_EQ(captions(), QStringList());
   EXPECT_TRUE(window.isNull() || !window->isVisible());

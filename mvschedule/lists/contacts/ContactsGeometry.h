@@ -25,6 +25,9 @@ struct ContactsGeometry {
   qint32 columnLeft(qint32 visibleColumn) const { return (visibleColumn - 1) * pitch() + 6; }
   // Whole columns plus the one cut off at the right.
   qint32 visibleColumnCount() const { return clientWidth() / pitch() + 1; }
+  // Columns whose cards, frame included, fit the client width; at least 1. Scrolling and the
+  // selection count these: a card in the cut column would be shown in part or not at all.
+  qint32 wholeColumnCount() const { return std::max(1, (clientWidth() - 7 - columnWidth) / pitch() + 1); }
   bool overTabMargin(qint32 x) const { return x > clientWidth(); }
   bool overColumnBreak(qint32 x) const {
     const qint32 m = ((x + 2) % pitch() + pitch()) % pitch();

@@ -98,6 +98,9 @@ void Contacts::Refresh() {
     return;
   }
   mv::reportErrors("Contacts", "Refresh", [&] {
+    if (s.contacts->Count() > 0 && s.layoutDirty) layoutCards();
+    // The range first: a range that shrank moves the first visible column, which the picture shows.
+    setupScroll();
     const ContactsGeometry g = s.geometry();
     if (s.hScroll->width() != g.clientWidth())
       s.hScroll->setGeometry(s.hScroll->x(), s.hScroll->y(), g.clientWidth(), s.hScroll->height());
@@ -113,7 +116,6 @@ void Contacts::Refresh() {
     p.fillRect(mv::gdi::rect(0, 0, g.clientWidth(), g.clientHeight()), s.color(s.BackColor));
     initializeTabs(p);
     if (s.contacts->Count() > 0) {
-      if (s.layoutDirty) layoutCards();
       // Only the cards of the visible columns are drawn; the columns grow with the position.
       const qint32 first = g.firstVisibleColumn;
       const qint32 last = first + g.visibleColumnCount() - 1;
@@ -146,7 +148,6 @@ void Contacts::Refresh() {
         top += r.height() + 6;
       }
     }
-    setupScroll();
     // Border.
     p.setPen(s.color(kButtonShadow));
     line(p, QPoint(0, g.clientHeight() - 1), QPoint(0, 0));
@@ -297,14 +298,15 @@ void Contacts::drawTab(QPainter& p, const CContactTabEl& tab, bool pressed) {
 void Contacts::setupScroll() {
   mv::reportErrors("Contacts", "SetupScroll", [&] {
     QScrollBar& bar = *d_->hScroll;
-    const qint32 visible = VisibleColumnCount();
+    // Counted in whole columns, so that the last column can be brought in whole.
+    const qint32 whole = d_->geometry().wholeColumnCount();
     const qint32 maxCol = d_->contacts->GetMaxCol();
     const QSignalBlocker block(&bar);
-    if (maxCol > visible) {
-      const qint32 maximum = maxCol - visible + 1;
+    if (maxCol > whole) {
+      const qint32 maximum = maxCol - whole;
       if (!bar.isEnabled()) bar.setEnabled(true);
       if (bar.maximum() != maximum) bar.setMaximum(maximum);
-      const qint32 page = std::min(visible, maximum);
+      const qint32 page = std::min(whole, maximum);
       if (page > 0 && bar.pageStep() != page) bar.setPageStep(page);
     } else {
       if (bar.isEnabled()) bar.setEnabled(false);
@@ -315,14 +317,13 @@ void Contacts::setupScroll() {
 
 void Contacts::showItem(const CContactEl& contact) {
   const qint32 c = contact.Column;
-  const qint32 f = FirstVisibleColumn();
-  const qint32 n = VisibleColumnCount();
   if (c <= 0) return;
-  // The last visible column is the one cut off at the right: a card brought in from beyond it
-  // lands in the last whole column.
+  // The range as the cards lie now, so the first visible column can go as far as the card needs.
+  setupScroll();
+  const qint32 f = FirstVisibleColumn();
+  const qint32 whole = d_->geometry().wholeColumnCount();
   if (c < f) setFirstVisibleColumn(c);
-  else if (c >= f + n) setFirstVisibleColumn(n > 1 ? c - n + 2 : c);
-  else if (c == f + n - 1 && n > 1) setFirstVisibleColumn(c);
+  else if (c > f + whole - 1) setFirstVisibleColumn(c - whole + 1);
 }
 
 void Contacts::setSelectedItem(const std::shared_ptr<CContactEl>& contact) {

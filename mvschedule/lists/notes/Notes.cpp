@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
 
 #include "platform/ControlSupport.h"
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
@@ -170,8 +172,7 @@ void Notes::connectCollection() {
   connect(notes_, &CNoteCol::AfterAdd, this, [this](qint32 index) {
     mv::reportErrors(kModule, "m_Notes_AfterAdd", [&] {
       addListItem(noteAt(index));
-      QSignalBlocker block(list_);
-      list_->setCurrentRow(index - 1);
+      selectAddedItem(index - 1);
     });
     emit AfterAdd(index);
   });
@@ -209,7 +210,44 @@ void Notes::connectCollection() {
   connect(notes_, &CNoteCol::GetParent, this, [this](QObject*& parent) { parent = this; });
   connect(notes_, &CNoteCol::GoRefresh, this, [this](qint32) { Refresh(); });
   // Notes whose removal the host cancelled leave the collection without events: the list follows.
-  connect(notes_, &CNoteCol::Cleared, this, &Notes::showCollection);
+  connect(notes_, &CNoteCol::Cleared, this, [this] {
+    closeDroppedNoteWindows();
+    showCollection();
+  });
+}
+
+void Notes::closeDroppedNoteWindows() {
+  mv::reportErrors(kModule, "m_Notes_Cleared", [&] {
+    QList<QPointer<frmNoteProperties>> dropped;
+    for (EditorWindow* window : EditorWindowRegistry::instance().Windows()) {
+      auto* noteWindow = dynamic_cast<frmNoteProperties*>(window);
+      if (noteWindow && noteWindow->Collection() == notes_ && noteWindow->Note() &&
+          !notes_->Exists(noteWindow->Note().get()))
+        dropped.append(noteWindow);
+    }
+    for (const QPointer<frmNoteProperties>& window : dropped)
+      if (window) window->Unload();
+  });
+}
+
+void Notes::selectAddedItem(int row) {
+  {
+    const QSignalBlocker block(list_);
+    // Told of the new current item at once, the view would lay out every item again to show it,
+    // and adding notes one by one would cost the square of their number. It is repainted, and
+    // scrolled to the current item once the adds are over.
+    const QSignalBlocker quiet(list_->selectionModel());
+    list_->setCurrentRow(row);
+  }
+  list_->viewport()->update();
+  if (showCurrentPending_) return;
+  showCurrentPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    showCurrentPending_ = false;
+    mv::ignoreErrors([&] {
+      if (QListWidgetItem* item = list_->currentItem()) list_->scrollToItem(item);
+    });
+  });
 }
 
 void Notes::showCollection() {

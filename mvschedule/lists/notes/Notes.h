@@ -184,8 +184,14 @@ class Notes : public QWidget {
   void changed(const char* name);
   void connectCollection();
   void addListItem(const std::shared_ptr<CNoteEl>& note);
+  // Makes the row the list's current and selected item, raising nothing.
+  void selectAddedItem(int row);
   // Builds the list again from the collection, one item per note in its order.
   void showCollection();
+  // Closes the windows of notes this collection held and no longer holds (a Clear drops the notes
+  // whose removal the host cancelled): each commits into its note, and nothing is typed into a note
+  // no list shows.
+  void closeDroppedNoteWindows();
   std::shared_ptr<CNoteEl> noteAt(qint32 position) const;
   void makeDefaultNote();
   void onDoubleClick();
@@ -233,6 +239,8 @@ class Notes : public QWidget {
   qint32 draggedKey_ = 0;
   std::weak_ptr<CNoteEl> draggedNote_;
   bool settingCaption_ = false;
+  // A scroll to the current item is posted.
+  bool showCurrentPending_ = false;
   // The note whose removal is under way (its window closes without removing it again).
   const CNoteEl* removingNote_ = nullptr;
   // Note files already tested in the current drag.

@@ -193,7 +193,8 @@ void frmNoteProperties::commit() {
     if (!text.isEmpty()) {
       if (text != note_->Text()) {
         note_->setText(text);
-        if (collection) collection->GoAfterEdit(note_->Index());
+        // A note the collection dropped keeps its text, but there is no item of it to edit.
+        if (collection && collection->Exists(note_.get())) collection->GoAfterEdit(note_->Index());
       }
       return;
     }

@@ -37,6 +37,8 @@ class frmNoteProperties : public QDialog, public EditorWindow {
   // and disables the text box.
   std::shared_ptr<CNoteEl> Note() const { return note_; }
   void setNote(const std::shared_ptr<CNoteEl>& note);
+  // The collection that held the note when it was bound.
+  CNoteCol* Collection() const { return collection_; }
   bool AmIModal() const { return amIModal_; }
   void setAmIModal(bool value) { amIModal_ = value; }
   // True keeps the window above other windows.

@@ -132,11 +132,22 @@ void ScheduleSummary::setSelectBarLength(qint32 value) {
     const qint32 length = std::max(value, sub);
     const qint32 hiddenPerNight = (24 - columns_.dayLength) * 60 / sub;
     qint32 n = length / sub;
-    // Counted from the start of the left bar's column, as the length is read.
+    // Counted from the start of the left bar's column, as the length is read. A span that ends at
+    // midnight crosses no night: its hidden hours lie after it.
     const qint64 from = columns_.minutesOfColumn(leftCol_);
-    const qint64 crossed = (from + length) / 1440;
+    const qint64 end = from + length;
+    const qint64 crossed = (end - 1) / 1440;
     n -= static_cast<qint32>(hiddenPerNight * crossed);
     setRightColumn(leftCol_ + n);
+    const qint32 perDay = columns_.minorPerDay();
+    if (rightCol_ > 0 && rightCol_ % perDay == 0) {
+      // A bar on a day boundary reads as the end of one day or the start of the next, whichever
+      // way it last moved; it reads as the one nearer the span's end, wherever it came from.
+      const qint64 days = rightCol_ / perDay - leftCol_ / perDay;
+      const qint64 dayEnd = (days - 1) * 1440 + columns_.startMinutes + qint64(columns_.dayLength) * 60;
+      const qint64 nextStart = days * 1440 + columns_.startMinutes;
+      rightUp_ = std::abs(end - dayEnd) <= std::abs(end - nextStart);
+    }
     if (!updating_) {
       repaintSelection(oldLeft, oldRight);
       raiseSelectionChanged();

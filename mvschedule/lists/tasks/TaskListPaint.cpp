@@ -13,6 +13,7 @@
 #include "platform/DrawingGlobals.h"
 #include "platform/ErrorBox.h"
 #include "platform/Gdi.h"
+#include "platform/GdiText.h"
 
 namespace {
 
@@ -317,7 +318,8 @@ void TaskList::Private::DrawTask(QPainter& p, CTaskEl& task) {
     p.setFont(cellFont);
     p.setPen(ink);
     QRect r = mv::gdi::rect(left + 4, top + 4, left + col->Width(), top + rowHeight - 2);
-    Globals::DisplayUnicode(p, cellText(task, position), r, 0, rightToLeft, useUnicode);
+    // A text longer than its cell ends in "..." so that the cut shows.
+    Globals::DisplayUnicode(p, cellText(task, position), r, mv::gdi::DtEndEllipsis, rightToLeft, useUnicode);
     p.setFont(font);
   }
 }

@@ -60,6 +60,7 @@ TEST(ContactGeometry, ColumnsBreaksAndMargins) {
   g.surfaceHeight = 300;
   EXPECT_EQ(g.clientWidth(), 400);
   EXPECT_EQ(g.visibleColumnCount(), 3);
+  EXPECT_EQ(g.wholeColumnCount(), 2);  // the third column has 6 pixels
   g.allowTabs = false;
   EXPECT_EQ(g.clientWidth(), 434);
   g.allowTabs = true;
@@ -129,22 +130,116 @@ TEST_F(ContactsFixture, HitTestFindsCardsButNotGapsBreaksOrMargins) {
   for (const Case& c : cases) EXPECT_EQ(control.HitTest(c.x, c.y), c.hit) << c.x << "," << c.y;
 }
 
-TEST_F(ContactsFixture, FourthColumnEnablesScrolling) {
-  const auto* bar = control.findChild<QScrollBar*>("hScroll");
+// A card in the column cut off at the right used to be out of reach whenever the columns of cards
+// numbered no more than the visible count, which counts that cut column: at a client width of 400
+// the third column (6 pixels of it) was all there was of contacts 11 to 15, the scroll bar was
+// off and selecting the last contact left its card unseen. Every card can now be brought in whole
+// with the scroll bar and with the keys, and a selected card is shown whole.
+TEST_F(ContactsFixture, EveryContactIsReachableAndASelectedCardIsShownWhole) {
+  auto* bar = control.findChild<QScrollBar*>("hScroll");
+  ASSERT_NE(bar, nullptr);
   const qint32 h = control.RowHeight();
-  // A card of five rows takes more than half the height: one card per column.
-  control.resize(434, 6 * h + 40 + control.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-  for (const char* name : {"a", "b", "c"}) add(name, 5);
-  control.Refresh();
+  const qint32 w = control.ColumnWidth();
+  const int barHeight = control.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int clientHeight = 6 + 5 * (3 * h + 6) + h;  // five cards of three rows a column
+  const QColor navy(0, 0, 128), white(255, 255, 255);
+  control.setItemHeaderActiveBackColor(0x00800000u);
+  control.setItemHeaderInactiveBackColor(0x00800000u);
+  control.setItemHeaderActiveForeColor(0x00FFFFFFu);
+  control.setItemHeaderInactiveForeColor(0x00FFFFFFu);
+  const auto shownWhole = [&](const CContactEl& contact) -> testing::AssertionResult {
+    const qint32 visible = contact.Column - control.FirstVisibleColumn() + 1;
+    const qint32 left = (visible - 1) * (w + 14) + 6;
+    const qint32 cw = control.ClientWidth();
+    // A card wider than the client area is shown from its left edge as far as the area goes.
+    const bool fits = w + 7 + 6 <= cw;
+    if (visible < 1 || (fits ? left + w + 1 > cw : visible != 1))
+      return testing::AssertionFailure() << contact.Name().toStdString() << " in visible column " << visible;
+    const qint32 right = fits ? left + w : cw - 6;
+    const QImage& image = control.SurfaceImage();
+    const qreal dpr = image.devicePixelRatio();
+    for (const qint32 x : {left + 1, right - 2}) {
+      const QColor at = image.pixelColor(int(x * dpr), int((contact.CardTop + 1) * dpr));
+      if (at != navy) return testing::AssertionFailure() << contact.Name().toStdString() << " header at x " << x << " is " << at.name().toStdString();
+    }
+    if (!mv::hasInkNearer(image, mv::devicePixels(image, QRect(left, contact.CardTop, right - left, h)), white, navy))
+      return testing::AssertionFailure() << contact.Name().toStdString() << " has no name on its header";
+    return testing::AssertionSuccess();
+  };
+  struct Case {
+    qint32 clientWidth;
+    int contacts;
+    bool scrolls;
+  } cases[] = {
+      {400, 15, true},   // three columns, the visible count
+      {500, 15, true},   // the third column showed captions without values
+      {594, 20, true},   // four columns, the visible count again
+      {400, 20, true},   // one column more than the visible count
+      {400, 10, false},  // two whole columns
+      {800, 15, false},
+      {150, 15, true},   // narrower than a card
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "client width " << c.clientWidth << ", " << c.contacts << " contacts");
+    control.setSelectedItem(nullptr);
+    col().Clear();
+    control.resize(c.clientWidth + 34, clientHeight + barHeight);
+    for (int i = 0; i < c.contacts; ++i) {
+      auto contact = add(QString(QChar(u'a' + i)) + "name");
+      contact->setAddress("Main St 1");
+      contact->setPhoneHome("555 0101");
+    }
+    control.Refresh();
+    ASSERT_EQ(control.ClientWidth(), c.clientWidth);
+    ASSERT_EQ(col().Item(5)->Column, 1);
+    ASSERT_EQ(col().Item(6)->Column, 2);
+    const qint32 columns = col().GetMaxCol();
+
+    // The scroll bar: on when needed, and every card whole at one of its positions.
+    EXPECT_EQ(bar->isEnabled(), c.scrolls);
+    EXPECT_TRUE(bar->isVisible());
+    std::vector<bool> seen(std::size_t(c.contacts), false);
+    for (int value = bar->minimum(); value <= bar->maximum(); ++value) {
+      bar->setValue(value);
+      for (int i = 1; i <= c.contacts; ++i)
+        if (!seen[std::size_t(i - 1)] && col().Item(i)->Column > value) seen[std::size_t(i - 1)] = shownWhole(*col().Item(i));
+    }
+    for (int i = 1; i <= c.contacts; ++i) EXPECT_TRUE(seen[std::size_t(i - 1)]) << "never whole: contact " << i;
+
+    // The last contact selected by the host.
+    bar->setValue(0);
+    control.setSelectedItem(col().Item(c.contacts));
+    EXPECT_TRUE(shownWhole(*col().Item(c.contacts)));
+
+    // The keys: Down from the first card to the last, then Left back to the first column.
+    bar->setValue(0);
+    control.setSelectedItem(nullptr);
+    surface()->setFocus();
+    for (int i = 1; i <= c.contacts; ++i) {
+      QTest::keyClick(surface(), Qt::Key_Down);
+      ASSERT_EQ(control.SelectedItem(), col().Item(i));
+      EXPECT_TRUE(shownWhole(*control.SelectedItem()));
+    }
+    for (qint32 column = columns - 1; column >= 1; --column) {
+      QTest::keyClick(surface(), Qt::Key_Left);
+      ASSERT_EQ(control.SelectedItem()->Column, column);
+      EXPECT_TRUE(shownWhole(*control.SelectedItem()));
+    }
+    QTest::keyClick(surface(), Qt::Key_Right);
+    EXPECT_TRUE(shownWhole(*control.SelectedItem()));
+  }
+
+  // Scrolled to the end, then made wide enough for every column: the picture starts at the first
+  // column again, as the scroll bar does.
+  for (const char* name : {"u", "v", "w", "x", "y"}) add(name, 2);
+  control.resize(400 + 34, clientHeight + barHeight);
+  control.setSelectedItem(col().Item(col().Count()));
+  ASSERT_GT(control.FirstVisibleColumn(), 1);
+  control.resize(800 + 34, clientHeight + barHeight);
+  EXPECT_EQ(control.FirstVisibleColumn(), 1);
   EXPECT_FALSE(bar->isEnabled());
-  add("d", 5);
-  control.Refresh();
-  EXPECT_EQ(col().Item(4)->Column, 4);
-  EXPECT_TRUE(bar->isEnabled());
-  EXPECT_EQ(bar->maximum(), 2);
-  // Selecting the last card brings its column into view.
-  control.setSelectedItem(col().Item(4));
-  EXPECT_GE(control.FirstVisibleColumn() + control.VisibleColumnCount() - 1, 4);
+  EXPECT_TRUE(shownWhole(*col().Item(1)));
+  EXPECT_TRUE(shownWhole(*col().Item(col().Count())));
 }
 
 // The first row of the surface, from the top, that shows text drawn in `ink` on white; -1 for none.
@@ -436,6 +531,27 @@ TEST_F(ContactsFixture, ExpandBoxCollapsesACard) {
   QTest::mouseClick(surface(), Qt::LeftButton, {}, QPoint(a->ExpandBoxLeft + 4, a->ExpandBoxTop + 4));
   EXPECT_TRUE(a->HeaderOnly());
   EXPECT_EQ(a->CardHeight, control.RowHeight());
+}
+
+// Fifteen contacts in three columns with the last one selected, at client widths where the third
+// column is cut off, shows captions only, and fits.
+TEST_F(ContactsFixture, LastContactSelectedPictures) {
+  if (mv::snapshotFolder().isEmpty()) GTEST_SKIP() << "MV_SNAPSHOTS not set";
+  const qint32 h = control.RowHeight();
+  const int height = 6 + 5 * (3 * h + 6) + h + control.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const char* const last[] = {"Abel", "Berg", "Cole", "Dahl", "Eder", "Falk", "Gros", "Hahn",
+                              "Ilse", "Jung", "Kern", "Lenz", "Moll", "Nagel", "Ortmann-Wiesenthal"};
+  for (const char* name : last) {
+    auto contact = add(name);
+    contact->setNameFirst("Ann");
+    contact->setAddress(QStringLiteral("%1 Street 12").arg(name));
+    contact->setPhoneHome("555 0101");
+  }
+  for (const int width : {400, 500, 800}) {
+    control.resize(width + 34, height);
+    control.setSelectedItem(col().Item(col().Count()));
+    EXPECT_TRUE(writeSnapshots(control, QStringLiteral("contacts-last-selected-%1").arg(width), [&] { control.Refresh(); }));
+  }
 }
 
 TEST_F(ContactsFixture, CardsPicture) {

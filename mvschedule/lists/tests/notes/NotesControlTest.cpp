@@ -24,6 +24,14 @@ class NotesControlTest : public NotesFixture {
     EXPECT_TRUE(control->EditItem(index));
     return control->NoteWindow(notes().Item(index).get());
   }
+  // Clear, with the host cancelling every delete it is asked about.
+  void clearWithEveryDeleteCancelled() {
+    const auto keep = QObject::connect(control.get(), &Notes::BeforeDelete, control.get(),
+                                       [](const std::shared_ptr<CNoteEl>&, bool& cancel) { cancel = true; });
+    notes().Clear();
+    QObject::disconnect(keep);
+    QApplication::processEvents();
+  }
   void doubleClickEmptySpace() {
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(390, 290));
   }
@@ -88,11 +96,7 @@ TEST_F(NotesControlTest, TheListFollowsTheCollectionAfterAClearWhoseDeletesTheHo
       ASSERT_NE(editor, nullptr);
       editor->setText("renamed");
     }
-    const auto keep = QObject::connect(control.get(), &Notes::BeforeDelete, control.get(),
-                                       [](const std::shared_ptr<CNoteEl>&, bool& cancel) { cancel = true; });
-    notes().Clear();
-    QObject::disconnect(keep);
-    QApplication::processEvents();
+    clearWithEveryDeleteCancelled();
     EXPECT_EQ(notes().Count(), 0);
     EXPECT_EQ(captions(), QStringList());
     EXPECT_TRUE(editor.isNull() || !editor->isVisible());
@@ -119,6 +123,30 @@ TEST_F(NotesControlTest, TheListFollowsTheCollectionAfterAClearWhoseDeletesTheHo
     EXPECT_EQ(notes().Count(), 0);
     EXPECT_EQ(captions(), QStringList());
   }
+}
+
+// The window of a note that a Clear dropped (its delete cancelled by the host) used to stay open
+// over a note no list showed, and what was typed into it went nowhere. It closes with its note, as
+// it does when the delete goes through, and leaves what was typed in the note the host still holds.
+TEST_F(NotesControlTest, AClearClosesTheWindowOfANoteWhoseDeleteTheHostCancelled) {
+  addNotes({"alpha", "beta"});
+  const std::shared_ptr<CNoteEl> beta = notes().Item(2);
+  QPointer<frmNoteProperties> window = openModeless(2);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  window->TextBox()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(window->TextBox(), " typed");
+  std::vector<qint32> edits;
+  QObject::connect(control.get(), &Notes::AfterEdit, [&](qint32 index) { edits.push_back(index); });
+  clearWithEveryDeleteCancelled();
+  EXPECT_EQ(notes().Count(), 0);
+  EXPECT_EQ(captions(), QStringList());
+  EXPECT_TRUE(window.isNull() || !window->isVisible());
+  EXPECT_EQ(control->NoteWindow(beta.get()), nullptr);
+  EXPECT_EQ(beta->Text(), "beta typed");
+  EXPECT_EQ(beta->Parent(), nullptr);
+  // No list item was edited: the note is in none.
+  EXPECT_TRUE(edits.empty());
 }
 
 TEST_F(NotesControlTest, EditItemReturnsFalseForNoNoteAndForAnOpenNote) {
@@ -296,6 +324,22 @@ TEST_F(NotesControlTest, SettingsAreCheckedAppliedAndKeptInTheBag) {
   EXPECT_TRUE(again.AllowOtherDrops());
   EXPECT_EQ(again.BackColor(), 0x00336699u);
   EXPECT_TRUE(again.Enabled());
+}
+
+// An added note is the list's selected item at once, without SelectedItemChange, and is scrolled
+// into view once the adds are over.
+TEST_F(NotesControlTest, AnAddedNoteIsSelectedAtOnceAndScrolledIntoViewAfter) {
+  int changes = 0;
+  QObject::connect(control.get(), &Notes::SelectedItemChange, [&](const std::shared_ptr<CNoteEl>&) { ++changes; });
+  for (int i = 1; i <= 60; ++i) {
+    notes().Add(QStringLiteral("note %1").arg(i));
+    ASSERT_EQ(control->SelectedItem(), notes().Item(i));
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(list().currentRow(), 59);
+  EXPECT_EQ(list().selectedItems().size(), 1);
+  EXPECT_TRUE(list().viewport()->rect().contains(list().visualItemRect(list().item(59))));
 }
 
 TEST_F(NotesControlTest, SelectedItemFollowsTheListAndRaisesItsEvent) {

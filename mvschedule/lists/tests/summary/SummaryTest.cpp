@@ -581,6 +581,56 @@ TEST_F(SummaryTest, TheNextFreeSlotNeverLiesBeforeTheSelectionOfADayEndingAtMidn
   }
 }
 
+// A span that ended exactly at 24:00 was taken to cross the night after it and came out one step
+// long; a right bar on a day boundary read as the next day's start when it had last moved left.
+TEST_F(SummaryTest, ASelectionEndingAtMidnightKeepsItsLength) {
+  schedule->setDayLength(16);  // 08:00 to 24:00, 32 columns a day
+  summary->Refresh();
+  struct Case {
+    const char* name;
+    double time;
+    qint32 before;  // a length set first, so the right bar comes from further right
+    qint32 length;
+    qint32 right;
+  };
+  const Case cases[] = {
+      {"the last hour", timeOf(23, 0), 0, 60, 32},
+      {"the last two hours", timeOf(22, 0), 0, 120, 32},
+      {"the evening", timeOf(16, 0), 0, 480, 32},
+      {"shortened from the next morning", timeOf(23, 0), 600, 60, 32},
+      {"to the next day's start", timeOf(23, 0), 0, 540, 32},
+      {"over the night to 09:00", timeOf(23, 0), 0, 600, 34},
+      {"a day and an hour", timeOf(23, 0), 0, 25 * 60, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    summary->setSelectBarDate(minDate);
+    summary->setSelectBarTime(c.time);
+    summary->setSelectBarLength(30);
+    if (c.before > 0) summary->setSelectBarLength(c.before);
+    QSignalSpy changes(summary.get(), &ScheduleSummary::SelectionChanged);
+    summary->setSelectBarLength(c.length);
+    EXPECT_EQ(summary->RightColumn(), c.right);
+    EXPECT_EQ(summary->SelectBarLength(), c.length);
+    EXPECT_DOUBLE_EQ(summary->SelectBarDate(), minDate);
+    EXPECT_NEAR(summary->SelectBarTime(), c.time, 1e-9);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][2].toInt(), c.length);
+  }
+
+  // The free hour at the end of a busy day is found with its length.
+  for (const auto& room : *schedule->Rooms()) book(minDate, timeOf(8, 0), 15 * 60, "Ann", room->Name());
+  summary->setSelectBarDate(minDate);
+  summary->setSelectBarTime(timeOf(8, 0));
+  summary->setSelectBarLength(60);
+  ASSERT_TRUE(summary->SearchNextFreeSlot());
+  EXPECT_DOUBLE_EQ(summary->SelectBarDate(), minDate);
+  EXPECT_NEAR(summary->SelectBarTime(), timeOf(23, 0), 1e-9);
+  EXPECT_EQ(summary->SelectBarLength(), 60);
+  EXPECT_EQ(summary->RightColumn(), 32);
+  EXPECT_TRUE(summary->SlotIsFree());
+}
+
 TEST_F(SummaryTest, Pictures) {
   const QString providers[] = {"Ann", "Bob"};
   for (int d = 0; d < 4; ++d) {

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/OleDate.h"
 #include "platform/PropertyBag.h"
+#include "platform/testing/PixelChecks.h"
 #include "platform/testing/Snapshots.h"
 
 namespace {
@@ -470,6 +471,34 @@ TEST_F(TaskListWidget, DesignSampleShowsThreeColumnsAndTasks) {
   EXPECT_EQ(list->Tasks()->Item(3)->ForeColor(), 0x0000FFu);
 }
 
+// A subject wider than its column used to be cut off mid-letter with nothing to show it went on;
+// it ends in "..." now. The dots sit on the baseline, so the last strokes of the cell's text lie
+// low; a letter cut at the edge would reach up to the top of the line.
+TEST_F(TaskListWidget, ASubjectWiderThanItsColumnEndsInDots) {
+  addColumns(*list);
+  list->setBackColor(0x00FFFFFFu);
+  auto task = addTask(*list, {QString(60, u'W'), "", ""});
+  task->setForeColor(0x00000000u);
+  list->Refresh();
+  const QImage image = canvas()->grab().toImage();
+  const auto col = list->Columns()->Item(1);
+  const int left = col->Left() + list->GetSkewX() + 4;
+  const int right = col->Left() + list->GetSkewX() + col->Width() - 1;
+  const int top = task->RowTop() + 4;
+  const QFontMetrics fm(list->Font());
+  const auto inkIn = [&](int x, int y0, int y1) {
+    return mv::hasInkNearer(image, mv::devicePixels(image, QRect(x, y0, 1, y1 - y0)), Qt::black, Qt::white);
+  };
+  int last = -1;  // the rightmost column of the text
+  for (int x = left; x <= right; ++x)
+    if (inkIn(x, top, task->RowTop() + list->RowHeight() - 2)) last = x;
+  ASSERT_GT(last, left + col->Width() / 2);
+  EXPECT_LE(last, right);
+  // The last dot and the one before it: nothing in the upper half of the line.
+  const int dots = fm.horizontalAdvance(QStringLiteral("..."));
+  for (int x = last - dots / 2; x <= last; ++x) EXPECT_FALSE(inkIn(x, top, top + fm.ascent() / 2)) << "x " << x;
+}
+
 // Pictures of a filled list in the light and a dark palette, for people to look at.
 TEST_F(TaskListWidget, Snapshots) {
   if (mv::snapshotFolder().isEmpty()) GTEST_SKIP() << "MV_SNAPSHOTS not set";
@@ -478,6 +507,7 @@ TEST_F(TaskListWidget, Snapshots) {
   list->Tasks()->Item(2)->setPercentComplete(100);
   list->Tasks()->Item(1)->TaskItems()->Item(2)->setText("2026-03-04");
   list->Tasks()->Item(1)->TaskItems()->Item(3)->setText("14:30");
+  list->Tasks()->Item(4)->TaskItems()->Item(1)->setText("Call the customer back about the second quote");
   list->resize(460, 220);
   list->setSelectedItem(list->Tasks()->Item(3));
   list->setGridColorEmpty(0x80000010u);

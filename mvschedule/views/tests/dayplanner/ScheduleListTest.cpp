@@ -914,10 +914,13 @@ TEST_F(PlannerHtml, AFolderSwappedForALinkDuringTheExportIsNeverWrittenThrough) 
 
   EXPECT_TRUE(control->ExportHTML(parameters));
   ASSERT_TRUE(swapped);
-  EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  const auto entries = [](const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name).join(' ').toStdString();
+  };
+  EXPECT_EQ(entries(outside.path()), "");
   const QStringList all = {"1pixel.bmp",  "2024-03-11.htm", "2024-03-12.htm", "2024-03-13.htm",
                            "binder.bmp",  "lcorner.bmp",    "rcorner.bmp",    "vline.bmp"};
-  EXPECT_EQ(QDir(moved).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), all);
+  EXPECT_EQ(entries(moved), all.join(' ').toStdString());
   for (const QString& name : all) {
     const QFileInfo info(QDir(moved).filePath(name));
     EXPECT_TRUE(info.isFile() && !info.isSymLink()) << name.toStdString();
@@ -926,7 +929,7 @@ TEST_F(PlannerHtml, AFolderSwappedForALinkDuringTheExportIsNeverWrittenThrough) 
     EXPECT_EQ(info.permissions() & others, QFileDevice::Permissions()) << name.toStdString();  // private
   }
   EXPECT_TRUE(readAll(QDir(moved).filePath(QStringLiteral("2024-03-13.htm"))).contains(QStringLiteral("2024-03-12.htm")));
-  EXPECT_EQ(events, (QStringList{QStringLiteral("Start"), QStringLiteral("Done")}));
+  EXPECT_EQ(events.join(' ').toStdString(), "Start Done");
 }
 
 // A browser reads a page without a declared encoding in its own default, which turns every

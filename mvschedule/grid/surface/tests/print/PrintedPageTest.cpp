@@ -233,10 +233,10 @@ TEST_F(PrintedPage, EndsInItsClosingBorderLineWhereTheGridGoesOn) {
     differences(page, whole, differing);
     EXPECT_EQ(differing, 0);
     // The last column of pixels below the header row is the grid's colour.
-    const QColor grid = mv::ColorRef::toQColor(control->GridColor(), control->palette());
+    const QString grid = mv::ColorRef::toQColor(control->GridColor(), control->palette()).name();
     const int top = context().geometry().headerSize() + control->EventHeaderHeight();
-    EXPECT_EQ(page.pixelColor(page.width() - 1, top + 5), grid);
-    EXPECT_EQ(page.pixelColor(page.width() - 1, page.height() - 5), grid);
+    EXPECT_EQ(page.pixelColor(page.width() - 1, top + 5).name(), grid);
+    EXPECT_EQ(page.pixelColor(page.width() - 1, page.height() - 5).name(), grid);
   }
 }
 
@@ -250,8 +250,9 @@ TEST_F(PrintedPage, AnIconsLastPixelIsPrintedInTheFrameAfterItsItem) {
   useRooms(4);
   control->setViewMode(vmcNormalDayLeftRoomTopNoTime);
   CScheduleCol& items = *control->ScheduleItems();
-  // Eight side by side in room 3 on the 20th, the last one of a daily series (its icon).
-  for (int k = 0; k < 8; ++k) items.Add(QString(), day(2002, 12, 20), QStringLiteral("Room 3"), 9 / 24.0, 60, QStringLiteral("Visit"));
+  // Eight side by side in room 3 on the 20th, 15 pixels wide each, the last one of a daily series
+  // (its icon, cut at the item's right edge, which is the column's).
+  for (int k = 0; k < 7; ++k) items.Add(QString(), day(2002, 12, 20), QStringLiteral("Room 3"), 9 / 24.0, 60, QStringLiteral("Visit"));
   auto series = items.Add(QString(), day(2002, 12, 19), QStringLiteral("Room 3"), 9 / 24.0, 60, QStringLiteral("Daily call"));
   ASSERT_NE(series, nullptr);
   CRecurrence pattern;

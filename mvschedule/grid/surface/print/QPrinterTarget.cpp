@@ -51,8 +51,9 @@ QString whyNotWritten(const QString& path) {
 }
 
 // Why the PDF Qt wrote is not whole, or nothing when it is: written out to the disk, ending in its
-// trailer, with the cross-reference table where the trailer says. Qt does not report a write that
-// failed (a full disk), and such a file is cut short or shifted.
+// trailer, with the cross-reference table (or stream) where the trailer says. Qt does not report a
+// write that failed at the end of the document (a full disk), and such a file is cut short or
+// shifted.
 QString whyNotWhole(const QString& path) {
   const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return reasonFor(errno);
@@ -67,9 +68,11 @@ QString whyNotWhole(const QString& path) {
     static const QRegularExpression trailer(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
     const QRegularExpressionMatch match = trailer.match(QString::fromLatin1(tail));
     const qint64 table = match.hasMatch() ? match.captured(1).toLongLong() : -1;
-    char word[4] = {};
-    whole = table >= 0 && table + 4 <= size && ::pread(fd, word, 4, off_t(table)) == 4 &&
-            std::memcmp(word, "xref", 4) == 0;
+    QByteArray head(32, '\0');
+    const qint64 read =
+        table >= 0 && table < size ? ::pread(fd, head.data(), std::size_t(head.size()), off_t(table)) : -1;
+    static const QRegularExpression start(QStringLiteral("^(xref|\\d+\\s+\\d+\\s+obj)"));
+    whole = read > 0 && start.match(QString::fromLatin1(head.left(int(read)))).hasMatch();
   }
   return whole ? QString() : whyNotWritten(path);
 }

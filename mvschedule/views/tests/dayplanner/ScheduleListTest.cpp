@@ -915,7 +915,8 @@ TEST_F(PlannerHtml, AFolderSwappedForALinkDuringTheExportIsNeverWrittenThrough) 
   EXPECT_TRUE(control->ExportHTML(parameters));
   ASSERT_TRUE(swapped);
   const auto entries = [](const QString& path) {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name).join(' ').toStdString();
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    return QDir(path).entryList(all, QDir::Name).join(' ').toStdString();
   };
   EXPECT_EQ(entries(outside.path()), "");
   const QStringList all = {"1pixel.bmp",  "2024-03-11.htm", "2024-03-12.htm", "2024-03-13.htm",
@@ -928,7 +929,8 @@ TEST_F(PlannerHtml, AFolderSwappedForALinkDuringTheExportIsNeverWrittenThrough) 
                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(info.permissions() & others, QFileDevice::Permissions()) << name.toStdString();  // private
   }
-  EXPECT_TRUE(readAll(QDir(moved).filePath(QStringLiteral("2024-03-13.htm"))).contains(QStringLiteral("2024-03-12.htm")));
+  const QString lastPage = readAll(QDir(moved).filePath(QStringLiteral("2024-03-13.htm")));
+  EXPECT_TRUE(lastPage.contains(QStringLiteral("<a href=\"2024-03-12.htm\">")));
   EXPECT_EQ(events.join(' ').toStdString(), "Start Done");
 }
 

@@ -166,7 +166,9 @@ TEST_F(PrintedPage, IsTheControlsOwnDrawingOfTheStretch) {
 TEST_F(PrintedPage, FramesArePrintedWhenTheHostCancelsTheScrollEvents) {
   BusyWeek::useRooms(*control, 2);
   ASSERT_NO_FATAL_FAILURE(BusyWeek::fill(*control));
-  const auto print = [&] { return control->GoPrint(on(2002, 12, 26), on(2002, 12, 31), at(8, 0), at(18, 0), &parameters); };
+  const auto print = [&] {
+    return control->GoPrint(on(2002, 12, 26), on(2002, 12, 31), at(8, 0), at(18, 0), &parameters);
+  };
   ASSERT_TRUE(print());
   const QImage freely = printed();
   const double firstDay = control->GetFirstVisibleDay();
@@ -252,8 +254,9 @@ TEST_F(PrintedPage, AnIconsLastPixelIsPrintedInTheFrameAfterItsItem) {
   CScheduleCol& items = *control->ScheduleItems();
   // Eight side by side in room 3 on the 20th, 15 pixels wide each, the last one of a daily series
   // (its icon, cut at the item's right edge, which is the column's).
-  for (int k = 0; k < 7; ++k) items.Add(QString(), day(2002, 12, 20), QStringLiteral("Room 3"), 9 / 24.0, 60, QStringLiteral("Visit"));
-  auto series = items.Add(QString(), day(2002, 12, 19), QStringLiteral("Room 3"), 9 / 24.0, 60, QStringLiteral("Daily call"));
+  const QString room3 = QStringLiteral("Room 3");
+  for (int k = 0; k < 7; ++k) items.Add(QString(), day(2002, 12, 20), room3, 9 / 24.0, 60, QStringLiteral("Visit"));
+  auto series = items.Add(QString(), day(2002, 12, 19), room3, 9 / 24.0, 60, QStringLiteral("Daily call"));
   ASSERT_NE(series, nullptr);
   CRecurrence pattern;
   pattern.setRecurrenceInterval(ricDaily);

@@ -58,17 +58,20 @@ struct BusyWeek {
         }
       }
       if (d % 3 == 0)
-        items.Add(QString(), first() + d, room(d % rooms + 1), 0, 0, QStringLiteral("Tag der offenen Tür – Halle Süd"))
+        items.Add(QString(), first() + d, room(d % rooms + 1), 0, 0, QStringLiteral("Tag der offenen Tür – Süd"))
             ->setIsEvent(true);
     }
-    items.Add(QString(), first() - 9, room(1), 10 / 24.0, 20 * 1440, QStringLiteral("Renovation of the showroom (20 days)"));
-    items.Add(QString(), first(), room(2), 10 / 24.0, 5 * 1440, QStringLiteral("Messe Düsseldorf – Stand 4B"));
-    items.Add(QString(), first() + 2, room(3), 9 / 24.0, 3 * 1440, QStringLiteral("Εκπαίδευση πωλήσεων (3 ημέρες)"));
+    const auto activity = [&](int from, int k, double time, int days, const QString& subject) {
+      items.Add(QString(), first() + from, room(k), time, days * 1440, subject);
+    };
+    activity(-9, 1, 10 / 24.0, 20, QStringLiteral("Renovation of the showroom (20 days)"));
+    activity(0, 2, 10 / 24.0, 5, QStringLiteral("Messe Düsseldorf – Stand 4B"));
+    activity(2, 3, 9 / 24.0, 3, QStringLiteral("Εκπαίδευση πωλήσεων (3 ημέρες)"));
     for (int start = 8 * 60 + 14; start < 18 * 60; start += 30)
       items.Add(QString(), first() + 3, room(2), start / 1440.0, 8, QString())->setAlarm(true);
     // Daily and weekly repeats, from a week before: their recurrence icons in every view.
-    const auto repeat = [&](int room, double time, const QString& subject, qint32 interval, int count) {
-      auto item = items.Add(QString(), first() - 7, roomName(room), time, 40, subject);
+    const auto repeat = [&](int k, double time, const QString& subject, qint32 interval, int count) {
+      auto item = items.Add(QString(), first() - 7, room(k), time, 40, subject);
       ASSERT_NE(item, nullptr);
       CRecurrence pattern;
       pattern.setRecurrenceInterval(interval);
@@ -83,6 +86,6 @@ struct BusyWeek {
     repeat(1, 8.25 / 24.0, QStringLiteral("Daily call: Vertriebsteam Nord"), ricDaily, 13);
     repeat(rooms, 15 / 24.0, QStringLiteral("Wöchentliche Besprechung"), ricWeekly, 2);
     items.Add(QString(), first() + 1, room(1), 7.5 / 24.0, 60, QStringLiteral("Frühstück mit Herrn Özdemir"));
-    items.Add(QString(), first() + 1, room(3), 17.5 / 24.0, 180, QStringLiteral("Abendtermin: Κωνσταντίνος Γεωργίου"));
+    items.Add(QString(), first() + 1, room(3), 17.5 / 24.0, 180, QStringLiteral("Abend: Κωνσταντίνος Γεωργίου"));
   }
 };

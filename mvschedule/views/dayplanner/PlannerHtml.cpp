@@ -1,12 +1,8 @@
 // The day planner's HTML pages: one page per day of its range, drawn like the binder, with links to
 // the day before and after and the notes of a clicked appointment on the right page.
-#include <QDir>
-#include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScopeGuard>
-#include <functional>
 
 #include "mvschedule/grid/surface/html/CHTMLExport.h"
 #include "mvschedule/grid/surface/html/CHTMLParameters.h"
@@ -22,21 +18,6 @@
 namespace {
 
 const char* const kPictureNames[] = {"binder.bmp", "lcorner.bmp", "rcorner.bmp", "vline.bmp", "1pixel.bmp"};
-
-using mv::html::accessError;
-
-// Private to the user and replaced only once wholly written; the name is checked again right
-// before it is opened, since the planner's day changes reach host handlers between the pages.
-void saveBytes(const QString& path, bool replaceFile, const std::function<bool(QIODevice&)>& write) {
-  QSaveFile file(path);
-  mv::html::openForReplace(file, replaceFile);
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (!write(file)) {
-    file.cancelWriting();
-    throw accessError(path, QStringLiteral("not written"));
-  }
-  if (!file.commit()) throw accessError(path, file.errorString());
-}
 
 QString esc(const QString& text) { return CHTMLExport::FormatHTML(text); }
 
@@ -84,20 +65,20 @@ bool ScheduleList::ExportHTML(const CHTMLParameters& parameters, qint32 textDisp
   const int days = int(maxDate_ - minDate_);
   const double shown = DisplayDate();
   const bool enabled = flag("Enabled");
-  const QDir folder(parameters.FileName());
   auto restore = [&] {
     setDisplayDate(shown);
     setSetting("Enabled", enabled);
   };
   return mv::reportErrors("CHTMLExportList", "Build", false, [&] {
-    if (parameters.FileName().isEmpty() || !QFileInfo(folder.path()).isDir())
-      throw accessError(parameters.FileName(), QStringLiteral("no such folder"));
+    // Opened once: the day changes reach host handlers between the pages, and one may swap the
+    // folder for a link; the pages go on into the folder opened here.
+    const mv::html::ExportFolder folder(parameters.FileName());
     // Nothing is written over without Overwrite, and nothing that is no plain file (a link, a
-    // folder) is replaced at all: a refusal says why before anything is written.
+    // folder) is replaced at all: a refusal says why before anything is written. Each name is
+    // checked again right before it is written, since a handler may plant a link under it.
     const bool replace = parameters.Overwrite();
-    for (int v = 0; v <= days; ++v)
-      mv::html::checkWritable(folder.filePath(CHTMLExport::GetFileNameFromDate(first + v)), replace);
-    for (const char* name : kPictureNames) mv::html::checkWritable(folder.filePath(QString::fromLatin1(name)), replace);
+    for (int v = 0; v <= days; ++v) folder.checkWritable(CHTMLExport::GetFileNameFromDate(first + v), replace);
+    for (const char* name : kPictureNames) folder.checkWritable(QString::fromLatin1(name), replace);
     mv::BusyPointer busy;
     setSetting("Enabled", false);
     const auto back = qScopeGuard(restore);
@@ -106,13 +87,13 @@ bool ScheduleList::ExportHTML(const CHTMLParameters& parameters, qint32 textDisp
       setDisplayDate(first + v);
       const QString page = dayPage(textDisplay, v > 0 ? CHTMLExport::GetFileNameFromDate(first + v - 1) : QString(),
                                    v < days ? CHTMLExport::GetFileNameFromDate(first + v + 1) : QString());
-      saveBytes(folder.filePath(CHTMLExport::GetFileNameFromDate(DisplayDate())), replace,
-                [&](QIODevice& out) { return out.write(page.toUtf8()) >= 0; });
+      folder.save(CHTMLExport::GetFileNameFromDate(DisplayDate()), replace,
+                  [&](QIODevice& out) { return out.write(page.toUtf8()) >= 0; });
     }
     for (int i = 0; i < 5; ++i) {
       const QImage image = GetHTMLImage(i);
-      saveBytes(folder.filePath(QString::fromLatin1(kPictureNames[i])), replace,
-                [&](QIODevice& out) { return QImageWriter(&out, "bmp").write(image); });
+      folder.save(QString::fromLatin1(kPictureNames[i]), replace,
+                  [&](QIODevice& out) { return QImageWriter(&out, "bmp").write(image); });
     }
     emit events.HTMLDone();
     return true;

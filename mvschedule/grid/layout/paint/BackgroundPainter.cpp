@@ -165,7 +165,7 @@ void BackgroundPainter::DrawGridLinesTimeLeft(QPainter& painter) {
     GridGeometry& g = d_.geometry();
     Block b = startBlock(g.headerSize() + d_.q.EventHeaderHeight());
     const qint32 nCols = columnsDrawn();
-    b.width = nCols * b.colW;
+    b.width = paint::printedRight(d_, b.left + nCols * b.colW) - b.left;
     const qint32 firstRow = g.firstVisibleRow();
     const qint32 lastRow = std::min(firstRow + g.visibleTimeCount(), g.totalTimeCount());
     b.lower = b.top + std::min((lastRow - firstRow) * b.rowH, g.clientHeight()) + 1;

@@ -181,7 +181,7 @@ void ItemPainter::paintItem(Pass& pass, ItemLayout& layout, const std::shared_pt
     // the control is painted again when the print ends.
     const std::optional<PlacedItem> placed = layout.place(el, fullPass);
     if (!placed) return;
-    if (!toRect(placed->box).normalized().adjusted(0, 0, 0, kOverhang).intersects(copied_)) {
+    if (!toRect(placed->box).normalized().adjusted(0, 0, kOverhangRight, kOverhang).intersects(copied_)) {
       d_.state.paint.HilitedItemIndex = highlight ? position : 0;
       return;
     }

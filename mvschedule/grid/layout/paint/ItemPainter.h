@@ -26,8 +26,11 @@ struct PlacedItem;
 class ItemPainter {
  public:
   // How far below its box an item may draw: the clock marks of a short activity reach 20 pixels
-  // down from its top. Nothing is drawn above it or to either side.
+  // down from its top. Nothing is drawn above it or to its left.
   static constexpr qint32 kOverhang = 24;
+  // How far right of its box: an icon cut at a text's right edge keeps one pixel past it, and in
+  // view 6 that edge is the box's own.
+  static constexpr qint32 kOverhangRight = 1;
 
   ItemPainter(ScheduleContext& context, PaintFailures& failures);
   ~ItemPainter();

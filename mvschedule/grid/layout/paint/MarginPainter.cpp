@@ -58,8 +58,9 @@ void MarginPainter::DrawEventHeader(QPainter& painter) {
     const qint32 n = g.visibleColumnCount();
     const qint32 first = g.firstVisibleColumn();
     const qint32 total = g.totalColumnCount();
-    const qint32 width = total < first + n ? (total - first) * colW : std::min(n * colW, g.clientWidth());
     const qint32 left = g.leftMarginCor();
+    const qint32 drawn = total < first + n ? (total - first) * colW : std::min(n * colW, g.clientWidth());
+    const qint32 width = paint::printedRight(d_, left + drawn) - left;
     const qint32 top = g.headerSize();
     paint::setPenFill(painter, paint::color(d_, d_.settings.ForeColor), paint::color(d_, d_.settings.EventHeaderColor));
     mv::gdi::rectangle(painter, rect(left, top, left + width, top + d_.q.EventHeaderHeight() + 1));

@@ -1,6 +1,7 @@
 #include "mvschedule/grid/layout/paint/PaintSupport.h"
 
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 #include "mvschedule/grid/layout/GridGeometry.h"
@@ -26,6 +27,12 @@ void drawText(ScheduleContext& d, QPainter& painter, const QString& text, QRect 
 }
 
 qint64 minutesOfDay(double time) { return std::llround(mv::model::timePart(time) * 1440.0); }
+
+qint32 printedRight(const ScheduleContext& d, qint32 right) {
+  const QRect& stretch = d.state.layout.PrintStretch;
+  if (!d.printing() || stretch.isEmpty()) return right;
+  return std::min(right, stretch.x() + stretch.width());
+}
 
 qint64 floorDiv(qint64 a, qint64 b) {
   if (b == 0) return 0;

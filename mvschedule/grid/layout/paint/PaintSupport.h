@@ -55,6 +55,11 @@ void run(ScheduleContext& d, const char* procedure, F&& body) {
   PaintFailures(d.state.paint.ReportedFailures).run(procedure, std::forward<F>(body));
 }
 
+// The right edge (exclusive) of what a painter draws across the grid, cut to the printed stretch's
+// while one prints: the stretch's last column then carries the closing line, as the grid's last
+// column does on screen, also where the grid goes on after the stretch.
+qint32 printedRight(const ScheduleContext& d, qint32 right);
+
 // Whole minutes of a time of day, and a floor division: slots before the first visible one are
 // negative, never slot 0.
 qint64 minutesOfDay(double time);

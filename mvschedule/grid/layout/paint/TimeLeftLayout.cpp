@@ -6,6 +6,7 @@
 
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/layout/paint/ItemLayoutSupport.h"
+#include "mvschedule/grid/layout/paint/PaintSupport.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CActivityCol.h"
@@ -52,6 +53,9 @@ bool TimeLeftLayout::begin() {
   inset_ = d_.printing() ? 0 : 1;
   bar_ = q.SelTab() == 2 ? d_.settings.ProviderBarWidth : d_.settings.CategoryBarWidth;
   clip_ = ClipBounds::read(d_, left_, header_ + band_);
+  firstCol_ = c0_;
+  if (d_.printing() && !d_.state.layout.PrintStretch.isEmpty() && colW_ > 0)
+    firstCol_ = c0_ + static_cast<qint32>(paint::floorDiv(clip_.left - left_, colW_));
   return true;
 }
 
@@ -84,13 +88,18 @@ std::optional<PlacedItem> TimeLeftLayout::place(CScheduleEl& item, bool fullPass
   if (start > c1_ || end < c0_) return std::nullopt;
   const TimeAxis::Span span = axis_.of(item);
   if (!band && !axis_.overlaps(span)) return std::nullopt;
-  const qint32 col = std::max(0, start - c0_);
+  const qint32 visibleCol = std::max(0, start - c0_);
+  // An item begun before the drawn columns starts in the first of them; while printing, one that
+  // reaches into the printed stretch starts in the stretch's first column, which may lie left of
+  // the surface: every frame then draws the one box and caption the stretch has in one piece, not
+  // a caption of its own at its left edge.
+  const qint32 col = std::max(start, end >= firstCol_ ? firstCol_ : c0_) - c0_;
 
   PlacedItem p;
   p.band = band;
   if (band) {
     const qint32 pitch = bandRow_ + 2;
-    qint32 row = fullPass ? eventRows_[std::size_t(col)] : item.EventRowIndex();
+    qint32 row = fullPass ? eventRows_[std::size_t(visibleCol)] : item.EventRowIndex();
     if (fullPass) item.SetEventRowIndex(row);
     p.top = header_ + row * pitch + 2;
     if (item.IsActivity()) {
@@ -101,7 +110,7 @@ std::optional<PlacedItem> TimeLeftLayout::place(CScheduleEl& item, bool fullPass
       p.top = header_ + (activityRows_ + row) * pitch + 2;
     }
     p.height = bandRow_;
-    const qint32 hidden = start < c0_ ? c0_ - start : 0;
+    const qint32 hidden = std::max(0, c0_ + col - start);
     if (item.IsActivity()) {
       const double lastOfItem = std::min(std::floor(item.EndDate()), std::floor(d_.settings.MaxDate));
       p.width = static_cast<qint32>((1 + daysBetween(item.StartDate(), lastOfItem) - hidden) * colW_ - 2 * inset_);
@@ -109,7 +118,7 @@ std::optional<PlacedItem> TimeLeftLayout::place(CScheduleEl& item, bool fullPass
       p.width = colW_ - 2 * inset_;
     }
     p.left = left_ + col * colW_ + inset_;
-    if (item.IsEvent() && fullPass) ++eventRows_[std::size_t(col)];
+    if (item.IsEvent() && fullPass) ++eventRows_[std::size_t(visibleCol)];
   } else {
     const double partOfSlot = double(span.minutes % axis_.increment) / axis_.increment;
     // The part of a slot is rounded apart from the whole rows, so an item lies the same pixels

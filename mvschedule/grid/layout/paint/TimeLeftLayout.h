@@ -23,6 +23,7 @@ class TimeLeftLayout final : public ItemLayout {
   qint32 mode_ = 0;
   qint32 c0_ = 0;  // the visible columns, from 0
   qint32 c1_ = 0;
+  qint32 firstCol_ = 0;  // where items begun earlier start: c0_, or the printed stretch's first column
   double firstDay_ = 0;  // view 0: the visible days
   double lastDay_ = 0;
   qint32 activityRows_ = 0;     // band rows the activities take, above the events (view 0)

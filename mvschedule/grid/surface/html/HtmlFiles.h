@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/MvError.h"
 
+class QIODevice;
 class QSaveFile;
 
 // The files of the HTML exports. Each name is looked at with lstat again right before it is
@@ -26,5 +28,29 @@ void checkWritable(const QString& path, bool replaceFile);
 
 // Checks the name (as checkWritable) and opens the file for an atomic replacement.
 void openForReplace(QSaveFile& file, bool replaceFile = true);
+
+// The folder of an export of many files, opened once when the export starts. Every name is looked
+// at and written relative to it, never through its path again: a host's handler that swaps the
+// folder for a link (or another folder) while the export runs does not send the files after it.
+class ExportFolder {
+ public:
+  // Throws "no such folder" unless the path names a folder now.
+  explicit ExportFolder(const QString& path);
+  ~ExportFolder();
+  ExportFolder(const ExportFolder&) = delete;
+  ExportFolder& operator=(const ExportFolder&) = delete;
+
+  // The path a file of the folder is reported under.
+  QString filePath(const QString& name) const;
+  // As checkWritable, for a file of the folder (a bare name).
+  void checkWritable(const QString& name, bool replaceFile) const;
+  // Checks the name, has `write` fill a private (0600) temporary file beside it and, once written
+  // and on the disk, renames it over the name: the old file stays as it was on every failure.
+  void save(const QString& name, bool replaceFile, const std::function<bool(QIODevice&)>& write) const;
+
+ private:
+  QString path_;
+  int fd_ = -1;
+};
 
 }  // namespace mv::html

@@ -26,6 +26,13 @@ std::vector<qint64> startsOf(const CPrintRowCol& rows) {
 
 qint64 pagesFor(qint64 total, qint64 page) { return total / page + (total % page != 0 ? 1 : 0); }
 
+// The target's own account when it has one (a PDF file it could not write, and why), else the text.
+mv::MvError failureOf(const PrintTarget& target, const char* text) {
+  constexpr qint32 kPathFileAccessError = 75;
+  const QString why = target.failure();
+  return why.isEmpty() ? mv::MvError::plain(QString::fromLatin1(text)) : mv::MvError(kPathFileAccessError, why);
+}
+
 }  // namespace
 
 CPrint::CPrint(QObject* parent) : QObject(parent) {}
@@ -78,8 +85,7 @@ bool CPrint::GoPrint(const CPrinterParameter& oPrinterParameters, PrintTarget* g
       target = owned.get();
     }
     if (!target) throw ResError(415);
-    if (!target->begin(oPrinterParameters))
-      throw mv::MvError::plain(QStringLiteral("The printer could not start the document."));
+    if (!target->begin(oPrinterParameters)) throw failureOf(*target, "The printer could not start the document.");
     started = true;
 
     const QSize page = target->pageSize();
@@ -147,15 +153,14 @@ bool CPrint::GoPrint(const CPrinterParameter& oPrinterParameters, PrintTarget* g
         }
         const bool last = X == pagesAcross - 1 && Y == pagesDown - 1;
         target->setOrientation(oPrinterParameters.Orientation());
-        if (!last && !target->newPage())
-          throw mv::MvError::plain(QStringLiteral("The printer could not start a new page."));
+        if (!last && !target->newPage()) throw failureOf(*target, "The printer could not start a new page.");
         bool cancel = false;
         emit PrintPageDone(pageNumber, qint32(X + 1), qint32(Y + 1), cancel);
         if (cancel) return cancelled();
       }
     }
     started = false;
-    if (!target->end()) throw mv::MvError::plain(QStringLiteral("The pages could not be printed."));
+    if (!target->end()) throw failureOf(*target, "The pages could not be printed.");
     return true;
   });
 }

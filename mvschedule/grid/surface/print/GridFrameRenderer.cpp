@@ -82,6 +82,20 @@ void cutIntoHours(Axis& a, qint64 perFrame, qint64 perHour, qint64 slotsInDay,
   a.starts.push_back(a.total);
 }
 
+// Moves a bar to a frame's cells. The move raises the scroll events, but a host that cancels
+// them does not keep the grid where it was: the frame would copy cells of another stretch, or none.
+void scrollTo(QScrollBar* bar, qint64 value, bool& restoring, qint32& last) {
+  if (!bar) return;
+  const int wanted = int(std::clamp<qint64>(value, bar->minimum(), bar->maximum()));
+  bar->setValue(wanted);
+  if (bar->value() == wanted) return;
+  {
+    QScopedValueRollback swallow(restoring, true);
+    bar->setValue(wanted);
+  }
+  last = bar->value();
+}
+
 // Saves what the frames change and puts it back on every way out.
 class SavedControl {
  public:
@@ -325,10 +339,8 @@ bool GridFrameRenderer::Print(double first, double last, double firstTimeOrRoom,
         QScopedValueRollback suspended(d_.state.flags.RefreshSuspended, true);
         QScopedValueRollback showing(d_.state.scroll.ShowInProgress, true);
         d_.scrolling().SetupScroll();
-        if (d_.hScroll)
-          d_.hScroll->setValue(int(std::clamp<qint64>(across.scrollFor(c), d_.hScroll->minimum(), d_.hScroll->maximum())));
-        if (d_.vScroll)
-          d_.vScroll->setValue(int(std::clamp<qint64>(down.scrollFor(r), d_.vScroll->minimum(), d_.vScroll->maximum())));
+        scrollTo(d_.hScroll, across.scrollFor(c), d_.state.scroll.HRestoring, d_.state.scroll.LastHValue);
+        scrollTo(d_.vScroll, down.scrollFor(r), d_.state.scroll.VRestoring, d_.state.scroll.LastVValue);
       }
       const qint64 hValue = d_.hScroll ? d_.hScroll->value() : across.first;
       const qint64 vValue = d_.vScroll ? d_.vScroll->value() : down.first;

@@ -24,6 +24,7 @@ class PageRangeTarget : public PrintTarget {
   // A range past the last page prints nothing: the document is dropped, not ended on a blank sheet.
   bool end() override;
   void abort() override { inner_->abort(); }
+  QString failure() const override { return inner_->failure(); }
 
  private:
   bool shown() const { return page_ >= first_ && page_ <= last_; }

@@ -54,6 +54,9 @@ class PrintTarget {
   virtual bool end() = 0;
   // Drops the document: nothing is printed and no file is left behind.
   virtual void abort() = 0;
+  // Why the last begin, newPage or end failed, naming the file when the pages go to one; empty
+  // when the device gave no reason.
+  virtual QString failure() const { return QString(); }
 };
 
 // Makes the targets of print jobs. The installed factory serves the whole library; tests install

@@ -1,15 +1,83 @@
 #include "mvschedule/grid/surface/print/QPrinterTarget.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
 #include "mvschedule/grid/surface/print/PrinterSettings.h"
 #include "platform/ErrorBox.h"
+
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+QString reasonFor(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return QStringLiteral("no such folder");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("no permission to write in its folder");
+    case EISDIR:
+      return QStringLiteral("it is a folder");
+    case ENOSPC:
+    case EDQUOT:
+      return QStringLiteral("the disk is full");
+    case EROFS:
+      return QStringLiteral("the disk is read-only");
+    default:
+      return QString::fromLocal8Bit(std::strerror(error));
+  }
+}
+
+// Why Qt could not write the file: most often the disk is full.
+QString whyNotWritten(const QString& path) {
+  struct statvfs disk {};
+  if (::statvfs(native(path).constData(), &disk) == 0 && disk.f_bavail == 0) return reasonFor(ENOSPC);
+  return QStringLiteral("the file was not written whole");
+}
+
+// Why the PDF Qt wrote is not whole, or nothing when it is: written out to the disk, ending in its
+// trailer, with the cross-reference table (or stream) where the trailer says. Qt does not report a
+// write that failed at the end of the document (a full disk), and such a file is cut short or
+// shifted.
+QString whyNotWhole(const QString& path) {
+  const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return reasonFor(errno);
+  const auto closing = qScopeGuard([fd] { ::close(fd); });
+  if (::fsync(fd) != 0) return reasonFor(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return reasonFor(errno);
+  const off_t size = st.st_size;
+  QByteArray tail(int(std::min<off_t>(size, 256)), '\0');
+  bool whole = ::pread(fd, tail.data(), std::size_t(tail.size()), size - tail.size()) == tail.size();
+  if (whole) {
+    static const QRegularExpression trailer(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
+    const QRegularExpressionMatch match = trailer.match(QString::fromLatin1(tail));
+    const qint64 table = match.hasMatch() ? match.captured(1).toLongLong() : -1;
+    QByteArray head(32, '\0');
+    const qint64 read =
+        table >= 0 && table < size ? ::pread(fd, head.data(), std::size_t(head.size()), off_t(table)) : -1;
+    static const QRegularExpression start(QStringLiteral("^(xref|\\d+\\s+\\d+\\s+obj)"));
+    whole = read > 0 && start.match(QString::fromLatin1(head.left(int(read)))).hasMatch();
+  }
+  return whole ? QString() : whyNotWritten(path);
+}
+
+}  // namespace
 
 std::unique_ptr<QPrinterTarget> QPrinterTarget::forPrinter(const QPrinterInfo& printer) {
   auto device = std::make_unique<QPrinter>(printer, QPrinter::HighResolution);
@@ -28,7 +96,7 @@ QPrinterTarget::QPrinterTarget(std::unique_ptr<QPrinter> printer, QString pdfFil
     : owned_(std::move(printer)), printer_(owned_.get()), pdfFile_(std::move(pdfFile)) {}
 
 QPrinterTarget::~QPrinterTarget() {
-  if (painting()) abort();
+  if (painting() || !pdfTemp_.isEmpty()) abort();
 }
 
 void QPrinterTarget::applySettings(const CPrinterParameter& settings) { configurePrinter(*printer_, settings); }
@@ -45,22 +113,42 @@ QSize QPrinterTarget::printableSize(const CPrinterParameter& settings) {
   return printableTwips();
 }
 
+bool QPrinterTarget::fail(const QString& why) {
+  failure_ = QStringLiteral("Path/File access error: %1 (%2)").arg(pdfFile_, why);
+  return false;
+}
+
+bool QPrinterTarget::makeTemporary() {
+  // A folder by that name cannot be replaced; anything else (a file, a link) is, by the rename.
+  struct stat st {};
+  if (::lstat(native(pdfFile_).constData(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(reasonFor(EISDIR));
+  // Made beside the wanted file, so the rename that replaces it stays in one file system; private.
+  const QFileInfo wanted(pdfFile_);
+  QByteArray pattern = native(wanted.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(wanted.fileName())));
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return fail(reasonFor(errno));
+  ::close(fd);
+  pdfTemp_ = QFile::decodeName(pattern);
+  return true;
+}
+
+void QPrinterTarget::dropTemporary() {
+  if (pdfTemp_.isEmpty()) return;
+  ::unlink(native(pdfTemp_).constData());
+  pdfTemp_.clear();
+}
+
 bool QPrinterTarget::begin(const CPrinterParameter& settings) {
+  failure_.clear();
   if (!owned_ && painting()) return false;
   applySettings(settings);
   if (!pdfFile_.isEmpty()) {
-    const QFileInfo wanted(pdfFile_);
-    // The new file is made beside the old one, so the rename that replaces it stays in one file system.
-    pdfTemp_ = std::make_unique<QTemporaryFile>(wanted.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(wanted.fileName())));
-    if (!pdfTemp_->open()) {
-      pdfTemp_.reset();
-      return false;
-    }
-    pdfTemp_->close();
-    printer_->setOutputFileName(pdfTemp_->fileName());
+    dropTemporary();
+    if (!makeTemporary()) return false;
+    printer_->setOutputFileName(pdfTemp_);
   }
   if (!beginPainting(printer_, printer_->resolution(), printableTwips())) {
-    pdfTemp_.reset();
+    dropTemporary();
     return false;
   }
   return true;
@@ -76,7 +164,7 @@ bool QPrinterTarget::newPage() {
     });
     pendingOrientation_ = 0;
   }
-  if (!printer_->newPage()) return false;
+  if (!printer_->newPage()) return pdfTemp_.isEmpty() ? false : fail(whyNotWritten(pdfTemp_));
   setPageTwips(printableTwips());
   preparePage();
   return true;
@@ -84,13 +172,14 @@ bool QPrinterTarget::newPage() {
 
 bool QPrinterTarget::end() {
   const bool ended = endPainting() && printer_->printerState() != QPrinter::Error;
-  if (!pdfTemp_) return ended;
-  std::unique_ptr<QTemporaryFile> temp = std::move(pdfTemp_);
-  if (!ended) return false;
+  if (pdfFile_.isEmpty()) return ended;
+  const auto removeTemporary = qScopeGuard([this] { dropTemporary(); });
+  if (pdfTemp_.isEmpty()) return false;
+  if (!ended) return fail(whyNotWritten(pdfTemp_));
+  if (const QString why = whyNotWhole(pdfTemp_); !why.isEmpty()) return fail(why);
   // rename() replaces the old file, or a link standing in its place, in one step.
-  if (std::rename(QFile::encodeName(temp->fileName()).constData(), QFile::encodeName(pdfFile_).constData()) != 0)
-    return false;
-  temp->setAutoRemove(false);
+  if (std::rename(native(pdfTemp_).constData(), native(pdfFile_).constData()) != 0) return fail(reasonFor(errno));
+  pdfTemp_.clear();
   return true;
 }
 
@@ -99,5 +188,5 @@ void QPrinterTarget::abort() {
     printer_->abort();
     endPainting();
   }
-  pdfTemp_.reset();
+  dropTemporary();
 }

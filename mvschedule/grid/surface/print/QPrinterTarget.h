@@ -7,12 +7,12 @@
 
 class QPrinter;
 class QPrinterInfo;
-class QTemporaryFile;
 
 // Pages printed through a QPrinter: an installed printer, a PDF file, or a printer someone else
 // owns (a print preview's). A PDF is written to a private temporary file (mode 0600) beside the
-// wanted one and renamed over it only when the document ends well, so an abort or a failure
-// leaves the old file as it was and no half-written one.
+// wanted one and renamed over it only when the document ends well and was written whole, so an
+// abort or a failure leaves the old file as it was and no half-written one. A file that cannot be
+// written is refused by begin, before any page is drawn; failure() then names it and says why.
 class QPrinterTarget : public PainterPrintTarget {
  public:
   static std::unique_ptr<QPrinterTarget> forPrinter(const QPrinterInfo& printer);
@@ -27,15 +27,21 @@ class QPrinterTarget : public PainterPrintTarget {
   bool newPage() override;
   bool end() override;
   void abort() override;
+  QString failure() const override { return failure_; }
 
  private:
   QPrinterTarget(std::unique_ptr<QPrinter> printer, QString pdfFile);
   void applySettings(const CPrinterParameter& settings);
   QSize printableTwips() const;
+  // Makes the temporary file beside the PDF; false (with the failure) when the PDF cannot be written.
+  bool makeTemporary();
+  void dropTemporary();
+  bool fail(const QString& why);
 
   std::unique_ptr<QPrinter> owned_;
   QPrinter* printer_;
   QString pdfFile_;
-  std::unique_ptr<QTemporaryFile> pdfTemp_;
+  QString pdfTemp_;  // the temporary file while a PDF document is open
+  QString failure_;
   qint32 pendingOrientation_ = 0;
 };

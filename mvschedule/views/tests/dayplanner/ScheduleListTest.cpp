@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -888,6 +889,49 @@ TEST_F(PlannerHtml, ALinkPlantedByADayChangeHandlerDuringTheExportIsNeverWritten
     for (const QString& file : written()) ASSERT_TRUE(QFile::remove(inFolder(file)));
     events.clear();
   }
+}
+
+// A host's handler of the day change swaps the export's folder itself for a link to another
+// folder: the remaining pages went through the link, into the other folder. The export writes
+// every file relative to the folder it opened at the start, so they all go on into that folder
+// (moved aside by the handler), privately, and nothing reaches the link's target.
+TEST_F(PlannerHtml, AFolderSwappedForALinkDuringTheExportIsNeverWrittenThrough) {
+  const QString moved = folder.path() + QStringLiteral("-moved");
+  bool swapped = false;
+  QObject::connect(control.get(), &Schedule::SelectedDateChanged, [&](double date) {
+    if (!swapped && mv::OleDate::equal(date, day(2024, 3, 12))) {
+      swapped = true;
+      EXPECT_TRUE(QDir().rename(folder.path(), moved));
+      EXPECT_TRUE(QFile::link(outside.path(), folder.path()));
+    }
+  });
+  // Put back before the temporary folders remove themselves, whatever happens.
+  const auto putBack = qScopeGuard([&] {
+    if (!swapped) return;
+    QFile::remove(folder.path());
+    QDir().rename(moved, folder.path());
+  });
+
+  EXPECT_TRUE(control->ExportHTML(parameters));
+  ASSERT_TRUE(swapped);
+  const auto entries = [](const QString& path) {
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    return QDir(path).entryList(all, QDir::Name).join(' ').toStdString();
+  };
+  EXPECT_EQ(entries(outside.path()), "");
+  const QStringList all = {"1pixel.bmp",  "2024-03-11.htm", "2024-03-12.htm", "2024-03-13.htm",
+                           "binder.bmp",  "lcorner.bmp",    "rcorner.bmp",    "vline.bmp"};
+  EXPECT_EQ(entries(moved), all.join(' ').toStdString());
+  for (const QString& name : all) {
+    const QFileInfo info(QDir(moved).filePath(name));
+    EXPECT_TRUE(info.isFile() && !info.isSymLink()) << name.toStdString();
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(info.permissions() & others, QFileDevice::Permissions()) << name.toStdString();  // private
+  }
+  const QString lastPage = readAll(QDir(moved).filePath(QStringLiteral("2024-03-13.htm")));
+  EXPECT_TRUE(lastPage.contains(QStringLiteral("<a href=\"2024-03-12.htm\">")));
+  EXPECT_EQ(events.join(' ').toStdString(), "Start Done");
 }
 
 // A browser reads a page without a declared encoding in its own default, which turns every

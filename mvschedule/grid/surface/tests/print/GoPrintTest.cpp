@@ -1,7 +1,15 @@
+#include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 #include "mvschedule/grid/layout/GridGeometry.h"
@@ -10,6 +18,7 @@
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/print/CPrinterCol.h"
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
+#include "mvschedule/grid/surface/tests/support/BusyWeek.h"
 #include "mvschedule/grid/surface/tests/support/PageRecorder.h"
 #include "mvschedule/grid/surface/tests/support/PdfPages.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
@@ -34,10 +43,7 @@ class GoPrint : public ScheduleFixture {
     control->SetMinMaxDate(day(2002, 1, 1), day(2002, 12, 31));
   }
 
-  void useRooms(int count) {
-    control->Rooms()->Clear();
-    for (int i = 1; i <= count; ++i) control->Rooms()->Add(QStringLiteral("Room %1").arg(i));
-  }
+  void useRooms(int count) { BusyWeek::useRooms(*control, count); }
 
   // The picture's column widths and row heights in pixels, from the cells drawn on page 1.
   std::pair<QList<int>, QList<int>> layoutOfPageOne() const {
@@ -429,6 +435,121 @@ TEST_F(GoPrintPdf, SmallScheduleIsWrittenAsPdfAndReadBack) {
   printer.recording.writeSnapshots(QStringLiteral("print-week"), 2);
 }
 
+// Files in a folder as the test sees them, hidden ones (a left-behind temporary file) included.
+QStringList filesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// While one lives, the calling thread opens and creates files as the user and group "nobody",
+// even when the tests run as root (whose rights would pass any permission check).
+class FilesAsNobody {
+ public:
+  FilesAsNobody() : asRoot_(::geteuid() == 0) {
+    if (!asRoot_) return;
+    ::setfsgid(kNobody);
+    ::setfsuid(kNobody);
+  }
+  ~FilesAsNobody() {
+    if (!asRoot_) return;
+    ::setfsuid(0);
+    ::setfsgid(0);
+  }
+  FilesAsNobody(const FilesAsNobody&) = delete;
+  FilesAsNobody& operator=(const FilesAsNobody&) = delete;
+
+ private:
+  static constexpr unsigned kNobody = 65534;
+  const bool asRoot_;
+};
+
+// An output file that cannot be written is refused before any frame is drawn (a folder under its
+// name was found out only after the whole job), and the box names the file and says why; before,
+// it said "The printer could not start the document." or "The pages could not be printed.".
+TEST_F(GoPrintPdf, AnUnwritableOutputFileIsRefusedBeforeDrawingWithItsNameAndTheReason) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  // Others may look into the folder: the check as nobody is then about the inner folder's rights.
+  ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadOther | QFile::ExeOther));
+  const QString locked = folder.filePath(QStringLiteral("read-only"));
+  ASSERT_TRUE(QDir().mkdir(locked));
+  ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+  ASSERT_TRUE(QDir().mkdir(folder.filePath(QStringLiteral("week.pdf"))));
+  struct Case {
+    QString path;
+    QString reason;
+  };
+  const Case cases[] = {
+      {folder.filePath(QStringLiteral("no such folder/week.pdf")), QStringLiteral("no such folder")},
+      {QDir(locked).filePath(QStringLiteral("week.pdf")), QStringLiteral("no permission to write in its folder")},
+      {folder.filePath(QStringLiteral("week.pdf")), QStringLiteral("it is a folder")},
+  };
+  control->ScheduleItems()->Add(QString(), day(2002, 3, 5), "Room1", 9.0 / 24, 90, "Site visit");
+  int drawn = 0;
+  QObject::connect(control.get(), &Schedule::PrintProgess, [&](qint32, bool&) { ++drawn; });
+  CPrinterParameter parameters;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    parameters.setOutputFileName(c.path);
+    const int before = boxes();
+    bool printed = true;
+    {
+      FilesAsNobody nobody;
+      printed = control->GoPrint(on(2002, 3, 4), on(2002, 3, 10), at(8, 0), at(18, 0), &parameters);
+    }
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(drawn, 0);
+    ASSERT_EQ(boxes() - before, 1);
+    const QString text = prompt_.lastMessage().text;
+    EXPECT_TRUE(text.contains(c.path)) << text.toStdString();
+    EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+  }
+  EXPECT_EQ(filesIn(folder.path()), QStringList());
+  EXPECT_EQ(filesIn(locked), QStringList());
+}
+
+// A disk that fills up while the PDF is written: Qt's PDF writer did not say so at the end of the
+// document, and a cut-short file took the place of the old one. Whether the disk fills before a new
+// page or before the end, the old file stays as it was, nothing else is left behind, and the box
+// names the file and the full disk. Needs small file systems of its own (root with the right to
+// mount).
+TEST_F(GoPrintPdf, AFullDiskKeepsTheOldFileAndSaysSo) {
+  struct Case {
+    const char* label;
+    int lastDay;  // of February 2002, printed from the 1st
+    const char* size;
+  };
+  for (int d = 1; d <= 28; ++d)
+    control->ScheduleItems()->Add(QString(), day(2002, 2, d), "Room1", 9.0 / 24, 90, QStringLiteral("Visit %1").arg(d));
+  for (const Case& c : {Case{"full before a new page", 28, "size=96k"}, Case{"full at the end", 1, "size=12k"}}) {
+    SCOPED_TRACE(c.label);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray mountPoint = QFile::encodeName(folder.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, c.size) != 0)
+      GTEST_SKIP() << "no small file system of our own: " << std::strerror(errno);
+    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    const QString path = folder.filePath(QStringLiteral("february.pdf"));
+    {
+      QFile old(path);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("the old file");
+    }
+    CPrinterParameter parameters;
+    parameters.setOutputFileName(path);
+    const int before = boxes();
+    EXPECT_FALSE(control->GoPrint(on(2002, 2, 1), on(2002, 2, c.lastDay), at(8, 0), at(18, 0), &parameters));
+    ASSERT_EQ(boxes() - before, 1);
+    const QString text = prompt_.lastMessage().text;
+    EXPECT_TRUE(text.contains(path)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("the disk is full"))) << text.toStdString();
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("the old file"));
+    EXPECT_EQ(filesIn(folder.path()), QStringList{QStringLiteral("february.pdf")});
+  }
+}
+
 // Each frame draws only the items near the part it copies: every item must still be printed in
 // its own cells, whichever frame holds them (the first, one cut by a frame edge, the last), and
 // the all-day band in the header row.
@@ -506,38 +627,10 @@ TEST_F(GoPrint, EveryItemIsPrintedInItsOwnCellsWhicheverFrameHoldsThem) {
 // every item in every frame instead, each frame comes out the same, pixel for pixel: events of
 // every frame column, activities that run across frame columns, items cut by frame rows, icons
 // reaching below their items, and the last days and hours, which the grid cannot scroll to the
-// surface's left or top edge.
+// surface's left or top edge (the busy week's grid day ends where the print does).
 TEST_F(GoPrint, FramesShowWhatTheyShowWhenEveryItemIsPaintedInEveryFrame) {
-  control->setAllowActivities(true);
-  control->setColumnWidth(60);
-  control->SetMinMaxDate(day(2002, 12, 1), day(2002, 12, 31));
-  // The grid ends where the print does, so the last frame row cannot be scrolled to its top either.
-  control->setStartTime(QStringLiteral("08:00"));
-  control->setDayLength(10);
   useRooms(2);
-  CScheduleCol& items = *control->ScheduleItems();
-  const double first = day(2002, 12, 26);
-  int n = 0;
-  for (int d = 0; d < 6; ++d) {
-    const QString room = QStringLiteral("Room %1").arg(d % 2 + 1);
-    for (int start = 8 * 60 + d * 10; start < 17 * 60 && d != 3; start += 85) {
-      auto item = items.Add(QString(), first + d, room, start / 1440.0, 45 + (start % 4) * 30,
-                            QStringLiteral("Visit %1").arg(++n));
-      ASSERT_NE(item, nullptr);
-      item->setBackColor(quint32(0x203040 + 0x101317 * (n % 7)));
-    }
-    if (d % 3 == 0) items.Add(QString(), first + d, room, 0, 0, QStringLiteral("Day %1").arg(d))->setIsEvent(true);
-  }
-  // Activities running over several frame columns, one begun before the printed days.
-  items.Add(QString(), first - 2, QStringLiteral("Room 1"), 10 / 24.0, 5 * 1440, QStringLiteral("Fair"));
-  items.Add(QString(), first + 2, QStringLiteral("Room 2"), 9 / 24.0, 3 * 1440, QStringLiteral("Course"));
-  // Short items with an alarm, late in every slot of a day of their own: the bell reaches below
-  // the item, into the next frame row where the item ends just above a frame's edge.
-  for (int start = 8 * 60 + 14; start < 18 * 60; start += control->ScheduleIncrement())
-    items.Add(QString(), first + 3, QStringLiteral("Room 2"), start / 1440.0, 8, QString())->setAlarm(true);
-  // Late in the evening into the next day.
-  items.Add(QString(), first + 1, QStringLiteral("Room 1"), 17.5 / 24.0, 180, QStringLiteral("Late"));
-
+  ASSERT_NO_FATAL_FAILURE(BusyWeek::fill(*control));
   printer.recording.pageTwips = QSize(20000, 10000);
   bool everyItem = false;
   bool repainting = false;

@@ -8,10 +8,12 @@
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
+#include "mvschedule/grid/surface/tests/support/BusyWeek.h"
 #include "mvschedule/grid/surface/tests/support/PageRecorder.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/recurrence/CRecurrence.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "platform/ColorRef.h"
 #include "platform/testing/PixelChecks.h"
@@ -76,10 +78,7 @@ class PrintedPage : public ScheduleFixture {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
 
-  void useRooms(int count) {
-    control->Rooms()->Clear();
-    for (int i = 1; i <= count; ++i) control->Rooms()->Add(QStringLiteral("Room %1").arg(i));
-  }
+  void useRooms(int count) { BusyWeek::useRooms(*control, count); }
 
   ScopedPageRecorder printer;
   CPrinterParameter parameters;
@@ -98,41 +97,15 @@ QImage differences(const QImage& a, const QImage& b, int& count) {
   return out;
 }
 
-// A week of a busy schedule in December 2002, in every grid view: visits of every length, events,
-// activities running over several days (one begun before the stretch), short items with an alarm
-// in every slot of a day (their bells reach below them, over the next frame's edge), items begun
-// before the printed hours and items running past them. Printed, each frame drawn apart, the page
-// is what the control draws of the stretch at once: the all-day band as high as the stretch needs,
-// with its events and activities; hour labels, icons and texts whole where frames meet; items
-// cut only at the stretch's edges.
+// The busy week in every grid view. Printed, each frame drawn apart, the page is what the control
+// draws of the stretch at once: the all-day band as high as the stretch needs, with its events and
+// activities, each activity's name once (a name wider than a column, an activity begun frames
+// before a seam, were drawn again at every frame's left edge); hour labels, icons and texts whole
+// where frames meet; items cut only at the stretch's edges.
 TEST_F(PrintedPage, IsTheControlsOwnDrawingOfTheStretch) {
-  control->setAllowActivities(true);
-  control->setColumnWidth(60);
-  control->SetMinMaxDate(day(2002, 12, 1), day(2002, 12, 31));
-  control->setStartTime(QStringLiteral("07:00"));
-  control->setDayLength(11);
-  useRooms(4);
-  CScheduleCol& items = *control->ScheduleItems();
-  const double first = day(2002, 12, 26);
-  int n = 0;
-  for (int d = 0; d < 6; ++d) {
-    for (int r = 1; r <= 4; ++r) {
-      const QString room = QStringLiteral("Room %1").arg(r);
-      for (int start = 7 * 60 + d * 10 + r * 25; start < 17 * 60 && !(d == 3 && r == 2); start += 95) {
-        auto item = items.Add(QString(), first + d, room, start / 1440.0, 45 + (start % 4) * 30,
-                              QStringLiteral("Visit %1").arg(++n));
-        ASSERT_NE(item, nullptr);
-        item->setBackColor(quint32(0x203040 + 0x101317 * (n % 7)));
-      }
-    }
-    if (d % 3 == 0) items.Add(QString(), first + d, QStringLiteral("Room %1").arg(d % 4 + 1), 0, 0, QStringLiteral("Day %1").arg(d))->setIsEvent(true);
-  }
-  items.Add(QString(), first - 2, QStringLiteral("Room 1"), 10 / 24.0, 5 * 1440, QStringLiteral("Fair"));
-  items.Add(QString(), first + 2, QStringLiteral("Room 2"), 9 / 24.0, 3 * 1440, QStringLiteral("Course"));
-  for (int start = 8 * 60 + 14; start < 18 * 60; start += 30)
-    items.Add(QString(), first + 3, QStringLiteral("Room 2"), start / 1440.0, 8, QString())->setAlarm(true);
-  items.Add(QString(), first + 1, QStringLiteral("Room 1"), 7.5 / 24.0, 60, QStringLiteral("Early"));
-  items.Add(QString(), first + 1, QStringLiteral("Room 3"), 17.5 / 24.0, 90, QStringLiteral("Late"));
+  BusyWeek::useRooms(*control, 4);
+  ASSERT_NO_FATAL_FAILURE(BusyWeek::fill(*control));
+  const double first = BusyWeek::first();
 
   struct Case {
     ViewModeConstants mode;
@@ -185,6 +158,126 @@ TEST_F(PrintedPage, IsTheControlsOwnDrawingOfTheStretch) {
     }
     EXPECT_TRUE(mv::saveSnapshot(page, QStringLiteral("printed-page-view%1").arg(c.mode)));
   }
+}
+
+// A host that cancels the scroll events still gets the stretch on paper: the frames' moves raise
+// the events, but are no scrolls the host can keep the grid from. The page held the time margin
+// alone (with vertical scrolls cancelled too, part of it) and GoPrint said it was printed.
+TEST_F(PrintedPage, FramesArePrintedWhenTheHostCancelsTheScrollEvents) {
+  BusyWeek::useRooms(*control, 2);
+  ASSERT_NO_FATAL_FAILURE(BusyWeek::fill(*control));
+  const auto print = [&] {
+    return control->GoPrint(on(2002, 12, 26), on(2002, 12, 31), at(8, 0), at(18, 0), &parameters);
+  };
+  ASSERT_TRUE(print());
+  const QImage freely = printed();
+  const double firstDay = control->GetFirstVisibleDay();
+  const double firstTime = control->GetFirstVisibleTime();
+  struct Case {
+    const char* label;
+    bool across, down;
+  };
+  for (const Case& c : {Case{"across", true, false}, Case{"down", false, true}, Case{"both", true, true}}) {
+    SCOPED_TRACE(c.label);
+    QObject scope;
+    int cancelled = 0;
+    if (c.across)
+      QObject::connect(control.get(), &Schedule::BeforeHorizontalScroll, &scope, [&](bool& cancel) {
+        cancel = true;
+        ++cancelled;
+      });
+    if (c.down)
+      QObject::connect(control.get(), &Schedule::BeforeVerticalScroll, &scope, [&](bool& cancel) {
+        cancel = true;
+        ++cancelled;
+      });
+    ASSERT_TRUE(print());
+    EXPECT_GT(cancelled, 0);
+    const QImage page = printed();
+    int differing = 0;
+    differences(page, freely, differing);
+    EXPECT_EQ(page.size(), freely.size());
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(control->GetFirstVisibleDay(), firstDay);
+    EXPECT_EQ(control->GetFirstVisibleTime(), firstTime);
+  }
+  EXPECT_EQ(boxes(), 0);
+}
+
+// A stretch ends in the closing line the control draws at the right of its last column, also
+// where the grid goes on after it (days after the last printed one, rooms after the last printed
+// room): the page lacked that one column of pixels.
+TEST_F(PrintedPage, EndsInItsClosingBorderLineWhereTheGridGoesOn) {
+  control->SetMinMaxDate(day(2002, 1, 1), day(2002, 12, 31));
+  useRooms(3);
+  struct Case {
+    ViewModeConstants mode;
+    QVariant a, b;
+    std::function<void()> show;
+  };
+  const Case cases[] = {
+      {vmcNormalDayTopTimeLeft, on(2002, 3, 4), on(2002, 3, 10), [&] { control->ShowDay(day(2002, 3, 4)); }},
+      {vmcNormalRoomTopTimeLeft, 1, 2, [&] { control->ShowRoom(1); }},
+      {vmcNormalDayRoomTopTimeLeft, on(2002, 3, 4), on(2002, 3, 5), [&] { control->ShowDay(day(2002, 3, 4)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    control->setAllowScrollBars(true);
+    control->resize(800, 600);
+    control->setViewMode(c.mode);
+    ASSERT_TRUE(control->GoPrint(c.a, c.b, at(8, 0), at(18, 0), &parameters));
+    const QImage page = printed();
+    const QImage whole = drawnInOnePiece(page.size(), [&] {
+      c.show();
+      control->ShowTime(8 / 24.0);
+    });
+    int differing = 0;
+    differences(page, whole, differing);
+    EXPECT_EQ(differing, 0);
+    // The last column of pixels below the header row is the grid's colour.
+    const QString grid = mv::ColorRef::toQColor(control->GridColor(), control->palette()).name();
+    const int top = context().geometry().headerSize() + control->EventHeaderHeight();
+    EXPECT_EQ(page.pixelColor(page.width() - 1, top + 5).name(), grid);
+    EXPECT_EQ(page.pixelColor(page.width() - 1, page.height() - 5).name(), grid);
+  }
+}
+
+// In view 6 a narrow item's icon, cut at the item's right edge, keeps one pixel past it, in the
+// next room's column. Where a frame starts with that column, a grid line stood in place of the
+// pixel: the item, drawn in the frame before, was left out of the frame that holds its last pixel.
+TEST_F(PrintedPage, AnIconsLastPixelIsPrintedInTheFrameAfterItsItem) {
+  control->SetMinMaxDate(day(2002, 12, 1), day(2002, 12, 31));
+  control->setColumnWidth(120);
+  control->setRowHeight(70);
+  useRooms(4);
+  control->setViewMode(vmcNormalDayLeftRoomTopNoTime);
+  CScheduleCol& items = *control->ScheduleItems();
+  // Eight side by side in room 3 on the 20th, 15 pixels wide each, the last one of a daily series
+  // (its icon, cut at the item's right edge, which is the column's).
+  const QString room3 = QStringLiteral("Room 3");
+  for (int k = 0; k < 7; ++k) items.Add(QString(), day(2002, 12, 20), room3, 9 / 24.0, 60, QStringLiteral("Visit"));
+  auto series = items.Add(QString(), day(2002, 12, 19), room3, 9 / 24.0, 60, QStringLiteral("Daily call"));
+  ASSERT_NE(series, nullptr);
+  CRecurrence pattern;
+  pattern.setRecurrenceInterval(ricDaily);
+  pattern.RecurrenceDay()->setDayInterval(1);
+  pattern.setStartDate(day(2002, 12, 19));
+  pattern.setEndType(recEndByInterval);
+  pattern.setEndIterations(3);
+  ASSERT_TRUE(items.AddRecurrence(series, &pattern));
+  ASSERT_TRUE(control->GoPrint(on(2002, 12, 19), on(2002, 12, 21), 1, 4, &parameters));
+  // A frame starts with room 4.
+  const std::vector<int> edges = edgesOfPageOne(printer.recording, true);
+  const int room4 = context().geometry().leftMarginCor() + 3 * 120;
+  ASSERT_NE(std::find(edges.begin(), edges.end(), room4), edges.end());
+  const QImage page = printed();
+  const QImage whole = drawnInOnePiece(page.size(), [&] {
+    control->ShowDay(day(2002, 12, 19));
+    control->ShowRoom(1);
+  });
+  int differing = 0;
+  differences(page, whole, differing);
+  EXPECT_EQ(differing, 0);
 }
 
 // A date wider than its column printed cut at both ends ("4-Mar-200", "Vednesday"): it is drawn
@@ -272,3 +365,4 @@ TEST_F(PrintedPage, FramesAreDrawnWhenTheirPageIsPrinted) {
 }
 
 }  // namespace
+

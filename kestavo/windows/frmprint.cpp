@@ -31,7 +31,11 @@ frmprint::frmprint(const AppFolders& folders, QWidget* parent) : QDialog(parent)
 
   consultant_ = new QComboBox(this);
   consultant_->setObjectName(QStringLiteral("cmbconsultant_0"));
+  // A long name must not widen the dialog: the box keeps the width of 20 characters, and a name
+  // wider than that shows whole in its tip.
   consultant_->setMinimumContentsLength(20);
+  consultant_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  connect(consultant_, &QComboBox::currentTextChanged, consultant_, &QComboBox::setToolTip);
   start_ = new DateField(DateField::Kind::Date, this);
   start_->setObjectName(QStringLiteral("fpdtime_2"));
   end_ = new DateField(DateField::Kind::Date, this);
@@ -77,7 +81,10 @@ frmprint::~frmprint() = default;
 void frmprint::Form_Load() {
   consultant_->clear();
   const QList<ConsultantRow> consultants = UsersDb(folders_.programFolder).consultantsByName();
-  for (const ConsultantRow& c : consultants) consultant_->addItem(c.name);
+  for (const ConsultantRow& c : consultants) {
+    consultant_->addItem(c.name);
+    consultant_->setItemData(consultant_->count() - 1, c.name, Qt::ToolTipRole);
+  }
   consultant_->setCurrentIndex(consultants.isEmpty() ? -1 : 0);
   const QDate today = mv::Clock::current().now().date();
   start_->setDate(today);

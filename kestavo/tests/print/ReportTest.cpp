@@ -116,8 +116,10 @@ TEST(Report, PagesKeepTheirMarginsAndADesignWiderThanTheSpaceBetweenIsScaledDown
     bare.margins = {};
     const ReportLayout plain = layOutReport(bare, rows, QSize(20000, 20000));
     ASSERT_EQ(layout.items.size(), plain.items.size());
-    for (qsizetype i = 0; i < plain.items.size(); ++i)
-      if (!plain.items[i].line) EXPECT_EQ(layout.items[i].rect, layout.onPage(plain.items[i].rect)) << i;
+    for (qsizetype i = 0; i < plain.items.size(); ++i) {
+      if (plain.items[i].line) continue;
+      EXPECT_EQ(layout.items[i].rect, layout.onPage(plain.items[i].rect)) << i;
+    }
   }
 }
 

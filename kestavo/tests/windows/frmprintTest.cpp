@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 #include "kestavo/print/KestavoReports.h"
@@ -334,6 +335,19 @@ TEST_F(Printing, AVeryLongConsultantNameKeepsTheDialogNarrowAndShowsWholeInItsTi
   EXPECT_EQ(box->itemData(at, Qt::ToolTipRole).toString(), longName);
   box->setCurrentIndex(at);
   EXPECT_EQ(box->toolTip(), longName);
+  // The box shows the name's start and "…", as a box holding just that text would.
+  d.vbtprint(frmprint::btClose)->setFocus();
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  const QString shown = box->fontMetrics().elidedText(longName, Qt::ElideRight, field.width() - 2);
+  ASSERT_TRUE(shown.startsWith("Bob O'Neil")) << shown.toStdString();
+  ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  QComboBox plain(&d);
+  plain.addItem(shown);
+  plain.setGeometry(box->geometry());
+  plain.show();
+  EXPECT_EQ(box->grab().toImage(), plain.grab().toImage());
   // The whole name is what prints.
   report.printTo("Office Laser");
   QTest::mouseClick(d.vbtprint(frmprint::btSelected), Qt::LeftButton);

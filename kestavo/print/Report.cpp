@@ -58,6 +58,15 @@ LaidOutItem ReportLayout::item(const QString& field) const {
   return {};
 }
 
+QPoint ReportLayout::onPage(const QPoint& designed) const {
+  return origin + QPoint(qRound(designed.x() * scale), qRound(designed.y() * scale));
+}
+
+QRect ReportLayout::onPage(const QRect& designed) const {
+  const QPoint topLeft = onPage(designed.topLeft());
+  return QRect(topLeft, onPage(designed.topLeft() + QPoint(designed.width(), designed.height())) - QPoint(1, 1));
+}
+
 namespace {
 
 // The height of one line of the font, in twips.
@@ -67,11 +76,31 @@ int lineTwips(const QFont& font) {
   return int(std::ceil(QFontMetricsF(sized).lineSpacing()));
 }
 
+// The right edge of the design's widest control, in twips.
+int designWidth(const ReportDesign& design) {
+  int widest = 0;
+  const auto widen = [&widest](const ReportSection& section) {
+    for (const ReportControl& c : section.controls) widest = std::max(widest, c.rect.left() + c.rect.width());
+  };
+  widen(design.pageHeader);
+  for (const ReportSection& s : design.groupHeaders) widen(s);
+  widen(design.detail);
+  widen(design.pageFooter);
+  return widest;
+}
+
 class Layouter {
  public:
+  // Works in the design's twips: the page is the space between the margins, scaled back.
   Layouter(const ReportDesign& design, const QSize& page) : d_(design) {
     out_.pageTwips = page;
-    footerTop_ = std::max(0, page.height() - d_.pageFooter.height);
+    const QMargins& m = design.margins;
+    out_.origin = QPoint(m.left(), m.top());
+    const int width = std::max(1, page.width() - m.left() - m.right());
+    const int widest = designWidth(design);
+    if (widest > width) out_.scale = qreal(width) / widest;
+    const int height = int((page.height() - m.top() - m.bottom()) / out_.scale);
+    footerTop_ = std::max(0, height - d_.pageFooter.height);
   }
 
   ReportLayout run(const QList<ReportRow>& rows) {
@@ -156,10 +185,16 @@ class Layouter {
       item.section = p.section->name;
       item.field = c.name;
       item.font = c.font();
+      item.font.setPointSizeF(c.points * out_.scale);
       item.line = c.kind == ReportControl::Kind::Line;
       item.text = item.line ? QString() : textOf(c, p.row);
-      item.rect = item.line ? c.rect.translated(0, top) : QRect(c.rect.left(), c.rect.top() + top, c.rect.width(),
-                                                                  i < p.grown.size() ? p.grown[i] : c.rect.height());
+      if (item.line) {
+        const QRect at = c.rect.translated(0, top);
+        item.rect = QRect(out_.onPage(at.topLeft()), out_.onPage(at.topRight()));
+      } else {
+        item.rect = out_.onPage(QRect(c.rect.left(), c.rect.top() + top, c.rect.width(),
+                                      i < p.grown.size() ? p.grown[i] : c.rect.height()));
+      }
       out_.items << item;
     }
   }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -54,6 +55,10 @@ struct ReportDesign {
   QList<ReportSection> groupHeaders;
   ReportSection detail;
   ReportSection pageFooter;
+  // Paper left blank inside the printer's printable area on each side, in twips; the sections'
+  // positions count from its inner corner. Half an inch, so that with the printer's own margin
+  // (10 pt on a PDF, about a quarter inch on most printers) no ink comes within 16 mm of the edge.
+  QMargins margins{720, 720, 720, 720};
 };
 
 // One row of data for a report: column name to the text printed for it.
@@ -75,14 +80,24 @@ struct ReportLayout {
   QSize pageTwips;
   int pageCount = 0;
   QList<LaidOutItem> items;
+  // Where the design's twips land: its origin on the printable area (the inner corner of the
+  // margins) and the factor its positions and points are scaled by, below 1 only when the
+  // design is wider than the space between the margins.
+  QPoint origin;
+  qreal scale = 1;
+
+  // A point or a rectangle of the design, in twips from its origin, where it lands on the page.
+  QPoint onPage(const QPoint& designed) const;
+  QRect onPage(const QRect& designed) const;
 
   QList<LaidOutItem> itemsOf(const QString& field) const;
   // The first item of that field; an empty item when there is none.
   LaidOutItem item(const QString& field) const;
 };
 
-// Lays the report out on pages of the given printable size. There is always one page, with its
-// header, even without rows.
+// Lays the report out on pages of the given printable size, inside the design's margins, scaled
+// down to the width between them when it is wider. There is always one page, with its header,
+// even without rows.
 ReportLayout layOutReport(const ReportDesign& design, const QList<ReportRow>& rows, const QSize& pageTwips);
 
 // Told after each page is painted; False stops the print.

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include "kestavo/data/ScheduleDb.h"
@@ -17,6 +19,27 @@
 #include "platform/EnterKey.h"
 
 namespace kestavo {
+namespace {
+
+// A list box whose chosen text, when wider than the box, ends in "…" instead of being cut off.
+class ElidingComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    // The style draws the label one pixel in from each side of the edit field.
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+  }
+};
+
+}  // namespace
 
 frmprint::frmprint(const AppFolders& folders, QWidget* parent) : QDialog(parent), folders_(folders) {
   setObjectName(QStringLiteral("frmprint"));
@@ -29,9 +52,13 @@ frmprint::frmprint(const AppFolders& folders, QWidget* parent) : QDialog(parent)
   big.setPointSizeF(big.pointSizeF() * 1.25);
   title->setFont(big);
 
-  consultant_ = new QComboBox(this);
+  consultant_ = new ElidingComboBox(this);
   consultant_->setObjectName(QStringLiteral("cmbconsultant_0"));
+  // A long name must not widen the dialog: the box keeps the width of 20 characters, and a name
+  // wider than that shows whole in its tip.
   consultant_->setMinimumContentsLength(20);
+  consultant_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  connect(consultant_, &QComboBox::currentTextChanged, consultant_, &QComboBox::setToolTip);
   start_ = new DateField(DateField::Kind::Date, this);
   start_->setObjectName(QStringLiteral("fpdtime_2"));
   end_ = new DateField(DateField::Kind::Date, this);
@@ -77,7 +104,10 @@ frmprint::~frmprint() = default;
 void frmprint::Form_Load() {
   consultant_->clear();
   const QList<ConsultantRow> consultants = UsersDb(folders_.programFolder).consultantsByName();
-  for (const ConsultantRow& c : consultants) consultant_->addItem(c.name);
+  for (const ConsultantRow& c : consultants) {
+    consultant_->addItem(c.name);
+    consultant_->setItemData(consultant_->count() - 1, c.name, Qt::ToolTipRole);
+  }
   consultant_->setCurrentIndex(consultants.isEmpty() ? -1 : 0);
   const QDate today = mv::Clock::current().now().date();
   start_->setDate(today);

@@ -14,9 +14,11 @@ using namespace kestavo;
 
 namespace {
 
-// A page header of 500, a group by "room" of 300, a detail of 200 with the row's "what".
+// A page header of 500, a group by "room" of 300, a detail of 200 with the row's "what"; no
+// margins, so positions read as designed.
 ReportDesign smallDesign() {
   ReportDesign d;
+  d.margins = {};
   d.pageHeader = {"PageHeader", 500, {ReportControl::label("Title", QRect(100, 50, 3000, 300), "Rooms", 12, true)}, {}};
   d.groupHeaders = {{"GroupHeader1", 300, {ReportControl::field("txtroom", QRect(0, 20, 3000, 270), "room")}, "room"}};
   ReportControl what = ReportControl::field("txtwhat", QRect(1000, 0, 4000, 180), "what");
@@ -79,6 +81,58 @@ TEST(Report, ATextOfSeveralLinesGrowsItsFieldAndPushesTheNextRowDown) {
   EXPECT_EQ(details[0].text, "Dana\n12 Elm Street\nSpringfield");
   EXPECT_GT(details[0].rect.height(), 2 * 180);
   EXPECT_EQ(details[1].rect.top(), details[0].rect.bottom() + 1 + (200 - 180));
+}
+
+TEST(Report, PagesKeepTheirMarginsAndADesignWiderThanTheSpaceBetweenIsScaledDown) {
+  // Margins of 720; a title 3000 wide at 100 and a rule reaching to 11000.
+  ReportDesign d = smallDesign();
+  d.margins = QMargins(720, 720, 720, 720);
+  d.pageHeader.controls << ReportControl::line("Rule", 100, 400, 10999);
+  struct Case {
+    int pageWidth;
+    qreal scale;
+  };
+  const Case cases[] = {
+      {11000 + 1440, 1.0},  // the design fits between the margins
+      {9900 + 1440, 0.9},
+  };
+  const QList<ReportRow> rows = rowsOf({{"A", "one"}, {"A", "two\nthree"}, {"B", "four"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pageWidth);
+    const QSize page(c.pageWidth, 16000);
+    const ReportLayout layout = layOutReport(d, rows, page);
+    EXPECT_NEAR(layout.scale, c.scale, 1e-9);
+    EXPECT_EQ(layout.origin, QPoint(720, 720));
+    const QRect between(QPoint(720, 720), QPoint(page.width() - 721, page.height() - 721));
+    for (const LaidOutItem& i : layout.items) EXPECT_TRUE(between.contains(i.rect)) << i.field.toStdString();
+    const QRect rule = layout.item("Rule").rect;
+    EXPECT_EQ(rule, QRect(layout.onPage(QPoint(100, 400)), layout.onPage(QPoint(10999, 400))));
+    EXPECT_EQ(rule.right(), between.right());
+    EXPECT_EQ(layout.item("Title").rect, QRect(QPoint(720 + qRound(100 * c.scale), 720 + qRound(50 * c.scale)),
+                                               QSize(qRound(3000 * c.scale), qRound(300 * c.scale))));
+    EXPECT_NEAR(layout.item("Title").font.pointSizeF(), 12 * c.scale, 1e-9);
+    // Sections stack as they do without margins, in the design's twips.
+    ReportDesign bare = d;
+    bare.margins = {};
+    const ReportLayout plain = layOutReport(bare, rows, QSize(20000, 20000));
+    ASSERT_EQ(layout.items.size(), plain.items.size());
+    for (qsizetype i = 0; i < plain.items.size(); ++i) {
+      if (plain.items[i].line) continue;
+      EXPECT_EQ(layout.items[i].rect, layout.onPage(plain.items[i].rect)) << i;
+    }
+  }
+}
+
+TEST(Report, TheBottomMarginBreaksThePageEarlier) {
+  // 1400 high with margins of 100: the body runs from 500 to 1100, where the footer starts.
+  ReportDesign d = smallDesign();
+  d.margins = QMargins(100, 100, 100, 100);
+  const ReportLayout layout = layOutReport(d, rowsOf({{"A", "one"}, {"A", "two"}, {"B", "three"}}), QSize(12000, 1400));
+  EXPECT_EQ(layout.pageCount, 3);
+  EXPECT_EQ(trace(layout), (QStringList{"0 PageHeader Title Rooms 150", "0 GroupHeader1 txtroom A 620",
+                                        "0 Detail txtwhat one 900", "1 PageHeader Title Rooms 150",
+                                        "1 Detail txtwhat two 600", "2 PageHeader Title Rooms 150",
+                                        "2 GroupHeader1 txtroom B 620", "2 Detail txtwhat three 900"}));
 }
 
 class ReportPrint : public ::testing::Test {

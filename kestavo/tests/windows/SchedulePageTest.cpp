@@ -9,6 +9,8 @@
 
 #include "kestavo/tests/support/MainWindowFixture.h"
 #include "kestavo/windows/SettingsPanel.h"
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
+#include "mvschedule/model/appointments/CMoreApptCorEl.h"
 
 using namespace kestavo;
 
@@ -343,6 +345,35 @@ TEST_F(SchedulePage, TheCalendarBoldsTheDaysThatHoldItems) {
   prompt.answer(mv::prYes);
   schedule().DeleteItem(1);
   EXPECT_NE(window->MonthView1()->dateTextFormat(kToday.addDays(2)).fontWeight(), QFont::Bold);
+}
+
+TEST_F(SchedulePage, OverlappingAppointmentsOfTwoConsultantsFillTheirOwnColumnsFromTheStart) {
+  addConsultants({"Alice", "Bob"});
+  storeAppointment(kToday, QTime(9, 0), "Bob", "Weekly check-in 'quote'");
+  storeAppointment(kToday, QTime(9, 0), "Alice", "Site visit");
+  open();
+  window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  QApplication::processEvents();
+  ASSERT_EQ(items().Count(), 2);
+  for (const auto& item : items()) {
+    SCOPED_TRACE(item->Room().toStdString());
+    EXPECT_EQ(item->ColumnCount(), 1);
+    ASSERT_GT(item->Coordinates().Count(), 0);
+    const auto box = item->Coordinates().FirstObject();
+    // Nearly the whole column, and in the consultant's own.
+    EXPECT_GT(box->Width(), schedule().ColumnWidth() * 3 / 4);
+    const QPoint centre((box->Left() + box->Right()) / 2, (box->Top() + box->Bottom()) / 2);
+    EXPECT_EQ(schedule().GetRoomFromCor(centre.x(), centre.y(), true), item->Room() == "Alice" ? 1 : 2);
+  }
+  snapshot("kestavo-overlapping-consultants");
+}
+
+TEST_F(SchedulePage, SnapshotOfConsultantNamesTooLongForTheirColumns) {
+  if (mv::snapshotFolder().isEmpty()) GTEST_SKIP() << "MV_SNAPSHOTS is not set";
+  addConsultants({"Bob O'Neil \"Bobby\" Bartholomew", QString(40, u'x') + "Longname", "Ann"});
+  open();
+  window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  snapshot("kestavo-long-consultant-names");
 }
 
 TEST_F(SchedulePage, TheHeaderFormatFollowsTheColumnWidth) {

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 #include "kestavo/print/KestavoReports.h"
@@ -13,8 +15,10 @@
 #include "kestavo/tests/support/MainWindowFixture.h"
 #include "kestavo/tests/support/ReportScript.h"
 #include "kestavo/windows/frmprint.h"
+#include "mvschedule/grid/surface/print/PrinterSettings.h"
 #include "mvschedule/grid/surface/tests/support/PageRecorder.h"
 #include "platform/testing/Snapshots.h"
+#include "platform/tests/support/PixelProbe.h"
 
 using namespace kestavo;
 
@@ -124,10 +128,10 @@ TEST_F(Printing, AllConsultantsPrintGroupedByConsultantDayAndTimeIntoAPdf) {
   // Each appointment prints its start time beside every line of its text.
   const LaidOutItem first = layout.item("txtroomid");
   EXPECT_EQ(first.text, "a1-9\n12 Elm Street");
-  EXPECT_EQ(first.rect.left(), 3960);
-  EXPECT_EQ(layout.item("txtstarttime").rect.left(), 1530);
+  EXPECT_EQ(first.rect.left(), layout.onPage(QPoint(3960, 0)).x());
+  EXPECT_EQ(layout.item("txtstarttime").rect.left(), layout.onPage(QPoint(1530, 0)).x());
   EXPECT_EQ(layout.item("Label1").text, "Sales Consultant Schedule");
-  EXPECT_EQ(layout.item("Label1").rect, QRect(3420, 90, 4500, 360));
+  EXPECT_EQ(layout.item("Label1").rect, layout.onPage(QRect(3420, 90, 4500, 360)));
 
   EXPECT_EQ(ReportScript::pdfPageCount(pdf), layout.pageCount);
   EXPECT_EQ(QFileInfo(pdf).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
@@ -249,17 +253,107 @@ TEST_F(Printing, TheSheetShowsTheFormWhereTheReportPutsIt) {
   for (const Expected& e : expected) {
     const LaidOutItem item = l.item(QLatin1String(e.field));
     EXPECT_EQ(item.text, e.text) << e.field;
-    EXPECT_EQ(item.rect, e.rect) << e.field;
+    EXPECT_EQ(item.rect, l.onPage(e.rect)) << e.field;
   }
   EXPECT_FALSE(form().appointment()->text().isEmpty());
   EXPECT_TRUE(l.item("Field1").font.bold());
-  EXPECT_EQ(l.item("Field1").font.pointSizeF(), 12);
+  EXPECT_EQ(l.item("Field1").font.pointSizeF(), 12 * l.scale);
   EXPECT_EQ(l.item("Field13").font.family(), "Arial");
-  EXPECT_EQ(l.item("Line1").rect, QRect(QPoint(90, 990), QPoint(11250, 990)));
-  EXPECT_EQ(l.item("Line6").rect, QRect(QPoint(180, 1185 + 9000), QPoint(11250, 1185 + 9000)));
+  EXPECT_EQ(l.item("Line1").rect, QRect(l.onPage(QPoint(90, 990)), l.onPage(QPoint(11250, 990))));
+  EXPECT_EQ(l.item("Line6").rect, QRect(l.onPage(QPoint(180, 1185 + 9000)), l.onPage(QPoint(11250, 1185 + 9000))));
   ASSERT_EQ(printer->recording.printed().size(), 1u);
   EXPECT_TRUE(printer->recording.pages[0].texts.contains("Dana Whitfield"));
   printer->recording.writeSnapshots("kestavo-appointment-sheet", 1);
+}
+
+// The paper of a PDF printed with these settings, and the printable area on it, in twips.
+struct Paper {
+  QSize size;
+  QRect printable;
+};
+Paper pdfPaper(const CPrinterParameter& settings) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  configurePrinter(printer, settings);
+  const QPageLayout page = printer.pageLayout();
+  const auto twips = [](const QRectF& inches) { return QRectF(inches.topLeft() * 1440, inches.size() * 1440).toRect(); };
+  return {twips(page.fullRect(QPageLayout::Inch)).size(), twips(page.paintRect(QPageLayout::Inch))};
+}
+
+TEST_F(Printing, BothPrintoutsKeepTheirInkClearOfThePapersEdgeAndTheirTextsWhole) {
+  constexpr int kClear = 850;  // 15 mm, in twips
+  const Paper paper = pdfPaper(CPrinterParameter());
+  ASSERT_FALSE(paper.printable.isEmpty());
+  printer->recording.pageTwips = paper.printable.size();
+  // Where the ink of the first page lies on the paper, in twips.
+  const auto inkOnPaper = [&] {
+    const QImage& page = printer->recording.pages.at(0).image;
+    const QRect ink = mv::test::ink(page);
+    const double scale = double(paper.printable.width()) / page.width();
+    return QRect(QPoint(paper.printable.left() + int(ink.left() * scale), paper.printable.top() + int(ink.top() * scale)),
+                 QPoint(paper.printable.left() + int((ink.right() + 1) * scale),
+                        paper.printable.top() + int((ink.bottom() + 1) * scale)));
+  };
+
+  const QString consultant = "Bob O'Neil \"Bobby\"";
+  const QString text = "50% off, \"quoted\" \U0001F527 \u05E9\u05DC\u05D5\u05DD";
+  addConsultants({consultant});
+  storeAppointment(kToday, QTime(9, 0), consultant, text);
+  frmprint& d = openDialog();
+  report.printTo("Office Laser");
+  QTest::mouseClick(d.vbtprint(frmprint::btAll), Qt::LeftButton);
+  ProposalRow sheet = customer();
+  sheet.name = consultant;
+  sheet.insnotes = text;
+  form().fill(sheet);
+
+  for (const char* printout : {"schedule", "sheet"}) {
+    SCOPED_TRACE(printout);
+    if (QLatin1String(printout) == "sheet") click(17);
+    ASSERT_EQ(printer->recording.printed().size(), 1u);
+    EXPECT_TRUE(printer->recording.pages[0].texts.contains(consultant));
+    EXPECT_TRUE(printer->recording.pages[0].texts.contains(text));
+    const QRect ink = inkOnPaper();
+    EXPECT_GE(ink.left(), kClear);
+    EXPECT_GE(ink.top(), kClear);
+    EXPECT_GE(paper.size.width() - ink.right(), kClear);
+    EXPECT_GE(paper.size.height() - ink.bottom(), kClear);
+  }
+}
+
+TEST_F(Printing, AVeryLongConsultantNameKeepsTheDialogNarrowAndShowsWholeInItsTip) {
+  const QString longName = "Bob O'Neil \"Bobby\" " + QString(281, u'x');
+  addConsultants({longName, "Alice"});
+  storeAppointment(kToday, QTime(9, 0), longName, "long");
+  frmprint& d = openDialog();
+  QApplication::processEvents();
+  EXPECT_LE(d.width(), 600);
+  EXPECT_LE(d.sizeHint().width(), 600);
+  QComboBox* box = d.cmbconsultant();
+  const int at = box->findText(longName);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(box->itemData(at, Qt::ToolTipRole).toString(), longName);
+  box->setCurrentIndex(at);
+  EXPECT_EQ(box->toolTip(), longName);
+  // The box shows the name's start and "…", as a box holding just that text would.
+  d.vbtprint(frmprint::btClose)->setFocus();
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  const QString shown = box->fontMetrics().elidedText(longName, Qt::ElideRight, field.width() - 2);
+  ASSERT_TRUE(shown.startsWith("Bob O'Neil")) << shown.toStdString();
+  ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  QComboBox plain(&d);
+  plain.addItem(shown);
+  plain.setGeometry(box->geometry());
+  plain.show();
+  EXPECT_EQ(box->grab().toImage(), plain.grab().toImage());
+  // The whole name is what prints.
+  report.printTo("Office Laser");
+  QTest::mouseClick(d.vbtprint(frmprint::btSelected), Qt::LeftButton);
+  ASSERT_EQ(report.printed.size(), 1u);
+  EXPECT_EQ(report.last().item("txtroomname").text, longName);
+  EXPECT_EQ(report.last().item("txtroomid").text, "long");
 }
 
 TEST_F(Printing, ASheetWithoutAJobTypeShowsTheOtherJobAndLeavesTheFormAsItWas) {
@@ -360,8 +454,9 @@ TEST_F(Printing, ThePreviewOffersEveryPrinterAndAPdfAndShowsThePages) {
 }
 
 TEST_F(Printing, SnapshotsLightAndDark) {
-  if (mv::snapshotFolder().isEmpty()) return;
-  addConsultants({"Alice Marchetti", "Bob"});
+  if (mv::snapshotFolder().isEmpty()) GTEST_SKIP() << "MV_SNAPSHOTS is not set";
+  // The first name, the one shown, is longer than the box.
+  addConsultants({"Alice Marchetti", "Bob", "Aaron O'Neil \"Bobby\" Bartholomew-Fitzgerald of the Northern Territory"});
   frmprint& d = openDialog();
   storeAppointment(kToday, QTime(9, 0), "Alice Marchetti", "Dana Whitfield");
   sql(dataFile(DbKind::Schedule), "UPDATE schedule SET Roomid = 'Dana Whitfield' || char(13) || char(10) || "
@@ -379,6 +474,33 @@ TEST_F(Printing, SnapshotsLightAndDark) {
     EXPECT_TRUE(mv::saveSnapshot(d.grab(), "kestavo-print" + suffix));
     EXPECT_TRUE(mv::saveSnapshot(preview.grab(), "kestavo-print-preview" + suffix));
   }
+}
+
+// Both printouts as real PDFs, for people to render and look at.
+TEST_F(Printing, PrintoutsAsPdfs) {
+  const QString folder = mv::snapshotFolder();
+  if (folder.isEmpty()) GTEST_SKIP() << "MV_SNAPSHOTS is not set";
+  QDir().mkpath(folder);
+  const QString bob = "Bob O'Neil \"Bobby\"";
+  const QString hebrew = "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD";
+  addConsultants({"Alice Marchetti", bob});
+  storeAppointment(kToday, QTime(9, 0), "Alice Marchetti", "Dana Whitfield");
+  storeAppointment(kToday, QTime(10, 30), bob, "50% deposit, \"quoted\" \U0001F527 " + hebrew);
+  sql(dataFile(DbKind::Schedule), "UPDATE schedule SET Roomid = Subject || char(13) || char(10) || '12 Elm Street' || "
+                                  "char(13) || char(10) || 'Springfield, IL 62701'");
+  printer.reset();
+  frmprint& d = openDialog();
+  report.saveAs(QDir(folder).filePath("kestavo-schedule.pdf"));
+  QTest::mouseClick(d.vbtprint(frmprint::btAll), Qt::LeftButton);
+  ProposalRow sheet = customer();
+  sheet.name = bob;
+  sheet.insnotes = "Gate code 50% \"4411\" \U0001F527\n" + hebrew;
+  form().fill(sheet);
+  form().appointment()->setValue(QDateTime(kToday, QTime(10, 30)));
+  report.saveAs(QDir(folder).filePath("kestavo-appointment-sheet.pdf"));
+  click(17);
+  ASSERT_EQ(report.printed.size(), 2u);
+  for (const ReportScript::Printed& p : report.printed) EXPECT_EQ(p.outcome, ReportOutcome::Printed);
 }
 
 }  // namespace

@@ -107,11 +107,16 @@ void CollectionRelays::connectItems() {
 void CollectionRelays::connectResources() {
   Schedule* q = &d_.q;
   ScheduleContext& d = d_;
-  // Room positions feed the items' sort keys, so the overlap groups follow the rooms.
+  // Room positions feed the items' sort keys, so the overlap groups follow the rooms; while
+  // AutoRedraw is off they are rebuilt once, when it comes back on.
   auto roomsChanged = [&d](const char* handler) {
     d.report(handler, "", [&] {
       d.cache.SetDirty();
-      if (d.settings.AutoRedraw) d.items->RecalculateConflicts();
+      if (d.settings.AutoRedraw) {
+        d.items->RecalculateConflicts();
+      } else {
+        d.state.flags.RoomsChangedUnseen = true;
+      }
       if (d.viewMode() != vmcNormalDayTopTimeLeft && d.viewMode() != vmcNormalDayLeftTimeTop) d.requestRefresh();
     });
   };

@@ -51,6 +51,7 @@ struct ScheduleState {
     bool Terminating = false;       // teardown guard
     bool Terminated = false;
     bool SettingEnabled = false;    // guard of the Enabled setter
+    bool RoomsChangedUnseen = false;  // rooms came or went while AutoRedraw was off: groups are stale
   } flags;
 
   // Written by the painters.

@@ -1,5 +1,7 @@
 // Behaviour switches whose getters combine two stored values or whose setters do more than the
 // common pattern.
+#include <utility>
+
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
@@ -37,7 +39,10 @@ void Schedule::setAutoRedraw(bool value) {
     d.settings.AutoRedraw = value;
     if (d.month) d.month->setSetting("AutoRedraw", value);
     if (d.dayPlanner) d.dayPlanner->setSetting("AutoRedraw", value);
-    if (value && !was) d.refresh();
+    if (value && !was) {
+      if (std::exchange(d.state.flags.RoomsChangedUnseen, false) && d.items) d.items->RecalculateConflicts();
+      d.refresh();
+    }
   });
   if (value != was) d.notify("AutoRedraw");
 }

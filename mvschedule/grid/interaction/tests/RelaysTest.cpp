@@ -16,6 +16,25 @@ TEST_F(Relays, LoadingManyItemsWithAutoRedrawRepaintsOncePerBatch) {
   EXPECT_EQ(repaints, 1);
 }
 
+// A host that filled its rooms with AutoRedraw off kept the items grouped as if none had a room:
+// two items at one time in two rooms shared one column at half width.
+TEST_F(Relays, RoomsAddedWhileAutoRedrawIsOffRegroupTheItemsWhenItComesBackOn) {
+  control->setViewMode(vmcNormalRoomTopTimeLeft);
+  control->setAutoRedraw(false);
+  control->Rooms()->Clear();
+  auto ann = items().Add(QString(), 37257, QStringLiteral("Ann"), 10 / 24.0, 60, QStringLiteral("Ann's"));
+  auto ben = items().Add(QString(), 37257, QStringLiteral("Ben"), 10 / 24.0, 60, QStringLiteral("Ben's"));
+  control->Rooms()->Add(QStringLiteral("Ann"));
+  control->Rooms()->Add(QStringLiteral("Ben"));
+  control->setAutoRedraw(true);
+  settle();
+  for (const auto& item : {ann, ben}) {
+    EXPECT_EQ(item->ColumnCount(), 1) << item->Room().toStdString();
+    EXPECT_EQ(box(*item).width(), box(*ann).width());
+  }
+  EXPECT_GT(box(*ann).width(), geometry().columnWidth() * 3 / 4);
+}
+
 // A host's AfterAdd handler used to run before the queued repaint: the new item had no box yet.
 TEST_F(Relays, AfterAddRunsAfterTheRepaintThatShowsTheNewItem) {
   int repaints = 0;

@@ -32,6 +32,16 @@ unsigned alignment(qint32 value) {
   }
 }
 
+// Caption lines break at CR, LF and CR LF.
+const QRegularExpression& lineBreaks() {
+  static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+  return breaks;
+}
+
+// The room a caption has in a text rectangle of that width: clear of the borders on both sides,
+// the neighbour's included.
+qreal captionRoom(qint32 width) { return width - 4; }
+
 }  // namespace
 
 HeaderPainter::HeaderPainter(ScheduleContext& context, QPainter& painter) : d_(context), painter_(painter) {
@@ -108,10 +118,8 @@ void HeaderPainter::DrawHeaders() {
 }
 
 QFont HeaderPainter::fitted(const QString& caption, qint32 width) const {
-  // Clear of the borders on both sides, the neighbour's included.
-  const qreal room = width - 4;
-  static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r|\n"));
-  const QStringList lines = caption.split(lineBreaks);
+  const qreal room = captionRoom(width);
+  const QStringList lines = caption.split(lineBreaks());
   const auto widest = [&lines](const QFont& font) {
     const QFontMetricsF metrics(font);
     qreal most = 0;
@@ -135,6 +143,19 @@ QFont HeaderPainter::fitted(const QString& caption, qint32 width) const {
   return font;
 }
 
+QString HeaderPainter::elided(const QString& caption, const QFont& font, qint32 width) {
+  const QFontMetricsF metrics(font);
+  const qreal room = std::max<qreal>(0, captionRoom(width));
+  QStringList lines = caption.split(lineBreaks());
+  bool cut = false;
+  for (QString& line : lines) {
+    if (metrics.horizontalAdvance(line) <= room) continue;
+    line = metrics.elidedText(line, Qt::ElideRight, room);
+    cut = true;
+  }
+  return cut ? lines.join(u'\n') : caption;
+}
+
 void HeaderPainter::paintCell(const Place& place, const QString& caption, quint32 back, quint32 fore, unsigned align,
                               bool captionInHeaderColor, bool fit) {
   paint::setPenFill(painter_, paint::color(d_, fore), paint::color(d_, back));
@@ -143,12 +164,13 @@ void HeaderPainter::paintCell(const Place& place, const QString& caption, quint3
   paint::setFill(painter_, std::nullopt);
   if (raised_) mv::gdi::drawEdge(painter_, place.cell, mv::gdi::RaisedInner, mv::gdi::SideRect, d_.q.palette());
   if (!textVisible_) return;
-  painter_.setFont(fit ? fitted(caption, place.text.width()) : font_);
+  const QFont font = fit ? fitted(caption, place.text.width()) : font_;
+  painter_.setFont(font);
   // Dates down the left keep their caption in DayRoomForeColor; the handler's colour and the
   // disabled grey reach only their outline.
   paint::setPen(painter_,
                 captionInHeaderColor ? paint::color(d_, d_.settings.DayRoomForeColor) : paint::color(d_, fore));
-  paint::drawText(d_, painter_, caption, place.text, align);
+  paint::drawText(d_, painter_, elided(caption, font, place.text.width()), place.text, align);
 }
 
 void HeaderPainter::paintDays(const std::function<Place(qint32)>& place, bool captionInHeaderColor) {

@@ -43,12 +43,15 @@ class HeaderPainter {
   // The rooms from firstRoom on that are visible.
   void paintRooms(qint32 firstRoom, const std::function<Place(qint32 k)>& place);
   // One cell with what the host's handler made of its caption and colours. `fit`: a caption wider
-  // than its place is drawn smaller rather than cut at both ends (a date in a narrow column).
+  // than its place is drawn smaller first (a date in a narrow column). A line still too wide ends
+  // in "…" rather than being cut at both ends.
   void paintCell(const Place& place, const QString& caption, quint32 back, quint32 fore, unsigned align,
                  bool captionInHeaderColor, bool fit);
   // DayRoomFont made small enough for the caption's widest line to fit the width, down to
   // kLeastCaptionScale of its size.
   QFont fitted(const QString& caption, qint32 width) const;
+  // The caption with each line too wide for the width cut at its end, "…" after it.
+  static QString elided(const QString& caption, const QFont& font, qint32 width);
   static constexpr qreal kLeastCaptionScale = 0.6;
 
   ScheduleContext& d_;

@@ -102,6 +102,51 @@ TEST_F(HeaderPaint, RoomHeaderEventsNameEachVisibleRoomOnce) {
   EXPECT_EQ(seen, (QStringList{"2 Room2", "3 Room3"}));
 }
 
+// A room name wider than its column was centred and cut at both ends ("3ob O'Neil "Bobby"").
+TEST_F(HeaderPaint, ARoomNameTooWideForItsColumnEndsInAnEllipsisAndKeepsItsFirstLetter) {
+  const QString name = QStringLiteral("Bob O'Neil \"Bobby\" Marchetti-Longname");
+  control->Rooms()->Clear();
+  control->Rooms()->Add(name);
+  control->setViewMode(vmcNormalRoomTopTimeLeft);
+  paintHeaders();
+  // The caption's place in the first room's cell (100 wide), clear of its borders.
+  const int left = geometry().leftMarginCor() + 2;
+  const int top = geometry().dayHeaderSize() + 2;
+  const QRect place(left, top, 100 - 4, geometry().roomHeaderSize() - 4);
+  const QFont font = control->DayRoomFont();
+  const QString shown = QFontMetricsF(font).elidedText(name, Qt::ElideRight, place.width() - 4);
+  ASSERT_TRUE(shown.startsWith(u'B')) << shown.toStdString();
+  ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  // That text drawn alone in the same place puts its ink in the same columns.
+  const QColor back = color(control->DayRoomBackColor());
+  QImage alone(image.size(), QImage::Format_ARGB32_Premultiplied);
+  alone.fill(back);
+  {
+    QPainter p(&alone);
+    p.setFont(font);
+    p.setPen(color(control->DayRoomForeColor()));
+    p.drawText(QRect(place.topLeft(), QSize(place.width(), place.height() + 4)), Qt::AlignHCenter | Qt::AlignTop,
+               shown);
+  }
+  // The first and last columns of the place that hold ink.
+  const auto inkColumns = [&](const QImage& picture) {
+    int first = -1, last = -1;
+    for (int x = place.left(); x <= place.right(); ++x)
+      for (int y = place.top(); y <= place.bottom(); ++y)
+        if (mv::colourDistance2(picture.pixelColor(x, y), back) > 3 * 40 * 40) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    return std::pair(first, last);
+  };
+  const auto [first, last] = inkColumns(image);
+  const auto [wantFirst, wantLast] = inkColumns(alone);
+  ASSERT_GT(wantFirst, place.left());
+  EXPECT_NEAR(first, wantFirst, 1);
+  EXPECT_NEAR(last, wantLast, 1);
+}
+
 TEST_F(HeaderPaint, DaysOfViewTwoScrolledIntoTheirSecondRoomStartWithThatRoom) {
   control->setViewMode(vmcNormalDayRoomTopTimeLeft);
   scroll(1, 0);  // the first column is Room2 of the first day

@@ -1,4 +1,12 @@
 #include <QElapsedTimer>
+#include <QSysInfo>
+#include <atomic>
+#include <fcntl.h>
+#include <optional>
+#include <QScopeGuard>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSignalSpy>
@@ -12,6 +20,7 @@
 #include "kestavo/backup/TransferWindow.h"
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/startup/StartUp.h"
+#include "kestavo/tests/support/FullDisk.h"
 #include "kestavo/tests/support/KestavoFixture.h"
 #include "kestavo/windows/frmmain.h"
 #include "mvschedule/grid/surface/Schedule.h"
@@ -409,6 +418,122 @@ TEST_F(StartUpTest, ALockNobodyHoldsDoesNotBlockTheStartAndALinkIsNeverWrittenTh
     prompt.answer(mv::prNo);
     startUp.mainWindow()->close();
   }
+}
+
+TEST_F(StartUpTest, ALockThatIsAPipeOrAFolderIsALockNobodyHoldsAndTheStartNeverWaitsOnIt) {
+  // Regression: a named pipe under the lock's name hung the start for good (no window, no
+  // message: it waited in open()); a folder there was reported as "Kestavo is already open".
+  const QString lock = QDir(folders.dataFolder).filePath("kestavo.lock");
+  const QString pipe = tempPath("pipe");
+  // Whoever opens a pipe to read it waits for a writer. Once the start has had ample time, one
+  // comes now and then, so a start that waits on it ends (and fails here) instead of hanging.
+  std::atomic<bool> done = false, released = false;
+  std::thread writer([&] {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (waited.elapsed() < 5000) continue;
+      for (const QString& path : {lock, pipe}) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          released = true;
+          ::close(fd);
+        }
+      }
+    }
+  });
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+  };
+  const Case cases[] = {
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); }},
+      {"a link to a named pipe",
+       [&] {
+         ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+         ASSERT_TRUE(QFile::link(pipe, lock));
+       }},
+      {"an empty folder", [&] { ASSERT_TRUE(QDir().mkdir(lock)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.leave();
+    prompt.clear();
+    StartUp startUp({"kestavo", folders.dataFolder});
+    startUp.run();
+    ASSERT_NE(startUp.mainWindow(), nullptr) << messages().join('\n').toStdString();
+    EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
+    EXPECT_TRUE(durable::isRegularFile(lock));
+    EXPECT_EQ(durable::modeOf(lock), 0600);
+    prompt.answer(mv::prNo);
+    startUp.mainWindow()->close();
+  }
+  done = true;
+  writer.join();
+  EXPECT_FALSE(released) << "the start opened the pipe and waited for a writer";
+
+  // A folder that holds files is not removed: the start names it and what it is.
+  ASSERT_TRUE(QDir().mkpath(lock));
+  writeText(QDir(lock).filePath("kept.txt"), "the office's own");
+  prompt.clear();
+  StartUp refused({"kestavo", folders.dataFolder});
+  QSignalSpy ended(&refused, &StartUp::Ended);
+  refused.run();
+  EXPECT_EQ(refused.mainWindow(), nullptr);
+  EXPECT_EQ(ended.count(), 1);
+  ASSERT_EQ(prompt.messageCount(), 1);
+  const QString text = prompt.lastMessage().text;
+  EXPECT_TRUE(text.contains("File: " + lock + "\r\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("it is a folder, not a lock file, and it could not be removed")) << text.toStdString();
+  EXPECT_FALSE(text.contains("already open")) << text.toStdString();
+  EXPECT_EQ(bytes(QDir(lock).filePath("kept.txt")), "the office's own");
+}
+
+TEST_F(StartUpTest, WhileTheDiskIsFullAStartSaysSoInsteadOfAlreadyOpen) {
+  // Regression: with the disk full, a start reported "Kestavo is already open (held by process
+  // N)" for the lock of a program that had ended: Qt could not write beside the lock to remove it.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const QByteArray lockText =
+      QByteArray::number(gone) + "\nkestavo\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+  const QString small = makeFolder("small");
+  const bool volume = mountSmallVolume(small, 1024 * 1024);
+  const auto unmount = qScopeGuard([&] {
+    if (volume) unmountSmallVolume(small);
+  });
+  if (volume) folders.dataFolder = small;
+  const QString lock = QDir(folders.dataFolder).filePath("kestavo.lock");
+  writeText(lock, lockText);
+  if (volume) {
+    // Filled to the last byte.
+    QFile filler(QDir(small).filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+  }
+  {
+    std::optional<FileSizeLimit> full;
+    // Without a volume of its own, no file may grow at all: every write fails as on a full disk.
+    if (!volume) full.emplace(0);
+    StartUp start({"kestavo", folders.dataFolder});
+    QSignalSpy gaveUp(&start, &StartUp::Ended);
+    start.run();
+    full.reset();
+    EXPECT_EQ(start.mainWindow(), nullptr);
+    EXPECT_EQ(gaveUp.count(), 1);
+  }
+  ASSERT_EQ(prompt.messageCount(), 1);
+  const QString text = prompt.lastMessage().text;
+  EXPECT_FALSE(text.contains("already open")) << text.toStdString();
+  EXPECT_TRUE(text.contains("File: " + lock + "\r\nStep: locking the data folder\r\n")) << text.toStdString();
+  if (volume) {
+    EXPECT_TRUE(text.contains("the disk is full")) << text.toStdString();
+  }
+  EXPECT_EQ(bytes(lock), lockText);
 }
 
 TEST_F(StartUpTest, ALockHeldOnAnotherComputerNamesItsHolderAndTheFileAndMayBeTakenOver) {

@@ -237,15 +237,16 @@ TEST_F(KillAtRandom, ACompactionBesideAWriterInAnotherProcessLeavesItOnItsFileAn
   const auto opened = fileId(users);
   std::unique_ptr<QProcess> writer = startHelper({"consultants", folders.dataFolder, "200", "5"}, "started");
   ASSERT_TRUE(writer);
-  int compactions = 0;
+  int compactions = 0, replaced = 0;
   // As often as an office could ask for it: a writer gets its turn between two compactions.
   while (!writer->waitForFinished(150)) {
     compactDatabase(users, DbKind::Users);
     ++compactions;
-    // The file the writer opened is the one in use: none was put in its place.
-    EXPECT_EQ(fileId(users), opened);
+    replaced += fileId(users) != opened ? 1 : 0;
   }
   EXPECT_GT(compactions, 1);
+  // The file the writer opened is the one in use: none was put in its place.
+  EXPECT_EQ(replaced, 0);
   const QByteArray output = takeOutput(*writer);
   // A journal removed under a commit fails that commit with an I/O error: none fails at all.
   EXPECT_FALSE(output.contains("failed")) << output.toStdString();

@@ -435,13 +435,17 @@ TEST_F(StartUpTest, ALockThatIsAPipeOrAFolderIsALockNobodyHoldsAndTheStartNeverW
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       if (waited.elapsed() < 5000) continue;
       for (const QString& path : {lock, pipe}) {
+        // Only a pipe someone waits on opens without blocking for writing.
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-          released = true;
-          ::close(fd);
-        }
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) released = true;
+        if (fd >= 0) ::close(fd);
       }
     }
+  });
+  const auto stopWriter = qScopeGuard([&] {
+    done = true;
+    writer.join();
   });
   struct Case {
     const char* what;
@@ -469,8 +473,6 @@ TEST_F(StartUpTest, ALockThatIsAPipeOrAFolderIsALockNobodyHoldsAndTheStartNeverW
     prompt.answer(mv::prNo);
     startUp.mainWindow()->close();
   }
-  done = true;
-  writer.join();
   EXPECT_FALSE(released) << "the start opened the pipe and waited for a writer";
 
   // A folder that holds files is not removed: the start names it and what it is.

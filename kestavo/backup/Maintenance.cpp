@@ -101,9 +101,9 @@ void compactDatabase(const QString& path, DbKind kind) {
   // second Kestavo shares users.mdb) would go on writing into the replaced one, and its journal
   // and ours would share one name while their locks were on two files. VACUUM holds the file's
   // exclusive lock throughout and writes it back through SQLite's journal, so a kill at any point
-  // is rolled back; others wait for it.
-  // The rewritten copy is built in memory, not in a temporary folder of the system's choosing:
-  // only the file's own volume needs room, for the journal, and a full one is named rightly.
+  // is rolled back; others wait for it. Its compacted copy is built in memory, not in a temporary
+  // folder of the system's choosing: only the file's own volume needs room (for the journal), and
+  // a full one is the one named.
   file.run(QStringLiteral("PRAGMA temp_store = MEMORY"), {}, step);
   file.run(QStringLiteral("VACUUM"), {}, step);
 }

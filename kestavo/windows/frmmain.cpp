@@ -403,7 +403,8 @@ void frmmain::RepairDatabases() {
   }
   QStringList repaired, damaged;
   for (const RepairOutcome& o : outcomes) {
-    if (o.state != RepairOutcome::Sound) (o.state == RepairOutcome::Damaged ? damaged : repaired) << repairReport(o, o.file);
+    if (o.state == RepairOutcome::Damaged) damaged << repairReport(o, o.file);
+    if (o.state == RepairOutcome::Repaired) repaired << repairReport(o, o.file);
   }
   // SQLite's own words about the damage are for whoever looks into it: behind the details button.
   const QString details = repairDetails(outcomes);

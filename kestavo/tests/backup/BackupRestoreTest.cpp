@@ -136,15 +136,8 @@ TEST_F(BackupRestore, ARestoreKeepsTheDamagedFileRepairSaidItKeeps) {
   const QString schedule = dataFile(DbKind::Schedule);
   sql(schedule, "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
                 "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'Mary Smith')");
-  {
-    // The index's first page spoiled: the rows are all there.
-    const int page = sqlValue(schedule, "SELECT rootpage FROM sqlite_master WHERE name = 'schedule_startdate'").toInt();
-    const int pageSize = sqlValue(schedule, "PRAGMA page_size").toInt();
-    QFile f(schedule);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
-    f.write("\xFF", 1);
-  }
+  // The index's first page spoiled: the rows are all there.
+  spoilIndex(schedule, "schedule_startdate");
   const QByteArray damaged = bytes(schedule);
   ASSERT_EQ(repairDatabase(schedule, DbKind::Schedule).state, RepairOutcome::Repaired);
   ASSERT_EQ(bytes(schedule + ".bak"), damaged);

@@ -70,6 +70,22 @@ class StartUpTest : public KestavoFixture {
     });
   }
 
+  // A start on the data folder whose lock was left as `leave` left it: the main window opens
+  // without a word and the lock is a private file of its own.
+  void expectTheStartTakesTheLock(const std::function<void()>& leave) {
+    const QString lock = QDir(folders.dataFolder).filePath("kestavo.lock");
+    leave();
+    prompt.clear();
+    StartUp startUp({"kestavo", folders.dataFolder});
+    startUp.run();
+    ASSERT_NE(startUp.mainWindow(), nullptr) << messages().join('\n').toStdString();
+    EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
+    EXPECT_TRUE(durable::isRegularFile(lock));
+    EXPECT_EQ(durable::modeOf(lock), 0600);
+    prompt.answer(mv::prNo);
+    startUp.mainWindow()->close();
+  }
+
   // The environment of a child run: no display, the test's own application-data folder.
   QProcessEnvironment childEnvironment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -314,14 +330,7 @@ TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRepairedAndTheStartGoesOn) {
   sql(schedule, "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
                 "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'Mary Smith')");
   // The index the start's first load reads, spoiled: the load fails, the rows are all there.
-  {
-    const int page = sqlValue(schedule, "SELECT rootpage FROM sqlite_master WHERE name = 'schedule_startdate'").toInt();
-    const int pageSize = sqlValue(schedule, "PRAGMA page_size").toInt();
-    QFile f(schedule);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
-    f.write("\xFF", 1);
-  }
+  spoilIndex(schedule, "schedule_startdate");
   prompt.clear();
   prompt.answerChoice("Repair");
   StartUp startUp({"kestavo", folders.dataFolder});
@@ -406,17 +415,8 @@ TEST_F(StartUpTest, ALockNobodyHoldsDoesNotBlockTheStartAndALinkIsNeverWrittenTh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    c.leave();
-    prompt.clear();
-    StartUp startUp({"kestavo", folders.dataFolder});
-    startUp.run();
-    ASSERT_NE(startUp.mainWindow(), nullptr) << messages().join('\n').toStdString();
-    EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
-    EXPECT_TRUE(durable::isRegularFile(lock));
-    EXPECT_EQ(durable::modeOf(lock), 0600);
+    expectTheStartTakesTheLock(c.leave);
     EXPECT_EQ(bytes(elsewhere), "not a lock");
-    prompt.answer(mv::prNo);
-    startUp.mainWindow()->close();
   }
 }
 
@@ -462,16 +462,7 @@ TEST_F(StartUpTest, ALockThatIsAPipeOrAFolderIsALockNobodyHoldsAndTheStartNeverW
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    c.leave();
-    prompt.clear();
-    StartUp startUp({"kestavo", folders.dataFolder});
-    startUp.run();
-    ASSERT_NE(startUp.mainWindow(), nullptr) << messages().join('\n').toStdString();
-    EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
-    EXPECT_TRUE(durable::isRegularFile(lock));
-    EXPECT_EQ(durable::modeOf(lock), 0600);
-    prompt.answer(mv::prNo);
-    startUp.mainWindow()->close();
+    expectTheStartTakesTheLock(c.leave);
   }
   EXPECT_FALSE(released) << "the start opened the pipe and waited for a writer";
 

@@ -221,14 +221,7 @@ TEST_F(MainWindow, RepairSaysWhatHappenedInTheOfficesWordsAndKeepsSQLitesTextFor
   sql(appoint, "CREATE TABLE notes (word TEXT)");
   sql(appoint, "CREATE INDEX notes_word ON notes (word)");
   sql(appoint, "INSERT INTO notes VALUES ('kept')");
-  {
-    const int page = sqlValue(appoint, "SELECT rootpage FROM sqlite_master WHERE name = 'notes_word'").toInt();
-    const int pageSize = sqlValue(appoint, "PRAGMA page_size").toInt();
-    QFile f(appoint);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
-    f.write("\xFF", 1);
-  }
+  spoilIndex(appoint, "notes_word");
   RealMessages office;
   mv::ScopedPromptService real(&office);
   QString text, details;

@@ -338,6 +338,10 @@ TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRepairedAndTheStartGoesOn) {
   ASSERT_NE(startUp.mainWindow(), nullptr);
   EXPECT_EQ(prompt.asked()[0].kind, mv::ScriptedPrompt::Asked::Choice);
   EXPECT_TRUE(prompt.asked()[1].request.text.contains("has been rebuilt")) << prompt.asked()[1].request.text.toStdString();
+  // SQLite's own words are for the details, not the message.
+  EXPECT_FALSE(prompt.asked()[1].request.text.contains("btree")) << prompt.asked()[1].request.text.toStdString();
+  EXPECT_TRUE(prompt.asked()[1].request.details.contains("btreeInitPage()"))
+      << prompt.asked()[1].request.details.toStdString();
   EXPECT_EQ(whyNotOurs(schedule, DbKind::Schedule, true), std::nullopt);
   EXPECT_EQ(sqlValue(schedule, "SELECT Subject FROM schedule").toString(), "Mary Smith");
   EXPECT_TRUE(QFile::exists(schedule + ".bak"));

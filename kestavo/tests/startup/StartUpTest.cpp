@@ -86,6 +86,17 @@ class StartUpTest : public KestavoFixture {
     startUp.mainWindow()->close();
   }
 
+  // A start that ends without its main window; the text of the one message it gave.
+  QString refusedStartSays() {
+    StartUp refused({"kestavo", folders.dataFolder});
+    QSignalSpy ended(&refused, &StartUp::Ended);
+    refused.run();
+    EXPECT_EQ(refused.mainWindow(), nullptr);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(prompt.messageCount(), 1) << messages().join('\n').toStdString();
+    return prompt.lastMessage().text;
+  }
+
   // The environment of a child run: no display, the test's own application-data folder.
   QProcessEnvironment childEnvironment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -474,13 +485,7 @@ TEST_F(StartUpTest, ALockThatIsAPipeOrAFolderIsALockNobodyHoldsAndTheStartNeverW
   ASSERT_TRUE(QDir().mkpath(lock));
   writeText(QDir(lock).filePath("kept.txt"), "the office's own");
   prompt.clear();
-  StartUp refused({"kestavo", folders.dataFolder});
-  QSignalSpy ended(&refused, &StartUp::Ended);
-  refused.run();
-  EXPECT_EQ(refused.mainWindow(), nullptr);
-  EXPECT_EQ(ended.count(), 1);
-  ASSERT_EQ(prompt.messageCount(), 1);
-  const QString text = prompt.lastMessage().text;
+  const QString text = refusedStartSays();
   EXPECT_TRUE(text.contains("File: " + lock + "\r\n")) << text.toStdString();
   EXPECT_TRUE(text.contains("it is a folder, not a lock file, and it could not be removed")) << text.toStdString();
   EXPECT_FALSE(text.contains("already open")) << text.toStdString();
@@ -512,19 +517,13 @@ TEST_F(StartUpTest, WhileTheDiskIsFullAStartSaysSoInsteadOfAlreadyOpen) {
     while (filler.write(block) == block.size() && filler.flush()) {
     }
   }
+  QString text;
   {
     std::optional<FileSizeLimit> full;
     // Without a volume of its own, no file may grow at all: every write fails as on a full disk.
     if (!volume) full.emplace(0);
-    StartUp start({"kestavo", folders.dataFolder});
-    QSignalSpy gaveUp(&start, &StartUp::Ended);
-    start.run();
-    full.reset();
-    EXPECT_EQ(start.mainWindow(), nullptr);
-    EXPECT_EQ(gaveUp.count(), 1);
+    text = refusedStartSays();
   }
-  ASSERT_EQ(prompt.messageCount(), 1);
-  const QString text = prompt.lastMessage().text;
   EXPECT_FALSE(text.contains("already open")) << text.toStdString();
   EXPECT_TRUE(text.contains("File: " + lock + "\r\nStep: locking the data folder\r\n")) << text.toStdString();
   if (volume) {
@@ -539,15 +538,7 @@ TEST_F(StartUpTest, ALockHeldOnAnotherComputerNamesItsHolderAndTheFileAndMayBeTa
   const QByteArray theirs = "4242\nkestavo\nother-office-pc\n";
   writeText(lock, theirs);
   prompt.answer(mv::prNo);
-  {
-    StartUp refused({"kestavo", folders.dataFolder});
-    QSignalSpy ended(&refused, &StartUp::Ended);
-    refused.run();
-    EXPECT_EQ(refused.mainWindow(), nullptr);
-    EXPECT_EQ(ended.count(), 1);
-  }
-  ASSERT_EQ(prompt.messageCount(), 1);
-  const QString text = prompt.lastMessage().text;
+  const QString text = refusedStartSays();
   EXPECT_TRUE(text.contains("held by process 4242 (kestavo) on other-office-pc")) << text.toStdString();
   EXPECT_TRUE(text.contains(lock)) << text.toStdString();
   EXPECT_TRUE(text.endsWith("Take the lock over? No closes this Kestavo.")) << text.toStdString();

@@ -46,8 +46,8 @@ PromptService* PromptService::install(PromptService* service) {
   return previous;
 }
 
-PromptResult MsgBox(const QString& text, int flags, const QString& title) {
-  return PromptService::current().messageBox(PromptRequest{text, title, flags});
+PromptResult MsgBox(const QString& text, int flags, const QString& title, const QString& details) {
+  return PromptService::current().messageBox(PromptRequest{text, title, flags, details});
 }
 
 }  // namespace mv

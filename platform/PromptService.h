@@ -41,6 +41,9 @@ struct PromptRequest {
   QString text;   // shown as plain text, never as markup
   QString title;
   int flags = 0;  // button set | icon | default button
+  // Technical text for whoever looks into a failure, shown apart from the message on request;
+  // none when empty.
+  QString details = {};
 
   int buttons() const { return flags & 0x0F; }
   int icon() const { return flags & 0xF0; }
@@ -80,7 +83,8 @@ class PromptService {
 int defaultChoice(const PromptRequest& request, int count);
 
 // Shorthand for the usual message box call.
-PromptResult MsgBox(const QString& text, int flags = pbOKOnly, const QString& title = QString());
+PromptResult MsgBox(const QString& text, int flags = pbOKOnly, const QString& title = QString(),
+                    const QString& details = QString());
 
 // Installs a service for the lifetime of a scope and puts the previous one back.
 class ScopedPromptService {

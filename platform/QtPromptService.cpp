@@ -61,6 +61,8 @@ void setUpBox(QMessageBox& box, const PromptRequest& request) {
   box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
   box.setTextFormat(Qt::PlainText);
   box.setText(request.text);
+  // Behind the box's "Show Details..." button, as plain text.
+  if (!request.details.isEmpty()) box.setDetailedText(request.details);
 }
 
 // Qt sizes a box by its text and buttons and leaves the title bar, with the window's own buttons,

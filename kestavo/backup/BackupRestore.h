@@ -24,9 +24,10 @@ enum class PendingChanges {
 // one of ours, read-only, before anything is copied; asks before it replaces the files in use;
 // copies each through SQLite into a checked file beside the one it replaces, then puts all four in
 // place together (a kill on the way is finished or undone at the next start); each replaced file
-// is kept as <name>.bak until the restored one is checked in place. users.mdb goes to the program
-// folder, where it is read. The restored schedule.mdb is tied to the recovery journal as `pending`
-// says. `reload` runs once the files were restored, before the last message. True when they were.
+// is kept as <name>.before-restore.bak until the restored one is checked in place (the <name>.bak
+// Repair keeps stays). users.mdb goes to the program folder, where it is read. The restored
+// schedule.mdb is tied to the recovery journal as `pending` says. `reload` runs once the files
+// were restored, before the last message. True when they were.
 bool RunRestore(const AppFolders& folders, const QString& source, const std::function<void()>& reload = {},
                 PendingChanges pending = PendingChanges::Dropped);
 

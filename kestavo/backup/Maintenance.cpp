@@ -91,20 +91,21 @@ QString fullCheck(const QString& path) {
 }  // namespace
 
 void compactDatabase(const QString& path, DbKind kind) {
-  const QString target = newFileOf(path);
-  try {
-    // Held against writers from the copy to the swap: a commit made meanwhile would go into the
-    // file being replaced and be lost. Writers wait; once the new file is in place they write there.
-    SqliteFile source(path);
-    SqliteFile::Transaction held(source, QStringLiteral("holding the database for its compaction"));
-    vacuumInto(path, target, kind, path);
-    const QString check = fullCheck(target);
-    if (check != u"ok") throw StepError(target, QStringLiteral("checking the compacted copy"), check);
-    replaceFile(target, path);
-  } catch (...) {
-    QFile::remove(target);
-    throw;
+  const QString step = QStringLiteral("compacting the database");
+  // Opened for writing first: a journal a crash left beside it is played back before the check.
+  SqliteFile file(path);
+  if (const std::optional<QString> why = whyNotOurs(path, kind, false)) {
+    throw StepError(path, step, QStringLiteral("not a Kestavo database (%1); the file was left as it is").arg(*why));
   }
+  // In place, never by a new file put in its place: another program that has the file open (a
+  // second Kestavo shares users.mdb) would go on writing into the replaced one, and its journal
+  // and ours would share one name while their locks were on two files. VACUUM holds the file's
+  // exclusive lock throughout and writes it back through SQLite's journal, so a kill at any point
+  // is rolled back; others wait for it. Its compacted copy is built in memory, not in a temporary
+  // folder of the system's choosing: only the file's own volume needs room (for the journal), and
+  // a full one is the one named.
+  file.run(QStringLiteral("PRAGMA temp_store = MEMORY"), {}, step);
+  file.run(QStringLiteral("VACUUM"), {}, step);
 }
 
 void compactDatabases(const AppFolders& folders) {
@@ -112,7 +113,7 @@ void compactDatabases(const AppFolders& folders) {
 }
 
 RepairOutcome repairDatabase(const QString& path, DbKind kind) {
-  RepairOutcome outcome{QFileInfo(path).fileName(), RepairOutcome::Sound, QString()};
+  RepairOutcome outcome{QFileInfo(path).fileName(), RepairOutcome::Sound, QString(), QString()};
   // What a crash left half-written is undone first: a file read without its journal would be
   // judged, and rebuilt, as the half-written transaction.
   recoverJournal(path);
@@ -123,24 +124,26 @@ RepairOutcome repairDatabase(const QString& path, DbKind kind) {
                          .arg(outcome.file);
     return outcome;
   }
+  QString check;
   try {
-    outcome.detail = fullCheck(path);
+    check = fullCheck(path);
   } catch (const StepError& e) {
-    outcome.detail = e.Reason();
+    check = e.Reason();
   }
-  if (outcome.detail == u"ok") {
+  if (check == u"ok") {
     // Sound as an SQLite file, but not the database the start needs (an empty file is one).
     const std::optional<QString> why = whyNotOurs(path, kind, false);
-    if (!why) {
-      outcome.detail.clear();
-      return outcome;
-    }
+    if (!why) return outcome;
     outcome.state = RepairOutcome::Damaged;
-    outcome.detail = QFileInfo(path).size() == 0
-                         ? QStringLiteral("it is empty (0 bytes) and holds no data; it was left as it is")
-                         : QStringLiteral("it is not a Kestavo database (%1); it was left as it is").arg(*why);
+    if (QFileInfo(path).size() == 0) {
+      outcome.detail = QStringLiteral("it is empty (0 bytes) and holds no data; it was left as it is");
+    } else {
+      outcome.detail = QStringLiteral("it is not a Kestavo database; it was left as it is");
+      outcome.technical = *why;
+    }
     return outcome;
   }
+  outcome.technical = check;
   // The rebuild works on a copy: its indexes are made again from the rows, then VACUUM INTO
   // writes every table afresh into the new file.
   const QString scratch = QFileInfo(path).dir().filePath(QStringLiteral("repair") + QFileInfo(path).fileName());
@@ -158,15 +161,16 @@ RepairOutcome repairDatabase(const QString& path, DbKind kind) {
       // An index too damaged to be rebuilt in place: the rows go into a new file of our schema.
       rebuildFromRows(scratch, rebuilt, kind, replacementMode(path));
     }
-    const QString check = fullCheck(rebuilt);
-    if (check != u"ok") throw StepError(rebuilt, QStringLiteral("checking the rebuilt copy"), check);
+    const QString rebuiltCheck = fullCheck(rebuilt);
+    if (rebuiltCheck != u"ok") throw StepError(rebuilt, QStringLiteral("checking the rebuilt copy"), rebuiltCheck);
     copyIntoPlace(path, path + QStringLiteral(".bak"));
     replaceFile(rebuilt, path);
     outcome.state = RepairOutcome::Repaired;
   } catch (const StepError& e) {
     QFile::remove(rebuilt);
     outcome.state = RepairOutcome::Damaged;
-    outcome.detail += QStringLiteral("; it could not be rebuilt: ") + e.Reason();
+    outcome.detail = QStringLiteral("it could not be rebuilt and was left as it is");
+    outcome.technical += QStringLiteral("; rebuilding it failed: ") + e.Reason();
   }
   QFile::remove(scratch);
   return outcome;
@@ -176,6 +180,27 @@ QList<RepairOutcome> repairDatabases(const AppFolders& folders) {
   QList<RepairOutcome> outcomes;
   for (DbKind kind : allDatabases()) outcomes << repairDatabase(inUsePath(folders, kind), kind);
   return outcomes;
+}
+
+QString repairReport(const RepairOutcome& outcome, const QString& name) {
+  switch (outcome.state) {
+    case RepairOutcome::Repaired:
+      return QStringLiteral("%1 was damaged and has been rebuilt from what could still be read in it; the damaged file "
+                            "is kept as %1.bak.")
+          .arg(name);
+    case RepairOutcome::Damaged:
+      return QStringLiteral("%1 is damaged and could not be repaired: %2.").arg(name, outcome.detail);
+    case RepairOutcome::Sound: break;
+  }
+  return {};
+}
+
+QString repairDetails(const QList<RepairOutcome>& outcomes) {
+  QStringList lines;
+  for (const RepairOutcome& o : outcomes) {
+    if (!o.technical.isEmpty()) lines << QStringLiteral("%1: %2").arg(o.file, o.technical);
+  }
+  return lines.join(u'\n');
 }
 
 }  // namespace kestavo

@@ -8,11 +8,11 @@
 
 namespace kestavo {
 
-// Rewrites one database without its free space: VACUUM INTO the file named "new" and its name in
-// the same folder (with the old file's mode), a check of the copy, then one rename over the old
-// file, while the old file is held against writers (other programs wait for it). A failure
-// raises StepError naming the file and the step (DiskFullError for a full volume), removes the
-// new file and leaves the old one as it was.
+// Rewrites one database without its free space, in place: SQLite's VACUUM under the file's
+// exclusive lock, through its journal, so other programs keep the file they have open and wait
+// (up to five seconds) while it runs, and a kill at any point leaves the file as it was. A file
+// that is not a database of this kind is left as it is. A failure raises StepError naming the
+// file and the step (DiskFullError for a full volume) and leaves the file as it was.
 void compactDatabase(const QString& path, DbKind kind);
 // The four databases in use, in the order appoint, schedule, users, exportsl; stops at the first
 // failure, leaving the files after it untouched.
@@ -22,7 +22,11 @@ struct RepairOutcome {
   enum State { Sound, Repaired, Damaged };
   QString file;
   State state = Sound;
-  QString detail;  // the first problem found, for a repaired or damaged file
+  // Why a damaged file was left as it is, in the office's words.
+  QString detail;
+  // What SQLite's check (and a failed rebuild) said, for a repaired or damaged file: for whoever
+  // looks into it, not for the message itself.
+  QString technical;
 };
 
 // Checks one database in full, after SQLite undid what a crash left half-written beside it. A
@@ -33,5 +37,11 @@ struct RepairOutcome {
 // reported as damaged.
 RepairOutcome repairDatabase(const QString& path, DbKind kind);
 QList<RepairOutcome> repairDatabases(const AppFolders& folders);
+
+// What the office reads about one file's repair (named `name`): a sentence for a repaired or a
+// damaged file, empty for a sound one.
+QString repairReport(const RepairOutcome& outcome, const QString& name);
+// SQLite's own texts about the files, one line each, for the message's details; empty for none.
+QString repairDetails(const QList<RepairOutcome>& outcomes);
 
 }  // namespace kestavo

@@ -40,8 +40,12 @@ bool isOurStagedName(const QString& path) {
   throw StepError(path, step, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
+// Where the file a swap replaces is kept until the new one checks sound: a name of the swap's own.
+// <name>.bak is Repair's, which keeps the damaged file there for good.
+QString keptName(const QString& target) { return target + QStringLiteral(".before-restore.bak"); }
+
 // One file into place. Safe to repeat after a kill at any point: the staged file is there until
-// the rename, and the .bak is made again from the file still in place.
+// the rename, and the kept file is made again from the file still in place.
 void swapOne(const StagedFile& f, bool keepBak) {
   const QString step = QStringLiteral("putting the restored file in place");
   if (!durable::isRegularFile(f.staged)) return;
@@ -51,7 +55,7 @@ void swapOne(const StagedFile& f, bool keepBak) {
     if (::unlink(native(side).constData()) != 0 && errno != ENOENT) failed(side, step);
   }
   if (keepBak && durable::isRegularFile(f.target)) {
-    const QString bak = f.target + QStringLiteral(".bak");
+    const QString bak = keptName(f.target);
     if (::unlink(native(bak).constData()) != 0 && errno != ENOENT) failed(bak, step);
     if (::link(native(f.target).constData(), native(bak).constData()) != 0) failed(bak, step);
   }
@@ -60,9 +64,9 @@ void swapOne(const StagedFile& f, bool keepBak) {
 }
 
 // Once the file put in place checks sound, the file it replaced is no longer needed. False when it
-// does not; its .bak stays then.
+// does not; it stays then.
 bool dropBakOnceSound(const StagedFile& f) {
-  const QString bak = f.target + QStringLiteral(".bak");
+  const QString bak = keptName(f.target);
   if (!durable::exists(bak)) return true;
   for (DbKind kind : allDatabases()) {
     if (QFileInfo(f.target).fileName() != dbSpec(kind).fileName) continue;
@@ -142,8 +146,8 @@ void WorkPlan::swap(bool keepBak) {
   durable::remove(planPath(folders_), QStringLiteral("ending the work on the files"));
   if (!unsound.isEmpty()) {
     throw StepError(unsound.first(), QStringLiteral("checking the restored file"),
-                    QStringLiteral("it is not sound in place; the file it replaced is kept as %1.bak")
-                        .arg(QFileInfo(unsound.first()).fileName()));
+                    QStringLiteral("it is not sound in place; the file it replaced is kept as %1")
+                        .arg(QFileInfo(keptName(unsound.first())).fileName()));
   }
 }
 
@@ -174,7 +178,7 @@ void WorkPlan::finishInterrupted(const AppFolders& folders) {
     }
   }
   if (durable::exists(path)) durable::remove(path, QStringLiteral("ending the work on the files"));
-  // What a kill leaves of a compaction, a restore or a replaced file.
+  // What a kill leaves of a restore, a repair, a replaced file or an earlier version's compaction.
   QStringList names;
   for (DbKind kind : allDatabases()) names << dbSpec(kind).fileName;
   const QStringList extras = {QStringLiteral("picture.mdb"), QStringLiteral("Company.mdb")};

@@ -33,8 +33,9 @@ class WorkPlan {
   // Notes the files about to be staged. Raises StepError.
   void staging(const QList<StagedFile>& files);
   // Puts every staged file in place, each in one rename; with `keepBak` the file it replaces
-  // stays as <name>.bak until the new one checks sound in place. Raises StepError (also for a
-  // file that does not check sound); a swap that failed part way is finished at the next start.
+  // stays as <name>.before-restore.bak until the new one checks sound in place (<name>.bak, which
+  // Repair keeps, is left alone). Raises StepError (also for a file that does not check sound); a
+  // swap that failed part way is finished at the next start.
   void swap(bool keepBak);
   // Removes the staged files and the plan: nothing was put in place.
   void abandon() noexcept;

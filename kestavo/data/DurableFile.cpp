@@ -23,30 +23,53 @@ QString lastError() { return QString::fromLocal8Bit(std::strerror(errno)); }
   throw StepError(path, step, lastError());
 }
 
-// Writes every byte, retrying what a signal interrupted.
-void writeAll(int fd, const QByteArray& bytes, const QString& path, const QString& step) {
+[[noreturn]] void closeAndFail(int fd, const QString& path, const QString& step) {
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  failed(path, step);
+}
+
+// Writes every byte, retrying what a signal interrupted. False (errno set) when the file took
+// fewer.
+bool writeAll(int fd, const QByteArray& bytes) {
   qsizetype done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = ENOSPC;
-      const int saved = errno;
-      ::close(fd);
-      errno = saved;
-      failed(path, step);
+      return false;
     }
     done += n;
   }
+  return true;
+}
+
+// The length of the file's whole lines: up to and including its last newline; -1 when it cannot
+// be read.
+off_t wholeLinesLength(int fd, off_t size) {
+  char buffer[4096];
+  for (off_t end = size; end > 0;) {
+    const off_t start = end > static_cast<off_t>(sizeof buffer) ? end - static_cast<off_t>(sizeof buffer) : 0;
+    // The last byte alone first: nearly always it ends a line.
+    const off_t from = end == size ? end - 1 : start;
+    const ssize_t n = ::pread(fd, buffer, static_cast<size_t>(end - from), from);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return -1;
+    }
+    for (ssize_t i = n; i > 0; --i) {
+      if (buffer[i - 1] == '\n') return from + i;
+    }
+    end = from;
+  }
+  return 0;
 }
 
 void syncAndClose(int fd, const QString& path, const QString& step) {
-  if (::fsync(fd) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    failed(path, step);
-  }
+  if (::fsync(fd) != 0) closeAndFail(fd, path, step);
   if (::close(fd) != 0) failed(path, step);
 }
 
@@ -76,21 +99,25 @@ void syncFolder(const QString& folder) {
   ::close(fd);
 }
 
-void append(const QString& path, const QByteArray& bytes, const QString& step) {
+void appendLine(const QString& path, const QByteArray& line, const QString& step) {
   const bool made = !exists(path);
-  const int fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // Read and write: the end of the file is looked at before anything is added.
+  const int fd = ::open(native(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) failed(path, step);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     throw StepError(path, step, QStringLiteral("it is not a regular file"));
   }
-  writeAll(fd, bytes, path, step);
-  if (::fdatasync(fd) != 0) {
+  const off_t whole = wholeLinesLength(fd, st.st_size);
+  if (whole < 0 || (whole < st.st_size && ::ftruncate(fd, whole) != 0)) closeAndFail(fd, path, step);
+  if (!writeAll(fd, line) || ::fdatasync(fd) != 0) {
     const int saved = errno;
-    ::close(fd);
+    // What did reach the file is taken off again: left there, it would run into the next line
+    // and hide it.
+    if (::ftruncate(fd, whole) == 0) ::fdatasync(fd);
     errno = saved;
-    failed(path, step);
+    closeAndFail(fd, path, step);
   }
   if (::close(fd) != 0) failed(path, step);
   if (made) syncFolder(QFileInfo(path).absolutePath());
@@ -104,13 +131,8 @@ void write(const QString& path, const QByteArray& bytes, const QString& step) {
   if (fd < 0) failed(path, step);
   const QString temp = QFile::decodeName(pattern);
   try {
-    if (::fchmod(fd, oldMode >= 0 ? static_cast<mode_t>(oldMode & 0777) : 0600) != 0) {
-      const int saved = errno;
-      ::close(fd);
-      errno = saved;
-      failed(path, step);
-    }
-    writeAll(fd, bytes, temp, step);
+    if (::fchmod(fd, oldMode >= 0 ? static_cast<mode_t>(oldMode & 0777) : 0600) != 0) closeAndFail(fd, path, step);
+    if (!writeAll(fd, bytes)) closeAndFail(fd, temp, step);
     syncAndClose(fd, temp, step);
     if (::rename(pattern.constData(), native(path).constData()) != 0) failed(path, step);
   } catch (...) {

@@ -13,9 +13,11 @@ bool isRegularFile(const QString& path);
 bool exists(const QString& path);
 // Flushes the folder's list of names, so a file made, renamed or removed in it stays so.
 void syncFolder(const QString& folder);
-// Appends the bytes to the file (made 0600 when missing) and flushes them. Raises StepError
-// (DiskFullError for a full volume) naming the file and the step.
-void append(const QString& path, const QByteArray& bytes, const QString& step);
+// Appends one line (ending in a newline) to a file of lines (made 0600 when missing) and flushes
+// it. A last line without its end, which a kill left, is cut off first; an append that fails (a
+// full volume) is cut off again, so the file holds whole lines only and the next line starts on a
+// line of its own. Raises StepError (DiskFullError for a full volume) naming the file and the step.
+void appendLine(const QString& path, const QByteArray& line, const QString& step);
 // Writes the whole file through a temporary file beside it, flushed and renamed over it; a new
 // file is 0600, a replaced one keeps its mode. Raises StepError.
 void write(const QString& path, const QByteArray& bytes, const QString& step);

@@ -20,9 +20,10 @@
 namespace kestavo {
 namespace {
 
-// A journal is a few lines per change between two stores; anything far larger is not ours.
-constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
-constexpr int kMaxEntries = 200000;
+// A journal is a line per change between two stores, a long one for long notes: one far larger
+// than a day's work with long notes is not read (and not removed either).
+constexpr qint64 kMaxBytes = qint64(256) * 1024 * 1024;
+constexpr qsizetype kMaxLines = 1000000;
 
 struct ChangeName {
   JournalEntry::Change change;
@@ -160,7 +161,7 @@ bool RecoveryJournal::exists() const { return durable::exists(path_); }
 void RecoveryJournal::record(const JournalEntry& entry) {
   const QString step = QStringLiteral("keeping a change to the schedule for recovery");
   if (exists()) {
-    durable::append(path_, lineOf(entry), step);
+    durable::appendLine(path_, lineOf(entry), step);
     return;
   }
   // The appointments learn the journal's name before the journal is there: a journal whose name
@@ -174,10 +175,25 @@ JournalContents RecoveryJournal::read() const {
   JournalContents contents;
   if (!durable::isRegularFile(path_)) return contents;
   QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes) return contents;
+  if (!file.open(QIODevice::ReadOnly)) {
+    contents.unread = file.errorString();
+    return contents;
+  }
+  if (file.size() > kMaxBytes) {
+    contents.unread = QStringLiteral("it is larger than %1 MB").arg(kMaxBytes / (1024 * 1024));
+    return contents;
+  }
   bool first = true;
-  while (!file.atEnd() && contents.lines.size() < kMaxEntries) {
+  while (!file.atEnd()) {
+    if (contents.lines.size() >= kMaxLines) {
+      contents.unread = QStringLiteral("it holds more than %1 lines").arg(kMaxLines);
+      break;
+    }
     const QByteArray line = file.readLine();
+    if (file.error() != QFileDevice::NoError) {
+      contents.unread = file.errorString();
+      break;
+    }
     // A line without its end was cut short by a crash: record() never returned for it.
     if (!line.endsWith('\n')) break;
     if (std::exchange(first, false)) {

@@ -33,6 +33,8 @@ struct JournalContents {
   QString id;
   // Each line of changes in order; a damaged one, which could not be read, holds nullopt.
   QList<std::optional<JournalEntry>> lines;
+  // Why the file was not read to its end (too large to be ours, a read error); empty when it was.
+  QString unread;
 
   // The changes from line `first` (0-based) on that could be read.
   QList<JournalEntry> changesFrom(qsizetype first) const;
@@ -56,8 +58,8 @@ class RecoveryJournal {
   // Appends the change durably. A new journal is first tied to the data folder's schedule.mdb.
   // Raises StepError naming the file when it cannot be written.
   void record(const JournalEntry& entry);
-  // What the file holds. A last line cut short by a crash was never confirmed and is left out; a
-  // file that is a link or no regular file reads as empty.
+  // What the file holds, read line by line. A last line cut short by a crash was never confirmed
+  // and is left out; a file that is a link or no regular file reads as empty.
   JournalContents read() const;
   // The journal's name and its number of lines now, to be stored with the appointments once they
   // hold every change; nullopt when there is no journal or it names none.

@@ -134,8 +134,10 @@ void ScheduleDb::writeMark(SqliteFile& file, const std::optional<JournalMark>& m
   }
 }
 
+bool ScheduleDb::marksJournals() { return file_.hasTable(QLatin1String(kMarkTable)); }
+
 std::optional<JournalMark> ScheduleDb::journalMark() {
-  if (!file_.hasTable(QLatin1String(kMarkTable))) return std::nullopt;
+  if (!marksJournals()) return std::nullopt;
   QSqlQuery q = file_.run(QStringLiteral("SELECT journal, stored FROM %1 LIMIT 1").arg(QLatin1String(kMarkTable)), {},
                           QStringLiteral("reading which recovery journal belongs to the appointments"));
   if (!q.next()) return std::nullopt;

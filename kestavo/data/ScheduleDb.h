@@ -63,6 +63,8 @@ class ScheduleDb {
 
   // The recovery journal the appointments are tied to, or nullopt for none.
   std::optional<JournalMark> journalMark();
+  // False for a file no version with recovery marks has tied to a journal, or to none, yet.
+  bool marksJournals();
   // Ties the appointments to a journal, or to none (nullopt), in a transaction of its own.
   void tieJournal(const std::optional<JournalMark>& mark);
   // The same for the schedule database at `file`, such as a copy about to be put in place.

@@ -53,7 +53,7 @@ class SqliteFile {
   // An explicit write transaction (BEGIN IMMEDIATE, so a check and the write after it see the same
   // data): rolled back when it goes without commit(), so a failure leaves the file as it was. While
   // it is open no other connection writes the file. When another program put a new file in place
-  // of this one (a compaction or a restore) while this one waited for the lock, the connection is
+  // of this one (a restore or a repair) while this one waited for the lock, the connection is
   // opened again on the new file first: what is written into a replaced file would be lost.
   class Transaction {
    public:

@@ -16,8 +16,9 @@ inline const QString& AppTitle() {
   return title;
 }
 
-inline mv::PromptResult AppMsgBox(const QString& text, int flags = mv::pbOKOnly) {
-  return mv::MsgBox(text, flags, AppTitle());
+// `details`: technical text (SQLite's own) behind the box's details button.
+inline mv::PromptResult AppMsgBox(const QString& text, int flags = mv::pbOKOnly, const QString& details = QString()) {
+  return mv::MsgBox(text, flags, AppTitle(), details);
 }
 
 // The application's error box: "Error: " and the number, the description, "App: Kestavo",

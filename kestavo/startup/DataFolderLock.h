@@ -8,8 +8,9 @@ namespace kestavo {
 // One Kestavo at a time works on a data folder: a lock file beside the databases, held while the
 // program runs. A lock left by a program that ended without letting go (a crash, a kill) is taken
 // over; one of a running program is not, however long it has been held. A lock whose holder cannot
-// be read (empty after a power cut, garbage, a link) and that nobody holds is stale too; a link is
-// removed itself, never written through.
+// be read (empty after a power cut, garbage) and that nobody holds is stale too; so is anything
+// but a regular file under its name (a link, a folder, a named pipe), which is never read: a link
+// is removed itself, never written through.
 class DataFolderLock {
  public:
   explicit DataFolderLock(const QString& dataFolder);
@@ -20,7 +21,9 @@ class DataFolderLock {
   static QString fileName();
   const QString& path() const { return path_; }
 
-  // True when this program holds the lock now; the lock is on the disk by then.
+  // True when this program holds the lock now; the lock is on the disk by then. Raises StepError
+  // naming the lock when something other than a file stands there and cannot be removed, and when
+  // the lock cannot be written because no file can be (DiskFullError for a full disk).
   bool tryLock();
   // Why tryLock() failed: LockFailedError when another program holds the folder.
   QLockFile::LockError error() const { return lock_.error(); }
@@ -39,6 +42,14 @@ class DataFolderLock {
   // Removes a lock file whose holder cannot be read and that nobody holds. True when it went, or
   // when it was too young to judge and has been waited for.
   bool removeUnreadable();
+  // Removes what stands under the lock's name when it is no regular file. Raises StepError.
+  void removeNonFile();
+  // True when the lock names a process of this computer that has ended.
+  bool holderEnded() const;
+  // Writes a little into the data folder (and throws it away): raises StepError (DiskFullError)
+  // with what stops files being written there, so a lock that cannot be written is not taken for
+  // one another program holds.
+  void checkWritable() const;
 
   QString folder_;
   QString path_;

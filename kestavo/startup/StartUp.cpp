@@ -127,20 +127,14 @@ std::optional<DbKind> damagedDatabase(const StepError& error, const AppFolders& 
 
 void repairAtStart(const QString& file, DbKind kind) {
   const RepairOutcome outcome = repairDatabase(file, kind);
-  switch (outcome.state) {
-    case RepairOutcome::Sound:
-      AppMsgBox(QStringLiteral("%1 was checked and is sound; nothing needed repairing.").arg(QDir::toNativeSeparators(file)));
-      break;
-    case RepairOutcome::Repaired:
-      AppMsgBox(QStringLiteral("%1 was damaged (%2) and has been rebuilt; the damaged file is kept as %1.bak.")
-                    .arg(QDir::toNativeSeparators(file), outcome.detail));
-      break;
-    case RepairOutcome::Damaged:
-      AppMsgBox(QStringLiteral("%1 is damaged and could not be repaired: %2")
-                    .arg(QDir::toNativeSeparators(file), outcome.detail),
-                mv::pbOKOnly | mv::piCritical);
-      break;
+  const QString name = QDir::toNativeSeparators(file);
+  if (outcome.state == RepairOutcome::Sound) {
+    AppMsgBox(QStringLiteral("%1 was checked and is sound; nothing needed repairing.").arg(name));
+    return;
   }
+  AppMsgBox(repairReport(outcome, name),
+            outcome.state == RepairOutcome::Damaged ? mv::pbOKOnly | mv::piCritical : mv::pbOKOnly,
+            repairDetails({outcome}));
 }
 
 // The restore window, on its own while the start waits for it to close. True when files were put

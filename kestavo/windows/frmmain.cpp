@@ -403,18 +403,16 @@ void frmmain::RepairDatabases() {
   }
   QStringList repaired, damaged;
   for (const RepairOutcome& o : outcomes) {
-    if (o.state == RepairOutcome::Repaired) {
-      repaired << QStringLiteral("%1 was damaged (%2) and has been rebuilt; the damaged file is kept as %1.bak.")
-                      .arg(o.file, o.detail);
-    } else if (o.state == RepairOutcome::Damaged) {
-      damaged << QStringLiteral("%1 is damaged and could not be repaired: %2").arg(o.file, o.detail);
-    }
+    if (o.state == RepairOutcome::Damaged) damaged << repairReport(o, o.file);
+    if (o.state == RepairOutcome::Repaired) repaired << repairReport(o, o.file);
   }
+  // SQLite's own words about the damage are for whoever looks into it: behind the details button.
+  const QString details = repairDetails(outcomes);
   if (!damaged.isEmpty()) {
-    AppMsgBox((damaged + repaired).join(QStringLiteral("\r\n")), mv::pbOKOnly | mv::piCritical);
+    AppMsgBox((damaged + repaired).join(QStringLiteral("\r\n")), mv::pbOKOnly | mv::piCritical, details);
     return;
   }
-  AppMsgBox((repaired << QStringLiteral("All Database's Repaired")).join(QStringLiteral("\r\n")));
+  AppMsgBox((repaired << QStringLiteral("All Database's Repaired")).join(QStringLiteral("\r\n")), mv::pbOKOnly, details);
 }
 
 void frmmain::ShowAbout() {

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "kestavo/consultants/ConsultantRooms.h"
+#include "kestavo/data/DurableFile.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/QuitRequest.h"
@@ -267,21 +268,36 @@ void frmmain::offerRecovery() {
   if (!journal_.exists()) return;
   const JournalContents kept = journal_.read();
   ScheduleDb db(folders_.dataFolder);
+  // A journal that cannot be played safely is moved aside, never removed: the user is told where.
+  const auto setAside = [this](const QString& why) {
+    const QString journal = QDir::toNativeSeparators(journal_.path());
+    const QString aside = QDir::toNativeSeparators(journal_.setAside());
+    AppMsgBox(QStringLiteral("Kestavo did not close properly, but the changes to the schedule it kept in %1 %2, so "
+                             "they were not applied to the files now in use. They are kept in %3.")
+                  .arg(journal, why, aside),
+              mv::pbOKOnly | mv::piExclamation);
+  };
+  if (!kept.unread.isEmpty()) {
+    setAside(QStringLiteral("could not be read in full (%1)").arg(kept.unread));
+    return;
+  }
   qsizetype first = 0;
   if (!kept.id.isEmpty()) {
     const std::optional<JournalMark> mark = db.journalMark();
     if (!mark || mark->journal != kept.id) {
       // Written for files that were replaced since (a restore): played into these it would
       // overwrite what they hold with changes made to others.
-      const QString aside = journal_.setAside();
-      AppMsgBox(QStringLiteral("Kestavo did not close properly, but the changes to the schedule it kept in %1 were made "
-                               "to data files that have since been replaced (by a restore), so they were not applied "
-                               "to the files now in use. They are kept in %2.")
-                    .arg(QDir::toNativeSeparators(journal_.path()), QDir::toNativeSeparators(aside)),
-                mv::pbOKOnly | mv::piExclamation);
+      setAside(QStringLiteral("were made to data files that have since been replaced (by a restore)"));
       return;
     }
     first = mark->stored;
+  } else if (durable::isRegularFile(journal_.path()) && db.marksJournals()) {
+    // Only a journal of the version before the mark names no files. Without its name, which
+    // files it was written for and how much of it they hold cannot be told: played from its first
+    // line it could store changes twice, or into files restored since.
+    setAside(QStringLiteral("could not be matched to the data files: its first line, which names them, could not be "
+                            "read"));
+    return;
   }
   const QList<JournalEntry> entries = kept.changesFrom(first);
   const int unreadable = kept.unreadableFrom(first);

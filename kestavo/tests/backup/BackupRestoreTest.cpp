@@ -122,10 +122,31 @@ TEST_F(BackupRestore, AGoodRestoreReplacesTheDataFilesAndLeavesNoBakFilesBehind)
   EXPECT_EQ(consultantsIn(folders.programFolder), QStringList{"Zed"});
   EXPECT_EQ(reloads, 1);
   for (DbKind kind : allDatabases()) {
-    EXPECT_FALSE(durable::exists(inUsePath(folders, kind) + ".bak")) << dbSpec(kind).fileName.toStdString();
+    for (const char* kept : {".bak", ".before-restore.bak"}) {
+      EXPECT_FALSE(durable::exists(inUsePath(folders, kind) + kept)) << dbSpec(kind).fileName.toStdString() << kept;
+    }
   }
   // appoint, schedule and exportsl, and the data folder's own users.mdb.
   EXPECT_EQ(dataFiles().size(), 4) << dataFiles().join(' ').toStdString();
+}
+
+TEST_F(BackupRestore, ARestoreKeepsTheDamagedFileRepairSaidItKeeps) {
+  // Regression: Repair kept the damaged schedule.mdb as schedule.mdb.bak and said so; the next
+  // restore removed it.
+  const QString schedule = dataFile(DbKind::Schedule);
+  sql(schedule, "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
+                "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'Mary Smith')");
+  // The index's first page spoiled: the rows are all there.
+  spoilIndex(schedule, "schedule_startdate");
+  const QByteArray damaged = bytes(schedule);
+  ASSERT_EQ(repairDatabase(schedule, DbKind::Schedule).state, RepairOutcome::Repaired);
+  ASSERT_EQ(bytes(schedule + ".bak"), damaged);
+
+  prompt.answer(mv::prYes);
+  ASSERT_TRUE(RunRestore(folders, backupWith("Zed"), reload));
+  EXPECT_EQ(bytes(schedule + ".bak"), damaged);
+  EXPECT_EQ(sqlValue(schedule, "SELECT count(*) FROM schedule").toInt(), 0) << "the backup's schedule is in use";
+  EXPECT_EQ(dataFiles(), (QStringList{"appoint.mdb", "exportsl.mdb", "schedule.mdb", "schedule.mdb.bak", "users.mdb"}));
 }
 
 TEST_F(BackupRestore, ARestoreFromAFolderWithANonDatabaseAppointCopiesNothingAndSaysWhy) {

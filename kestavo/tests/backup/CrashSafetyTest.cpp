@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <sys/stat.h>
 
 #include "kestavo/backup/BackupRestore.h"
 #include "kestavo/backup/DatabaseCopy.h"
@@ -10,6 +11,7 @@
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/tests/support/ChildProgram.h"
+#include "kestavo/tests/support/FullDisk.h"
 
 using namespace kestavo;
 
@@ -221,27 +223,46 @@ TEST_F(KillAtRandom, KilledAnywhereInTheReplayNoConfirmedBookingIsLostOrStoredTw
   });
 }
 
-TEST_F(KillAtRandom, ACompactionBesideAWriterInAnotherProcessLosesNoCommit) {
+TEST_F(KillAtRandom, ACompactionBesideAWriterInAnotherProcessLeavesItOnItsFileAndReportsOnlyWhatFailed) {
   // Regression: consultants confirmed in another Kestavo while this one compacted users.mdb were
-  // lost, and their keys handed out again.
+  // lost, and their keys handed out again. And: the compaction put a new file in place of the one
+  // the writer had open, so the two programs' journals shared one name while their locks were on
+  // two files; commits that were stored were reported as "disk I/O error".
+  const QString users = programFile(DbKind::Users);
+  const auto fileId = [](const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return std::pair{st.st_dev, st.st_ino};
+  };
+  const auto opened = fileId(users);
   std::unique_ptr<QProcess> writer = startHelper({"consultants", folders.dataFolder, "200", "5"}, "started");
   ASSERT_TRUE(writer);
-  int compactions = 0;
+  int compactions = 0, replaced = 0;
   // As often as an office could ask for it: a writer gets its turn between two compactions.
   while (!writer->waitForFinished(150)) {
-    compactDatabase(programFile(DbKind::Users), DbKind::Users);
+    compactDatabase(users, DbKind::Users);
     ++compactions;
+    replaced += fileId(users) != opened ? 1 : 0;
   }
   EXPECT_GT(compactions, 1);
+  // The file the writer opened is the one in use: none was put in its place.
+  EXPECT_EQ(replaced, 0);
   const QByteArray output = takeOutput(*writer);
+  // A journal removed under a commit fails that commit with an I/O error: none fails at all.
   EXPECT_FALSE(output.contains("failed")) << output.toStdString();
   const QMap<QString, qint64> added = addedConsultants(output);
-  EXPECT_EQ(added.size(), 200);
+  QStringList failed;
+  for (const QByteArray& line : output.split('\n')) {
+    if (line.startsWith("failed ")) failed << QString::fromUtf8(line.mid(7).split(':').first());
+  }
+  EXPECT_EQ(added.size() + failed.size(), 200);
   QMap<QString, qint64> stored;
   for (const ConsultantRow& row : UsersDb(folders.programFolder).consultants()) stored.insert(row.name, row.key);
   stored.remove("Alice");
+  // Every consultant reported stored is there under its key; one reported failed is not.
   EXPECT_EQ(stored, added);
-  EXPECT_EQ(sqlValue(programFile(DbKind::Users), "PRAGMA integrity_check").toString(), "ok");
+  for (const QString& name : failed) EXPECT_FALSE(stored.contains(name)) << name.toStdString();
+  EXPECT_EQ(sqlValue(users, "PRAGMA integrity_check").toString(), "ok");
 }
 
 TEST_F(KillAtRandom, KilledAnywhereInACompactionBesideAWriterNoConfirmedConsultantIsLost) {
@@ -265,6 +286,71 @@ TEST_F(KillAtRandom, KilledAnywhereInACompactionBesideAWriterNoConfirmedConsulta
   for (auto it = added.begin(); it != added.end(); ++it) EXPECT_EQ(stored.value(it.key()), it.value()) << it.key().toStdString();
   // Besides Alice, at most the one that was on its way when the writer was killed.
   EXPECT_LE(stored.size(), added.size() + 2);
+}
+
+// The data folder on a small volume of its own when the system lets the test mount one (a real
+// full disk); otherwise the helper cuts the journal's growth short with a file size limit.
+class FullDiskKill : public KillAtRandom {
+ protected:
+  void SetUp() override {
+    const QString small = makeFolder("small");
+    if (mountSmallVolume(small, 8 * 1024 * 1024)) {
+      mounted = small;
+      folders.dataFolder = small;
+    }
+    KillAtRandom::SetUp();
+  }
+  void TearDown() override {
+    if (!mounted.isEmpty()) unmountSmallVolume(mounted);
+  }
+  QString way() const { return mounted.isEmpty() ? QStringLiteral("limit") : QStringLiteral("volume"); }
+  QString filler() const { return QDir(folders.dataFolder).filePath("filler"); }
+
+  QString mounted;
+};
+
+TEST_F(FullDiskKill, KilledAnywhereAroundAnAppendAFullDiskCutShortNoConfirmedChangeIsLost) {
+  // Regression: a change that failed on a full disk left part of its line in the journal; the next
+  // change, appended to it, was accepted and then lost at the next start ("1 line could not be read").
+  keep();
+  const QStringList arguments = {"bookfull", folders.dataFolder, "12", way()};
+  const qint64 duration = workTime(arguments, "confirmed 1\n", "booked");
+  const auto reset = [this] {
+    QFile::remove(filler());
+    backToPristine();
+  };
+  reset();
+  killAtRandom(arguments, "confirmed 1\n", duration, reset, [&](const KillRun& run) {
+    const QByteArray output = "confirmed 1\n" + run.output;
+    SCOPED_TRACE(way().toStdString() + ": " + output.toStdString());
+    // The space comes back before the next start, as the office frees it.
+    QFile::remove(filler());
+    prompt.clear();
+    EXPECT_TRUE(nextStartOpens()) << messages().join('\n').toStdString();
+    EXPECT_EQ(messages().filter("could not be read"), QStringList());
+    const int confirmed = lastConfirmed(output);
+    const bool failed = output.contains("failed 6\n");
+    QMap<QString, int> counts = bookings();
+    // Booking 6 was told it could not be kept: never stored with its subject. Only its add, made
+    // before the disk filled, may come back (without a subject).
+    EXPECT_FALSE(output.contains("confirmed 6\n"));
+    EXPECT_EQ(counts.take("booking 6"), 0);
+    const int first = counts.take("booking 1"), edited = counts.take("edited after the disk was freed");
+    EXPECT_EQ(first + edited, 1);
+    if (output.contains("edit confirmed")) {
+      EXPECT_EQ(edited, 1);
+    }
+    for (int n = 2; n <= confirmed; ++n) {
+      if (n != 6) {
+        EXPECT_EQ(counts.take(QStringLiteral("booking %1").arg(n)), 1) << n;
+      }
+    }
+    // On its way at the kill: the next booking, or its add alone.
+    EXPECT_LE(counts.take(QStringLiteral("booking %1").arg(confirmed + 1)) + counts.take(QString()), failed ? 2 : 1);
+    EXPECT_TRUE(counts.isEmpty()) << QStringList(counts.keys()).join(", ").toStdString();
+    expectSound();
+    EXPECT_EQ(leftovers(), QStringList());
+  });
 }
 
 }  // namespace

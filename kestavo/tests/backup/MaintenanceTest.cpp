@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "kestavo/backup/DatabaseCopy.h"
 #include "kestavo/backup/Maintenance.h"
 #include "kestavo/data/StepError.h"
@@ -19,20 +21,41 @@ class MaintenanceTest : public KestavoFixture {
   }
 };
 
-TEST_F(MaintenanceTest, CompactingReplacesEachDatabaseByASoundCopyAndLeavesNoNewFiles) {
+TEST_F(MaintenanceTest, CompactingShrinksEachDatabaseAndLeavesNoOtherFiles) {
   // Free pages for the compaction to drop.
   sql(dataFile(DbKind::Appoint), "CREATE TABLE filler (x)");
   sql(dataFile(DbKind::Appoint), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
                                  "INSERT INTO filler SELECT randomblob(1000) FROM n");
   sql(dataFile(DbKind::Appoint), "DROP TABLE filler");
-  // A copy left by an interrupted run is replaced, not an obstacle.
-  writeText(QDir(folders.dataFolder).filePath("newschedule.mdb"), "left over");
   const qint64 before = QFileInfo(dataFile(DbKind::Appoint)).size();
   compactDatabases(folders);
   EXPECT_LT(QFileInfo(dataFile(DbKind::Appoint)).size(), before);
   EXPECT_EQ(UsersDb(folders.programFolder).consultants().size(), 1);
   for (DbKind kind : allDatabases()) EXPECT_EQ(whyNotOurs(inUsePath(folders, kind), kind, true), std::nullopt);
   EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+TEST_F(MaintenanceTest, ACompactionKeepsTheFileAnotherProgramHasOpen) {
+  // Regression: the compaction put a new file in place of the one another Kestavo had open (they
+  // share users.mdb); what that one wrote afterwards went into the replaced file and was lost.
+  const QString users = programFile(DbKind::Users);
+  const auto fileId = [&] {
+    struct stat st {};
+    ::stat(QFile::encodeName(users).constData(), &st);
+    return std::pair{st.st_dev, st.st_ino};
+  };
+  SqliteFile other(users);
+  other.run("INSERT INTO consult (consultant) VALUES ('before')", {}, "test");
+  const auto opened = fileId();
+  compactDatabase(users, DbKind::Users);
+  EXPECT_EQ(fileId(), opened);
+  other.run("INSERT INTO consult (consultant) VALUES ('after')", {}, "test");
+  EXPECT_EQ(sqlValue(users, "SELECT group_concat(consultant, ',') FROM (SELECT consultant FROM consult ORDER BY auto)")
+                .toString(),
+            "Alice,before,after");
+  EXPECT_EQ(sqlValue(users, "PRAGMA integrity_check").toString(), "ok");
+  const QStringList left = QDir(folders.programFolder).entryList({"new*", "*.tmp-*", "*-journal"}, QDir::Files);
+  EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 }
 
 TEST_F(MaintenanceTest, ACompactionThatFailsNamesTheFileAndLeavesTheRestUntouched) {

@@ -1,8 +1,10 @@
 #include <QFileInfo>
+#include <functional>
 
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/data/StepError.h"
+#include "kestavo/tests/support/FullDisk.h"
 #include "kestavo/tests/support/KestavoFixture.h"
 
 using namespace kestavo;
@@ -80,6 +82,43 @@ TEST_F(RecoveryJournalTest, ADamagedLineIsCountedAndTheValidLinesAfterItAreStill
     EXPECT_EQ(subjects, c.read);
     EXPECT_EQ(read.unreadableFrom(0), c.unreadable);
     EXPECT_FALSE(read.id.isEmpty());
+  }
+}
+
+TEST_F(RecoveryJournalTest, AChangeAfterAnAppendThatWasCutShortIsReadBack) {
+  // Regression: a change that a full disk cut short left part of its line; the next change ran
+  // into it and was lost at the next start.
+  JournalEntry longNotes = entry(JournalEntry::Change::Edited, "{a}", 0, "long notes");
+  longNotes.row.notes = QString(64 * 1024, u'n');
+  struct Case {
+    const char* what;
+    std::function<void()> cutShort;
+  } cases[] = {
+      {"an append the disk had no room for", [&] {
+         const QByteArray before = bytes(journal.path());
+         {
+           const FileSizeLimit full(before.size() + 4096);
+           EXPECT_THROW(journal.record(longNotes), StepError);
+         }
+         EXPECT_EQ(bytes(journal.path()), before) << "the failed change left nothing behind";
+       }},
+      {"an append a kill cut short", [&] {
+         QFile file(journal.path());
+         ASSERT_TRUE(file.open(QIODevice::Append));
+         file.write("0123456789abcdef {\"change\":\"edit\",\"item\":\"{a}\",\"notes\":\"nnnn");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    journal.clear();
+    journal.record(entry(JournalEntry::Change::Added, "{a}", 0, "first"));
+    c.cutShort();
+    journal.record(entry(JournalEntry::Change::Edited, "{a}", 0, "made once there was room again"));
+    const JournalContents read = journal.read();
+    QStringList subjects;
+    for (const JournalEntry& e : read.changesFrom(0)) subjects << e.row.subject;
+    EXPECT_EQ(subjects, (QStringList{"first", "made once there was room again"}));
+    EXPECT_EQ(read.unreadableFrom(0), 0);
   }
 }
 

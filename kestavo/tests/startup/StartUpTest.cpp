@@ -1,4 +1,12 @@
 #include <QElapsedTimer>
+#include <QSysInfo>
+#include <atomic>
+#include <fcntl.h>
+#include <optional>
+#include <QScopeGuard>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSignalSpy>
@@ -12,6 +20,7 @@
 #include "kestavo/backup/TransferWindow.h"
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/startup/StartUp.h"
+#include "kestavo/tests/support/FullDisk.h"
 #include "kestavo/tests/support/KestavoFixture.h"
 #include "kestavo/windows/frmmain.h"
 #include "mvschedule/grid/surface/Schedule.h"
@@ -59,6 +68,33 @@ class StartUpTest : public KestavoFixture {
       window->vbtexport_Click(0);
       window->vbtexport_Click(1);
     });
+  }
+
+  // A start on the data folder whose lock was left as `leave` left it: the main window opens
+  // without a word and the lock is a private file of its own.
+  void expectTheStartTakesTheLock(const std::function<void()>& leave) {
+    const QString lock = QDir(folders.dataFolder).filePath("kestavo.lock");
+    leave();
+    prompt.clear();
+    StartUp startUp({"kestavo", folders.dataFolder});
+    startUp.run();
+    ASSERT_NE(startUp.mainWindow(), nullptr) << messages().join('\n').toStdString();
+    EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
+    EXPECT_TRUE(durable::isRegularFile(lock));
+    EXPECT_EQ(durable::modeOf(lock), 0600);
+    prompt.answer(mv::prNo);
+    startUp.mainWindow()->close();
+  }
+
+  // A start that ends without its main window; the text of the one message it gave.
+  QString refusedStartSays() {
+    StartUp refused({"kestavo", folders.dataFolder});
+    QSignalSpy ended(&refused, &StartUp::Ended);
+    refused.run();
+    EXPECT_EQ(refused.mainWindow(), nullptr);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(prompt.messageCount(), 1) << messages().join('\n').toStdString();
+    return prompt.lastMessage().text;
   }
 
   // The environment of a child run: no display, the test's own application-data folder.
@@ -305,14 +341,7 @@ TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRepairedAndTheStartGoesOn) {
   sql(schedule, "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
                 "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'Mary Smith')");
   // The index the start's first load reads, spoiled: the load fails, the rows are all there.
-  {
-    const int page = sqlValue(schedule, "SELECT rootpage FROM sqlite_master WHERE name = 'schedule_startdate'").toInt();
-    const int pageSize = sqlValue(schedule, "PRAGMA page_size").toInt();
-    QFile f(schedule);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
-    f.write("\xFF", 1);
-  }
+  spoilIndex(schedule, "schedule_startdate");
   prompt.clear();
   prompt.answerChoice("Repair");
   StartUp startUp({"kestavo", folders.dataFolder});
@@ -320,6 +349,10 @@ TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRepairedAndTheStartGoesOn) {
   ASSERT_NE(startUp.mainWindow(), nullptr);
   EXPECT_EQ(prompt.asked()[0].kind, mv::ScriptedPrompt::Asked::Choice);
   EXPECT_TRUE(prompt.asked()[1].request.text.contains("has been rebuilt")) << prompt.asked()[1].request.text.toStdString();
+  // SQLite's own words are for the details, not the message.
+  EXPECT_FALSE(prompt.asked()[1].request.text.contains("btree")) << prompt.asked()[1].request.text.toStdString();
+  EXPECT_TRUE(prompt.asked()[1].request.details.contains("btreeInitPage()"))
+      << prompt.asked()[1].request.details.toStdString();
   EXPECT_EQ(whyNotOurs(schedule, DbKind::Schedule, true), std::nullopt);
   EXPECT_EQ(sqlValue(schedule, "SELECT Subject FROM schedule").toString(), "Mary Smith");
   EXPECT_TRUE(QFile::exists(schedule + ".bak"));
@@ -397,18 +430,106 @@ TEST_F(StartUpTest, ALockNobodyHoldsDoesNotBlockTheStartAndALinkIsNeverWrittenTh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    c.leave();
-    prompt.clear();
-    StartUp startUp({"kestavo", folders.dataFolder});
-    startUp.run();
-    ASSERT_NE(startUp.mainWindow(), nullptr) << messages().join('\n').toStdString();
-    EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
-    EXPECT_TRUE(durable::isRegularFile(lock));
-    EXPECT_EQ(durable::modeOf(lock), 0600);
+    expectTheStartTakesTheLock(c.leave);
     EXPECT_EQ(bytes(elsewhere), "not a lock");
-    prompt.answer(mv::prNo);
-    startUp.mainWindow()->close();
   }
+}
+
+TEST_F(StartUpTest, ALockThatIsAPipeOrAFolderIsALockNobodyHoldsAndTheStartNeverWaitsOnIt) {
+  // Regression: a named pipe under the lock's name hung the start for good (no window, no
+  // message: it waited in open()); a folder there was reported as "Kestavo is already open".
+  const QString lock = QDir(folders.dataFolder).filePath("kestavo.lock");
+  const QString pipe = tempPath("pipe");
+  // Whoever opens a pipe to read it waits for a writer. Once the start has had ample time, one
+  // comes now and then, so a start that waits on it ends (and fails here) instead of hanging.
+  std::atomic<bool> done = false, released = false;
+  std::thread writer([&] {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (waited.elapsed() < 5000) continue;
+      for (const QString& path : {lock, pipe}) {
+        // Only a pipe someone waits on opens without blocking for writing.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) released = true;
+        if (fd >= 0) ::close(fd);
+      }
+    }
+  });
+  const auto stopWriter = qScopeGuard([&] {
+    done = true;
+    writer.join();
+  });
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+  };
+  const Case cases[] = {
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); }},
+      {"a link to a named pipe",
+       [&] {
+         ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+         ASSERT_TRUE(QFile::link(pipe, lock));
+       }},
+      {"an empty folder", [&] { ASSERT_TRUE(QDir().mkdir(lock)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectTheStartTakesTheLock(c.leave);
+  }
+  EXPECT_FALSE(released) << "the start opened the pipe and waited for a writer";
+
+  // A folder that holds files is not removed: the start names it and what it is.
+  ASSERT_TRUE(QDir().mkpath(lock));
+  writeText(QDir(lock).filePath("kept.txt"), "the office's own");
+  prompt.clear();
+  const QString text = refusedStartSays();
+  EXPECT_TRUE(text.contains("File: " + lock + "\r\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("it is a folder, not a lock file, and it could not be removed")) << text.toStdString();
+  EXPECT_FALSE(text.contains("already open")) << text.toStdString();
+  EXPECT_EQ(bytes(QDir(lock).filePath("kept.txt")), "the office's own");
+}
+
+TEST_F(StartUpTest, WhileTheDiskIsFullAStartSaysSoInsteadOfAlreadyOpen) {
+  // Regression: with the disk full, a start reported "Kestavo is already open (held by process
+  // N)" for the lock of a program that had ended: Qt could not write beside the lock to remove it.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const QByteArray lockText =
+      QByteArray::number(gone) + "\nkestavo\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+  const QString small = makeFolder("small");
+  const bool volume = mountSmallVolume(small, 1024 * 1024);
+  const auto unmount = qScopeGuard([&] {
+    if (volume) unmountSmallVolume(small);
+  });
+  if (volume) folders.dataFolder = small;
+  const QString lock = QDir(folders.dataFolder).filePath("kestavo.lock");
+  writeText(lock, lockText);
+  if (volume) {
+    // Filled to the last byte.
+    QFile filler(QDir(small).filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+  }
+  QString text;
+  {
+    std::optional<FileSizeLimit> full;
+    // Without a volume of its own, no file may grow at all: every write fails as on a full disk.
+    if (!volume) full.emplace(0);
+    text = refusedStartSays();
+  }
+  EXPECT_FALSE(text.contains("already open")) << text.toStdString();
+  EXPECT_TRUE(text.contains("File: " + lock + "\r\nStep: locking the data folder\r\n")) << text.toStdString();
+  if (volume) {
+    EXPECT_TRUE(text.contains("the disk is full")) << text.toStdString();
+  }
+  EXPECT_EQ(bytes(lock), lockText);
 }
 
 TEST_F(StartUpTest, ALockHeldOnAnotherComputerNamesItsHolderAndTheFileAndMayBeTakenOver) {
@@ -417,15 +538,7 @@ TEST_F(StartUpTest, ALockHeldOnAnotherComputerNamesItsHolderAndTheFileAndMayBeTa
   const QByteArray theirs = "4242\nkestavo\nother-office-pc\n";
   writeText(lock, theirs);
   prompt.answer(mv::prNo);
-  {
-    StartUp refused({"kestavo", folders.dataFolder});
-    QSignalSpy ended(&refused, &StartUp::Ended);
-    refused.run();
-    EXPECT_EQ(refused.mainWindow(), nullptr);
-    EXPECT_EQ(ended.count(), 1);
-  }
-  ASSERT_EQ(prompt.messageCount(), 1);
-  const QString text = prompt.lastMessage().text;
+  const QString text = refusedStartSays();
   EXPECT_TRUE(text.contains("held by process 4242 (kestavo) on other-office-pc")) << text.toStdString();
   EXPECT_TRUE(text.contains(lock)) << text.toStdString();
   EXPECT_TRUE(text.endsWith("Take the lock over? No closes this Kestavo.")) << text.toStdString();

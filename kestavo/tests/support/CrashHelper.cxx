@@ -7,6 +7,15 @@
 //                                does ("confirmed <n>"), storing the schedule after every `save
 //                                every` of them as "Save/Update Schedule" does ("saved <n>", 0:
 //                                never), prints "booked" and waits to be killed
+//   bookfull <data folder> <count> <volume|limit>
+//                                books `count` appointments as book does, never storing; booking
+//                                count/2 gets long notes before it is confirmed while the disk is
+//                                full ("failed <n>" once that was reported, "confirmed <n>" if it
+//                                was not): with `volume` a file "filler" fills the data folder's
+//                                small volume to less than the change needs, with `limit` a file
+//                                size limit lets the journal grow by less. Then the disk is freed
+//                                ("freed"), booking 1 is edited ("edit confirmed") and the rest are
+//                                booked; prints "booked" and waits to be killed
 //   start <data folder>          starts as the program does, answering Yes to bringing back the
 //                                changes a crash left, prints "done"
 //   restore <data folder> <source>   restores the backup in <source> as the main window does (the
@@ -16,8 +25,13 @@
 //                                each), `pause` ms apart (0), prints "done"
 // The program folder is the user's application-data folder, as for the program itself.
 #include <QApplication>
+#include <QFileInfo>
 #include <QThread>
 #include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "kestavo/backup/BackupRestore.h"
 #include "kestavo/backup/Maintenance.h"
@@ -25,6 +39,7 @@
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppFolders.h"
 #include "kestavo/startup/StartUp.h"
+#include "kestavo/tests/support/FullDisk.h"
 #include "kestavo/windows/frmmain.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -68,6 +83,60 @@ int book(const kestavo::AppFolders& folders, int count, int saveEvery) {
   waitToBeKilled();
 }
 
+// Fills the folder's volume up to `room` bytes with the file "filler".
+void fillUpTo(const QString& folder, qint64 room) {
+  const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const QByteArray block(1 << 16, 'f');
+  while (::write(fd, block.constData(), static_cast<size_t>(block.size())) > 0) {
+  }
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  if (::ftruncate(fd, size > room ? size - room : 0) != 0) say(QStringLiteral("the filler could not be cut"));
+  ::fsync(fd);
+  ::close(fd);
+}
+
+int bookThroughAFullDisk(kestavo::frmmain& window, const mv::ScriptedPrompt& prompt, int count, const QString& way) {
+  CScheduleCol& items = *window.Schedule1()->ScheduleItems();
+  const QDate day = QDate::currentDate();
+  const QString dataFolder = window.folders().dataFolder;
+  const QString journal = kestavo::RecoveryJournal(dataFolder).path();
+  // Less room than the long notes take: the journal's line is cut short part way.
+  constexpr qint64 kRoom = 64 * 1024;
+  std::shared_ptr<CScheduleEl> first;
+  for (int n = 1; n <= count; ++n) {
+    const auto item = items.Add(QString(), mv::OleDate::fromDate(day), QStringLiteral("Alice"),
+                                mv::OleDate::fromTime(QTime(8, 0).addSecs(600 * n)), 30, QStringLiteral("Kill test"));
+    if (!item) return 4;
+    if (n == 1) first = item;
+    item->setSubject(QStringLiteral("booking %1").arg(n));
+    if (n != count / 2) {
+      item->GoAfterEdit(nullptr);
+      say(QStringLiteral("confirmed %1").arg(n));
+      continue;
+    }
+    item->setNotes(QString(256 * 1024, u'n'));
+    const int messages = prompt.messageCount();
+    if (way == u"volume") {
+      fillUpTo(dataFolder, kRoom);
+      item->GoAfterEdit(nullptr);
+      QFile::remove(dataFolder + QStringLiteral("/filler"));
+    } else {
+      const FileSizeLimit limit(QFileInfo(journal).size() + kRoom);
+      item->GoAfterEdit(nullptr);
+    }
+    say(QString::fromLatin1(prompt.messageCount() > messages ? "failed %1" : "confirmed %1").arg(n));
+    say(QStringLiteral("freed"));
+    // One change of one line: appended to what the failed one left, it was lost.
+    first->setSubject(QStringLiteral("edited after the disk was freed"));
+    first->GoAfterEdit(nullptr);
+    say(QStringLiteral("edit confirmed"));
+  }
+  say(QStringLiteral("booked"));
+  waitToBeKilled();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +153,12 @@ int main(int argc, char** argv) {
   const QString mode = args[1];
   if (mode == u"book") {
     return book(folders, args.size() > 3 ? args[3].toInt() : 1, args.size() > 4 ? args[4].toInt() : 0);
+  }
+  if (mode == u"bookfull" && args.size() >= 5) {
+    kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
+    startUp.run();
+    if (!startUp.mainWindow()) return 3;
+    return bookThroughAFullDisk(*startUp.mainWindow(), prompt, args[3].toInt(), args[4]);
   }
   try {
     say(QStringLiteral("started"));

@@ -70,6 +70,18 @@ class KestavoFixture : public ::testing::Test {
     ASSERT_TRUE(QFile::rename(crashed + QStringLiteral("-journal"), path + QStringLiteral("-journal")));
   }
 
+  // Damage an index the way a failing disk does: the first byte of its first page spoiled, the
+  // table's rows all there.
+  static void spoilIndex(const QString& path, const QString& index) {
+    const int page = sqlValue(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {index}).toInt();
+    const int pageSize = sqlValue(path, QStringLiteral("PRAGMA page_size")).toInt();
+    ASSERT_GT(page, 0) << index.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+    ASSERT_EQ(f.write("\xFF", 1), 1);
+  }
+
   static QByteArray bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -280,4 +280,60 @@ TEST_F(CrashRecovery, ADamagedLineIsReportedAndTheChangesAfterItAreStillOffered)
   EXPECT_EQ(storedSubjects(), (QStringList{"first", "third"}));
 }
 
+TEST_F(CrashRecovery, AJournalWhoseFirstLineIsDamagedIsSetAsideUnlessTheFilesPredateTheMark) {
+  // Regression: with its first line damaged, a journal whose changes were stored already (a kill
+  // before it was removed) was played again from its first change: every booking stored twice.
+  const auto item = addItem(kToday, QTime(10, 0), "Room1");
+  item->setSubject("booked once");
+  item->GoAfterEdit(nullptr);
+  const QString path = window->journal().path();
+  const QByteArray journal = bytes(path);
+  window->vbtinfo_Click(20);
+  ASSERT_EQ(storedSubjects(), QStringList{"booked once"});
+  // What the kill left, its first line (the journal's name) damaged since.
+  QByteArray damaged = journal;
+  damaged[20] = damaged[20] == 'x' ? 'y' : 'x';
+  writeText(path, damaged);
+  crashAndStartAgain(mv::prYes);
+  EXPECT_EQ(storedSubjects(), QStringList{"booked once"});
+  ASSERT_EQ(prompt.messageCount(), 1);
+  const QString text = prompt.lastMessage().text;
+  EXPECT_TRUE(text.contains(path + " could not be matched to the data files")) << text.toStdString();
+  EXPECT_TRUE(text.contains("They are kept in " + path + ".set-aside-1.")) << text.toStdString();
+  EXPECT_EQ(prompt.lastMessage().flags, mv::pbOKOnly | mv::piExclamation);
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(bytes(path + ".set-aside-1"), damaged);
+
+  // A journal of the version before the mark names no files, and its files know no mark: it is
+  // played as it stands.
+  window.reset();
+  sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+  sql(dataFile(DbKind::Schedule), "DROP TABLE kestavo_recovery");
+  writeText(path, journal.mid(journal.indexOf('\n') + 1));
+  crashAndStartAgain(mv::prYes);
+  ASSERT_GE(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.asked()[0].request.text, recoveryQuestion(1));
+  EXPECT_EQ(storedSubjects(), QStringList{"booked once"});
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(CrashRecovery, AJournalTooLargeToReadIsSetAsideWithAMessageNotRemoved) {
+  // Regression: a journal over 64 MB (long notes edited often) was removed at the next start
+  // without a word, and its changes with it.
+  const auto item = addItem(kToday, QTime(10, 0), "Room1");
+  item->setSubject("long notes");
+  item->GoAfterEdit(nullptr);
+  const QString path = window->journal().path();
+  // Far beyond any day's work: the file is not read, whatever it holds.
+  ASSERT_TRUE(QFile::resize(path, qint64(300) * 1024 * 1024));
+  crashAndStartAgain(mv::prYes);
+  ASSERT_EQ(prompt.messageCount(), 1);
+  const QString text = prompt.lastMessage().text;
+  EXPECT_TRUE(text.contains(path + " could not be read in full (it is larger than 256 MB)")) << text.toStdString();
+  EXPECT_TRUE(text.contains("They are kept in " + path + ".set-aside-1.")) << text.toStdString();
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(QFileInfo(path + ".set-aside-1").size(), qint64(300) * 1024 * 1024);
+  EXPECT_EQ(storedCount(), 0);
+}
+
 }  // namespace

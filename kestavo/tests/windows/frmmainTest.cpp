@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "kestavo/windows/frmAbout.h"
 #include "kestavo/windows/frmmain.h"
 #include "platform/DesktopHandler.h"
+#include "platform/QtPromptService.h"
 
 using namespace kestavo;
 
@@ -201,6 +203,47 @@ TEST_F(MainWindow, CompactAndRepairTellWhatFailed) {
   EXPECT_TRUE(messages()[0].contains(programFile(DbKind::Users)));
   EXPECT_TRUE(messages()[1].startsWith("users.mdb is damaged and could not be repaired"));
   EXPECT_FALSE(messages().contains("All Database's Repaired"));
+}
+
+// The message boxes as the real ones show them; every other question answered from the script.
+class RealMessages : public mv::ScriptedPrompt {
+ public:
+  mv::PromptResult messageBox(const mv::PromptRequest& request) override {
+    mv::ScriptedPrompt::messageBox(request);
+    return mv::QtPromptService().messageBox(request);
+  }
+};
+
+TEST_F(MainWindow, RepairSaysWhatHappenedInTheOfficesWordsAndKeepsSQLitesTextForTheDetails) {
+  // Regression: the message read "appoint.mdb was damaged (*** in database main *** Page 6:
+  // btreeInitPage() returns error code 11) and has been rebuilt".
+  const QString appoint = dataFile(DbKind::Appoint);
+  sql(appoint, "CREATE TABLE notes (word TEXT)");
+  sql(appoint, "CREATE INDEX notes_word ON notes (word)");
+  sql(appoint, "INSERT INTO notes VALUES ('kept')");
+  spoilIndex(appoint, "notes_word");
+  RealMessages office;
+  mv::ScopedPromptService real(&office);
+  QString text, details;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    details = box->detailedText();
+    EXPECT_TRUE(mv::writeSnapshots(*box, "kestavo-repair-message"));
+    // The details opened, as whoever looks into the damage sees them.
+    for (QAbstractButton* b : box->buttons()) {
+      if (box->buttonRole(b) == QMessageBox::ActionRole) b->click();
+    }
+    EXPECT_TRUE(mv::writeSnapshots(*box, "kestavo-repair-message-details"));
+    box->defaultButton()->click();
+  });
+  action("mnurepair")->trigger();
+  EXPECT_EQ(text, "appoint.mdb was damaged and has been rebuilt from what could still be read in it; the damaged "
+                  "file is kept as appoint.mdb.bak.\r\nAll Database's Repaired");
+  EXPECT_TRUE(details.startsWith("appoint.mdb: ")) << details.toStdString();
+  EXPECT_TRUE(details.contains("btreeInitPage() returns error code 11")) << details.toStdString();
+  EXPECT_EQ(sqlValue(appoint, "SELECT word FROM notes").toString(), "kept");
 }
 
 TEST_F(MainWindow, HelpContentsOpensTheHelpPageAndAboutShowsTheBox) {

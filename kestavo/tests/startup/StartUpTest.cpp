@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "kestavo/backup/TransferWindow.h"
@@ -257,6 +258,80 @@ TEST_F(StartUpTest, ExitInTheRestoreWindowAtStartGoesBackToTheChoicesAndAfterARe
   startUp.mainWindow()->close();
 }
 
+// The office's hand on the real windows: each tick it presses the button a box or the restore
+// window asks for, once per window, from an event of its own (a click runs the window's command,
+// which opens boxes of its own while the ticks go on).
+class OfficeHand : public QObject {
+ public:
+  explicit OfficeHand(QString backup) : backup_(std::move(backup)) {
+    connect(&tick_, &QTimer::timeout, this, &OfficeHand::look);
+    tick_.start(20);
+  }
+  QStringList seen;  // the texts of the boxes pressed, in order
+
+ private:
+  void press(QAbstractButton* button) {
+    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+  }
+  void look() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || modal->property("pressed").toBool()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      modal->setProperty("pressed", true);
+      seen << box->text();
+      for (QAbstractButton* b : box->buttons()) {
+        const QString text = b->text().remove(u'&');
+        if (text == "Restore from a backup" || text == "Yes" || text == "OK") return press(b);
+      }
+      ADD_FAILURE() << "no button to press on: " << box->text().toStdString();
+    } else if (auto* window = qobject_cast<frminport*>(modal)) {
+      modal->setProperty("pressed", true);
+      window->chooser()->setFolder(backup_);
+      press(window->findChild<QPushButton*>("vbtexport_0"));
+    }
+  }
+
+  QString backup_;
+  QTimer tick_;
+};
+
+TEST_F(StartUpTest, ARestoreAtStartThroughTheRealWindowsGoesOnIntoTheMainWindowOnTheRestoredData) {
+  // Regression: OK on "Restore Completed" closed the last window that counted, so Qt ended the
+  // program (status 0) while the start went on; the restored data was seen only at the next start.
+  const QString backup = backupAndDamagedSchedule();
+  mv::QtPromptService boxes;
+  mv::ScopedPromptService real(&boxes);
+  OfficeHand office(backup);
+  StartUp startUp({"kestavo", folders.dataFolder});
+  QSignalSpy ended(&startUp, &StartUp::Ended);
+  // Run from the program's own event loop, as the splash's timer runs it; the loop must still run
+  // once the main window is open.
+  QTimer::singleShot(0, &startUp, [&startUp] {
+    startUp.run();
+    QTimer::singleShot(200, &startUp, [] { QCoreApplication::exit(7); });
+  });
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  giveUp.start(30000);
+  EXPECT_EQ(QApplication::exec(), 7) << "the program ended by itself";
+  ASSERT_EQ(office.seen.size(), 3) << office.seen.join('\n').toStdString();
+  EXPECT_TRUE(office.seen[0].startsWith("Kestavo could not start.")) << office.seen[0].toStdString();
+  EXPECT_EQ(office.seen[1], "Do you wish to replace the existing data files for the schedule?");
+  EXPECT_EQ(office.seen[2], "Restore Completed");
+  EXPECT_EQ(ended.count(), 0);
+  ASSERT_NE(startUp.mainWindow(), nullptr);
+  EXPECT_TRUE(startUp.mainWindow()->isVisible());
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(qobject_cast<frminport*>(w) && w->isVisible()) << "the restore window closed by itself";
+  }
+  EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed()) << "closing the main window ends the program again";
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT Subject FROM schedule").toString(), "from the backup");
+  prompt.answer(mv::prNo);
+  mv::ScopedPromptService scripted(&prompt);
+  startUp.mainWindow()->close();
+}
+
 // The office's choices as the real box shows them; every other message answered from the script.
 class RealChoices : public mv::ScriptedPrompt {
  public:
@@ -266,7 +341,7 @@ class RealChoices : public mv::ScriptedPrompt {
 };
 
 TEST_F(StartUpTest, SnapshotsOfTheStartUpErrorAndTheRestoreWindowAfterARestore) {
-  if (mv::snapshotFolder().isEmpty()) return;
+  if (mv::snapshotFolder().isEmpty()) GTEST_SKIP() << "MV_SNAPSHOTS is not set";
   const QString backup = backupAndDamagedSchedule();
   RealChoices office;
   mv::ScopedPromptService real(&office);

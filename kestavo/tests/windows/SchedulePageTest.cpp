@@ -3,12 +3,16 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTextCharFormat>
 
 #include "kestavo/tests/support/MainWindowFixture.h"
 #include "kestavo/windows/SettingsPanel.h"
+#include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
 
 using namespace kestavo;
 
@@ -392,6 +396,63 @@ TEST_F(SchedulePage, SwitchesAndIntervalsThatDoNotApplyLeaveTheScheduleAsItWas) 
   EXPECT_TRUE(schedule().AllowRowResizing());
   EXPECT_TRUE(schedule().AllowColumnResizing());
   EXPECT_EQ(schedule().TextDisplay(), ttdcDisplayText);
+}
+
+TEST_F(SchedulePage, WithRowsFittedTheScrollBarFollowsWhetherTheDayFits) {
+  // Regression: a 15-minute day of 8:00 to 18:00 with Autosize Rows showed 8:00 to 14:00 and no
+  // scroll bar until the consultants changed: the bar had been given no room.
+  struct Case {
+    const char* what;
+    int interval;
+    bool panel;  // ticked and saved on the settings panel, rather than stored before the start
+    bool fits;
+  };
+  const Case cases[] = {
+      {"15 minutes at the start", 15, false, false},
+      {"15 minutes from the panel", 15, true, false},
+      {"an hour at the start", 60, false, true},
+      {"an hour from the panel", 60, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setSettings(QStringLiteral("daystart = '08:00', dayend = '18:00', Length = 10, GridInterval = %1, "
+                               "AutosizeRow = %2, AutosizeCol = 1")
+                    .arg(c.panel ? 30 : c.interval)
+                    .arg(c.panel ? 0 : 1));
+    addConsultants({c.what});
+    open();
+    window->resize(1024, 700);
+    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+    if (c.panel) {
+      click(22);
+      SettingsPanel* panel = window->settingsPanel();
+      panel->combo(2)->setCurrentText(QString::number(c.interval));
+      panel->check(SettingsPanel::AutosizeRows)->setChecked(true);
+      click(3);
+      ASSERT_EQ(prompt.messageCount(), 0) << prompt.lastMessage().text.toStdString();
+    }
+    QTest::qWait(50);
+    ScheduleContext& d = ScheduleContext::of(schedule());
+    GridGeometry& g = d.geometry();
+    QScrollBar* bar = d.vScroll;
+    ASSERT_EQ(g.totalTimeCount(), 600 / c.interval);
+    if (c.fits) {
+      EXPECT_FALSE(bar->isVisibleTo(window.get()));
+      EXPECT_EQ(d.picScreen->width(), schedule().width()) << "no room is kept for a bar that is not there";
+      EXPECT_GE(g.visibleTimeCount(), g.totalTimeCount());
+      continue;
+    }
+    ASSERT_TRUE(bar->isVisibleTo(window.get()));
+    EXPECT_GT(bar->width(), 0);
+    EXPECT_LE(bar->geometry().right(), schedule().width() - 1);
+    EXPECT_LE(d.picScreen->width() + bar->width(), schedule().width()) << "the grid leaves the bar its room";
+    EXPECT_LT(g.visibleTimeCount(), g.totalTimeCount());
+    // The user drags the bar to its end: the day's last slot, 17:45, comes into view.
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_GE(g.firstVisibleRow() + g.visibleTimeCount(), g.totalTimeCount())
+        << g.firstVisibleRow() << " + " << g.visibleTimeCount();
+  }
 }
 
 TEST_F(SchedulePage, TheAmPmBoxesShowTheStoredTimes) {

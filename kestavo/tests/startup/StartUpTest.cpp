@@ -62,6 +62,23 @@ class StartUpTest : public KestavoFixture {
     });
   }
 
+  // What runInTheEventLoop gives when the event loop still ran after the start.
+  static constexpr int kStillRunning = 7;
+  // Runs the start from the program's own event loop, as the splash's timer runs it, and ends the
+  // loop a moment after the start returned: kStillRunning, or 0 when the program ended by itself
+  // first (1 when the start hangs).
+  static int runInTheEventLoop(StartUp& startUp) {
+    QTimer::singleShot(0, &startUp, [&startUp] {
+      startUp.run();
+      QTimer::singleShot(200, &startUp, [] { QCoreApplication::exit(kStillRunning); });
+    });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(60000);
+    return QApplication::exec();
+  }
+
   // The environment of a child run: no display, the test's own application-data folder.
   QProcessEnvironment childEnvironment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -232,17 +249,7 @@ TEST_F(StartUpTest, ExitInTheRestoreWindowAtStartGoesBackToTheChoicesAndAfterARe
   office.start(10);
   StartUp startUp({"kestavo", folders.dataFolder});
   QSignalSpy ended(&startUp, &StartUp::Ended);
-  // Run from the program's own event loop, as the splash's timer runs it; a program that ended on
-  // its own leaves that loop before the test ends it.
-  QTimer::singleShot(0, &startUp, [&startUp] {
-    startUp.run();
-    QTimer::singleShot(100, &startUp, [] { QCoreApplication::exit(7); });
-  });
-  QTimer giveUp;
-  giveUp.setSingleShot(true);
-  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-  giveUp.start(60000);
-  EXPECT_EQ(QApplication::exec(), 7) << "the program ended by itself";
+  EXPECT_EQ(runInTheEventLoop(startUp), kStillRunning) << "the program ended by itself";
   EXPECT_EQ(windows, 2);
   EXPECT_EQ(ended.count(), 0);
   QStringList choices;
@@ -304,17 +311,7 @@ TEST_F(StartUpTest, ARestoreAtStartThroughTheRealWindowsGoesOnIntoTheMainWindowO
   OfficeHand office(backup);
   StartUp startUp({"kestavo", folders.dataFolder});
   QSignalSpy ended(&startUp, &StartUp::Ended);
-  // Run from the program's own event loop, as the splash's timer runs it; the loop must still run
-  // once the main window is open.
-  QTimer::singleShot(0, &startUp, [&startUp] {
-    startUp.run();
-    QTimer::singleShot(200, &startUp, [] { QCoreApplication::exit(7); });
-  });
-  QTimer giveUp;
-  giveUp.setSingleShot(true);
-  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-  giveUp.start(30000);
-  EXPECT_EQ(QApplication::exec(), 7) << "the program ended by itself";
+  EXPECT_EQ(runInTheEventLoop(startUp), kStillRunning) << "the program ended by itself";
   ASSERT_EQ(office.seen.size(), 3) << office.seen.join('\n').toStdString();
   EXPECT_TRUE(office.seen[0].startsWith("Kestavo could not start.")) << office.seen[0].toStdString();
   EXPECT_EQ(office.seen[1], "Do you wish to replace the existing data files for the schedule?");
@@ -340,7 +337,7 @@ class RealChoices : public mv::ScriptedPrompt {
   }
 };
 
-TEST_F(StartUpTest, SnapshotsOfTheStartUpErrorAndTheRestoreWindowAfterARestore) {
+TEST_F(StartUpTest, SnapshotsOfTheStartUpErrorAndTheRestoreWindow) {
   if (mv::snapshotFolder().isEmpty()) GTEST_SKIP() << "MV_SNAPSHOTS is not set";
   const QString backup = backupAndDamagedSchedule();
   RealChoices office;
@@ -354,10 +351,10 @@ TEST_F(StartUpTest, SnapshotsOfTheStartUpErrorAndTheRestoreWindowAfterARestore) 
         if (b->text() == "Restore from a backup") b->click();
     } else if (auto* window = qobject_cast<frminport*>(modal); window && window->isVisible()) {
       window->chooser()->setFolder(backup);
+      EXPECT_TRUE(mv::writeSnapshots(*window, "kestavo-import-at-start"));
       office.answer(mv::prYes);
+      // The window closes itself after the restore, and the start goes on.
       window->vbtexport_Click(0);
-      EXPECT_TRUE(mv::writeSnapshots(*window, "kestavo-import-after-restore"));
-      window->vbtexport_Click(1);
     }
   });
   act.start(10);

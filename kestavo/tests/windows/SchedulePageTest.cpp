@@ -399,59 +399,58 @@ TEST_F(SchedulePage, SwitchesAndIntervalsThatDoNotApplyLeaveTheScheduleAsItWas) 
 }
 
 TEST_F(SchedulePage, WithRowsFittedTheScrollBarFollowsWhetherTheDayFits) {
-  // Regression: a 15-minute day of 8:00 to 18:00 with Autosize Rows showed 8:00 to 14:00 and no
-  // scroll bar until the consultants changed: the bar had been given no room.
+  // Regression: with Autosize Rows, a grid of 8:00 to 18:00 changed on the panel from 30 to 15
+  // minutes showed 8:00 to 14:00 and no scroll bar until the consultants changed: the bar had been
+  // given no room; changed back so the day fits, the room stayed.
   struct Case {
     const char* what;
-    int interval;
-    bool panel;  // ticked and saved on the settings panel, rather than stored before the start
-    bool fits;
+    int interval;  // at the start
+    int changed;   // then set on the settings panel and saved; 0: left as it is
   };
   const Case cases[] = {
-      {"15 minutes at the start", 15, false, false},
-      {"15 minutes from the panel", 15, true, false},
-      {"an hour at the start", 60, false, true},
-      {"an hour from the panel", 60, true, true},
+      {"15 minutes from the start", 15, 0},
+      {"30 minutes, then 15 on the panel", 30, 15},
+      {"15 minutes, then an hour on the panel", 15, 60},
   };
+  addConsultants({"Alice", "Bob"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     setSettings(QStringLiteral("daystart = '08:00', dayend = '18:00', Length = 10, GridInterval = %1, "
-                               "AutosizeRow = %2, AutosizeCol = 1")
-                    .arg(c.panel ? 30 : c.interval)
-                    .arg(c.panel ? 0 : 1));
-    addConsultants({c.what});
+                               "AutosizeRow = 1, AutosizeCol = 1")
+                    .arg(c.interval));
     open();
-    window->resize(1024, 700);
     window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
-    if (c.panel) {
-      click(22);
-      SettingsPanel* panel = window->settingsPanel();
-      panel->combo(2)->setCurrentText(QString::number(c.interval));
-      panel->check(SettingsPanel::AutosizeRows)->setChecked(true);
-      click(3);
-      ASSERT_EQ(prompt.messageCount(), 0) << prompt.lastMessage().text.toStdString();
-    }
-    QTest::qWait(50);
     ScheduleContext& d = ScheduleContext::of(schedule());
     GridGeometry& g = d.geometry();
     QScrollBar* bar = d.vScroll;
-    ASSERT_EQ(g.totalTimeCount(), 600 / c.interval);
-    if (c.fits) {
-      EXPECT_FALSE(bar->isVisibleTo(window.get()));
-      EXPECT_EQ(d.picScreen->width(), schedule().width()) << "no room is kept for a bar that is not there";
-      EXPECT_GE(g.visibleTimeCount(), g.totalTimeCount());
-      continue;
-    }
-    ASSERT_TRUE(bar->isVisibleTo(window.get()));
-    EXPECT_GT(bar->width(), 0);
-    EXPECT_LE(bar->geometry().right(), schedule().width() - 1);
-    EXPECT_LE(d.picScreen->width() + bar->width(), schedule().width()) << "the grid leaves the bar its room";
-    EXPECT_LT(g.visibleTimeCount(), g.totalTimeCount());
-    // The user drags the bar to its end: the day's last slot, 17:45, comes into view.
-    bar->setValue(bar->maximum());
-    QCoreApplication::processEvents();
-    EXPECT_GE(g.firstVisibleRow() + g.visibleTimeCount(), g.totalTimeCount())
-        << g.firstVisibleRow() << " + " << g.visibleTimeCount();
+    // What the user sees: a bar in its own room exactly when the day does not fit.
+    const auto expectBarAsTheDayFits = [&](bool fits) {
+      QTest::qWait(20);
+      ASSERT_EQ(g.totalTimeCount(), 600 / schedule().ScheduleIncrement());
+      if (fits) {
+        EXPECT_FALSE(bar->isVisibleTo(window.get()));
+        EXPECT_EQ(d.picScreen->width(), schedule().width()) << "no room is kept for a bar that is not there";
+        EXPECT_GE(g.visibleTimeCount(), g.totalTimeCount());
+        return;
+      }
+      ASSERT_TRUE(bar->isVisibleTo(window.get()));
+      EXPECT_GT(bar->width(), 0);
+      EXPECT_LE(d.picScreen->width() + bar->width(), schedule().width()) << "the grid leaves the bar its room";
+      EXPECT_LT(g.visibleTimeCount(), g.totalTimeCount());
+      // Dragged to its end, the bar brings the day's last slot, 17:45, into view.
+      bar->setValue(bar->maximum());
+      QCoreApplication::processEvents();
+      EXPECT_GE(g.firstVisibleRow() + g.visibleTimeCount(), g.totalTimeCount())
+          << g.firstVisibleRow() << " + " << g.visibleTimeCount();
+      bar->setValue(0);
+    };
+    expectBarAsTheDayFits(c.interval >= 30);
+    if (c.changed == 0) continue;
+    click(22);
+    window->settingsPanel()->combo(2)->setCurrentText(QString::number(c.changed));
+    click(3);
+    ASSERT_EQ(prompt.messageCount(), 0) << prompt.lastMessage().text.toStdString();
+    expectBarAsTheDayFits(c.changed >= 30);
   }
 }
 

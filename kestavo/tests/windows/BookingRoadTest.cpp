@@ -303,7 +303,60 @@ class RepeatingHand : public QObject {
   QTimer tick_;
 };
 
-TEST_F(BookingRoad, ARepeatingAppointmentIsStoredOnEveryDayItAsksForWhateverRangeShowed) {
+// The schedule page with the real appointment and recurrence dialogs.
+class RepeatingAppointments : public BookingRoad {
+ protected:
+  // The library's own dialogs instead of the fixture's double (which its end puts back anyway).
+  RepeatingAppointments() { ScheduleDialogs::install(previousDialogs); }
+  void SetUp() override {
+    BookingRoad::SetUp();
+    addConsultants({"Alice"});
+  }
+  void openOn(int mode) {
+    open();
+    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+    window->TabStrip1()->setCurrentIndex(mode - 1);
+    ASSERT_EQ(window->DisplayMode(), mode);
+  }
+  // Double-clicks Alice's 10:00 cell (or the appointment on it) on `day` and makes the appointment
+  // repeat daily in the dialogs, `occurrences` times or without an end (0). True once the
+  // appointment dialog saved and closed.
+  bool repeatAt(const QDate& day, int occurrences) {
+    RepeatingHand hand(occurrences);
+    const QPoint cell = cellAt(1, QTime(10, 0), day);
+    if (cell.x() < 0) return false;
+    QWidget* surface = ScheduleContext::of(schedule()).picScreen;
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    const bool closed = QTest::qWaitFor(
+        [&] {
+          if (!hand.saved()) return false;
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmApptProperties*>(w) && w->isVisible()) return false;
+          return true;
+        },
+        10000);
+    QTest::qWait(50);
+    return closed;
+  }
+  // The days of the stored appointments in order, each at 10:00 in Alice's column, and their keys.
+  std::pair<QList<QDate>, QSet<qint64>> storedDays() const {
+    std::pair<QList<QDate>, QSet<qint64>> found;
+    SqliteFile file(dataFile(DbKind::Schedule), SqliteFile::Access::ReadOnly);
+    QSqlQuery rows =
+        file.run("SELECT StartDate, StartTime, roomname, scheduleid FROM schedule ORDER BY StartDate", {}, "test");
+    while (rows.next()) {
+      found.first << QDate::fromString(rows.value(0).toString(), Qt::ISODate);
+      EXPECT_EQ(rows.value(1).toString(), "10:00");
+      EXPECT_EQ(rows.value(2).toString(), "Alice");
+      found.second << rows.value(3).toLongLong();
+    }
+    return found;
+  }
+};
+
+TEST_F(RepeatingAppointments, ARepeatingAppointmentIsStoredOnEveryDayItAsksForWhateverRangeShowed) {
   // Regression: the control lays a pattern out only up to the last day shown, and the window
   // stores what its items hold: made in the Daily view only the first day was stored, from the
   // Work Week view nothing after Friday; and occurrences of a stored appointment carried its key,
@@ -320,39 +373,20 @@ TEST_F(BookingRoad, ARepeatingAppointmentIsStoredOnEveryDayItAsksForWhateverRang
       {"the Daily view, end after 5", frmmain::dmDaily, kToday, false, 5, QDate(2024, 3, 10)},
       {"the Work Week view from Thursday, end after 5", frmmain::dmWorkWeek, QDate(2024, 3, 7), false, 5,
        QDate(2024, 3, 11)},
-      {"a stored appointment, end after 3", frmmain::dmDaily, kToday, true, 3, QDate(2024, 3, 8)},
+      // Laid out by the control alone, inside the week shown.
+      {"a stored appointment in the Work Week view, end after 3", frmmain::dmWorkWeek, kToday, true, 3,
+       QDate(2024, 3, 8)},
       {"the Daily view, no end", frmmain::dmDaily, kToday, false, 0, QDate(2025, 3, 5)},
   };
-  addConsultants({"Alice"});
-  const QString schedulePath = dataFile(DbKind::Schedule);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    sql(schedulePath, "DELETE FROM schedule");
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
     qint64 storedKey = 0;
     if (c.stored) storedKey = storeAppointment(c.day, QTime(10, 0), "Alice", "Stored customer");
-    open();
-    // The real appointment and recurrence dialogs.
-    ScheduleDialogs::install(previousDialogs);
-    const auto fakeAgain = qScopeGuard([this] { ScheduleDialogs::install(&dialogs); });
-    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
-    window->TabStrip1()->setCurrentIndex(c.mode - 1);
-    ASSERT_EQ(window->DisplayMode(), c.mode);
+    openOn(c.mode);
     prompt.clear();
 
-    RepeatingHand hand(c.occurrences);
-    const QPoint cell = cellAt(1, QTime(10, 0), c.day);
-    ASSERT_GE(cell.x(), 0);
-    QWidget* surface = ScheduleContext::of(schedule()).picScreen;
-    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, cell);
-    QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, cell);
-    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, cell);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      if (!hand.saved()) return false;
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<frmApptProperties*>(w) && w->isVisible()) return false;
-      return true;
-    }, 10000));
-    QTest::qWait(50);
+    ASSERT_TRUE(repeatAt(c.day, c.occurrences));
 
     QList<QDate> expected;
     for (QDate d = c.day; d <= c.last; d = d.addDays(1)) expected << d;
@@ -377,19 +411,7 @@ TEST_F(BookingRoad, ARepeatingAppointmentIsStoredOnEveryDayItAsksForWhateverRang
 
     // The user moves on to another view: what was shown is stored.
     window->TabStrip1()->setCurrentIndex(c.mode == frmmain::dmDaily ? 1 : 0);
-    QList<QDate> stored;
-    QSet<qint64> keys;
-    {
-      SqliteFile file(schedulePath, SqliteFile::Access::ReadOnly);
-      QSqlQuery rows =
-          file.run("SELECT StartDate, StartTime, roomname, scheduleid FROM schedule ORDER BY StartDate", {}, "test");
-      while (rows.next()) {
-        stored << QDate::fromString(rows.value(0).toString(), Qt::ISODate);
-        EXPECT_EQ(rows.value(1).toString(), "10:00");
-        EXPECT_EQ(rows.value(2).toString(), "Alice");
-        keys << rows.value(3).toLongLong();
-      }
-    }
+    const auto [stored, keys] = storedDays();
     EXPECT_EQ(stored, expected);
     EXPECT_EQ(keys.size(), expected.size()) << "each occurrence has a row of its own";
     if (c.stored) {
@@ -404,6 +426,22 @@ TEST_F(BookingRoad, ARepeatingAppointmentIsStoredOnEveryDayItAsksForWhateverRang
     EXPECT_EQ(mv::OleDate::toDate(items().Item(1)->StartDate()), c.last);
     EXPECT_EQ(items().Item(1)->Room(), "Alice");
   }
+}
+
+TEST_F(RepeatingAppointments, ARepeatingAppointmentMadeToRepeatAnewLeavesNoRowsOfItsFormerOccurrences) {
+  // The control drops a former pattern's occurrences without a delete event: once stored, their
+  // rows came back at the next load beside the new ones.
+  openOn(frmmain::dmDaily);
+  ASSERT_TRUE(repeatAt(kToday, 5));
+  click(20);
+  ASSERT_EQ(prompt.lastMessage().text, "Saved schedule.");
+  ASSERT_EQ(storedDays().first.size(), 5);
+  // "Open this occurrence" rather than the series, then a new pattern for it.
+  prompt.answer(mv::prYes);
+  ASSERT_TRUE(repeatAt(kToday, 2));
+  window->TabStrip1()->setCurrentIndex(frmmain::dmWorkWeek - 1);
+  EXPECT_EQ(storedDays().first, (QList<QDate>{kToday, kToday.addDays(1)}));
+  EXPECT_FALSE(RecoveryJournal(folders.dataFolder).exists());
 }
 
 TEST_F(BookingRoad, AnsweringNoKeepsTheAppointmentPendingForTheNextItem) {

@@ -70,7 +70,7 @@ frminport::frminport(const AppFolders& folders, PendingChanges pending)
       pending_(pending) {}
 
 void frminport::runCommand() {
-  RunRestore(folders(), chooser()->folder(), [this] { emit Restored(); }, pending_);
+  if (RunRestore(folders(), chooser()->folder(), [this] { emit Restored(); }, pending_) && closesAfterRestore_) close();
 }
 
 }  // namespace kestavo

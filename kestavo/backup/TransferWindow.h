@@ -55,6 +55,8 @@ class frminport : public TransferWindow {
  public:
   // `pending`: what the restore does with the changes kept for recovery.
   explicit frminport(const AppFolders& folders, PendingChanges pending = PendingChanges::Dropped);
+  // True: the window closes by itself once files were restored (the start goes on then).
+  void setClosesAfterRestore(bool value) { closesAfterRestore_ = value; }
 
  signals:
   // Files were restored: what the main window shows must be read again.
@@ -65,6 +67,7 @@ class frminport : public TransferWindow {
 
  private:
   PendingChanges pending_;
+  bool closesAfterRestore_ = false;
 };
 
 }  // namespace kestavo

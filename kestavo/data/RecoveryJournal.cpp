@@ -158,17 +158,23 @@ QString RecoveryJournal::fileName() { return QStringLiteral("schedule.recovery")
 
 bool RecoveryJournal::exists() const { return durable::exists(path_); }
 
-void RecoveryJournal::record(const JournalEntry& entry) {
+void RecoveryJournal::record(const JournalEntry& entry) { record(QList<JournalEntry>{entry}); }
+
+void RecoveryJournal::record(const QList<JournalEntry>& entries) {
+  if (entries.isEmpty()) return;
   const QString step = QStringLiteral("keeping a change to the schedule for recovery");
+  // One write and one flush for them all: a series brings hundreds of changes at once.
+  QByteArray lines;
+  for (const JournalEntry& entry : entries) lines += lineOf(entry);
   if (exists()) {
-    durable::appendLine(path_, lineOf(entry), step);
+    durable::appendLine(path_, lines, step);
     return;
   }
   // The appointments learn the journal's name before the journal is there: a journal whose name
   // they do not know was written for other files.
   const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
   ScheduleDb(folder_).tieJournal(JournalMark{id, 0});
-  durable::write(path_, headerOf(id) + lineOf(entry), step);
+  durable::write(path_, headerOf(id) + lines, step);
 }
 
 JournalContents RecoveryJournal::read() const {

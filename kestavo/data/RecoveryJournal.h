@@ -58,6 +58,8 @@ class RecoveryJournal {
   // Appends the change durably. A new journal is first tied to the data folder's schedule.mdb.
   // Raises StepError naming the file when it cannot be written.
   void record(const JournalEntry& entry);
+  // Appends the changes in order, all with one flush; a failed write leaves none of them.
+  void record(const QList<JournalEntry>& entries);
   // What the file holds, read line by line. A last line cut short by a crash was never confirmed
   // and is left out; a file that is a link or no regular file reads as empty.
   JournalContents read() const;

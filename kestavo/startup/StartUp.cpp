@@ -6,7 +6,9 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include "kestavo/backup/DatabaseCopy.h"
 #include "kestavo/backup/Maintenance.h"
@@ -46,6 +48,12 @@ void StartUp::begin(int splashDelayMs) {
 }
 
 void StartUp::run() {
+  // Until the main window shows, a message box or the restore window may be the only window: its
+  // closing would end the program (Qt quits once the last window closes) while the start goes on.
+  const bool quitOnLastWindow = QGuiApplication::quitOnLastWindowClosed();
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  const auto quitAgain =
+      qScopeGuard([quitOnLastWindow] { QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindow); });
   // A failure is offered again: a file another program held, a full disk or a folder put back
   // may be set right meanwhile.
   for (;;) {
@@ -143,8 +151,10 @@ bool restoreAtStart(const AppFolders& folders) {
   // The changes a crash left for recovery were never stored: they are offered for the restored files.
   QPointer<frminport> window = new frminport(folders, PendingChanges::Offered);
   window->setWindowModality(Qt::ApplicationModal);
-  // It is the only window: closing it must not end the program, whose start goes on.
+  // It is the only window: closing it must not end the program, whose start goes on, also at once
+  // after a restore.
   window->setAttribute(Qt::WA_QuitOnClose, false);
+  window->setClosesAfterRestore(true);
   bool restored = false;
   QObject::connect(window.data(), &frminport::Restored, [&restored] { restored = true; });
   QEventLoop loop;

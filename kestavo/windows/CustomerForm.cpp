@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "kestavo/windows/DateField.h"
+#include "platform/ColorRef.h"
 
 namespace kestavo {
 namespace {
@@ -23,6 +25,11 @@ namespace {
 // captions. Field text stays black so it reads on the light cyan under a dark theme too.
 const QColor kFieldBack(0x80, 0xFF, 0xFF);
 const QColor kCaption(0x00, 0x00, 0xFF);
+// Where the blue is lost on a dark window: a light blue still marks the captions.
+const QColor kLightCaption(0x80, 0xA8, 0xFF);
+// What a widget's text is: a caption in the caption colour, or plain text inside a frame.
+const char* const kTextRole = "kestavoTextRole";
+enum TextRole { CaptionText = 1, PlainText = 2 };
 
 QString indexed(const char* name, int index) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index); }
 
@@ -34,11 +41,46 @@ void paintField(QWidget* field) {
   field->setPalette(p);
 }
 
-void paintCaption(QWidget* w) {
+void setTextColor(QWidget* w, const QColor& color) {
   QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, kCaption);
+  // Set even where it equals what the widget inherits: a frame's colour must not reach its texts.
+  if (p.color(QPalette::WindowText) == color && p.isBrushSet(QPalette::Active, QPalette::WindowText)) return;
+  p.setColor(QPalette::WindowText, color);
   w->setPalette(p);
 }
+
+// The captions' and the framed texts' colours for the page's palette now: blue where it stands out
+// from the window colour, else the light blue, else black or white.
+void colourTexts(QWidget* page) {
+  const QColor window = page->palette().color(QPalette::Window);
+  QColor caption = mv::ColorRef::readableOn(kCaption, window);
+  if (caption != kCaption) caption = mv::ColorRef::readableOn(kLightCaption, window);
+  const QColor plain = page->palette().color(QPalette::WindowText);
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    const int role = w->property(kTextRole).toInt();
+    if (role == CaptionText) setTextColor(w, caption);
+    if (role == PlainText) setTextColor(w, plain);
+  }
+}
+
+// Colours the page's texts again whenever its palette changes (a theme switched while it runs).
+class TextColours : public QObject {
+ public:
+  explicit TextColours(QWidget* page) : QObject(page), page_(page) { page->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (watched == page_ && (type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange))
+      colourTexts(page_);
+    return false;
+  }
+
+ private:
+  QWidget* page_;
+};
+
+void paintCaption(QWidget* w) { w->setProperty(kTextRole, CaptionText); }
 
 QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent, bool coloured) {
   auto* label = new QLabel(text, parent);
@@ -55,11 +97,7 @@ QGroupBox* frame(const QString& title, const QString& name, QWidget* parent) {
 }
 
 // What stands inside a blue frame keeps the ordinary text colour.
-void plainText(QWidget* w) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::WindowText, QPalette().color(QPalette::WindowText));
-  w->setPalette(p);
-}
+void plainText(QWidget* w) { w->setProperty(kTextRole, PlainText); }
 
 // The text boxes bound to text columns of `proposal`: `txtcust(index)` and the column.
 struct TextBinding {
@@ -81,6 +119,7 @@ QWidget* makePage(const char* name) {
   QFont f = page->font();
   f.setFamily(QStringLiteral("Arial"));
   page->setFont(f);
+  new TextColours(page);
   return page;
 }
 
@@ -169,6 +208,7 @@ void CustomerForm::buildCustomerPage() {
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(form);
   layout->addWidget(notesFrame, 1);
+  colourTexts(page);
 }
 
 void CustomerForm::buildSurveyPage(const ButtonMaker& makeButton) {
@@ -255,6 +295,7 @@ void CustomerForm::buildSurveyPage(const ButtonMaker& makeButton) {
   layout->addWidget(general);
   layout->addWidget(appoint);
   layout->addStretch(1);
+  colourTexts(page);
 }
 
 QString CustomerForm::text(int index) const {

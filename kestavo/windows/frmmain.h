@@ -6,11 +6,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/startup/AppFolders.h"
 
+class CRecurrence;
 class CRoomCol;
 class CScheduleEl;
 class QAction;
@@ -174,6 +176,24 @@ class frmmain : public QMainWindow {
   void Schedule1_AfterEdit(qint32 Index);
   void Schedule1_AfterItemResize(qint32 Index);
   void Schedule1_AfterEditText(qint32 Index, QString& DisplayText, bool& Cancel);
+  void Schedule1_AfterRecurrenceEdit(qint32 Index, CRecurrence*& Recurrence);
+
+  // A repeating appointment saved in the appointment dialog, as it stood when the dialog saved it:
+  // the control lays out its occurrences only up to the last day shown, and only after this.
+  struct PendingSeries {
+    std::weak_ptr<CScheduleEl> item;
+    QString group;
+    // Every date the pattern asks for, up to its end or (without one) the horizon.
+    QList<double> dates;
+    // The series' items before the save (a former pattern's occurrences among them).
+    QList<std::shared_ptr<CScheduleEl>> before;
+    // The last day booked for a pattern without an end.
+    std::optional<QDate> horizon;
+  };
+  // Adds the occurrences the control left out, so every one is stored whatever range showed; gives
+  // each new occurrence a row of its own and keeps them for recovery; a former pattern's
+  // occurrences the control dropped lose their rows too.
+  void completeSeries(const PendingSeries& series);
 
   // Keeps a confirmed change of the item in the recovery journal (a failure is shown).
   void keepForRecovery(JournalEntry::Change change, const CScheduleEl& item,

@@ -18,6 +18,7 @@
 #include "kestavo/windows/BusyCursor.h"
 #include "kestavo/windows/CustomerForm.h"
 #include "kestavo/windows/DateField.h"
+#include "kestavo/windows/ScheduleSwitches.h"
 #include "kestavo/windows/frmmain.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -31,27 +32,6 @@ namespace {
 
 constexpr quint32 kLightYellow = 0x00C0FFFF;
 constexpr quint32 kWhite = 0x00FFFFFF;
-
-// A switch of the schedule held at a value for a scope, and put back however the scope ends.
-template <bool (Schedule::*Read)() const, void (Schedule::*Write)(bool), bool kHeld>
-class HeldSwitch {
- public:
-  explicit HeldSwitch(Schedule& schedule) : schedule_(schedule), was_((schedule.*Read)()) {
-    (schedule_.*Write)(kHeld);
-  }
-  ~HeldSwitch() {
-    mv::ignoreErrors([this] { (schedule_.*Write)(was_); });
-  }
-  HeldSwitch(const HeldSwitch&) = delete;
-  HeldSwitch& operator=(const HeldSwitch&) = delete;
-
- private:
-  Schedule& schedule_;
-  bool was_;
-};
-
-using RedrawOff = HeldSwitch<&Schedule::AutoRedraw, &Schedule::setAutoRedraw, false>;
-using EventsFrozen = HeldSwitch<&Schedule::EventsFrozen, &Schedule::setEventsFrozen, true>;
 
 QDateTime startOf(const CScheduleEl& item) {
   return QDateTime(mv::OleDate::toDate(item.StartDate()), mv::OleDate::toTime(item.GetStartTime()));
@@ -341,6 +321,8 @@ void frmmain::connectSchedule() {
   connect(schedule_, &Schedule::AfterEdit, this, &frmmain::Schedule1_AfterEdit);
   connect(schedule_, &Schedule::AfterItemResize, this, &frmmain::Schedule1_AfterItemResize);
   connect(schedule_, &Schedule::AfterEditText, this, &frmmain::Schedule1_AfterEditText, Qt::DirectConnection);
+  connect(schedule_, &Schedule::AfterRecurrenceEdit, this, &frmmain::Schedule1_AfterRecurrenceEdit,
+          Qt::DirectConnection);
   connect(schedule_, &Schedule::AfterDelete, this, [this] {
     if (!loading_) MonthView1_GetDayBold();
   });
@@ -349,9 +331,16 @@ void frmmain::connectSchedule() {
 void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
   // Rows being loaded are stored appointments: none of them is offered to the customer.
   if (loading_) return;
+  // An occurrence a pattern lays out is a copy of its appointment, key included: it is a new
+  // appointment of its own (stored over the original's row it would replace it), and no booking
+  // to offer the customer.
+  const bool occurrence = schedule_->ScheduleItems()->Expanding();
+  if (occurrence) {
+    if (const auto item = schedule_->ScheduleItems()->Item(ItemKey(NewIndex))) item->setId(0);
+  }
   reportErrors("frmmain", "Schedule1_AfterAdd", [&] {
     MonthView1_GetDayBold();
-    if (!pendingAppointment_) return;
+    if (!pendingAppointment_ || occurrence) return;
     const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Item(ItemKey(NewIndex));
     if (!item) return;
     if (mv::MsgBox(QStringLiteral("Would you like to add this to the current Customer?"), mv::pbYesNo,

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "kestavo/backup/TransferWindow.h"
@@ -95,6 +96,23 @@ class StartUpTest : public KestavoFixture {
     EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(prompt.messageCount(), 1) << messages().join('\n').toStdString();
     return prompt.lastMessage().text;
+  }
+
+  // What runInTheEventLoop gives when the event loop still ran after the start.
+  static constexpr int kStillRunning = 7;
+  // Runs the start from the program's own event loop, as the splash's timer runs it, and ends the
+  // loop a moment after the start returned: kStillRunning, or 0 when the program ended by itself
+  // first (1 when the start hangs).
+  static int runInTheEventLoop(StartUp& startUp) {
+    QTimer::singleShot(0, &startUp, [&startUp] {
+      startUp.run();
+      QTimer::singleShot(200, &startUp, [] { QCoreApplication::exit(kStillRunning); });
+    });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(60000);
+    return QApplication::exec();
   }
 
   // The environment of a child run: no display, the test's own application-data folder.
@@ -267,17 +285,7 @@ TEST_F(StartUpTest, ExitInTheRestoreWindowAtStartGoesBackToTheChoicesAndAfterARe
   office.start(10);
   StartUp startUp({"kestavo", folders.dataFolder});
   QSignalSpy ended(&startUp, &StartUp::Ended);
-  // Run from the program's own event loop, as the splash's timer runs it; a program that ended on
-  // its own leaves that loop before the test ends it.
-  QTimer::singleShot(0, &startUp, [&startUp] {
-    startUp.run();
-    QTimer::singleShot(100, &startUp, [] { QCoreApplication::exit(7); });
-  });
-  QTimer giveUp;
-  giveUp.setSingleShot(true);
-  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-  giveUp.start(60000);
-  EXPECT_EQ(QApplication::exec(), 7) << "the program ended by itself";
+  EXPECT_EQ(runInTheEventLoop(startUp), kStillRunning) << "the program ended by itself";
   EXPECT_EQ(windows, 2);
   EXPECT_EQ(ended.count(), 0);
   QStringList choices;
@@ -293,6 +301,70 @@ TEST_F(StartUpTest, ExitInTheRestoreWindowAtStartGoesBackToTheChoicesAndAfterARe
   startUp.mainWindow()->close();
 }
 
+// The office's hand on the real windows: each tick it presses the button a box or the restore
+// window asks for, once per window, from an event of its own (a click runs the window's command,
+// which opens boxes of its own while the ticks go on).
+class OfficeHand : public QObject {
+ public:
+  explicit OfficeHand(QString backup) : backup_(std::move(backup)) {
+    connect(&tick_, &QTimer::timeout, this, &OfficeHand::look);
+    tick_.start(20);
+  }
+  QStringList seen;  // the texts of the boxes pressed, in order
+
+ private:
+  void press(QAbstractButton* button) {
+    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+  }
+  void look() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || modal->property("pressed").toBool()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      modal->setProperty("pressed", true);
+      seen << box->text();
+      for (QAbstractButton* b : box->buttons()) {
+        const QString text = b->text().remove(u'&');
+        if (text == "Restore from a backup" || text == "Yes" || text == "OK") return press(b);
+      }
+      ADD_FAILURE() << "no button to press on: " << box->text().toStdString();
+    } else if (auto* window = qobject_cast<frminport*>(modal)) {
+      modal->setProperty("pressed", true);
+      window->chooser()->setFolder(backup_);
+      press(window->findChild<QPushButton*>("vbtexport_0"));
+    }
+  }
+
+  QString backup_;
+  QTimer tick_;
+};
+
+TEST_F(StartUpTest, ARestoreAtStartThroughTheRealWindowsGoesOnIntoTheMainWindowOnTheRestoredData) {
+  // Regression: OK on "Restore Completed" closed the last window that counted, so Qt ended the
+  // program (status 0) while the start went on; the restored data was seen only at the next start.
+  const QString backup = backupAndDamagedSchedule();
+  mv::QtPromptService boxes;
+  mv::ScopedPromptService real(&boxes);
+  OfficeHand office(backup);
+  StartUp startUp({"kestavo", folders.dataFolder});
+  QSignalSpy ended(&startUp, &StartUp::Ended);
+  EXPECT_EQ(runInTheEventLoop(startUp), kStillRunning) << "the program ended by itself";
+  ASSERT_EQ(office.seen.size(), 3) << office.seen.join('\n').toStdString();
+  EXPECT_TRUE(office.seen[0].startsWith("Kestavo could not start.")) << office.seen[0].toStdString();
+  EXPECT_EQ(office.seen[1], "Do you wish to replace the existing data files for the schedule?");
+  EXPECT_EQ(office.seen[2], "Restore Completed");
+  EXPECT_EQ(ended.count(), 0);
+  ASSERT_NE(startUp.mainWindow(), nullptr);
+  EXPECT_TRUE(startUp.mainWindow()->isVisible());
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(qobject_cast<frminport*>(w) && w->isVisible()) << "the restore window closed by itself";
+  }
+  EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed()) << "closing the main window ends the program again";
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT Subject FROM schedule").toString(), "from the backup");
+  prompt.answer(mv::prNo);
+  mv::ScopedPromptService scripted(&prompt);
+  startUp.mainWindow()->close();
+}
+
 // The office's choices as the real box shows them; every other message answered from the script.
 class RealChoices : public mv::ScriptedPrompt {
  public:
@@ -301,8 +373,8 @@ class RealChoices : public mv::ScriptedPrompt {
   }
 };
 
-TEST_F(StartUpTest, SnapshotsOfTheStartUpErrorAndTheRestoreWindowAfterARestore) {
-  if (mv::snapshotFolder().isEmpty()) return;
+TEST_F(StartUpTest, SnapshotsOfTheStartUpErrorAndTheRestoreWindow) {
+  if (mv::snapshotFolder().isEmpty()) GTEST_SKIP() << "MV_SNAPSHOTS is not set";
   const QString backup = backupAndDamagedSchedule();
   RealChoices office;
   mv::ScopedPromptService real(&office);
@@ -315,10 +387,10 @@ TEST_F(StartUpTest, SnapshotsOfTheStartUpErrorAndTheRestoreWindowAfterARestore) 
         if (b->text() == "Restore from a backup") b->click();
     } else if (auto* window = qobject_cast<frminport*>(modal); window && window->isVisible()) {
       window->chooser()->setFolder(backup);
+      EXPECT_TRUE(mv::writeSnapshots(*window, "kestavo-import-at-start"));
       office.answer(mv::prYes);
+      // The window closes itself after the restore, and the start goes on.
       window->vbtexport_Click(0);
-      EXPECT_TRUE(mv::writeSnapshots(*window, "kestavo-import-after-restore"));
-      window->vbtexport_Click(1);
     }
   });
   act.start(10);

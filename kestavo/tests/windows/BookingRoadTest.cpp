@@ -5,14 +5,25 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
 
+#include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/tests/support/MainWindowFixture.h"
 #include "kestavo/tests/support/ReportScript.h"
 #include "kestavo/windows/frmprint.h"
+#include "mvschedule/editors/appointment/frmApptProperties.h"
+#include "mvschedule/editors/recurrence/frmRecurrence.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/model/common/CEventPass.h"
 
 using namespace kestavo;
 
@@ -20,29 +31,43 @@ namespace {
 
 class BookingRoad : public MainWindowFixture {
  protected:
-  // Drag-to-add on the grid: press on an empty cell of the room's column at `time`, wait out the
-  // 300 ms arming, move down `rows` - 1 rows and release; the item the control added.
-  std::shared_ptr<CScheduleEl> dragToAdd(int roomPosition, const QTime& time, int rows) {
+  // The middle of the cell of the room's column at `time` on `day` (any day shown when invalid), in
+  // the drawing surface's coordinates; (-1, -1) when there is none.
+  QPoint cellAt(int roomPosition, const QTime& time, const QDate& day = {}) {
     Schedule& control = schedule();
     EXPECT_TRUE(control.ShowTime(mv::OleDate::fromTime(time)));
     QCoreApplication::processEvents();
     ScheduleContext& d = ScheduleContext::of(control);
     GridGeometry& g = d.geometry();
     QWidget* surface = d.picScreen;
+    const qint32 top = g.headerSize() + control.EventHeaderHeight() + 1;
     QPoint at(-1, -1);
-    for (qint32 x = 0; x < surface->width() && at.x() < 0; x += 4)
-      if (control.GetRoomFromCor(x, g.headerSize() + control.EventHeaderHeight() + 1, true) == roomPosition) at.setX(x + g.columnWidth() / 2);
-    for (qint32 y = 0; y < surface->height() && at.y() < 0; ++y)
+    for (qint32 x = 0; x < surface->width() && at.x() < 0; x += 4) {
+      if (control.GetRoomFromCor(x, top, true) != roomPosition) continue;
+      if (day.isValid() && !mv::OleDate::equal(control.GetDayFromCor(x, top, true), mv::OleDate::fromDate(day))) continue;
+      at.setX(x + g.columnWidth() / 2);
+    }
+    for (qint32 y = 0; y < surface->height() && at.y() < 0 && at.x() >= 0; ++y)
       if (qRound(control.GetTimeFromCor(at.x(), y, true) * 1440) == time.msecsSinceStartOfDay() / 60000)
         at.setY(y + g.rowHeight() / 2);
     if (at.x() < 0 || at.y() < 0) {
-      ADD_FAILURE() << "no cell of room " << roomPosition << " at " << time.toString().toStdString();
-      return nullptr;
+      ADD_FAILURE() << "no cell of room " << roomPosition << " at " << time.toString().toStdString() << " "
+                    << day.toString().toStdString();
+      return {-1, -1};
     }
+    return at;
+  }
+
+  // Drag-to-add on the grid: press on an empty cell of the room's column at `time`, wait out the
+  // 300 ms arming, move down `rows` - 1 rows and release; the item the control added.
+  std::shared_ptr<CScheduleEl> dragToAdd(int roomPosition, const QTime& time, int rows) {
+    const QPoint at = cellAt(roomPosition, time);
+    if (at.x() < 0) return nullptr;
+    QWidget* surface = ScheduleContext::of(schedule()).picScreen;
     const qint32 before = items().Count();
     QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, at);
     clock.advanceMs(350);
-    const QPoint end = at + QPoint(0, (rows - 1) * g.rowHeight());
+    const QPoint end = at + QPoint(0, (rows - 1) * ScheduleContext::of(schedule()).geometry().rowHeight());
     QTest::mouseMove(surface, end);
     QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, end);
     if (items().Count() != before + 1) return nullptr;
@@ -218,6 +243,205 @@ TEST_F(BookingRoad, PickingADayWithStoredRowsAsksNothingAndChangesNoStoredAppoin
   window->MonthView1()->setSelectedDate(kToday.addDays(2));
   EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT group_concat(Subject, '|') FROM schedule").toString(),
             "Stored customer|Another customer");
+}
+
+// The user in the real appointment and recurrence dialogs: Recurrences, Daily, the end (after a
+// number of occurrences, or none), Ok, then Save and Close. Each tick presses what the dialog on
+// top asks for, from an event of its own, so the dialogs' own loops run on.
+class RepeatingHand : public QObject {
+ public:
+  explicit RepeatingHand(int occurrences) : occurrences_(occurrences) {
+    connect(&tick_, &QTimer::timeout, this, &RepeatingHand::look);
+    tick_.start(20);
+  }
+  bool saved() const { return saved_; }
+
+ private:
+  static void later(QWidget* w, std::function<void()> act) { QTimer::singleShot(0, w, std::move(act)); }
+  static void press(QToolBar* bar, QAction* action) {
+    later(bar, [bar, action] { QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton); });
+  }
+  void look() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* recurrence = qobject_cast<frmRecurrence*>(w);
+      if (!recurrence || !recurrence->isVisible() || recurrenceDone_) continue;
+      recurrenceDone_ = true;
+      later(recurrence, [this, recurrence] {
+        recurrence->findChild<QRadioButton*>("optMasterInterval0")->click();
+        recurrence->findChild<QRadioButton*>(occurrences_ > 0 ? "optRangeEnd1" : "optRangeEnd0")->click();
+        if (occurrences_ > 0) {
+          auto* count = recurrence->findChild<QLineEdit*>("txtRangeOccurences");
+          count->setFocus();
+          count->selectAll();
+          QTest::keyClicks(count, QString::number(occurrences_));
+        }
+        QTest::mouseClick(recurrence->findChild<QPushButton*>("cmdButton0"), Qt::LeftButton);
+      });
+      return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<frmApptProperties*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      if (modal && modal != dialog) return;  // a window of its own is still up
+      auto* bar = dialog->findChild<QToolBar*>("Toolbar1");
+      if (!recurrenceAsked_) {
+        recurrenceAsked_ = true;
+        press(bar, dialog->action("recur"));
+      } else if (recurrenceDone_ && !saved_) {
+        saved_ = true;
+        press(bar, dialog->action("save"));
+      }
+      return;
+    }
+  }
+
+  int occurrences_;
+  bool recurrenceAsked_ = false;
+  bool recurrenceDone_ = false;
+  bool saved_ = false;
+  QTimer tick_;
+};
+
+// The schedule page with the real appointment and recurrence dialogs.
+class RepeatingAppointments : public BookingRoad {
+ protected:
+  // The library's own dialogs instead of the fixture's double (which its end puts back anyway).
+  RepeatingAppointments() { ScheduleDialogs::install(previousDialogs); }
+  void SetUp() override {
+    BookingRoad::SetUp();
+    addConsultants({"Alice"});
+  }
+  void openOn(int mode) {
+    open();
+    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+    window->TabStrip1()->setCurrentIndex(mode - 1);
+    ASSERT_EQ(window->DisplayMode(), mode);
+  }
+  // Double-clicks Alice's 10:00 cell (or the appointment on it) on `day` and makes the appointment
+  // repeat daily in the dialogs, `occurrences` times or without an end (0). True once the
+  // appointment dialog saved and closed.
+  bool repeatAt(const QDate& day, int occurrences) {
+    RepeatingHand hand(occurrences);
+    const QPoint cell = cellAt(1, QTime(10, 0), day);
+    if (cell.x() < 0) return false;
+    QWidget* surface = ScheduleContext::of(schedule()).picScreen;
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    const bool closed = QTest::qWaitFor(
+        [&] {
+          if (!hand.saved()) return false;
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmApptProperties*>(w) && w->isVisible()) return false;
+          return true;
+        },
+        10000);
+    QTest::qWait(50);
+    return closed;
+  }
+  // The days of the stored appointments in order, each at 10:00 in Alice's column, and their keys.
+  std::pair<QList<QDate>, QSet<qint64>> storedDays() const {
+    std::pair<QList<QDate>, QSet<qint64>> found;
+    SqliteFile file(dataFile(DbKind::Schedule), SqliteFile::Access::ReadOnly);
+    QSqlQuery rows =
+        file.run("SELECT StartDate, StartTime, roomname, scheduleid FROM schedule ORDER BY StartDate", {}, "test");
+    while (rows.next()) {
+      found.first << QDate::fromString(rows.value(0).toString(), Qt::ISODate);
+      EXPECT_EQ(rows.value(1).toString(), "10:00");
+      EXPECT_EQ(rows.value(2).toString(), "Alice");
+      found.second << rows.value(3).toLongLong();
+    }
+    return found;
+  }
+};
+
+TEST_F(RepeatingAppointments, ARepeatingAppointmentIsStoredOnEveryDayItAsksForWhateverRangeShowed) {
+  // Regression: the control lays a pattern out only up to the last day shown, and the window
+  // stores what its items hold: made in the Daily view only the first day was stored, from the
+  // Work Week view nothing after Friday; and occurrences of a stored appointment carried its key,
+  // so they were all written over its one row.
+  struct Case {
+    const char* what;
+    int mode;
+    QDate day;          // the day double-clicked, at 10:00 in Alice's column
+    bool stored;        // on a stored appointment rather than an empty cell
+    int occurrences;    // "End after"; 0: no end
+    QDate last;         // the last day booked
+  };
+  const Case cases[] = {
+      {"the Daily view, end after 5", frmmain::dmDaily, kToday, false, 5, QDate(2024, 3, 10)},
+      {"the Work Week view from Thursday, end after 5", frmmain::dmWorkWeek, QDate(2024, 3, 7), false, 5,
+       QDate(2024, 3, 11)},
+      // Laid out by the control alone, inside the week shown.
+      {"a stored appointment in the Work Week view, end after 3", frmmain::dmWorkWeek, kToday, true, 3,
+       QDate(2024, 3, 8)},
+      {"the Daily view, no end", frmmain::dmDaily, kToday, false, 0, QDate(2025, 3, 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    qint64 storedKey = 0;
+    if (c.stored) storedKey = storeAppointment(c.day, QTime(10, 0), "Alice", "Stored customer");
+    openOn(c.mode);
+    prompt.clear();
+
+    ASSERT_TRUE(repeatAt(c.day, c.occurrences));
+
+    QList<QDate> expected;
+    for (QDate d = c.day; d <= c.last; d = d.addDays(1)) expected << d;
+    // Kept for recovery until stored: a crash now loses none of them.
+    {
+      const JournalReplay kept = replayOf(RecoveryJournal(folders.dataFolder).read().changesFrom(0));
+      QList<QDate> days;
+      for (const AppointmentRow& row : kept.writes) days << row.startDate;
+      std::sort(days.begin(), days.end());
+      EXPECT_EQ(days.size(), expected.size());
+      EXPECT_EQ(days.first(), expected.first());
+      EXPECT_EQ(days.last(), expected.last());
+    }
+    if (c.occurrences == 0) {
+      ASSERT_EQ(prompt.messageCount(), 1);
+      EXPECT_TRUE(prompt.lastMessage().text.contains(QLocale().toString(c.last, QLocale::LongFormat)))
+          << prompt.lastMessage().text.toStdString();
+      EXPECT_TRUE(prompt.lastMessage().text.contains("a year ahead")) << prompt.lastMessage().text.toStdString();
+    } else {
+      EXPECT_EQ(prompt.messageCount(), 0) << prompt.lastMessage().text.toStdString();
+    }
+
+    // The user moves on to another view: what was shown is stored.
+    window->TabStrip1()->setCurrentIndex(c.mode == frmmain::dmDaily ? 1 : 0);
+    const auto [stored, keys] = storedDays();
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(keys.size(), expected.size()) << "each occurrence has a row of its own";
+    if (c.stored) {
+      EXPECT_TRUE(keys.contains(storedKey)) << "the stored appointment keeps its row";
+    }
+
+    // The last day, picked in the calendar, shows its occurrence.
+    window->TabStrip1()->setCurrentIndex(frmmain::dmDaily - 1);
+    window->MonthView1()->setSelectedDate(c.last);
+    ASSERT_EQ(window->RangeStart(), c.last);
+    ASSERT_EQ(items().Count(), 1);
+    EXPECT_EQ(mv::OleDate::toDate(items().Item(1)->StartDate()), c.last);
+    EXPECT_EQ(items().Item(1)->Room(), "Alice");
+  }
+}
+
+TEST_F(RepeatingAppointments, ARepeatingAppointmentMadeToRepeatAnewLeavesNoRowsOfItsFormerOccurrences) {
+  // The control drops a former pattern's occurrences without a delete event: once stored, their
+  // rows came back at the next load beside the new ones.
+  openOn(frmmain::dmDaily);
+  ASSERT_TRUE(repeatAt(kToday, 5));
+  click(20);
+  ASSERT_EQ(prompt.lastMessage().text, "Saved schedule.");
+  ASSERT_EQ(storedDays().first.size(), 5);
+  // "Open this occurrence" rather than the series, then a new pattern for it.
+  prompt.answer(mv::prYes);
+  ASSERT_TRUE(repeatAt(kToday, 2));
+  window->TabStrip1()->setCurrentIndex(frmmain::dmWorkWeek - 1);
+  EXPECT_EQ(storedDays().first, (QList<QDate>{kToday, kToday.addDays(1)}));
+  EXPECT_FALSE(RecoveryJournal(folders.dataFolder).exists());
 }
 
 TEST_F(BookingRoad, AnsweringNoKeepsTheAppointmentPendingForTheNextItem) {

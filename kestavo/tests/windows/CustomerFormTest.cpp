@@ -3,10 +3,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <cmath>
 
 #include "kestavo/tests/support/MainWindowFixture.h"
+#include "platform/testing/Snapshots.h"
 
 using namespace kestavo;
 
@@ -25,6 +30,74 @@ class CustomerPages : public MainWindowFixture {
     return sqlValue(dataFile(DbKind::Appoint), "SELECT count(*) FROM proposal").toLongLong();
   }
 };
+
+// Contrast of two colours as the accessibility guidelines measure it (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The pixel of the widget's picture that stands out most from the window colour: its text.
+double inkContrast(QWidget* w) {
+  const QColor window = w->palette().color(QPalette::Window);
+  const QImage picture = w->grab().toImage();
+  double best = 1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) best = std::max(best, contrast(picture.pixelColor(x, y), window));
+  return best;
+}
+
+TEST_F(CustomerPages, CaptionsAndFrameTitlesStandOutFromTheWindowUnderALightAndADarkTheme) {
+  // Regression: the fixed blue stood at about 1.4:1 on a dark theme's window colour.
+  QPalette adwaitaDark = mv::darkPalette();
+  adwaitaDark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+  adwaitaDark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xec));
+  struct Case {
+    const char* theme;
+    QPalette palette;
+    bool blue;  // the office's own blue reads there
+  };
+  const Case cases[] = {{"light", QApplication::palette(), true},
+                        {"dark", mv::darkPalette(), false},
+                        {"a dark desktop theme", adwaitaDark, false}};
+  const QPalette light = QApplication::palette();
+  const auto putBack = qScopeGuard([&] { QApplication::setPalette(light); });
+  QLabel* name = nullptr;
+  for (QLabel* label : window->findChildren<QLabel*>())
+    if (label->text() == "Customer Name:") name = label;
+  ASSERT_NE(name, nullptr);
+  auto* job = field<QGroupBox>("Frame1_0");
+  auto* replacement = field<QRadioButton>("optinfo_0");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.theme);
+    // The theme switched while the window is open.
+    QApplication::setPalette(c.palette);
+    QApplication::processEvents();
+    const QColor background = c.palette.color(QPalette::Window);
+    for (QWidget* caption : std::initializer_list<QWidget*>{name, job}) {
+      const QColor ink = caption->palette().color(QPalette::WindowText);
+      EXPECT_GE(contrast(ink, background), 4.5) << caption->objectName().toStdString() << " " << ink.name().toStdString();
+      EXPECT_EQ(ink == QColor(0, 0, 255), c.blue) << ink.name().toStdString();
+      EXPECT_NE(ink, c.palette.color(QPalette::WindowText)) << "a caption stays apart from the plain text";
+    }
+    EXPECT_EQ(replacement->palette().color(QPalette::WindowText), c.palette.color(QPalette::WindowText))
+        << "what stands inside a frame keeps the theme's text colour";
+    // What is painted: the customer page's caption, then the survey's frame title.
+    ASSERT_EQ(page(), frmmain::pgCustomer);
+    EXPECT_GE(inkContrast(name), 3.0);
+    click(0);
+    EXPECT_GE(inkContrast(job), 3.0);
+    click(4);
+  }
+  QApplication::setPalette(light);
+  EXPECT_TRUE(mv::writeSnapshots(*window, "kestavo-customer-form"));
+  click(0);
+  EXPECT_TRUE(mv::writeSnapshots(*window, "kestavo-survey-form"));
+}
 
 TEST_F(CustomerPages, NextAndBackWrapAroundThePages) {
   const std::pair<int, int> walks[] = {

@@ -3,12 +3,16 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTextCharFormat>
 
 #include "kestavo/tests/support/MainWindowFixture.h"
 #include "kestavo/windows/SettingsPanel.h"
+#include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CMoreApptCorEl.h"
 
@@ -423,6 +427,62 @@ TEST_F(SchedulePage, SwitchesAndIntervalsThatDoNotApplyLeaveTheScheduleAsItWas) 
   EXPECT_TRUE(schedule().AllowRowResizing());
   EXPECT_TRUE(schedule().AllowColumnResizing());
   EXPECT_EQ(schedule().TextDisplay(), ttdcDisplayText);
+}
+
+TEST_F(SchedulePage, WithRowsFittedTheScrollBarFollowsWhetherTheDayFits) {
+  // Regression: with Autosize Rows, a grid of 8:00 to 18:00 changed on the panel from 30 to 15
+  // minutes showed 8:00 to 14:00 and no scroll bar until the consultants changed: the bar had been
+  // given no room; changed back so the day fits, the room stayed.
+  struct Case {
+    const char* what;
+    int interval;  // at the start
+    int changed;   // then set on the settings panel and saved; 0: left as it is
+  };
+  const Case cases[] = {
+      {"15 minutes from the start", 15, 0},
+      {"30 minutes, then 15 on the panel", 30, 15},
+      {"15 minutes, then an hour on the panel", 15, 60},
+  };
+  addConsultants({"Alice", "Bob"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setSettings(QStringLiteral("daystart = '08:00', dayend = '18:00', Length = 10, GridInterval = %1, "
+                               "AutosizeRow = 1, AutosizeCol = 1")
+                    .arg(c.interval));
+    open();
+    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+    ScheduleContext& d = ScheduleContext::of(schedule());
+    GridGeometry& g = d.geometry();
+    QScrollBar* bar = d.vScroll;
+    // What the user sees: a bar in its own room exactly when the day does not fit.
+    const auto expectBarAsTheDayFits = [&](bool fits) {
+      QTest::qWait(20);
+      ASSERT_EQ(g.totalTimeCount(), 600 / schedule().ScheduleIncrement());
+      if (fits) {
+        EXPECT_FALSE(bar->isVisibleTo(window.get()));
+        EXPECT_EQ(d.picScreen->width(), schedule().width()) << "no room is kept for a bar that is not there";
+        EXPECT_GE(g.visibleTimeCount(), g.totalTimeCount());
+        return;
+      }
+      ASSERT_TRUE(bar->isVisibleTo(window.get()));
+      EXPECT_GT(bar->width(), 0);
+      EXPECT_LE(d.picScreen->width() + bar->width(), schedule().width()) << "the grid leaves the bar its room";
+      EXPECT_LT(g.visibleTimeCount(), g.totalTimeCount());
+      // Dragged to its end, the bar brings the day's last slot, 17:45, into view.
+      bar->setValue(bar->maximum());
+      QCoreApplication::processEvents();
+      EXPECT_GE(g.firstVisibleRow() + g.visibleTimeCount(), g.totalTimeCount())
+          << g.firstVisibleRow() << " + " << g.visibleTimeCount();
+      bar->setValue(0);
+    };
+    expectBarAsTheDayFits(c.interval >= 30);
+    if (c.changed == 0) continue;
+    click(22);
+    window->settingsPanel()->combo(2)->setCurrentText(QString::number(c.changed));
+    click(3);
+    ASSERT_EQ(prompt.messageCount(), 0) << prompt.lastMessage().text.toStdString();
+    expectBarAsTheDayFits(c.changed >= 30);
+  }
 }
 
 TEST_F(SchedulePage, TheAmPmBoxesShowTheStoredTimes) {

@@ -68,6 +68,18 @@ void ScrollController::attach() {
 
 // ---- Ranges ----
 
+void ScrollController::requestLayout() {
+  if (layoutQueued_) return;
+  layoutQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        layoutQueued_ = false;
+        mv::ignoreErrors([this] { d_.layoutChildren(); });
+      },
+      Qt::QueuedConnection);
+}
+
 void ScrollController::SetupScroll() {
   mv::reportErrors("Schedule", "SetupScroll", [&] {
     QScrollBar* h = d_.hScroll;
@@ -88,6 +100,9 @@ void ScrollController::SetupScroll() {
     const bool vHidden = vOff || !s.AllowScrollBars;
     if (h->isHidden() != hHidden) h->setHidden(hHidden);
     if (v->isHidden() != vHidden) v->setHidden(vHidden);
+    // The layout gave each bar its room by the fit of the cells then; cells fitted since to a
+    // new day, increment or size may need a bar that has no room, or leave room for none.
+    if ((h->height() > 0) == hHidden || (v->width() > 0) == vHidden) requestLayout();
 
     const qint32 rooms = d_.rooms ? d_.rooms->Count() : 0;
     qint64 hTotal = 0, hVisible = 0, vTotal = 0, vVisible = 0;

@@ -47,6 +47,10 @@ class ScrollController : public QObject {
   void onTipTimer();
   QString thumbTipText(bool horizontal);
 
+  // One layout of the control's children once the present paint has run.
+  void requestLayout();
+
   ScheduleContext& d_;
   bool barAction_[2] = {false, false};  // the user worked the bar (not code)
+  bool layoutQueued_ = false;
 };

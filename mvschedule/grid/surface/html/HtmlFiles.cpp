@@ -79,6 +79,7 @@ void ExportFolder::save(const QString& name, bool replaceFile, const std::functi
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
     temporary = '.' + target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    // Made 0600: a umask only takes permissions away, so the page is private as it is made.
     fd = ::openat(fd_, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -89,8 +90,6 @@ void ExportFolder::save(const QString& name, bool replaceFile, const std::functi
     ::close(fd);
     throw accessError(shown, file.errorString());
   }
-  // Private whatever the umask.
-  ::fchmod(fd, 0600);
   if (!write(file)) throw accessError(shown, QStringLiteral("not written"));
   if (!file.flush() || file.error() != QFileDevice::NoError) throw accessError(shown, file.errorString());
   if (::fsync(fd) != 0) throw accessError(shown, lastError());

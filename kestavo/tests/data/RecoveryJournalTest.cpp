@@ -1,4 +1,6 @@
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <functional>
 
 #include "kestavo/data/DurableFile.h"
@@ -122,6 +124,50 @@ TEST_F(RecoveryJournalTest, AChangeAfterAnAppendThatWasCutShortIsReadBack) {
   }
 }
 
+TEST_F(RecoveryJournalTest, ABatchIsReadWholeOrAsDamagedLinesAndOlderJournalsStillRead) {
+  // Regression: a batch written in one go and cut short by a kill was read in part.
+  using C = JournalEntry::Change;
+  journal.record(entry(C::Added, "{before}", 0, "before"));
+  const qsizetype start = bytes(journal.path()).size();
+  journal.record({entry(C::Added, "{b1}", 0, "b1"), entry(C::Added, "{b2}", 0, "b2"), entry(C::Added, "{b3}", 0, "b3")});
+  const QByteArray whole = bytes(journal.path());
+  const qsizetype secondEnd = whole.indexOf('\n', whole.indexOf('\n', start) + 1) + 1;
+  journal.record(entry(C::Edited, "{before}", 0, "after"));
+  const QByteArray later = bytes(journal.path()).mid(whole.size());
+  // What a journal of the version before batches held: the same changes, a line each.
+  const QByteArray unmarked =
+      QString::fromUtf8(whole).remove(QRegularExpression("\"at\":\\d+,")).remove(",\"of\":3").toUtf8();
+  QByteArray resealed;
+  for (const QByteArray& line : unmarked.split('\n')) {
+    if (line.isEmpty()) continue;
+    const QByteArray body = line.mid(17);
+    resealed += QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().left(16) + ' ' + body + '\n';
+  }
+  struct Case {
+    const char* what;
+    QByteArray text;
+    QStringList read;
+    int unreadable;
+  } cases[] = {
+      {"the batch whole", whole + later, {"before", "b1", "b2", "b3", "after"}, 0},
+      {"cut inside its third line", whole.chopped(10), {"before"}, 2},
+      {"cut after its second line", whole.left(secondEnd), {"before"}, 2},
+      {"cut short, then a change made after a restart", whole.left(secondEnd) + later, {"before", "after"}, 2},
+      {"its second line damaged", QByteArray(whole).replace("\"b2\"", "\"B2\""), {"before"}, 3},
+      {"its first line missing", whole.left(start) + whole.mid(whole.indexOf('\n', start) + 1), {"before"}, 2},
+      {"a journal without batch marks", resealed, {"before", "b1", "b2", "b3"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeText(journal.path(), c.text);
+    const JournalContents read = journal.read();
+    QStringList subjects;
+    for (const JournalEntry& e : read.changesFrom(0)) subjects << e.row.subject;
+    EXPECT_EQ(subjects, c.read);
+    EXPECT_EQ(read.unreadableFrom(0), c.unreadable);
+  }
+}
+
 TEST_F(RecoveryJournalTest, AJournalThatIsALinkIsNotRead) {
   const QString folder = makeFolder("other");
   ensureDatabase(folder, DbKind::Schedule);
@@ -148,6 +194,28 @@ TEST_F(RecoveryJournalTest, TheReplayKeepsTheLastStateOfEachItemAndItsDeletes) {
   EXPECT_EQ(replay.writes[1].subject, "stored, edited");
   EXPECT_EQ(replay.writes[1].key, 5);
   EXPECT_EQ(replay.deletes, QList<qint64>{9});
+}
+
+TEST_F(RecoveryJournalTest, TheReplayOfASeriesMadeToRepeatAnewDropsItsFormerOccurrencesAndNamesIt) {
+  using C = JournalEntry::Change;
+  const auto of = [](JournalEntry e, const QString& series) {
+    e.row.series = series;
+    return e;
+  };
+  const QList<JournalEntry> entries = {
+      of(entry(C::Edited, "{first}", 4, "the appointment"), "{S}"),
+      of(entry(C::Added, "{old}", 0, "a former occurrence, never stored"), "{S}"),
+      of(entry(C::Moved, "{stored}", 6, "a former occurrence, stored"), "{s}"),
+      of(entry(C::Added, "{other}", 0, "another series"), "{T}"),
+      of(entry(C::Repeated, "{first}", 4, "the appointment, repeating anew"), "{S}"),
+      of(entry(C::Added, "{new}", 0, "a new occurrence"), "{S}"),
+  };
+  const JournalReplay replay = replayOf(entries);
+  QStringList written;
+  for (const AppointmentRow& row : replay.writes) written << row.subject;
+  EXPECT_EQ(written, (QStringList{"the appointment, repeating anew", "another series", "a new occurrence"}));
+  EXPECT_EQ(replay.repeatedAnew, QStringList{"{S}"});
+  EXPECT_TRUE(replay.deletes.isEmpty()) << "the stored rows of the series are found when it is applied";
 }
 
 }  // namespace

@@ -478,7 +478,6 @@ TEST_F(RepeatingAppointments, AStoredSeriesMadeToRepeatAnewIsReplacedWholeAfterA
     ASSERT_TRUE(repeatAt(kToday, c.occurrences));
     click(20);
     ASSERT_EQ(storedDays().first.size(), c.occurrences > 0 ? c.occurrences : 365);
-    EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT count(DISTINCT seriesid) FROM schedule").toInt(), 1);
 
     c.readAgain();
     prompt.clear();

@@ -65,4 +65,4 @@ static void BM_Kestavo_BookSeries(benchmark::State& state) {
   }
   state.SetItemsProcessed(booked);
 }
-BENCHMARK(BM_Kestavo_BookSeries)->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Kestavo_BookSeries)->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond);

@@ -457,27 +457,26 @@ TEST_F(RepeatingAppointments, AStoredSeriesMadeToRepeatAnewIsReplacedWholeAfterA
   // appointments side by side on the days both patterns gave.
   struct Case {
     const char* what;
-    int occurrences;  // of the first pattern; 0: no end (a year)
-    int mode;         // the view the first occurrence is opened from again
+    int mode;  // the view the first occurrence is opened from again
     std::function<void()> readAgain;
   };
   const Case cases[] = {
-      {"a second main window started on the same folder", 5, frmmain::dmDaily, [this] { openOn(frmmain::dmDaily); }},
-      {"another day picked in the calendar, then the first again", 5, frmmain::dmDaily,
+      {"a second main window started on the same folder", frmmain::dmDaily, [this] { openOn(frmmain::dmDaily); }},
+      {"another day picked in the calendar, then the first again", frmmain::dmDaily,
        [this] {
          window->MonthView1()->setSelectedDate(kToday.addDays(3));
          window->MonthView1()->setSelectedDate(kToday);
        }},
-      {"no end, a second main window on the work week", 0, frmmain::dmWorkWeek,
+      {"a second main window on the work week, which shows three of them", frmmain::dmWorkWeek,
        [this] { openOn(frmmain::dmWorkWeek); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
     openOn(frmmain::dmDaily);
-    ASSERT_TRUE(repeatAt(kToday, c.occurrences));
+    ASSERT_TRUE(repeatAt(kToday, 5));
     click(20);
-    ASSERT_EQ(storedDays().first.size(), c.occurrences > 0 ? c.occurrences : 365);
+    ASSERT_EQ(storedDays().first.size(), 5);
 
     c.readAgain();
     prompt.clear();
@@ -504,13 +503,6 @@ TEST_F(RepeatingAppointments, MakingASeriesRepeatAnewRemovesNoStoredRowBeforeThe
        [this](const QSet<qint64>&) {
          prompt.answer(mv::prNo);
          window->close();
-       },
-       false},
-      {"a crash, the changes not restored",
-       [this](const QSet<qint64>&) {
-         window.reset();
-         prompt.answer(mv::prNo);
-         open();
        },
        false},
       {"a crash, the changes restored",

@@ -22,7 +22,7 @@ struct AppointmentRow {
   QString notes;
   QString subject;
   QString roomid;      // the second copy of the display text the schedule report prints
-  QString series;      // `seriesid`: the repeating appointment it is an occurrence of; empty for none
+  QString series;      // `seriesid`: the series (GroupId) of its item; empty in rows stored without one
 };
 
 // The first row of table `data`: the schedule's display settings.

@@ -193,6 +193,8 @@ void frmmain::UpdateSchedule() {
   }
   QList<AppointmentRow> gone;
   {
+    // A series of years is thousands of rows.
+    BusyCursor busy;
     RedrawOff off(*schedule_);
     QList<AppointmentRow> rows;
     QList<std::shared_ptr<CScheduleEl>> stored;

@@ -31,6 +31,30 @@ class RecoveryJournalTest : public KestavoFixture {
     e.row.roomid = e.row.description;
     return e;
   }
+  // The subjects of the changes that could be read, in order.
+  static QStringList subjectsOf(const JournalContents& read) {
+    QStringList subjects;
+    for (const JournalEntry& e : read.changesFrom(0)) subjects << e.row.subject;
+    return subjects;
+  }
+  // A text of the journal and what reading it gives: the subjects of the changes read, and how many
+  // lines could not be.
+  struct ReadCase {
+    const char* what;
+    QByteArray text;
+    QStringList read;
+    int unreadable;
+  };
+  void expectReadAs(const QList<ReadCase>& cases) {
+    for (const ReadCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      writeText(journal.path(), c.text);
+      const JournalContents read = journal.read();
+      EXPECT_EQ(subjectsOf(read), c.read);
+      EXPECT_EQ(read.unreadableFrom(0), c.unreadable);
+      EXPECT_FALSE(read.id.isEmpty());
+    }
+  }
   RecoveryJournal journal{folders.dataFolder};
 };
 
@@ -63,28 +87,13 @@ TEST_F(RecoveryJournalTest, ADamagedLineIsCountedAndTheValidLinesAfterItAreStill
   journal.record(entry(JournalEntry::Change::Added, "{b}", 0, "second"));
   journal.record(entry(JournalEntry::Change::Added, "{c}", 0, "third"));
   const QByteArray whole = bytes(journal.path());
-  struct Case {
-    const char* what;
-    QByteArray text;
-    QStringList read;
-    int unreadable;
-  } cases[] = {
+  expectReadAs({
       {"a changed byte in the second of three lines", QByteArray(whole).replace("second", "sekond"),
        {"first", "third"}, 1},
       {"a line without a checksum", QByteArray(whole).replace("\n", "\n{\"change\":\"add\"}\n").chopped(17),
        {"first", "second", "third"}, 3},
       {"the last line cut short by a crash: never confirmed, not counted", whole.chopped(10), {"first", "second"}, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    writeText(journal.path(), c.text);
-    const JournalContents read = journal.read();
-    QStringList subjects;
-    for (const JournalEntry& e : read.changesFrom(0)) subjects << e.row.subject;
-    EXPECT_EQ(subjects, c.read);
-    EXPECT_EQ(read.unreadableFrom(0), c.unreadable);
-    EXPECT_FALSE(read.id.isEmpty());
-  }
+  });
 }
 
 TEST_F(RecoveryJournalTest, AChangeAfterAnAppendThatWasCutShortIsReadBack) {
@@ -117,9 +126,7 @@ TEST_F(RecoveryJournalTest, AChangeAfterAnAppendThatWasCutShortIsReadBack) {
     c.cutShort();
     journal.record(entry(JournalEntry::Change::Edited, "{a}", 0, "made once there was room again"));
     const JournalContents read = journal.read();
-    QStringList subjects;
-    for (const JournalEntry& e : read.changesFrom(0)) subjects << e.row.subject;
-    EXPECT_EQ(subjects, (QStringList{"first", "made once there was room again"}));
+    EXPECT_EQ(subjectsOf(read), (QStringList{"first", "made once there was room again"}));
     EXPECT_EQ(read.unreadableFrom(0), 0);
   }
 }
@@ -143,12 +150,7 @@ TEST_F(RecoveryJournalTest, ABatchIsReadWholeOrAsDamagedLinesAndOlderJournalsSti
     const QByteArray body = line.mid(17);
     resealed += QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().left(16) + ' ' + body + '\n';
   }
-  struct Case {
-    const char* what;
-    QByteArray text;
-    QStringList read;
-    int unreadable;
-  } cases[] = {
+  expectReadAs({
       {"the batch whole", whole + later, {"before", "b1", "b2", "b3", "after"}, 0},
       {"cut inside its third line", whole.chopped(10), {"before"}, 2},
       {"cut after its second line", whole.left(secondEnd), {"before"}, 2},
@@ -156,16 +158,7 @@ TEST_F(RecoveryJournalTest, ABatchIsReadWholeOrAsDamagedLinesAndOlderJournalsSti
       {"its second line damaged", QByteArray(whole).replace("\"b2\"", "\"B2\""), {"before"}, 3},
       {"its first line missing", whole.left(start) + whole.mid(whole.indexOf('\n', start) + 1), {"before"}, 2},
       {"a journal without batch marks", resealed, {"before", "b1", "b2", "b3"}, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    writeText(journal.path(), c.text);
-    const JournalContents read = journal.read();
-    QStringList subjects;
-    for (const JournalEntry& e : read.changesFrom(0)) subjects << e.row.subject;
-    EXPECT_EQ(subjects, c.read);
-    EXPECT_EQ(read.unreadableFrom(0), c.unreadable);
-  }
+  });
 }
 
 TEST_F(RecoveryJournalTest, AJournalThatIsALinkIsNotRead) {

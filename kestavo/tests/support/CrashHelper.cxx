@@ -93,12 +93,8 @@ int book(const kestavo::AppFolders& folders, int count, int saveEvery) {
   waitToBeKilled();
 }
 
-int bookSeriesCutShort(const kestavo::AppFolders& folders, int days) {
-  kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
-  startUp.run();
-  kestavo::frmmain* window = startUp.mainWindow();
-  if (!window) return 3;
-  CScheduleCol& items = *window->Schedule1()->ScheduleItems();
+int bookSeriesCutShort(kestavo::frmmain& window, int days) {
+  CScheduleCol& items = *window.Schedule1()->ScheduleItems();
   const QDate day = QDate::currentDate();
   const auto item = items.Add(QString(), mv::OleDate::fromDate(day), QStringLiteral("Alice"),
                               mv::OleDate::fromTime(QTime(10, 0)), 60, QStringLiteral("Kill test"));
@@ -116,7 +112,7 @@ int bookSeriesCutShort(const kestavo::AppFolders& folders, int days) {
   std::signal(SIGXFSZ, SIG_DFL);
   rlimit limit{};
   ::getrlimit(RLIMIT_FSIZE, &limit);
-  limit.rlim_cur = static_cast<rlim_t>(QFileInfo(window->journal().path()).size() + 16 * 1024);
+  limit.rlim_cur = static_cast<rlim_t>(QFileInfo(window.journal().path()).size() + 16 * 1024);
   ::setrlimit(RLIMIT_FSIZE, &limit);
   item->GoAfterEdit(&pattern);
   items.AddRecurrence(ItemKey(item->Index()), &pattern);
@@ -196,11 +192,11 @@ int main(int argc, char** argv) {
   if (mode == u"book") {
     return book(folders, args.size() > 3 ? args[3].toInt() : 1, args.size() > 4 ? args[4].toInt() : 0);
   }
-  if (mode == u"series" && args.size() >= 4) return bookSeriesCutShort(folders, args[3].toInt());
-  if (mode == u"bookfull" && args.size() >= 5) {
+  if ((mode == u"bookfull" && args.size() >= 5) || (mode == u"series" && args.size() >= 4)) {
     kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
     startUp.run();
     if (!startUp.mainWindow()) return 3;
+    if (mode == u"series") return bookSeriesCutShort(*startUp.mainWindow(), args[3].toInt());
     return bookThroughAFullDisk(*startUp.mainWindow(), prompt, args[3].toInt(), args[4]);
   }
   try {

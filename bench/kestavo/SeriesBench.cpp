@@ -7,6 +7,7 @@
 
 #include "bench/BenchSupport.h"
 #include "kestavo/data/DatabaseFiles.h"
+#include "kestavo/data/SqliteFile.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/windows/frmmain.h"
 #include "mvschedule/grid/surface/Schedule.h"
@@ -21,7 +22,7 @@ using namespace kestavo;
 
 // A daily appointment repeating up to a day `years` ahead, booked on the schedule page's Daily
 // view: the control lays its occurrences out, the window keeps them for recovery, and the schedule
-// is saved. Each iteration starts on fresh files.
+// is saved. Each iteration books it on an empty schedule.
 static void BM_Kestavo_BookSeries(benchmark::State& state) {
   benchApplication();
   keepFreedMemory();
@@ -29,26 +30,28 @@ static void BM_Kestavo_BookSeries(benchmark::State& state) {
   mv::ScriptedPrompt prompt;
   mv::ScopedPromptService scope(&prompt);
   const QDate today = QDate::currentDate();
+  QTemporaryDir folder;
+  const AppFolders paths{folder.filePath(QStringLiteral("program")), folder.filePath(QStringLiteral("data"))};
+  for (const QString& f : {paths.programFolder, paths.dataFolder}) QDir().mkpath(f);
+  ensureDatabase(paths.programFolder, DbKind::Users);
+  UsersDb(paths.programFolder).addConsultant(QStringLiteral("Alice"));
+  frmmain window(paths);
+  window.Form_Load(nullptr);
+  window.show();
+  window.SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  CScheduleCol& items = *window.Schedule1()->ScheduleItems();
+  CRecurrence pattern;
+  pattern.setStartDate(mv::OleDate::fromDate(today));
+  pattern.setEndDate(mv::OleDate::fromDate(today.addYears(years)));
+  pattern.setEndType(recEndByDate);
   qint64 booked = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    QTemporaryDir folder;
-    AppFolders paths{folder.filePath(QStringLiteral("program")), folder.filePath(QStringLiteral("data"))};
-    for (const QString& f : {paths.programFolder, paths.dataFolder}) QDir().mkpath(f);
-    ensureDatabase(paths.programFolder, DbKind::Users);
-    UsersDb(paths.programFolder).addConsultant(QStringLiteral("Alice"));
-    auto window = std::make_unique<frmmain>(paths);
-    window->Form_Load(nullptr);
-    window->show();
-    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
-    CScheduleCol& items = *window->Schedule1()->ScheduleItems();
+    SqliteFile(dbPath(paths.dataFolder, DbKind::Schedule)).run(QStringLiteral("DELETE FROM schedule"), {}, QString());
+    window.RefreshForm();
     const std::shared_ptr<CScheduleEl> item =
         items.Add(QString(), mv::OleDate::fromDate(today), QStringLiteral("Alice"), mv::OleDate::fromTime(QTime(10, 0)),
                   60, QStringLiteral("Dana Whitfield"));
-    CRecurrence pattern;
-    pattern.setStartDate(mv::OleDate::fromDate(today));
-    pattern.setEndDate(mv::OleDate::fromDate(today.addYears(years)));
-    pattern.setEndType(recEndByDate);
     QApplication::processEvents();
     state.ResumeTiming();
 
@@ -56,11 +59,10 @@ static void BM_Kestavo_BookSeries(benchmark::State& state) {
     item->GoAfterEdit(&pattern);
     items.AddRecurrence(ItemKey(item->Index()), &pattern);
     QApplication::processEvents();
-    window->UpdateSchedule();
+    window.UpdateSchedule();
 
     state.PauseTiming();
     booked += items.Count();
-    window.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(booked);

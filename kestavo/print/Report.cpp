@@ -39,6 +39,9 @@ ReportControl ReportControl::line(const QString& name, int left, int top, int ri
 QFont ReportControl::font() const {
   QFont f(QStringLiteral("Arial"));
   f.setStyleHint(QFont::SansSerif);
+  // No ligatures where the script does not need them: a PDF's "fi" ligature reads back as nothing,
+  // and a name with one in it could not be found or copied from the file.
+  f.setStyleStrategy(QFont::PreferNoShaping);
   f.setPointSizeF(points);
   f.setBold(bold);
   return f;

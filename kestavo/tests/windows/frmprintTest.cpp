@@ -1,5 +1,6 @@
 // Printing from Kestavo: the print dialog and the consultants' schedule, the customer's
 // appointment sheet, the preview, and the commands that start them.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -477,6 +478,47 @@ TEST_F(Printing, AVeryLongConsultantNameKeepsTheDialogNarrowAndShowsWholeInItsTi
   ASSERT_EQ(report.printed.size(), 1u);
   EXPECT_EQ(report.last().item("txtroomname").text, longName);
   EXPECT_EQ(report.last().item("txtroomid").text, "long");
+}
+
+TEST_F(Printing, TheConsultantListDropsOpenWithinTheDialogAndEndsLongNamesInAnEllipsis) {
+  // Regression: the list dropped open as wide as the screen for a 300-character name, cut off.
+  const QString longName = "Alexandra Konstantinopoulou Whitfield " + QString(262, u'x');
+  addConsultants({"Alice", longName, "Bob"});
+  frmprint& d = openDialog();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  QComboBox* box = d.cmbconsultant();
+  const int at = box->findText(longName);
+  ASSERT_GE(at, 0);
+  box->showPopup();
+  QWidget* popup = box->view()->window();
+  ASSERT_TRUE(popup->isVisible());
+  const QRect dialog = d.geometry();
+  const QRect list = popup->geometry();
+  EXPECT_GE(list.width(), box->width());
+  EXPECT_LE(list.left(), box->mapToGlobal(QPoint(0, 0)).x());
+  EXPECT_LE(list.right(), dialog.right()) << "list " << list.right() << ", dialog " << dialog.right();
+  // The long name shows its start and "…", as a row holding just that text would; its tip is whole.
+  QAbstractItemView* view = box->view();
+  const QModelIndex index = box->model()->index(at, 0);
+  EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), longName);
+  const QRect row = view->visualRect(index);
+  ASSERT_FALSE(row.isEmpty());
+  QStyleOptionViewItem option;
+  option.initFrom(view);
+  option.rect = row;
+  option.text = longName;
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  const QRect text = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+  const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  const QString shown = view->fontMetrics().elidedText(longName, Qt::ElideRight, text.width() - 2 * margin);
+  ASSERT_TRUE(shown.startsWith("Alexandra")) << shown.toStdString();
+  ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  const QImage elided = view->viewport()->grab(row).toImage();
+  box->setItemText(at, shown);
+  const QImage expected = view->viewport()->grab(row).toImage();
+  box->setItemText(at, longName);
+  EXPECT_EQ(elided, expected);
+  box->hidePopup();
 }
 
 TEST_F(Printing, ASheetWithoutAJobTypeShowsTheOtherJobAndLeavesTheFormAsItWas) {

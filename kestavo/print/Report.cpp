@@ -228,8 +228,8 @@ class Layouter {
   }
 
   // Keeps a group's header with its first row: the block moves to a new page when it does not fit
-  // on this one and this one holds more than its header.
-  // One taller than a page starts where it is, beside what came before it.
+  // on this one and this one holds more than its header. One taller than a page starts where it
+  // is, beside what came before it.
   void place(const QList<Placed>& block) {
     int height = 0;
     for (const Placed& p : block) height += p.height;

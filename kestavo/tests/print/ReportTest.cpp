@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "kestavo/print/Report.h"
 #include "kestavo/tests/support/ReportScript.h"
@@ -137,11 +138,19 @@ TEST(Report, TheBottomMarginBreaksThePageEarlier) {
                                         "2 GroupHeader1 txtroom B 620", "2 Detail txtwhat three 900"}));
 }
 
-// The width of a line of text in the font the layout measures with, in twips.
-qreal twipsWide(const QString& line, const QFont& font) {
+// The font the layout measures with, in twips.
+QFontMetricsF twipsMetrics(const QFont& font) {
   QFont sized = font;
   sized.setPixelSize(qRound(font.pointSizeF() * 20));
-  return QFontMetricsF(sized).horizontalAdvance(line);
+  return QFontMetricsF(sized);
+}
+qreal twipsWide(const QString& line, const QFont& font) { return twipsMetrics(font).horizontalAdvance(line); }
+
+// A field of the row's "what" that grows with its text.
+ReportControl growingField(const QString& name, const QRect& rect) {
+  ReportControl field = ReportControl::field(name, rect, "what");
+  field.canGrow = true;
+  return field;
 }
 
 QString withoutSpaces(QString text) {
@@ -152,8 +161,7 @@ QString withoutSpaces(QString text) {
 TEST(Report, ATextWiderThanItsFieldGoesOnFurtherLinesAndPushesWhatIsBelowItDown) {
   // A growing field 2000 wide with a label beside it, a label and a rule below it.
   ReportDesign d = smallDesign();
-  ReportControl notes = ReportControl::field("txtnotes", QRect(0, 0, 2000, 270), "what");
-  notes.canGrow = true;
+  const ReportControl notes = growingField("txtnotes", QRect(0, 0, 2000, 270));
   d.detail = {"Detail",
               700,
               {notes, ReportControl::label("Beside", QRect(2100, 0, 1000, 270), "beside"),
@@ -191,7 +199,8 @@ TEST(Report, ATextWiderThanItsFieldGoesOnFurtherLinesAndPushesWhatIsBelowItDown)
       }
     }
     const int grown = field.rect.height() - 270;
-    EXPECT_EQ(field.rect.height(), int(field.lines.size()) * (field.rect.height() / int(field.lines.size())));
+    // A line's height for each line, so that none runs into the next.
+    EXPECT_GE(field.rect.height(), int(field.lines.size()) * std::floor(twipsMetrics(notes.font()).lineSpacing()));
     EXPECT_EQ(layout.item("Beside").rect.top(), field.rect.top());
     EXPECT_EQ(layout.item("Below").rect.top(), field.rect.top() + 300 + grown);
     EXPECT_EQ(layout.item("Rule").rect.top(), field.rect.top() + 600 + grown);
@@ -202,11 +211,9 @@ TEST(Report, ATextWiderThanItsFieldGoesOnFurtherLinesAndPushesWhatIsBelowItDown)
 
 TEST(Report, ASectionTallerThanAPageGoesOnOverTheNextPagesWithNothingLost) {
   ReportDesign d = smallDesign();
-  ReportControl notes = ReportControl::field("txtnotes", QRect(1000, 0, 3000, 270), "what");
-  notes.canGrow = true;
   d.detail = {"Detail",
               600,
-              {ReportControl::label("When", QRect(0, 0, 900, 270), "9:00 AM"), notes,
+              {ReportControl::label("When", QRect(0, 0, 900, 270), "9:00 AM"), growingField("txtnotes", QRect(1000, 0, 3000, 270)),
                ReportControl::label("After", QRect(1000, 300, 1000, 270), "after")},
               {}};
   QStringList words;

@@ -24,8 +24,9 @@ ReportDesign scheduleReportDesign() {
                                         QStringLiteral("Sales Consultant Schedule"), 14.25, true)},
                   {}};
   d.groupHeaders = {
-      {QStringLiteral("GroupHeader1"), 315, {growing(ReportControl::field(QStringLiteral("txtroomname"), tw(0, 0, 3510, 270),
-                                                                QStringLiteral("roomname"), 12, true))},
+      {QStringLiteral("GroupHeader1"), 315,
+       {growing(ReportControl::field(QStringLiteral("txtroomname"), tw(0, 0, 3510, 270), QStringLiteral("roomname"), 12,
+                                     true))},
        QStringLiteral("roomname")},
       {QStringLiteral("GroupHeader2"), 585,
        {ReportControl::field(QStringLiteral("txtstartdate"), tw(990, 90, 1440, 270), QStringLiteral("startdate"), 12,
@@ -34,7 +35,8 @@ ReportDesign scheduleReportDesign() {
   };
   d.detail = {QStringLiteral("Detail"), 480,
               {ReportControl::field(QStringLiteral("txtstarttime"), tw(1530, 0, 1710, 270), QStringLiteral("starttime")),
-               growing(ReportControl::field(QStringLiteral("txtroomid"), tw(3960, 0, 5040, 270), QStringLiteral("roomid")))},
+               growing(ReportControl::field(QStringLiteral("txtroomid"), tw(3960, 0, 5040, 270),
+                                            QStringLiteral("roomid")))},
               {}};
   d.pageFooter = {QStringLiteral("PageFooter"), 15, {}, {}};
   return d;

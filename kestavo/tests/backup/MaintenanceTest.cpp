@@ -116,7 +116,8 @@ TEST_F(MaintenanceTest, EachRepairKeepsItsOwnDamagedFileAndSaysWhere) {
     const char* subject;
     const char* kept;
   };
-  const Step steps[] = {{"first", "schedule.mdb.bak"}, {"second", "schedule.mdb.1.bak"}, {"third", "schedule.mdb.2.bak"}};
+  const Step steps[] = {
+      {"first", "schedule.mdb.bak"}, {"second", "schedule.mdb.1.bak"}, {"third", "schedule.mdb.2.bak"}};
   QList<std::pair<QString, QByteArray>> damaged;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.subject);
@@ -128,9 +129,11 @@ TEST_F(MaintenanceTest, EachRepairKeepsItsOwnDamagedFileAndSaysWhere) {
     const RepairOutcome outcome = repairDatabase(schedule, DbKind::Schedule);
     ASSERT_EQ(outcome.state, RepairOutcome::Repaired) << outcome.detail.toStdString();
     EXPECT_EQ(outcome.kept.toStdString(), step.kept);
+    // Named as the message names the database: by its name alone, or with its folder.
     EXPECT_TRUE(repairReport(outcome, "schedule.mdb").endsWith(QStringLiteral("kept as %1.").arg(step.kept)));
-    EXPECT_TRUE(repairReport(outcome, schedule).endsWith(QStringLiteral("kept as %1/%2.").arg(folders.dataFolder, step.kept)))
-        << repairReport(outcome, schedule).toStdString();
+    const QString withFolder = repairReport(outcome, schedule);
+    EXPECT_TRUE(withFolder.endsWith(QStringLiteral("kept as %1/%2.").arg(folders.dataFolder, step.kept)))
+        << withFolder.toStdString();
   }
   for (const auto& [kept, content] : damaged) EXPECT_EQ(bytes(kept), content) << kept.toStdString();
   EXPECT_EQ(sqlValue(schedule, "SELECT group_concat(Subject) FROM schedule").toString(), "first,second,third");

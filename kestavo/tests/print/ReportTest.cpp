@@ -165,7 +165,8 @@ TEST(Report, ATextWiderThanItsFieldGoesOnFurtherLinesAndPushesWhatIsBelowItDown)
   d.detail = {"Detail",
               700,
               {notes, ReportControl::label("Beside", QRect(2100, 0, 1000, 270), "beside"),
-               ReportControl::label("Below", QRect(0, 300, 1000, 270), "below"), ReportControl::line("Rule", 0, 600, 3000)},
+               ReportControl::label("Below", QRect(0, 300, 1000, 270), "below"),
+               ReportControl::line("Rule", 0, 600, 3000)},
               {}};
   struct Case {
     const char* what;
@@ -173,7 +174,8 @@ TEST(Report, ATextWiderThanItsFieldGoesOnFurtherLinesAndPushesWhatIsBelowItDown)
     QStringList firstLines;  // how the text starts on paper, where the font does not decide it
   };
   const Case cases[] = {
-      {"words", "Gate code 4417, dog in the yard; ring twice and wait at the side door for the owner to come round.", {}},
+      {"words", "Gate code 4417, dog in the yard; ring twice and wait at the side door for the owner to come round.",
+       {}},
       {"a word wider than the field", QString(120, u'x'), {}},
       {"lines of their own", "Dana Whitfield\n\n12 Elm Street, Springfield, Illinois, across from the old mill",
        {"Dana Whitfield", ""}},
@@ -213,7 +215,8 @@ TEST(Report, ASectionTallerThanAPageGoesOnOverTheNextPagesWithNothingLost) {
   ReportDesign d = smallDesign();
   d.detail = {"Detail",
               600,
-              {ReportControl::label("When", QRect(0, 0, 900, 270), "9:00 AM"), growingField("txtnotes", QRect(1000, 0, 3000, 270)),
+              {ReportControl::label("When", QRect(0, 0, 900, 270), "9:00 AM"),
+               growingField("txtnotes", QRect(1000, 0, 3000, 270)),
                ReportControl::label("After", QRect(1000, 300, 1000, 270), "after")},
               {}};
   QStringList words;

@@ -58,7 +58,9 @@ class ReportScript {
     QProcess render;
     render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), path,
                                               folder.filePath(QStringLiteral("page"))});
-    if (!render.waitForFinished(30000) || render.exitStatus() != QProcess::NormalExit || render.exitCode() != 0) return {};
+    const bool rendered =
+        render.waitForFinished(30000) && render.exitStatus() == QProcess::NormalExit && render.exitCode() == 0;
+    if (!rendered) return {};
     QList<QImage> pages;
     // Named page-1.pgm, or page-01.pgm and on for ten pages or more: in order once sorted.
     for (const QString& name : QDir(folder.path()).entryList({QStringLiteral("page-*.pgm")}, QDir::Files, QDir::Name))

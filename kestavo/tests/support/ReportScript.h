@@ -70,7 +70,8 @@ class ReportScript {
   // The text poppler reads from a PDF (pdftotext), pages in order; empty when it could not.
   static QString pdfText(const QString& path) {
     QProcess read;
-    read.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    read.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     if (!read.waitForFinished(30000) || read.exitStatus() != QProcess::NormalExit || read.exitCode() != 0) return {};
     return QString::fromUtf8(read.readAllStandardOutput());
   }

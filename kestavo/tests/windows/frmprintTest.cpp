@@ -359,8 +359,8 @@ TEST_P(PrintingOnPaper, LongTextsWrapInsideTheMarginsAndEveryWordIsPrinted) {
       "Alexandra Konstantinopoulou Whitfield, Senior Residential Comfort Advisor for the Northern and Western "
       "Territories, Springfield Regional Office, Heating Ventilation and Air Conditioning Division, Certified "
       "Installer Liaison for Weekend and Evening Appointments across the Greater Lakeshore Metropolitan Area";
-  const QString subject = "Annual furnace inspection and humidifier filter replacement; the customer also asks for "
-                          "a quote on a two stage heat pump because the blower is loud, gate code 4417, dog in the yard";
+  const QString subject = "Annual furnace inspection and humidifier filter replacement; the customer also asks for a "
+                          "quote on a two stage heat pump because the blower is loud, gate code 4417, dog in the yard";
   const QString display = "Dana Whitfield\r\n12 Elm Street, Apartment 4, the rear entrance beside the garage off the "
                           "alley behind the bakery on Market Street\r\nSpringfield, IL 62701\r\n555-0100";
   const QString notes =
@@ -436,7 +436,8 @@ TEST_P(PrintingOnPaper, LongTextsWrapInsideTheMarginsAndEveryWordIsPrinted) {
     const QStringList printed = wordsOf(ReportScript::pdfText(pdf));
     ASSERT_FALSE(printed.isEmpty()) << "pdftotext (poppler-utils) read no text";
     for (const QString& text : texts)
-      EXPECT_TRUE(inOrder(wordsOf(text), printed)) << text.toStdString() << "\n---\n" << printed.join(u' ').toStdString();
+      EXPECT_TRUE(inOrder(wordsOf(text), printed))
+          << text.toStdString() << "\n---\n" << printed.join(u' ').toStdString();
   }
 }
 

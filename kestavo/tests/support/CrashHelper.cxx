@@ -39,13 +39,13 @@
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppFolders.h"
 #include "kestavo/startup/StartUp.h"
-#include "kestavo/tests/support/FullDisk.h"
 #include "kestavo/windows/frmmain.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "platform/OleDate.h"
 #include "platform/ScriptedPrompt.h"
+#include "platform/testing/FullDisk.h"
 
 namespace {
 

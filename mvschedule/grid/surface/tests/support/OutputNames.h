@@ -87,14 +87,13 @@ class OutputNames {
         EXPECT_TRUE(written);
         EXPECT_EQ(boxes() - boxesBefore, 0) << lastBox().toStdString();
         const auto now = identity(c.path);
-        ASSERT_TRUE(now.has_value());
-        EXPECT_EQ(now->first, mode_t(S_IFREG));
+        EXPECT_EQ(now ? now->first : 0, mode_t(S_IFREG));
         after.removeOne(QFileInfo(c.path).fileName());
         EXPECT_EQ(after, before);
       } else {
         EXPECT_FALSE(written);
-        ASSERT_EQ(boxes() - boxesBefore, 1);
-        const QString text = lastBox();
+        EXPECT_EQ(boxes() - boxesBefore, 1);
+        const QString text = boxes() > boxesBefore ? lastBox() : QString();
         EXPECT_TRUE(text.contains(c.path)) << text.toStdString();
         EXPECT_TRUE(text.contains(c.refusal)) << text.toStdString();
         EXPECT_EQ(identity(c.path), was);

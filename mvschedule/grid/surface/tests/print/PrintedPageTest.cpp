@@ -280,10 +280,9 @@ TEST_F(PrintedPage, TimeDownStretchEndsInAClosingLineThatClosesItsItems) {
     const QImage page = printed();
     GridGeometry& g = context().geometry();
     const int last = page.height() - 1;
-    QString other;
-    for (int x = g.leftMarginCor(); x < page.width(); ++x)
-      if (page.pixelColor(x, last) != grid) other += QStringLiteral(" %1:%2").arg(x).arg(page.pixelColor(x, last).name());
-    EXPECT_TRUE(other.isEmpty()) << "the last row is not the grid's colour at" << other.toStdString();
+    int other = 0;
+    for (int x = g.leftMarginCor(); x < page.width(); ++x) other += page.pixelColor(x, last) != grid ? 1 : 0;
+    EXPECT_EQ(other, 0) << "pixels of the last row in another colour than the grid's";
     // The item in the first column, filled to the line that closes it.
     const int inItem = g.leftMarginCor() + g.columnWidth() * 3 / 4;
     EXPECT_EQ(page.pixelColor(inItem, last - 1), fill);

@@ -74,10 +74,15 @@ int drawText(QPainter& painter, const QString& text, QRect& r, unsigned format) 
   const bool rightToLeft = (format & DtRtlReading) || t.isRightToLeft();
   const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
 
-  if (format & DtCalcRect) {
+  // What the text covers from r's corner, lines broken at r's width where words break.
+  const auto measure = [&] {
     const int wrapWidth = (format & DtWordBreak) && !(format & DtSingleLine) ? std::max(0, r.width()) : 0;
     const int measureFlags = flags & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
-    const QRect bound = metrics.boundingRect(QRect(0, 0, wrapWidth, 0), measureFlags | Qt::AlignLeft | Qt::AlignTop, t);
+    return metrics.boundingRect(QRect(0, 0, wrapWidth, 0), measureFlags | Qt::AlignLeft | Qt::AlignTop, t);
+  };
+
+  if (format & DtCalcRect) {
+    const QRect bound = measure();
     r.setWidth(bound.width());
     r.setHeight(bound.height());
     return bound.height();
@@ -85,13 +90,9 @@ int drawText(QPainter& painter, const QString& text, QRect& r, unsigned format) 
 
   if (r.isEmpty() && !(format & DtNoClip)) return 0;
   int placed = flags;
-  if (rightToLeft && !(format & DtRight)) {
-    // Too wide for r, a right-to-left text starts at r's right edge and is cut at its own end.
-    const int wrapWidth = (format & DtWordBreak) && !(format & DtSingleLine) ? std::max(0, r.width()) : 0;
-    const int measureFlags = flags & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
-    if (metrics.boundingRect(QRect(0, 0, wrapWidth, 0), measureFlags | Qt::AlignLeft | Qt::AlignTop, t).width() > r.width())
-      placed = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight | Qt::AlignAbsolute;
-  }
+  // Too wide for r, a right-to-left text starts at r's right edge and is cut at its own end.
+  if (rightToLeft && !(format & DtRight) && measure().width() > r.width())
+    placed = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight | Qt::AlignAbsolute;
   QRect drawn;
   painter.save();
   painter.setLayoutDirection(direction);

@@ -11,9 +11,10 @@
 #include <QIODevice>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
+#include <utility>
 
 namespace mv::files {
 
@@ -124,32 +125,32 @@ Folder::~Folder() {
 
 QString Folder::filePath(const QString& name) const { return QDir(path_).filePath(name); }
 
-Target Folder::state(const QString& name) const {
+std::optional<struct stat> Folder::lookUp(const QString& name) const {
   if (!bareName(name)) throw accessError(filePath(name), QStringLiteral("no file name"));
   struct stat st {};
-  if (::fstatat(fd_, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) return Target::Missing;
-    throw accessError(filePath(name), reasonFor(errno));
-  }
-  if (S_ISLNK(st.st_mode)) throw accessError(filePath(name), whyNotAFile(st.st_mode));
-  return S_ISREG(st.st_mode) ? Target::File : Target::NotAFile;
+  if (::fstatat(fd_, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return st;
+  if (errno == ENOENT) return std::nullopt;
+  throw accessError(filePath(name), reasonFor(errno));
+}
+
+Target Folder::state(const QString& name) const {
+  const std::optional<struct stat> st = lookUp(name);
+  if (!st) return Target::Missing;
+  if (S_ISLNK(st->st_mode)) throw accessError(filePath(name), whyNotAFile(st->st_mode));
+  return S_ISREG(st->st_mode) ? Target::File : Target::NotAFile;
 }
 
 void Folder::checkWritable(const QString& name, bool replaceFile) const {
-  if (!bareName(name)) throw accessError(filePath(name), QStringLiteral("no file name"));
-  struct stat st {};
-  if (::fstatat(fd_, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) return;
-    throw accessError(filePath(name), reasonFor(errno));
-  }
-  if (const QString why = whyNotAFile(st.st_mode); !why.isEmpty()) throw accessError(filePath(name), why);
+  const std::optional<struct stat> st = lookUp(name);
+  if (!st) return;
+  if (const QString why = whyNotAFile(st->st_mode); !why.isEmpty()) throw accessError(filePath(name), why);
   if (!replaceFile) throw accessError(filePath(name), QStringLiteral("the file exists, and Overwrite is False"));
   // The sticky bit lets only the file's owner, the folder's owner or root take a name away; found
   // out at the rename, it would cost the whole job and blame the folder.
   struct stat folder {};
   if (::fstat(fd_, &folder) != 0 || !(folder.st_mode & S_ISVTX)) return;
   const uid_t user = fileSystemUser();
-  if (user != 0 && st.st_uid != user && folder.st_uid != user)
+  if (user != 0 && st->st_uid != user && folder.st_uid != user)
     throw accessError(filePath(name),
                       QStringLiteral("it belongs to another user, and its folder lets only a file's owner replace it"));
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "platform/MvError.h"
 
@@ -60,6 +63,9 @@ class Folder {
   void removeTemporary(const QString& temporary) const;
 
  private:
+  // What stands under the bare name (lstat), nothing when it is free; throws for a name that is
+  // none or cannot be looked at.
+  std::optional<struct stat> lookUp(const QString& name) const;
   // Makes the temporary file of makeTemporary, names it in `made` and returns it open for writing.
   int createTemporary(const QString& name, QString& made) const;
 

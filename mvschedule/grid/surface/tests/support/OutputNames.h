@@ -9,10 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -51,12 +53,6 @@ class OutputNames {
     makeStickyFolderWithSomeoneElsesFile();
   }
 
-  // The folder's entries, hidden ones included.
-  QStringList entries(const QString& subfolder = QString()) const {
-    return QDir(subfolder.isEmpty() ? folder_.path() : folder_.filePath(subfolder))
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  }
-
   // What stands under the path (lstat): its type and inode, to tell it was left as it was.
   static std::optional<std::pair<mode_t, ino_t>> identity(const QString& path) {
     struct stat st {};
@@ -73,7 +69,7 @@ class OutputNames {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.label.toStdString());
       const QString where = QFileInfo(c.path).path();
-      const QStringList before = QDir(where).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+      const QStringList before = entries(where);
       const auto was = identity(c.path);
       const int boxesBefore = boxes();
       bool written = false;
@@ -82,7 +78,7 @@ class OutputNames {
         if (c.asNobody) nobody.emplace();
         written = write(c.path);
       }
-      QStringList after = QDir(where).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+      QStringList after = entries(where);
       if (c.refusal.isEmpty()) {
         EXPECT_TRUE(written);
         EXPECT_EQ(boxes() - boxesBefore, 0) << lastBox().toStdString();
@@ -106,6 +102,11 @@ class OutputNames {
   QStringList skipped;
 
  private:
+  // A folder's entries, hidden ones (a temporary file left behind) included.
+  static QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  }
+
   QByteArray native(const QString& name) const { return QFile::encodeName(folder_.filePath(name)); }
 
   void add(const char* label, const QString& name, const QString& refusal, bool asNobody = false) {

@@ -48,7 +48,6 @@
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppFolders.h"
 #include "kestavo/startup/StartUp.h"
-#include "kestavo/tests/support/FullDisk.h"
 #include "kestavo/windows/frmmain.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -56,6 +55,7 @@
 #include "mvschedule/model/recurrence/CRecurrence.h"
 #include "platform/OleDate.h"
 #include "platform/ScriptedPrompt.h"
+#include "platform/testing/FullDisk.h"
 
 namespace {
 

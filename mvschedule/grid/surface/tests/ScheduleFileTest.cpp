@@ -16,6 +16,7 @@
 #include "mvschedule/grid/surface/ImportProgress.h"
 #include "mvschedule/grid/surface/DroppedFiles.h"
 #include "mvschedule/grid/surface/ScheduleFile.h"
+#include "mvschedule/grid/surface/tests/support/OutputNames.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/ScheduleItemsXml.h"
@@ -31,6 +32,7 @@
 #include "mvschedule/model/xml/XmlDoc.h"
 #include "platform/Clock.h"
 #include "platform/PropertyBag.h"
+#include "platform/testing/FullDisk.h"
 #include "platform/testing/Snapshots.h"
 
 namespace {
@@ -191,6 +193,54 @@ TEST_F(ScheduleFileTest, ExistingFileIsReplacedOnlyWithOverwrite) {
   EXPECT_TRUE(readAll(path).contains("<MvSchedule"));
   // Nothing but the file itself is left in its folder.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"kept.qsf"}));
+}
+
+// Saved with Overwrite over a named pipe, the schedule replaced the pipe with a file and the save
+// said True. As for printing: anything but a free name or a plain file this user may replace is
+// refused with the file and the true reason and left as it is, and every name the file system
+// takes is saved to (the temporary name beside it stays within the length a name may have).
+TEST_F(ScheduleFileTest, OnlyAFreeNameOrAPlainFileThisUserMayReplaceIsSavedTo) {
+  fillSchedule(*control);
+  const OutputNames names;
+  names.check(
+      [&](const QString& path) {
+        CXMLParameters options = everything(path);
+        options.setOverwrite(true);
+        const bool saved = control->ExportXML(options);
+        if (saved) {
+          CXMLParameters check = everything(path);
+          check.setVerifyOnly(true);
+          EXPECT_TRUE(control->ImportXML(check));
+        }
+        return saved;
+      },
+      [&] { return boxes(); }, [&] { return prompt_.lastMessage().text; });
+}
+
+// A disk that filled up while the schedule was saved said "could not be written: Unknown error".
+// The box names the file and the full disk, and the old file stays as it was with nothing left
+// beside it. Needs a small file system of its own (root with the right to mount).
+TEST_F(ScheduleFileTest, AFullDiskAtASaveSaysSoAndKeepsTheOldFile) {
+  fillSchedule(*control);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  if (!mountSmallVolume(folder.path(), 16 * 1024)) GTEST_SKIP() << "no small file system of our own";
+  const auto unmount = qScopeGuard([&] { unmountSmallVolume(folder.path()); });
+  const QString path = folder.filePath(QStringLiteral("week.qsf"));
+  writeAll(path, "the old file");
+  // Many times larger than the disk.
+  for (int i = 0; i < 200; ++i)
+    control->ScheduleItems()->Add(QString(), day(2002, 3, 4), "Studio", 9 / 24.0, 30, QString(200, QLatin1Char('x')));
+  CXMLParameters options = everything(path);
+  options.setOverwrite(true);
+  EXPECT_FALSE(control->ExportXML(options));
+  ASSERT_EQ(boxes(), 1);
+  const QString text = prompt_.lastMessage().text;
+  EXPECT_TRUE(text.contains(path)) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("the disk is full"))) << text.toStdString();
+  EXPECT_EQ(readAll(path), "the old file");
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("week.qsf")});
 }
 
 TEST_F(ScheduleFileTest, BusyPointerShowsForTheCallAndIsGoneAfterIt) {

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include "platform/ControlSupport.h"
@@ -75,6 +76,36 @@ QIcon noteIcon() {
   return icon;
 }
 
+// A list whose rename box keeps its place while items are added. Qt lays every item out again on
+// each insertion while a box is open, and a scroll bar that appears halfway through resizes the view
+// while the items have no places yet: the box, found without a place, was hidden and its rename
+// ended. The box is placed once a layout is whole, and an insertion leaves the layout to the
+// pending one, so adds stay cheap while a rename is open.
+class NoteListView : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+  void doItemsLayout() override {
+    {
+      const QScopedValueRollback<bool> hold(holdEditors_, true);
+      QListWidget::doItemsLayout();
+    }
+    QListWidget::updateEditorGeometries();
+  }
+
+ protected:
+  void rowsInserted(const QModelIndex& parent, int start, int end) override {
+    const QScopedValueRollback<bool> hold(holdEditors_, true);
+    QListWidget::rowsInserted(parent, start, end);
+  }
+  void updateEditorGeometries() override {
+    if (!holdEditors_) QListWidget::updateEditorGeometries();
+  }
+
+ private:
+  bool holdEditors_ = false;
+};
+
 const char* const kKeys[] = {"AllowInterWindowDrop", "AllowCopy",          "AllowDragFromFile", "AllowDragToFile",
                              "AllowOtherDrops",      "Enabled",            "DefaultDialogModal", "DefaultDialogFloater",
                              "AllowEdit",            "AllowDelete",        "View",               "BackColor",
@@ -137,7 +168,7 @@ void Notes::build() {
   notes_->setObjectName(QStringLiteral("NoteCol"));
   connectCollection();
   tempFile_ = std::make_unique<CTempFile>();
-  list_ = new QListWidget(this);
+  list_ = new NoteListView(this);
   list_->setObjectName(QStringLiteral("lvwNotes"));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -271,7 +302,7 @@ void Notes::addListItem(const std::shared_ptr<CNoteEl>& note) {
   mv::reportErrors(kModule, "AddToListView", [&] {
     if (!note) return;
     static const QIcon icon = noteIcon();
-    const QSignalBlocker block(list_);
+    // Not under a signal blocker: a rename the insertion ends must still reach its note.
     auto* item = new QListWidgetItem(icon, note->Text());
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     list_->addItem(item);
@@ -391,7 +422,8 @@ std::shared_ptr<CNoteEl> Notes::SelectedItem() const {
 void Notes::setSelectedItem(const std::shared_ptr<CNoteEl>& note) {
   mv::reportErrors(kModule, "SelectedItem", [&] {
     const qint32 index = note && note->Parent() == notes_ ? note->Index() : 0;
-    const QSignalBlocker block(list_);
+    // Not under a signal blocker: moving the current item ends an open rename, which must reach
+    // its note.
     if (index < 1 || index > list_->count()) {
       list_->clearSelection();
       list_->setCurrentItem(nullptr);

@@ -32,6 +32,15 @@ class NotesControlTest : public NotesFixture {
     QObject::disconnect(keep);
     QApplication::processEvents();
   }
+  // F2 on item i; the rename box it opens, or nullptr.
+  QLineEdit* startRename(int row) {
+    list().setCurrentRow(row);
+    list().setFocus();
+    QTest::keyClick(&list(), Qt::Key_F2);
+    for (auto* box : list().viewport()->findChildren<QLineEdit*>())
+      if (box->isVisible()) return box;
+    return nullptr;
+  }
   void doubleClickEmptySpace() {
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(390, 290));
   }
@@ -59,6 +68,79 @@ TEST_F(NotesControlTest, ListItemIShowsNoteIAfterAddRemoveAndRename) {
   QApplication::processEvents();
   EXPECT_EQ(texts(), QStringList({"omega", "delta"}));
   EXPECT_EQ(captions(), texts());
+}
+
+// Notes added by the host while a rename box was open could close the box when they made the
+// list's scroll bar appear: the typed name went into the list's caption but not into its note, and
+// no AfterEditText was raised. The box stays open through the adds, and the rename reaches its note
+// with its event.
+TEST_F(NotesControlTest, ARenameOpenWhileTheHostAddsNotesReachesItsNote) {
+  struct Case {
+    qint32 view;
+    QSize size;
+    int adds;
+  };
+  const Case cases[] = {{nvcLargeIcons, {400, 300}, 1},    {nvcLargeIcons, {400, 300}, 10},
+                        {nvcLargeIcons, {400, 300}, 20},   {nvcLargeIcons, {400, 300}, 30},
+                        {nvcLargeIcons, {400, 300}, 200},  {nvcLargeIcons, {1024, 768}, 10},
+                        {nvcLargeIcons, {1024, 768}, 100}, {nvcLargeIcons, {1024, 768}, 300},
+                        {nvcSmallIcons, {400, 300}, 60},   {nvcList, {400, 300}, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("view %1, %2 x %3, %4 adds")
+                     .arg(c.view)
+                     .arg(c.size.width())
+                     .arg(c.size.height())
+                     .arg(c.adds)
+                     .toStdString());
+    notes().Clear();
+    control->setView(c.view);
+    control->resize(c.size);
+    // The fourth item moves to the next line when a scroll bar narrows the large icons.
+    addNotes({"alpha", "beta", "gamma", "delta"});
+    QApplication::processEvents();
+    QList<std::pair<qint32, QString>> renames;
+    const auto log = QObject::connect(control.get(), &Notes::AfterEditText,
+                                      [&](qint32 index, QString& data) { renames.append({index, data}); });
+    QPointer<QLineEdit> editor = startRename(3);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("renamed");
+    for (int i = 0; i < c.adds; ++i) notes().Add(QStringLiteral("added %1").arg(i));
+    QApplication::processEvents();
+    // The box stays open over its item, and Enter ends the rename.
+    ASSERT_TRUE(editor && editor->isVisible());
+    EXPECT_TRUE(renames.isEmpty());
+    EXPECT_TRUE(list().visualItemRect(list().item(3)).contains(editor->geometry().center()));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QObject::disconnect(log);
+    EXPECT_EQ(notes().Item(4)->Text(), "renamed");
+    EXPECT_EQ(captions(), texts());
+    EXPECT_EQ(renames, (QList<std::pair<qint32, QString>>{{4, "renamed"}}));
+    CXMLNoteParameters options;
+    ASSERT_TRUE(control->ExportXML(options));
+    EXPECT_TRUE(options.XMLString().contains("<Text>renamed</Text>"));
+  }
+}
+
+// A host that set SelectedItem while a rename box was open ended the rename into the caption only.
+TEST_F(NotesControlTest, ARenameEndedByTheHostSelectingReachesItsNote) {
+  for (const qint32 selected : {2, 0}) {
+    SCOPED_TRACE(selected);
+    notes().Clear();
+    addNotes({"alpha", "beta"});
+    QList<std::pair<qint32, QString>> renames;
+    const auto log = QObject::connect(control.get(), &Notes::AfterEditText,
+                                      [&](qint32 index, QString& data) { renames.append({index, data}); });
+    QPointer<QLineEdit> editor = startRename(0);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("renamed");
+    control->setSelectedItem(selected ? notes().Item(selected) : nullptr);
+    QApplication::processEvents();
+    QObject::disconnect(log);
+    EXPECT_EQ(texts(), QStringList({"renamed", "beta"}));
+    EXPECT_EQ(captions(), texts());
+    EXPECT_EQ(renames, (QList<std::pair<qint32, QString>>{{1, "renamed"}}));
+  }
 }
 
 TEST_F(NotesControlTest, EnterThatEndsARenameOpensNoNoteWindow) {

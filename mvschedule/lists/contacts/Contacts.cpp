@@ -475,11 +475,19 @@ void Contacts::WriteProperties(mv::PropertyBag& bag) const {
 void Contacts::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   mv::ignoreErrors([&] {
+    // A selected card that was whole stays whole: the size decides which column each card lies in
+    // and how many columns are whole. One the user scrolled away from stays away.
+    const std::shared_ptr<CContactEl> selected = d_->selected;
+    const bool keepSelected = selected && !d_->layoutDirty && selected->Column > 0 && shownWhole(*selected);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     d_->surface->setGeometry(0, 0, width(), std::max(0, height() - bar));
     d_->hScroll->setGeometry(0, std::max(0, height() - bar), ClientWidth(), bar);
     hideControls();
     d_->layoutDirty = true;
+    if (keepSelected) {
+      layoutCards();
+      showItem(*selected);
+    }
     Refresh();
     emit Resize();
   });

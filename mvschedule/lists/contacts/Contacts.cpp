@@ -23,6 +23,7 @@
 #include "platform/ColorRef.h"
 #include "platform/ErrorBox.h"
 #include "platform/PropertyBag.h"
+#include "platform/TextBoxes.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -82,6 +83,7 @@ Contacts::Contacts(QWidget* parent) : QWidget(parent), d_(std::make_unique<Priva
 
   d_->editor = new QLineEdit(d_->surface);
   d_->editor->setObjectName(QStringLiteral("txtEdit"));
+  mv::takeAnyLength(d_->editor);
   d_->editor->setFrame(false);
   d_->editor->hide();
   d_->editor->installEventFilter(this);

@@ -455,6 +455,29 @@ TEST_F(ContactsFixture, InPlaceCommitWritesTheRowItOpenedOnWhenTheFieldIsEmptied
   EXPECT_EQ(a->PhoneHome(), "555 0101");
 }
 
+// The in-place editor cut a value at 32,767 characters and Enter stored the cut text.
+TEST_F(ContactsFixture, TheInPlaceEditorNeverCutsAValue) {
+  const QString address = QString(32766, u'a') + QStringLiteral(u"\U0001F600") + QString(100, u'b');
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "a letter typed at the end" : "nothing typed");
+    col().Clear();
+    auto a = add("Abel", 2);
+    a->setAddress(address);
+    control.setSelectedItem(a);
+    QTest::keyClick(surface(), Qt::Key_F2);
+    ASSERT_TRUE(control.IsEditing());
+    auto* editor = control.findChild<QLineEdit*>("txtEdit");
+    if (typed) {
+      QTest::keyClick(editor, Qt::Key_End);
+      QTest::keyClick(editor, Qt::Key_C);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    const QString expected = typed ? address + "c" : address;
+    EXPECT_EQ(a->Address().size(), expected.size());
+    EXPECT_TRUE(a->Address() == expected);
+  }
+}
+
 TEST_F(ContactsFixture, RefusedHostTextRaisesInvalidData) {
   col().ExtraFields()->Add("Size", sdtNumber);
   control.setDisplayExtraFields(true);

@@ -6,12 +6,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include "platform/ControlSupport.h"
@@ -28,6 +30,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/PromptService.h"
 #include "platform/PropertyBag.h"
+#include "platform/TextBoxes.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -106,6 +109,18 @@ class NoteListView : public QListWidget {
   bool holdEditors_ = false;
 };
 
+// The rename box takes a text of any length: a long note would otherwise come back from a rename
+// cut at 32,767 characters.
+class NoteRenameDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* box = qobject_cast<QLineEdit*>(editor)) mv::takeAnyLength(box);
+    return editor;
+  }
+};
+
 const char* const kKeys[] = {"AllowInterWindowDrop", "AllowCopy",          "AllowDragFromFile", "AllowDragToFile",
                              "AllowOtherDrops",      "Enabled",            "DefaultDialogModal", "DefaultDialogFloater",
                              "AllowEdit",            "AllowDelete",        "View",               "BackColor",
@@ -170,6 +185,7 @@ void Notes::build() {
   tempFile_ = std::make_unique<CTempFile>();
   list_ = new NoteListView(this);
   list_->setObjectName(QStringLiteral("lvwNotes"));
+  list_->setItemDelegate(new NoteRenameDelegate(list_));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setDragEnabled(false);

@@ -143,6 +143,18 @@ TEST_F(NotesControlTest, ARenameEndedByTheHostSelectingReachesItsNote) {
   }
 }
 
+// The rename box cut a note's text at 32,767 characters, and Enter stored the cut text.
+TEST_F(NotesControlTest, ARenameNeverCutsANote) {
+  const QString text = QString(32766, u'a') + QStringLiteral(u"\U0001F600") + QString(100, u'b');
+  notes().Add(text);
+  QLineEdit* editor = startRename(0);
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(notes().Item(1)->Text().size(), text.size());
+  EXPECT_TRUE(notes().Item(1)->Text() == text);
+}
+
 TEST_F(NotesControlTest, EnterThatEndsARenameOpensNoNoteWindow) {
   addNotes({"alpha", "beta"});
   int beforeEdits = 0;

@@ -79,19 +79,28 @@ TEST_F(NotesControlTest, ARenameOpenWhileTheHostAddsNotesReachesItsNote) {
     qint32 view;
     QSize size;
     int adds;
+    bool imported = false;  // in one import of a note text, else one Add each
   };
-  const Case cases[] = {{nvcLargeIcons, {400, 300}, 1},    {nvcLargeIcons, {400, 300}, 10},
-                        {nvcLargeIcons, {400, 300}, 20},   {nvcLargeIcons, {400, 300}, 30},
-                        {nvcLargeIcons, {400, 300}, 200},  {nvcLargeIcons, {1024, 768}, 10},
-                        {nvcLargeIcons, {1024, 768}, 100}, {nvcLargeIcons, {1024, 768}, 300},
-                        {nvcSmallIcons, {400, 300}, 60},   {nvcList, {400, 300}, 60}};
+  const Case cases[] = {{nvcLargeIcons, {400, 300}, 1},       {nvcLargeIcons, {400, 300}, 10},
+                        {nvcLargeIcons, {400, 300}, 20},      {nvcLargeIcons, {400, 300}, 30},
+                        {nvcLargeIcons, {400, 300}, 200},     {nvcLargeIcons, {1024, 768}, 10},
+                        {nvcLargeIcons, {1024, 768}, 100},    {nvcLargeIcons, {1024, 768}, 300},
+                        {nvcSmallIcons, {400, 300}, 60},      {nvcList, {400, 300}, 60},
+                        {nvcLargeIcons, {400, 300}, 30, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(QStringLiteral("view %1, %2 x %3, %4 adds")
+    SCOPED_TRACE(QStringLiteral("view %1, %2 x %3, %4 %5")
                      .arg(c.view)
                      .arg(c.size.width())
                      .arg(c.size.height())
                      .arg(c.adds)
+                     .arg(c.imported ? "imported" : "adds")
                      .toStdString());
+    CXMLNoteParameters file;
+    if (c.imported) {
+      Notes source;
+      for (int i = 0; i < c.adds; ++i) source.NoteCollection()->Add(QStringLiteral("added %1").arg(i));
+      ASSERT_TRUE(source.ExportXML(file));
+    }
     notes().Clear();
     control->setView(c.view);
     control->resize(c.size);
@@ -104,7 +113,10 @@ TEST_F(NotesControlTest, ARenameOpenWhileTheHostAddsNotesReachesItsNote) {
     QPointer<QLineEdit> editor = startRename(3);
     ASSERT_NE(editor, nullptr);
     editor->setText("renamed");
-    for (int i = 0; i < c.adds; ++i) notes().Add(QStringLiteral("added %1").arg(i));
+    if (c.imported)
+      ASSERT_TRUE(control->ImportXML(file));
+    else
+      for (int i = 0; i < c.adds; ++i) notes().Add(QStringLiteral("added %1").arg(i));
     QApplication::processEvents();
     // The box stays open over its item, and Enter ends the rename.
     ASSERT_TRUE(editor && editor->isVisible());

@@ -385,6 +385,7 @@ TEST_F(ContactDialogTest, DialogPicture) {
   a->setPhoneBusiness("5550100");
   a->setEmail("ann@example.com");
   a->setWebAddress("example.com");
+  a->setBirthday(Globals::DateText(mv::OleDate::fromDate(QDate(1700, 12, 28))));
   frmContactProperties dialog;
   dialog.setContact(a);
   dialog.show();

@@ -284,6 +284,13 @@ void Notes::selectAddedItem(int row) {
     // and adding notes one by one would cost the square of their number. It is repainted, and
     // scrolled to the current item once the adds are over.
     const QSignalBlocker quiet(list_->selectionModel());
+    if (renameBoxOpen()) {
+      // The item being renamed stays current, so the view stays on its box, which is what the user
+      // is typing into: Qt brings the current item into view while a box is open.
+      list_->selectionModel()->select(list_->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+      list_->viewport()->update();
+      return;
+    }
     list_->setCurrentRow(row);
   }
   list_->viewport()->update();

@@ -118,10 +118,15 @@ TEST_F(NotesControlTest, ARenameOpenWhileTheHostAddsNotesReachesItsNote) {
     else
       for (int i = 0; i < c.adds; ++i) notes().Add(QStringLiteral("added %1").arg(i));
     QApplication::processEvents();
-    // The box stays open over its item, and Enter ends the rename.
+    // The box stays open over its item, in view, and Enter ends the rename.
     ASSERT_TRUE(editor && editor->isVisible());
     EXPECT_TRUE(renames.isEmpty());
     EXPECT_TRUE(list().visualItemRect(list().item(3)).contains(editor->geometry().center()));
+    EXPECT_TRUE(list().viewport()->rect().contains(editor->geometry().center()));
+    // An added note is selected all the same; an import selects none.
+    if (!c.imported) {
+      EXPECT_EQ(control->SelectedItem(), notes().Item(notes().Count()));
+    }
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     QObject::disconnect(log);

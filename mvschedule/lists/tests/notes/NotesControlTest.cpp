@@ -18,6 +18,13 @@ using NoteWindowDriver = dialogtest::WhenModal<frmNoteProperties>;
 
 class NotesControlTest : public NotesFixture {
  protected:
+  void SetUp() override {
+    NotesFixture::SetUp();
+    QObject::connect(control.get(), &Notes::AfterEditText,
+                     [this](qint32 index, QString& data) { renames.append({index, data}); });
+  }
+  // The renames the control reported (AfterEditText), in order.
+  QList<std::pair<qint32, QString>> renames;
   // Opens note i modeless and returns its window.
   frmNoteProperties* openModeless(qint32 index) {
     control->setDefaultDialogModal(false);
@@ -107,9 +114,7 @@ TEST_F(NotesControlTest, ARenameOpenWhileTheHostAddsNotesReachesItsNote) {
     // The fourth item moves to the next line when a scroll bar narrows the large icons.
     addNotes({"alpha", "beta", "gamma", "delta"});
     QApplication::processEvents();
-    QList<std::pair<qint32, QString>> renames;
-    const auto log = QObject::connect(control.get(), &Notes::AfterEditText,
-                                      [&](qint32 index, QString& data) { renames.append({index, data}); });
+    renames.clear();
     QPointer<QLineEdit> editor = startRename(3);
     ASSERT_NE(editor, nullptr);
     editor->setText("renamed");
@@ -129,7 +134,6 @@ TEST_F(NotesControlTest, ARenameOpenWhileTheHostAddsNotesReachesItsNote) {
     }
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
-    QObject::disconnect(log);
     EXPECT_EQ(notes().Item(4)->Text(), "renamed");
     EXPECT_EQ(captions(), texts());
     EXPECT_EQ(renames, (QList<std::pair<qint32, QString>>{{4, "renamed"}}));
@@ -145,15 +149,12 @@ TEST_F(NotesControlTest, ARenameEndedByTheHostSelectingReachesItsNote) {
     SCOPED_TRACE(selected);
     notes().Clear();
     addNotes({"alpha", "beta"});
-    QList<std::pair<qint32, QString>> renames;
-    const auto log = QObject::connect(control.get(), &Notes::AfterEditText,
-                                      [&](qint32 index, QString& data) { renames.append({index, data}); });
+    renames.clear();
     QPointer<QLineEdit> editor = startRename(0);
     ASSERT_NE(editor, nullptr);
     editor->setText("renamed");
     control->setSelectedItem(selected ? notes().Item(selected) : nullptr);
     QApplication::processEvents();
-    QObject::disconnect(log);
     EXPECT_EQ(texts(), QStringList({"renamed", "beta"}));
     EXPECT_EQ(captions(), texts());
     EXPECT_EQ(renames, (QList<std::pair<qint32, QString>>{{1, "renamed"}}));

@@ -266,11 +266,12 @@ void ContactProperties::Save() {
     col->setSuppressEvents(true);
     const auto restore = qScopeGuard([col] { col->setSuppressEvents(false); });
     using Setter = void (CContactEl::*)(const QString&);
-    static constexpr Setter setters[] = {
-        &CContactEl::setAddress,       &CContactEl::setAnniversary,       &CContactEl::setBirthday,
-        &CContactEl::setCompany,       &CContactEl::setEmail,             &CContactEl::setWebAddress,
-        &CContactEl::setNameFirst,     &CContactEl::setNameLast,          &CContactEl::setPhoneBusiness,
-        &CContactEl::setPhoneBusinessFax, &CContactEl::setPhoneHome,      &CContactEl::setPhoneMobile};
+    static constexpr Setter setters[] = {&CContactEl::setAddress,       &CContactEl::setAnniversary,
+                                         &CContactEl::setBirthday,      &CContactEl::setCompany,
+                                         &CContactEl::setEmail,         &CContactEl::setWebAddress,
+                                         &CContactEl::setNameFirst,     &CContactEl::setNameLast,
+                                         &CContactEl::setPhoneBusiness, &CContactEl::setPhoneBusinessFax,
+                                         &CContactEl::setPhoneHome,     &CContactEl::setPhoneMobile};
     // A field as it was loaded is not written: the contact keeps its value as it stands, a date
     // in whatever form it was given or a telephone number never formatted.
     const QStringList values = fieldValues();

@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimeEdit>
 #include <cmath>
+#include <utility>
 
 #include "mvschedule/editors/EditorIcons.h"
 #include "mvschedule/editors/appointment/SchedulePropertiesUi.h"
@@ -33,6 +35,7 @@
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "platform/EditedText.h"
 #include "platform/ErrorBox.h"
 #include "platform/MvError.h"
 #include "platform/Numeric.h"
@@ -200,15 +203,11 @@ void ScheduleProperties::connectFields() {
   connect(u.txtSubject, &QLineEdit::textChanged, this, &ScheduleProperties::markChanged);
   connect(u.cboSubject, &QComboBox::currentIndexChanged, this, &ScheduleProperties::markChanged);
   connect(u.txtPriority, &QLineEdit::textChanged, this, &ScheduleProperties::markChanged);
+  // The document is changed again only once it has finished the change that was just made.
+  connect(u.txtDisplayText->document(), &QTextDocument::contentsChange, this,
+          [this](int position, int, int added) { lastInsert_ = {position, added}; });
   connect(u.txtDisplayText, &QPlainTextEdit::textChanged, this, [this] {
-    QPlainTextEdit* box = ui_->txtDisplayText;
-    if (box->document()->characterCount() - 1 > kMaxDisplayText) {
-      QTextCursor cursor = box->textCursor();
-      const QString cut = box->toPlainText().left(kMaxDisplayText);
-      box->setPlainText(cut);
-      cursor.setPosition(static_cast<int>(cut.size()));
-      box->setTextCursor(cursor);
-    }
+    limitDisplayText();
     markChanged();
   });
   connect(u.chkAlarm, &QCheckBox::toggled, this, &ScheduleProperties::markChanged);
@@ -852,9 +851,10 @@ void ScheduleProperties::FocusSubject() {
 
 void ScheduleProperties::clearFields() {
   Ui& u = *ui_;
-  u.txtSubject->clear();
+  mv::loadText(u.txtSubject, QString());
   u.txtPriority->clear();
-  u.txtDisplayText->clear();
+  mv::loadText(u.txtDisplayText, QString());
+  displayTextShown_ = 0;
   u.cboRoom->clear();
   u.cboCategory->clear();
   u.cboProvider->clear();
@@ -955,8 +955,9 @@ void ScheduleProperties::fillFields() {
   u.txtPriority->setText(QString::number(item_->Priority()));
   u.chkAlarm->setChecked(item_->Alarm());
   if (allowEventHeader_) u.chkAllDay->setChecked(item_->IsEvent());
-  u.txtDisplayText->setPlainText(item_->DisplayText());
-  u.txtSubject->setText(item_->Subject());
+  mv::loadText(u.txtDisplayText, item_->DisplayText());
+  displayTextShown_ = u.txtDisplayText->document()->characterCount() - 1;
+  mv::loadText(u.txtSubject, item_->Subject());
   if (!subjectCombo_.isEmpty()) chooseSubject();
 
   if (useRecurrentSeries_ && IsGroup()) u.hdrRecurrenceMsg->setCaption(ResText(382));
@@ -1023,6 +1024,27 @@ void ScheduleProperties::onAllDayClicked() {
     CheckTimeBoundry();
     markChanged();
   });
+}
+
+// Typing or pasting stops at the display text's limit: what would pass it is dropped from what was
+// just put in (whole characters only), never from the text already there. A longer text that the
+// item already holds is shown whole and may shrink.
+void ScheduleProperties::limitDisplayText() {
+  const auto [position, added] = std::exchange(lastInsert_, {0, 0});
+  if (loading_ || added <= 0) return;
+  QTextDocument* document = ui_->txtDisplayText->document();
+  const int length = document->characterCount() - 1;
+  const int limit = std::max(kMaxDisplayText, displayTextShown_);
+  if (length <= limit) return;
+  const int end = position + added;
+  int from = std::max(position, end - (length - limit));
+  if (from > position && document->characterAt(from).isLowSurrogate() &&
+      document->characterAt(from - 1).isHighSurrogate())
+    --from;
+  QTextCursor cursor(document);
+  cursor.setPosition(from);
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
 }
 
 void ScheduleProperties::CheckTimeBoundry() {

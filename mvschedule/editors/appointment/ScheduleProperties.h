@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 #include "mvschedule/editors/appointment/EditorLayout.h"
 
@@ -284,6 +285,7 @@ class ScheduleProperties : public QWidget {
   void onAllDayClicked();
   void onListChosen(QComboBox* list);
   void CheckTimeBoundry();
+  void limitDisplayText();
   void markChanged() { setChanged(true); }
 
   // Saving (SchedulePropertiesSave.cpp).
@@ -337,6 +339,8 @@ class ScheduleProperties : public QWidget {
   bool inLayout_ = false;
   bool loading_ = false;       // fields are being filled from the item: no coupling of the times
   bool checkingTimes_ = false;
+  std::pair<int, int> lastInsert_{0, 0};  // where the display text's last change put how much
+  int displayTextShown_ = 0;              // length of the display text the item was loaded with
   EditorLayout::Result layout_;
   double unit_ = 1.0;  // pixels per 15 twips at the current font
 };

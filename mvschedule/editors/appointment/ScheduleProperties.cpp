@@ -542,6 +542,8 @@ void ScheduleProperties::setSelectedItem(const std::shared_ptr<CScheduleEl>& val
 
 qint32 ScheduleProperties::px(qint32 twips) const { return static_cast<qint32>(std::lround(twips * unit_ / 15.0)); }
 
+qint32 ScheduleProperties::twips(qint32 pixels) const { return static_cast<qint32>(std::lround(pixels * 15.0 / unit_)); }
+
 void ScheduleProperties::layoutStep() {
   applyLayout();
   Refresh();
@@ -576,8 +578,8 @@ void ScheduleProperties::applyLayout() {
     s.viewMode = viewMode_;
     s.isEvent = item_ && item_->IsEvent();
     s.isGroup = IsGroup();
-    if (useRecurrentSeries_ && s.isGroup)
-      s.timeHeight = mv::pixelsToTwips(u.hdrRecurrenceMsg->height());
+    const bool seriesBar = useRecurrentSeries_ && s.isGroup;
+    if (seriesBar) s.timeHeight = twips(u.hdrRecurrenceMsg->height());
     const EditorLayout::Result previous = layout_;
     layout_ = EditorLayout::compute(s);
     const EditorLayout::Result& r = layout_;
@@ -595,6 +597,11 @@ void ScheduleProperties::applyLayout() {
     place(u.fraSubject, r.subject, EditorLayout::kSubjectHeight);
     place(u.fraRoom, r.room, EditorLayout::kRoomHeight);
     place(u.fraTime, r.time, s.timeHeight);
+    // A series edit shows the bar alone: nothing of the time row may peek out below it.
+    if (seriesBar) {
+      u.fraTime->resize(width, u.hdrRecurrenceMsg->height());
+      u.hdrRecurrenceMsg->raise();
+    }
     place(u.fraPriorityAlarm, r.priority, EditorLayout::kPriorityHeight);
     place(u.fraDisplayText, r.displayText, EditorLayout::kDisplayTextHeight);
     place(u.fraProvider, r.provider, EditorLayout::kProviderHeight);

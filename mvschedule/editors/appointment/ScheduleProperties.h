@@ -262,6 +262,7 @@ class ScheduleProperties : public QWidget {
   void applyLayout();
   void placeTimeRow();
   qint32 px(qint32 twips) const;
+  qint32 twips(qint32 pixels) const;
   void applyCaptions(bool textsOnly);
   void arrangeTextBox();
   void setupRecurrences();

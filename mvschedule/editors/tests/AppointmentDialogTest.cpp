@@ -166,6 +166,24 @@ TEST_F(AppointmentDialog, APastedSubjectPastALineBoxLimitIsStoredWhole) {
   EXPECT_TRUE(item->Subject() == pasted);
 }
 
+// The time frame of a series edit was taller than the "This is a recurring item." bar, so the top
+// half of the "StartTime:" label showed below the bar.
+TEST_F(AppointmentDialog, ASeriesShowsTheRecurringItemBarAndNothingOfTheTimesBelowIt) {
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room2"), timeOf(10, 0), 60, QStringLiteral("Review"));
+  auto next = addItem(day(2002, 3, 11), QStringLiteral("Room2"), timeOf(10, 0), 60, QStringLiteral("Review"));
+  next->setGroupId(item->GroupId());
+  frmApptProperties* dialog = openModeless(item, true);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialogtest::clippedTexts(*dialog), QStringList());
+  auto* frame = field<QWidget>(*dialog, "fraTime");
+  auto* bar = field<QWidget>(*dialog, "hdrRecurrenceMsg");
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->geometry(), frame->rect());
+  EXPECT_EQ(frame->childAt(bar->geometry().center()), bar);
+  dialogtest::writePictures(*dialog, QStringLiteral("appointment-dialog-series"));
+  dialog->reject();
+}
+
 TEST_F(AppointmentDialog, TheLibraryInstallsItsDialogsWhenItLoads) {
   EXPECT_EQ(ScheduleDialogs::current(), &LibraryDialogs::instance());
 }

@@ -59,6 +59,9 @@ constexpr qint32 kListWidth = 3000;
 constexpr qint32 kSpacing = 60;
 constexpr qint32 kRowTop = 60;
 constexpr qint32 kSecondRowTop = 435;
+constexpr qint32 kStartLabelLeft = 300;  // right of the clock picture
+constexpr qint32 kGroupGap = 120;
+constexpr qint32 kAlarmGap = 420;        // the bell picture sits in it
 
 template <class W>
 W* named(QWidget* parent, const char* name) {
@@ -542,8 +545,6 @@ void ScheduleProperties::setSelectedItem(const std::shared_ptr<CScheduleEl>& val
 
 qint32 ScheduleProperties::px(qint32 twips) const { return static_cast<qint32>(std::lround(twips * unit_ / 15.0)); }
 
-qint32 ScheduleProperties::twips(qint32 pixels) const { return static_cast<qint32>(std::lround(pixels * 15.0 / unit_)); }
-
 void ScheduleProperties::layoutStep() {
   applyLayout();
   Refresh();
@@ -579,11 +580,13 @@ void ScheduleProperties::applyLayout() {
     s.isEvent = item_ && item_->IsEvent();
     s.isGroup = IsGroup();
     const bool seriesBar = useRecurrentSeries_ && s.isGroup;
-    if (seriesBar) s.timeHeight = twips(u.hdrRecurrenceMsg->height());
+    if (seriesBar) s.timeHeight = mv::pixelsToTwips(u.hdrRecurrenceMsg->height());
     const EditorLayout::Result previous = layout_;
     layout_ = EditorLayout::compute(s);
     const EditorLayout::Result& r = layout_;
-    const int width = px(EditorLayout::kWidth);
+    measureColumns();
+    const Columns& c = columns_;
+    const int width = px(c.width);
 
     u.fraWarning->setVisible(r.warningHeight > 0);
     u.fraWarning->setGeometry(0, 0, width, px(r.warningHeight));
@@ -608,24 +611,25 @@ void ScheduleProperties::applyLayout() {
     place(u.fraCategory, r.category, EditorLayout::kCategoryHeight);
 
     auto row = [&](QWidget* label, QWidget* field, qint32 fieldWidth) {
-      label->setGeometry(0, px(kRowTop + 30), px(kLabelWidth), px(kFieldHeight - 60));
-      field->setGeometry(px(kFieldLeft), px(30), px(fieldWidth), px(kFieldHeight));
+      label->setGeometry(0, px(kRowTop + 30), px(c.fieldLeft - kSpacing), px(kFieldHeight - 60));
+      field->setGeometry(px(c.fieldLeft), px(30), px(fieldWidth), px(kFieldHeight));
     };
-    row(u.lblSubjectHeader, u.txtSubject, EditorLayout::kWidth - kFieldLeft);
+    row(u.lblSubjectHeader, u.txtSubject, c.width - c.fieldLeft);
     u.cboSubject->setGeometry(u.txtSubject->geometry());
     row(u.lblRoomHeader, u.cboRoom, kListWidth);
     row(u.lblProviderHeader, u.cboProvider, kListWidth);
     row(u.lblCategoryHeader, u.cboCategory, kListWidth);
-    u.cmdCustomButton->setGeometry(px(kFieldLeft + kListWidth + 120), px(15),
-                                   px(EditorLayout::kWidth - kFieldLeft - kListWidth - 120), px(kFieldHeight + 30));
+    const qint32 customLeft = c.fieldLeft + kListWidth + kGroupGap;
+    u.cmdCustomButton->setGeometry(px(customLeft), px(15), px(c.width - customLeft), px(kFieldHeight + 30));
     u.lblCategoryHeader->setVisible(r.categoryListVisible);
     u.cboCategory->setVisible(r.categoryListVisible);
     u.cmdCustomButton->setVisible(r.customButtonVisible);
 
-    u.lblPriorityHeader->setGeometry(0, px(120), px(kLabelWidth), px(kFieldHeight - 60));
-    u.txtPriority->setGeometry(px(kFieldLeft), px(90), px(kTimeWidth), px(kFieldHeight));
-    u.imgAlarm->setGeometry(px(kFieldLeft + kTimeWidth + 120), px(127), px(240), px(240));
-    u.chkAlarm->setGeometry(px(kFieldLeft + kTimeWidth + 420), px(90), px(2000), px(kFieldHeight));
+    u.lblPriorityHeader->setGeometry(0, px(120), px(c.fieldLeft - kSpacing), px(kFieldHeight - 60));
+    u.txtPriority->setGeometry(px(c.fieldLeft), px(90), px(c.timeWidth), px(kFieldHeight));
+    u.imgAlarm->setGeometry(px(c.fieldLeft + c.timeWidth + kGroupGap), px(127), px(240), px(240));
+    const qint32 alarmLeft = c.fieldLeft + c.timeWidth + kAlarmGap;
+    u.chkAlarm->setGeometry(px(alarmLeft), px(90), px(c.width - alarmLeft), px(kFieldHeight));
     u.lblPriorityHeader->setVisible(r.priorityVisible);
     u.txtPriority->setVisible(r.priorityVisible);
     u.imgAlarm->setVisible(r.alarmVisible);
@@ -659,25 +663,60 @@ void ScheduleProperties::applyLayout() {
   emit Resize();
 }
 
+// The designed columns fit the English captions at the designed font. Each is widened where a
+// caption or a field needs more at the font and in the language of the moment, so nothing is cut.
+void ScheduleProperties::measureColumns() {
+  const Ui& u = *ui_;
+  const EditorLayout::Result& r = layout_;
+  const auto needs = [this](const QWidget* w) {
+    return static_cast<qint32>(std::ceil(w->sizeHint().width() * 15.0 / unit_));
+  };
+  Columns c;
+  c.dateWidth = std::max(kDateWidth, needs(u.dtpStartDate));
+  c.timeWidth = std::max(kTimeWidth, needs(u.dtpStartTime));
+  c.recurrenceWidth = std::max(kDateWidth, needs(u.cmdRecurrence));
+  qint32 captions = kLabelWidth;
+  const std::pair<const QLabel*, bool> labels[] = {{u.lblSubjectHeader, r.subject.visible},
+                                                   {u.lblRoomHeader, r.room.visible},
+                                                   {u.lblPriorityHeader, r.priority.visible && r.priorityVisible},
+                                                   {u.lblProviderHeader, r.provider.visible},
+                                                   {u.lblCategoryHeader, r.categoryListVisible}};
+  for (const auto& [label, visible] : labels)
+    if (visible) captions = std::max(captions, needs(label));
+  if (r.time.visible && r.startLabelVisible)
+    captions = std::max(captions, kStartLabelLeft + needs(u.lblStartTimeHeader));
+  c.fieldLeft = std::max(kFieldLeft, captions + kSpacing);
+  // The time pickers sit beside the dates, or in their place when no date is edited.
+  c.timeLeft = r.timesAtDateColumn ? c.fieldLeft : c.fieldLeft + c.dateWidth + kSpacing;
+  const qint32 boxLeft = c.timeLeft + c.timeWidth + kSpacing;
+  c.width = std::max({EditorLayout::kWidth, boxLeft + needs(u.chkAllDay), boxLeft + c.recurrenceWidth,
+                      c.fieldLeft + c.timeWidth + kAlarmGap + needs(u.chkAlarm)});
+  if (r.customButtonVisible)
+    c.width = std::max(c.width, c.fieldLeft + kListWidth + kGroupGap + needs(u.cmdCustomButton));
+  columns_ = c;
+}
+
 void ScheduleProperties::placeTimeRow() {
   Ui& u = *ui_;
   const EditorLayout::Result& r = layout_;
   u.imgTime->setGeometry(0, px(75), px(240), px(240));
   u.imgTime->setAlignment(Qt::AlignCenter);
   u.imgTime->setVisible(r.clockVisible);
-  u.lblStartTimeHeader->setGeometry(px(300), px(kRowTop + 30), px(kFieldLeft - 300), px(kFieldHeight - 60));
-  u.dtpStartDate->setGeometry(px(kFieldLeft), px(kRowTop), px(kDateWidth), px(kFieldHeight));
-  u.dtpEndDate->setGeometry(px(kFieldLeft), px(kSecondRowTop), px(kDateWidth), px(kFieldHeight));
+  const Columns& c = columns_;
+  u.lblStartTimeHeader->setGeometry(px(kStartLabelLeft), px(kRowTop + 30), px(c.fieldLeft - kStartLabelLeft - kSpacing),
+                                    px(kFieldHeight - 60));
+  u.dtpStartDate->setGeometry(px(c.fieldLeft), px(kRowTop), px(c.dateWidth), px(kFieldHeight));
+  u.dtpEndDate->setGeometry(px(c.fieldLeft), px(kSecondRowTop), px(c.dateWidth), px(kFieldHeight));
   u.dtpStartDate->setVisible(r.startDateVisible);
   u.dtpEndDate->setVisible(r.endDateVisible);
-  const qint32 timeLeft = r.timesAtDateColumn ? kFieldLeft : kFieldLeft + kDateWidth + kSpacing;
-  u.dtpStartTime->setGeometry(px(timeLeft), px(kRowTop), px(kTimeWidth), px(kFieldHeight));
-  u.dtpEndTime->setGeometry(px(timeLeft), px(kSecondRowTop), px(kTimeWidth), px(kFieldHeight));
+  const qint32 timeLeft = c.timeLeft;
+  u.dtpStartTime->setGeometry(px(timeLeft), px(kRowTop), px(c.timeWidth), px(kFieldHeight));
+  u.dtpEndTime->setGeometry(px(timeLeft), px(kSecondRowTop), px(c.timeWidth), px(kFieldHeight));
   u.dtpStartTime->setVisible(r.startTimeVisible);
   u.dtpEndTime->setVisible(r.endTimeVisible);
-  const qint32 boxLeft = timeLeft + kTimeWidth + kSpacing;
-  u.chkAllDay->setGeometry(px(boxLeft), px(kRowTop), px(EditorLayout::kWidth - boxLeft), px(kFieldHeight));
-  u.cmdRecurrence->setGeometry(px(boxLeft), px(kSecondRowTop), px(kDateWidth), px(kFieldHeight));
+  const qint32 boxLeft = timeLeft + c.timeWidth + kSpacing;
+  u.chkAllDay->setGeometry(px(boxLeft), px(kRowTop), px(c.width - boxLeft), px(kFieldHeight));
+  u.cmdRecurrence->setGeometry(px(boxLeft), px(kSecondRowTop), px(c.recurrenceWidth), px(kFieldHeight));
 }
 
 void ScheduleProperties::applyStartLabelRule() {

@@ -260,9 +260,9 @@ class ScheduleProperties : public QWidget {
   void layoutStep();
   // Places and shows the groups for the switches; guarded against re-entry; raises Resize.
   void applyLayout();
+  void measureColumns();
   void placeTimeRow();
   qint32 px(qint32 twips) const;
-  qint32 twips(qint32 pixels) const;
   void applyCaptions(bool textsOnly);
   void arrangeTextBox();
   void setupRecurrences();
@@ -343,5 +343,12 @@ class ScheduleProperties : public QWidget {
   std::pair<int, int> lastInsert_{0, 0};  // where the display text's last change put how much
   int displayTextShown_ = 0;              // length of the display text the item was loaded with
   EditorLayout::Result layout_;
+  // Where the fields and the time pickers start and how wide the pickers and the whole column are
+  // (twips).
+  struct Columns {
+    qint32 fieldLeft = 0, timeLeft = 0, dateWidth = 0, timeWidth = 0, recurrenceWidth = 0;
+    qint32 width = EditorLayout::kWidth;
+  };
+  Columns columns_;
   double unit_ = 1.0;  // pixels per 15 twips at the current font
 };

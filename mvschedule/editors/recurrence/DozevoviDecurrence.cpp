@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "mvschedule/editors/dialogkit/DialogKit.h"
@@ -50,7 +51,7 @@ QLabel* label(int textId, const QString& name, QWidget* parent) {
 // Sunday, Monday, ... Saturday: Qt counts Monday as 1 and Sunday as 7.
 Qt::DayOfWeek fromSunday(int day) { return day == 0 ? Qt::Sunday : static_cast<Qt::DayOfWeek>(day); }
 
-QString dayName(Qt::DayOfWeek day) { return QLocale::system().dayName(day, QLocale::LongFormat); }
+QString dayName(Qt::DayOfWeek day) { return QLocale().dayName(day, QLocale::LongFormat); }
 
 NumberBox* numberBox(const QString& name, QWidget* parent) {
   auto* box = named(new NumberBox(parent), name);
@@ -62,7 +63,7 @@ NumberBox* numberBox(const QString& name, QWidget* parent) {
 QDateEdit* datePicker(const QString& name, QWidget* parent) {
   auto* picker = named(new QDateEdit(parent), name);
   picker->setCalendarPopup(true);
-  picker->setDisplayFormat(Globals::ShortDateFormat(QLocale::system()));
+  picker->setDisplayFormat(Globals::ShortDateFormat(QLocale()));
   return picker;
 }
 
@@ -199,15 +200,17 @@ void DozevoviDecurrence::buildMiddle() {
   monthGrid->addLayout(theRow, 1, 0);
   monthGrid->setRowStretch(2, 1);
 
+  // One place for the three kinds, as large as the largest: a window the desktop has shown keeps
+  // its size when the kind changes, instead of squeezing the weekday boxes until it follows.
   patternFrames_ = {fraDay, fraWeek, fraMonth};
-  auto* frames = new QGridLayout;
-  for (QWidget* frame : patternFrames_) frames->addWidget(frame, 0, 0);
+  patternStack_ = named(new QStackedWidget(fraMiddle), QStringLiteral("stkPattern"));
+  for (QWidget* frame : patternFrames_) patternStack_->addWidget(frame);
 
   auto* row = new QHBoxLayout(fraMiddle);
   row->setContentsMargins(kIndent, 0, 0, 0);
   row->addLayout(options);
   row->addWidget(divider);
-  row->addLayout(frames, 1);
+  row->addWidget(patternStack_, 1);
   addGroup(tdlMiddle_, fraMiddle, true);
 }
 
@@ -409,7 +412,7 @@ Qt::DayOfWeek DozevoviDecurrence::weekdayOfBox(int box, Qt::DayOfWeek firstDayOf
 // ---- Pattern to fields ----
 
 void DozevoviDecurrence::showPatternFrame(int kind) {
-  for (int k = 0; k < 3; ++k) patternFrames_[k]->setVisible(k == kind);
+  if (kind >= 0 && kind < 3) patternStack_->setCurrentWidget(patternFrames_[kind]);
 }
 
 void DozevoviDecurrence::Refresh() {

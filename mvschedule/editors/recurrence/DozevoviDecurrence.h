@@ -17,6 +17,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QRadioButton;
+class QStackedWidget;
 namespace mv {
 class PropertyBag;
 }
@@ -134,6 +135,7 @@ class DozevoviDecurrence : public QWidget {
   QButtonGroup* optMasterInterval_;
   std::array<QRadioButton*, 3> masterOptions_;
   std::array<QWidget*, 3> patternFrames_;  // fraDay, fraWeek, fraMonth
+  QStackedWidget* patternStack_;
   QButtonGroup* optDay_;
   NumberBox* txtDayInterval_;
   NumberBox* txtWeekInterval_;

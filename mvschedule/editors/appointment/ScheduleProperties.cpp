@@ -359,6 +359,7 @@ bool ScheduleProperties::EditRecurrence() {
     emit RecurrenceClick(cancel);
     if (cancel) return false;
     const Ui& u = *ui_;
+    followAppointmentDate();
     // The dialog works on its own copy: a cancelled dialog leaves the pattern chosen before as it was.
     std::unique_ptr<CRecurrence> pattern = frmRecurrence::EditRecurrence(
         this, timeFormat_, item_, mv::OleDate::fromDate(u.dtpStartDate->date()),
@@ -390,7 +391,32 @@ void ScheduleProperties::setGroupApptKeys(std::shared_ptr<CAppointmentDetailCol>
   groupApptKeys_ = std::move(keys);
 }
 
-void ScheduleProperties::setRecurrence(std::unique_ptr<CRecurrence> pattern) { recurrence_ = std::move(pattern); }
+void ScheduleProperties::setRecurrence(std::unique_ptr<CRecurrence> pattern) {
+  recurrence_ = std::move(pattern);
+  recurrenceAnchor_ = mv::OleDate::fromDate(ui_->dtpStartDate->date());
+}
+
+// A pattern is chosen for the appointment's date as the fields had it then. When that date is
+// changed afterwards, the pattern's start and end move by as many days, so the series starts from
+// the date the appointment is saved with.
+void ScheduleProperties::followAppointmentDate() {
+  if (!recurrence_) return;
+  const double date = mv::OleDate::fromDate(ui_->dtpStartDate->date());
+  const double days = std::nearbyint(date - recurrenceAnchor_);
+  recurrenceAnchor_ = date;
+  if (days == 0) return;
+  CRecurrence& pattern = *recurrence_;
+  const double start = pattern.StartDate() + days;
+  const double end = pattern.EndDate() + days;
+  // In this order the end is never before the start on the way, which would move it a year on.
+  if (days > 0) {
+    pattern.setEndDate(end);
+    pattern.setStartDate(start);
+  } else {
+    pattern.setStartDate(start);
+    pattern.setEndDate(end);
+  }
+}
 
 void ScheduleProperties::setAllowActivities(bool value) {
   set("AllowActivities", [&] {

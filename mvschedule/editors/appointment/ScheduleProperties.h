@@ -211,7 +211,8 @@ class ScheduleProperties : public QWidget {
 
   // The key sets a series edit writes to (the dialog hands over its own).
   void setGroupApptKeys(std::shared_ptr<CAppointmentDetailCol> keys);
-  // The pattern the recurrence dialog produced; the next Save lays it out.
+  // The pattern the recurrence dialog produced, for the appointment's date as the fields show it;
+  // the next Save lays it out from the date the appointment is saved with.
   void setRecurrence(std::unique_ptr<CRecurrence> pattern);
   // The property bag: design defaults, reading (stops at the first failing key) and writing. Each
   // key is the property's name; AllowRoom is written as stored.
@@ -299,6 +300,7 @@ class ScheduleProperties : public QWidget {
   bool IsInNoDrop(const CScheduleEl& item, double date, qint32 room, double start, qint32 length);
   bool saveSeries();
   bool saveSingle();
+  void followAppointmentDate();
 
   template <class F>
   void set(const char* name, F&& body);
@@ -335,6 +337,7 @@ class ScheduleProperties : public QWidget {
   bool readOnly_ = false;
   std::shared_ptr<CScheduleEl> item_;
   std::unique_ptr<CRecurrence> recurrence_;
+  double recurrenceAnchor_ = 0;  // the appointment's date the pattern was chosen for
 
   bool propertiesLoaded_ = false;
   bool inLayout_ = false;

@@ -309,6 +309,7 @@ bool ScheduleProperties::saveSingle() {
   if (!recurrence_) return UpdateAppt(item_, false, false);
 
   CScheduleCol* items = item_->Parent();
+  followAppointmentDate();
   // The pattern is laid out from a copy first, adding nothing: only a pattern that can be laid out
   // touches the item and its old series. One the collection would refuse as invalid fails the same
   // way, rather than as an error of the save.
@@ -320,6 +321,8 @@ bool ScheduleProperties::saveSingle() {
       ~CheckOnlyOff() { pattern->setCheckOnly(false); }
     } checkOnlyOff{recurrence_.get()};
     const std::shared_ptr<CScheduleEl> copy = items->Clone(item_, Globals::GetGUID());
+    // On the date the item is about to get: the series leaves out the item's own day.
+    copy->setStartDate(mv::OleDate::fromDate(ui_->dtpStartDate->date()));
     laidOut = items->AddRecurrence(ItemKey(copy), recurrence_.get());
   }
   if (!laidOut) {

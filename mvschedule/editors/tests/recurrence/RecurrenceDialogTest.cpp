@@ -14,6 +14,7 @@
 #include "mvschedule/editors/recurrence/frmRecurrence.h"
 #include "mvschedule/editors/tests/dialogkit/DialogFixture.h"
 #include "mvschedule/model/recurrence/CRecurrence.h"
+#include "mvschedule/model/tests/support/QtPrinters.h"
 
 namespace {
 
@@ -123,8 +124,8 @@ TEST_F(RecurrenceDialogTest, APatternThatRepeatsNothingIsRefusedNamingItsField) 
       EXPECT_TRUE(dialog.isVisible());
       EXPECT_FALSE(dialog.Result().isAccepted());
       EXPECT_EQ(prompt_.messageCount(), before + 1);
-      EXPECT_EQ(prompt_.lastMessage().text.toStdString(),
-                std::string("This is not a valid recurrence pattern!\r\n\r\n") + c.field);
+      EXPECT_EQ(prompt_.lastMessage().text,
+                QStringLiteral("This is not a valid recurrence pattern!\r\n\r\n") + QLatin1String(c.field));
       EXPECT_EQ(prompt_.lastMessage().title, QStringLiteral("Error!"));
       EXPECT_EQ(dialog.focusWidget(), child<QWidget>(dialog, c.focus));
       QTest::mouseClick(child<QPushButton>(dialog, "cmdButton1"), Qt::LeftButton);

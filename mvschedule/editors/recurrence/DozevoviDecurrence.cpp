@@ -467,14 +467,11 @@ std::optional<DozevoviDecurrence::Refusal> DozevoviDecurrence::refusal(double ap
                          txtMonthDayIndex_};
   const bool dayOfMonth = p.RecurrenceInterval() == ricMonthly && month.RecurrenceMode() == rmcMonthInterval;
   if (dayOfMonth && month.DayInterval() > 31) return monthDay;
-  const bool another = p.EndType() == recNoEnd ? laysOutAnotherWithoutEnd(p, appointmentDate)
-                                                : laysOutAnother(p, appointmentDate);
-  if (another) return std::nullopt;
+  const bool ends = p.EndType() == recEndByInterval || p.EndType() == recEndByDate;
+  if (ends ? laysOutAnother(p, appointmentDate) : laysOutAnotherWithoutEnd(p, appointmentDate)) return std::nullopt;
   // The end leaves no room when the pattern would go on without it; otherwise the pattern itself.
-  if (laysOutAnotherWithoutEnd(p, appointmentDate)) {
-    if (p.EndType() == recEndByInterval) return endAfter;
-    if (p.EndType() == recEndByDate) return endBy;
-  }
+  if (ends && laysOutAnotherWithoutEnd(p, appointmentDate))
+    return p.EndType() == recEndByInterval ? endAfter : endBy;
   switch (p.RecurrenceInterval()) {
     case ricDaily:
       if (p.RecurrenceDay()->RecurrenceMode() == rdcDayWeekdays) return Refusal{LoadResString(709), optDay_->button(1)};

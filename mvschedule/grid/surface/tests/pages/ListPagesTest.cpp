@@ -240,7 +240,6 @@ TEST_P(ListPages, AddPastWhatTheControlHoldsIsRefusedWithAMessage) {
 // An apply that fails on a control (here a host's handler of the container notice) leaves that
 // control with the very entries it had, in order, and the page changed; the control repaints once.
 TEST_P(ListPages, AFailedApplyGivesTheControlItsOwnEntriesBack) {
-  const QString collection = QString::fromLatin1(rooms() ? "Rooms" : "Categories");
   for (bool redraw : {true, false}) {
     control->setAutoRedraw(redraw);
     reload();
@@ -255,14 +254,8 @@ TEST_P(ListPages, AFailedApplyGivesTheControlItsOwnEntriesBack) {
     QTest::mouseClick(child<QAbstractButton>(GetParam().rename), Qt::LeftButton);
     click("cmdAdd");
     if (!rooms()) edit("txtCategoryName")->setText(QStringLiteral("Kinds"));
-    auto failing = QObject::connect(control.get(), &Schedule::propertyChanged, [&](const QString& name) {
-      if (name == collection) throw mv::MvError(5, QStringLiteral("Invalid procedure call"));
-    });
-    QSignalSpy repaints(control.get(), &Schedule::Repaint);
-    prompt_.clear();
-    EXPECT_FALSE(dialog->Apply());
-    QObject::disconnect(failing);
-    QApplication::processEvents();
+    const auto [applied, repaints] = applyWhileNoticeFails(QString::fromLatin1(rooms() ? "Rooms" : "Categories"));
+    EXPECT_FALSE(applied);
     EXPECT_EQ(boxes(), 1);
     EXPECT_EQ(controlNames(), (QStringList{name(1), name(2)}));
     QList<const void*> after;
@@ -277,7 +270,7 @@ TEST_P(ListPages, AFailedApplyGivesTheControlItsOwnEntriesBack) {
     }
     EXPECT_EQ(after, before);
     EXPECT_EQ(control->AutoRedraw(), redraw);
-    EXPECT_EQ(repaints.count(), 1);
+    EXPECT_EQ(repaints, 1);
     EXPECT_TRUE(page()->Changed());
     EXPECT_TRUE(applyEnabled());
     // Cancel leaves it so.

@@ -37,9 +37,9 @@ class CCategoryCol : public QObject, public mv::detail::ListSlot {
   QString Name() const { return name_; }
   void setName(const QString& name);
   // Trims the name (410 empty, 411 numeric, a character XML cannot hold: raised as the Name
-  // setter raises them); duplicates accepted. Appends a category of
-  // that colour, marks it and the collection dirty, raises CatAdded unless suppressed.
-  // Past kMaxCategoryCount categories, raises "The maximum number of categories is 4096!".
+  // setter raises them); duplicates accepted. Appends a category of that colour, marks it and the
+  // collection dirty, raises CatAdded unless suppressed. Past kMaxCategoryCount categories,
+  // raises "The maximum number of categories is 4096!".
   ElementPtr Add(const QString& sName, quint32 lColor);
   // Unless SuppressEvents, removes the categories one by one; then an empty list.
   void Clear();
@@ -53,8 +53,8 @@ class CCategoryCol : public QObject, public mv::detail::ListSlot {
   // Moves the category the key names to position value (a bad position shows the box).
   void setIndex(const QVariant& Key, qint32 value);
   // Renames the category the key names (410, 411 and a character XML cannot hold raised; the
-  // setter's other failures in the box);
-  // nullptr when the key names none. Returns the renamed category.
+  // setter's other failures in the box); nullptr when the key names none. Returns the renamed
+  // category.
   ElementPtr Rename(const QVariant& Key, const QString& NewName);
   // By position or name (a bad key shows the box); parent cleared, IsDirty, CatRemoved unless
   // suppressed, NewIndex 0.

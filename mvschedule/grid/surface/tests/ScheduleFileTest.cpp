@@ -30,7 +30,6 @@
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
-#include "mvschedule/model/tests/support/QtPrinters.h"
 #include "mvschedule/model/xml/CXMLParameters.h"
 #include "mvschedule/model/xml/XmlDoc.h"
 #include "platform/Clock.h"

@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <initializer_list>
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -177,6 +180,111 @@ TEST_F(ScheduleFileTest, RoomsOfFilesWithTheOlderElementNameStillRead) {
   ASSERT_TRUE(fresh.ImportXML(in));
   ASSERT_EQ(fresh.Rooms()->Count(), 3);
   EXPECT_EQ(fresh.Rooms()->Item(1)->Name(), "Studio");
+}
+
+// The names of rooms, categories and providers as they stand in the schedule.
+struct ResourceNames {
+  QStringList rooms, categories, providers;
+  friend bool operator==(const ResourceNames&, const ResourceNames&) = default;
+};
+
+ResourceNames namesIn(Schedule& s) {
+  ResourceNames names;
+  for (const auto& room : *s.Rooms()) names.rooms << room->Name();
+  for (const auto& category : *s.Categories()) names.categories << category->Name();
+  for (const auto& provider : *s.Providers()) names.providers << provider->Name();
+  return names;
+}
+
+// "number description" of the error a call raises; empty when it raises none.
+template <class F>
+QString raisedError(F&& call) {
+  try {
+    call();
+  } catch (const mv::MvError& e) {
+    return QStringLiteral("%1 %2").arg(quint32(e.Number()), 0, 16).arg(e.Description());
+  }
+  return QString();
+}
+
+QString utf16(std::initializer_list<char16_t> units) {
+  return QString(reinterpret_cast<const QChar*>(units.begin()), qsizetype(units.size()));
+}
+
+// Whatever a host names a room, category or provider comes back from a saved file exactly as it
+// was, or is refused when it is set with an error naming the character: a save never writes a
+// name as another.
+TEST_F(ScheduleFileTest, NamesComeBackFromASavedFileExactlyOrAreRefusedWhenSet) {
+  struct Case {
+    const char* what;
+    QString name;
+    const char* refused;  // the character the error names; null for a name that is kept
+  };
+  const Case cases[] = {
+      {"NUL inside", utf16({u'A', 0, u'B'}), "U+0000"},
+      {"NUL alone", utf16({0}), "U+0000"},
+      {"start of heading", QStringLiteral("Hall\x01"), "U+0001"},
+      {"escape", QStringLiteral("\x1B[31mRed"), "U+001B"},
+      {"unit separator", QStringLiteral("A\x1F"), "U+001F"},
+      {"lone high surrogate", utf16({u'x', 0xD83C, u'y'}), "U+D83C"},
+      {"high surrogate at the end", utf16({u'x', 0xD83C}), "U+D83C"},
+      {"lone low surrogate", utf16({0xDF89, u'y'}), "U+DF89"},
+      {"surrogates in the wrong order", utf16({0xDF89, 0xD83C}), "U+DF89"},
+      {"U+FFFE", utf16({u'a', 0xFFFE}), "U+FFFE"},
+      {"U+FFFF", utf16({0xFFFF, u'a'}), "U+FFFF"},
+      {"tab, carriage return and line feed", QStringLiteral("North\twing\r\nfloor\r2\nB"), nullptr},
+      {"line break at the end", QStringLiteral("Hall\r\n"), nullptr},
+      {"delete and C1 controls", utf16({u'A', 0x7F, 0x85, 0x9F}), nullptr},
+      {"emoji", QString::fromUtf8("Party \U0001F389 room \U0001F469\u200D\U0001F467"), nullptr},
+      {"right to left", QString::fromUtf8("\u063A\u0631\u0641\u0629 \u200F\u0661\u0662"), nullptr},
+      {"markup", QStringLiteral("R&D <lab> \"A\" 'B' ]]> &amp;"), nullptr},
+      {"replacement character and the last code point", utf16({0xFFFD, 0xDBFF, 0xDFFF}), nullptr},
+      {"long", QString(40000, u'a') + QString::fromUtf8("\U0001F389") + QString(40000, u'b'), nullptr},
+  };
+  Schedule saved{mv::PropertyBag()};
+  saved.Rooms()->Clear();
+  saved.Rooms()->Add(QStringLiteral("Studio"));
+  saved.Categories()->Add(QStringLiteral("Sales"), 0x0000FF);
+  saved.Providers()->Add(QStringLiteral("Dr. Ærø"));
+  ResourceNames kept = namesIn(saved);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.refused) {
+      saved.Rooms()->Add(c.name);
+      saved.Categories()->Add(c.name, 0x0000FF);
+      saved.Providers()->Add(c.name);
+      kept.rooms << c.name;
+      kept.categories << c.name;
+      kept.providers << c.name;
+      continue;
+    }
+    const QString refusal = QStringLiteral("80040000 The name can not hold the character %1.").arg(c.refused);
+    const std::function<void()> setters[] = {
+        [&] { saved.Rooms()->Add(c.name); },
+        [&] { saved.Categories()->Add(c.name, 0x0000FF); },
+        [&] { saved.Providers()->Add(c.name); },
+        [&] { saved.Rooms()->Rename(1, c.name); },
+        [&] { saved.Categories()->Rename(1, c.name); },
+        [&] { saved.Providers()->Rename(1, c.name); },
+        [&] { saved.Rooms()->Item(1)->setName(c.name); },
+        [&] { saved.Categories()->Item(1)->setName(c.name); },
+        [&] { saved.Providers()->Item(1)->setName(c.name); },
+    };
+    for (const auto& set : setters) EXPECT_EQ(raisedError(set), refusal);
+    EXPECT_TRUE(namesIn(saved) == kept);
+  }
+
+  const QString path = dir.filePath("names.qsf");
+  CXMLParameters out = everything(path);
+  ASSERT_TRUE(saved.ExportXML(out));
+  Schedule loaded{mv::PropertyBag()};
+  loaded.Rooms()->Clear();
+  ASSERT_TRUE(loaded.ImportXML(everything(path)));
+  const ResourceNames back = namesIn(loaded);
+  EXPECT_EQ(back.rooms, kept.rooms);
+  EXPECT_EQ(back.categories, kept.categories);
+  EXPECT_EQ(back.providers, kept.providers);
+  EXPECT_EQ(boxes(), 0);
 }
 
 TEST_F(ScheduleFileTest, ExistingFileIsReplacedOnlyWithOverwrite) {

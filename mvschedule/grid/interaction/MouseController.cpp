@@ -307,8 +307,7 @@ void MouseController::hover(qint32 x, qint32 y) {
     if (d_.state.selection.SelectedItem.lock()) {
       QScopedValueRollback passing(d_.state.mouse.HoverSelects, true);
       q.setSelectedItem(nullptr);
-    }
-    else if (hilited > 0 && d_.items && hilited <= d_.items->Count())
+    } else if (hilited > 0 && d_.items && hilited <= d_.items->Count())
       d_.renderer().repaintItem(hilited, false);
   }
   GridGeometry& g = d_.geometry();

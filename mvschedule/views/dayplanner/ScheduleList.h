@@ -193,7 +193,7 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   void itemsChanged();
   // The selection moved without ending an edit (the rows are being rebuilt).
   void selectRow(const std::shared_ptr<CListBoxEl>& row);
-  // The appointment may have its text or notes edited now.
+  // The appointment is in the collection, not read-only and not blacked out.
   bool editable(const CScheduleEl& item) const;
   bool flag(const char* name) const;
   qint32 number(const char* name) const;

@@ -90,8 +90,7 @@ void ScheduleList::hideEditors() {
 }
 
 bool ScheduleList::editable(const CScheduleEl& item) const {
-  return items_ && item.Parent() == items_ && item.Index() != 0 && !item.ReadOnly() && !item.BlackOut() &&
-         flag("AllowEdit");
+  return items_ && item.Parent() == items_ && item.Index() != 0 && !item.ReadOnly() && !item.BlackOut();
 }
 
 void ScheduleList::StartEditBox() {
@@ -101,7 +100,7 @@ void ScheduleList::StartEditBox() {
   textItem_.reset();
   if (!selectedRow_ || !selectedRow_->ScheduleItem() || !flag("AllowInPlaceEdit")) return;
   const std::shared_ptr<CScheduleEl> item = selectedRow_->ScheduleItem();
-  if (!editable(*item)) return;
+  if (!editable(*item) || !flag("AllowEdit")) return;
   bool cancel = false;
   emit events_->BeforeEditText(item->Index(), cancel);
   if (cancel) return;
@@ -174,10 +173,9 @@ void ScheduleList::EditNotes() {
   if (!flag("AllowInPlaceEdit") || !flag("AllowEdit") || !flag("DisplayDoublePage")) return;
   if (!selectedRow_ || !selectedRow_->ScheduleItem()) return;
   const std::shared_ptr<CScheduleEl> item = selectedRow_->ScheduleItem();
-  if (item->BlackOut() || item->ReadOnly()) return;
-  const qint32 index = item->Index();
+  if (!editable(*item)) return;
   bool cancel = false;
-  emit events_->BeforeEditNotes(index, cancel);
+  emit events_->BeforeEditNotes(item->Index(), cancel);
   if (cancel) return;
   txtBoxMulti_->setFont(font_);
   txtBoxMulti_->setGeometry(notesRect_);

@@ -241,8 +241,7 @@ void ScheduleMonth::moveToDay(int target) {
 // ---- In-place edit ----
 
 bool ScheduleMonth::editable(const CScheduleEl& item) const {
-  return items_ && item.Parent() == items_ && item.Index() != 0 && !item.ReadOnly() && !item.BlackOut() &&
-         s_->flag(ms::AllowEdit);
+  return items_ && item.Parent() == items_ && item.Index() != 0 && !item.ReadOnly() && !item.BlackOut();
 }
 
 bool ScheduleMonth::startEditBox(const CDisplayItemEl& entry) {
@@ -251,7 +250,7 @@ bool ScheduleMonth::startEditBox(const CDisplayItemEl& entry) {
   editTimer_->stop();
   editItem_.reset();
   const std::shared_ptr<CScheduleEl> item = entry.ScheduleItem();
-  if (!item || !editable(*item)) return false;
+  if (!item || !editable(*item) || !s_->flag(ms::AllowEdit)) return false;
   bool cancel = false;
   emit events_->BeforeEditText(item->Index(), cancel);
   if (cancel || !items_) return false;

@@ -205,6 +205,7 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   // or the host refused.
   bool startEditBox(const CDisplayItemEl& entry);
   void showEditBox();
+  // The item is in the collection, not read-only and not blacked out.
   bool editable(const CScheduleEl& item) const;
   bool itemsSet() const { return items_ != nullptr; }
   void queueRefresh();

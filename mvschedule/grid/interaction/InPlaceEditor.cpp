@@ -1,6 +1,7 @@
 #include "mvschedule/grid/interaction/InPlaceEditor.h"
 
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -19,6 +20,7 @@
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "platform/ClockTimer.h"
 #include "platform/ColorRef.h"
+#include "platform/ControlSupport.h"
 
 namespace {
 
@@ -35,7 +37,8 @@ void InPlaceEditor::attach() {
   d_.txtBox->viewport()->installEventFilter(this);
 }
 
-bool InPlaceEditor::isOpen() const { return d_.txtBox && d_.txtBox->isVisible(); }
+// Shown by us, also while the surface under it is hidden by a view switch or a print.
+bool InPlaceEditor::isOpen() const { return d_.txtBox && !d_.txtBox->isHidden(); }
 
 std::shared_ptr<CScheduleEl> InPlaceEditor::item() const { return d_.state.inPlaceEdit.Item.lock(); }
 
@@ -48,7 +51,7 @@ bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (watched == d_.txtBox->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-    d_.mouse().doubleClick();
+    doubleClicked(*static_cast<QMouseEvent*>(event));
     return true;
   }
   return false;
@@ -84,19 +87,31 @@ bool InPlaceEditor::place(CScheduleEl& item) {
   return true;
 }
 
+bool InPlaceEditor::editable(const CScheduleEl& item) const {
+  return item.Index() != 0 && !item.ReadOnly() && !item.BlackOut();
+}
+
+void InPlaceEditor::callOff() {
+  if (isOpen()) return;
+  if (d_.inPlaceEdit) d_.inPlaceEdit->stop();
+  d_.state.inPlaceEdit.Item.reset();
+}
+
 void InPlaceEditor::StartEditBox() {
   // A resize still marked as under way ends here, whatever else happens.
   const auto endResize = qScopeGuard([&] {
     if (!d_.state.resize.IsResizing) return;
     d_.state.resize.IsResizing = false;
+    d_.state.resize.Item.reset();
     d_.tips().HideToolTip();
   });
   mv::reportErrors("Schedule", "StartEditBox", [&] {
     Schedule& q = d_.q;
     const std::shared_ptr<CScheduleEl> item = d_.state.selection.SelectedItem.lock();
-    if (!d_.txtBox || isOpen() || !item || !q.AllowInPlaceEdit() || item->Index() == 0 || item->ReadOnly() ||
-        item->BlackOut())
-      return;
+    if (!d_.txtBox || isOpen()) return;
+    // A new start, refused or not, replaces one still waiting.
+    callOff();
+    if (!item || !q.AllowInPlaceEdit() || !editable(*item)) return;
     if (!q.AllowEdit() || d_.state.resize.IsResizing) return;
     bool cancel = false;
     d_.events.raise<&Schedule::BeforeEditText>(item->Index(), cancel);
@@ -111,7 +126,9 @@ void InPlaceEditor::onTimer() {
   mv::reportErrors("Schedule", "Timer4_Timer", [&] {
     d_.inPlaceEdit->stop();
     const std::shared_ptr<CScheduleEl> item = this->item();
-    if (!d_.q.AllowInPlaceEdit() || d_.state.mouse.ItemDoubleClicked || !item || item->Index() == 0) {
+    // The host may have locked the item since the click (in ScheduleItemClick, say).
+    if (!d_.q.AllowInPlaceEdit() || !d_.q.AllowEdit() || d_.state.mouse.ItemDoubleClicked || !item ||
+        !editable(*item)) {
       d_.state.inPlaceEdit.Item.reset();
       return;
     }
@@ -134,7 +151,7 @@ void InPlaceEditor::SaveDisplayText() {
   d_.state.inPlaceEdit.Item.reset();
   d_.txtBox->hide();
   mv::reportErrors("Schedule", "SaveDisplayText", [&] {
-    if (!item || item->Index() == 0) return;
+    if (!item || !editable(*item)) return;
     bool cancel = false;
     d_.events.raise<&Schedule::AfterEditText>(item->Index(), text, cancel);
     if (cancel) return;
@@ -143,6 +160,15 @@ void InPlaceEditor::SaveDisplayText() {
     else
       item->setDisplayText(text);
   });
+}
+
+void InPlaceEditor::doubleClicked(const QMouseEvent& event) {
+  const std::shared_ptr<CScheduleEl> item = this->item();
+  // What was typed reaches the item before its editor shows it.
+  SaveDisplayText();
+  if (!item || item->Index() == 0) return;
+  d_.mouse().doubleClickItem(item->Index(), mv::controls::buttonCode(event.button()),
+                             mv::controls::shiftCode(event.modifiers()));
 }
 
 void InPlaceEditor::cancel() {

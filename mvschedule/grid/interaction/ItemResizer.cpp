@@ -53,6 +53,7 @@ ItemResizer::ItemResizer(ScheduleContext& context) : d_(context) {}
 void ItemResizer::start(CScheduleEl& item) {
   ScheduleState::Resize& r = d_.state.resize;
   r.IsResizing = true;
+  r.Item = item.shared_from_this();
   r.SavedStartDate = item.StartDate();
   r.SavedStartTime = item.StartTimeValue();
   r.SavedLength = item.GetLength();
@@ -78,7 +79,7 @@ void ItemResizer::step(qint32 x, qint32 y) {
   if (viewChanged()) return;
   if (d_.resizeScroll && d_.resizeScroll->isActive()) return;
   mv::reportErrors("Schedule", "picScreen_MouseMove", [&] {
-    const std::shared_ptr<CScheduleEl> item = d_.state.selection.SelectedItem.lock();
+    const std::shared_ptr<CScheduleEl> item = d_.state.resize.Item.lock();
     if (!item || item->Coordinates().Count() == 0) return;
     const bool startEdge = d_.state.resize.StartEdge;
     const qint32 mode = d_.viewMode();
@@ -283,7 +284,8 @@ void ItemResizer::finish() {
   if (d_.resizeScroll) d_.resizeScroll->stop();
   d_.tips().HideToolTip();
   r.IsResizing = false;
-  const std::shared_ptr<CScheduleEl> item = d_.state.selection.SelectedItem.lock();
+  const std::shared_ptr<CScheduleEl> item = r.Item.lock();
+  r.Item.reset();
   const bool changedAtOnce = r.BandChanged;
   r.BandChanged = false;
   if (!item || item->Index() == 0) return;
@@ -307,7 +309,7 @@ void ItemResizer::cancel() {
   ScheduleState::Resize& r = d_.state.resize;
   clearOutline();
   if (d_.resizeScroll) d_.resizeScroll->stop();
-  if (const std::shared_ptr<CScheduleEl> item = d_.state.selection.SelectedItem.lock(); item && item->Index() > 0) {
+  if (const std::shared_ptr<CScheduleEl> item = r.Item.lock(); item && item->Index() > 0) {
     {
       QScopedValueRollback suspended(d_.state.flags.RefreshSuspended, true);
       item->setIsEvent(r.SavedIsEvent);
@@ -320,6 +322,7 @@ void ItemResizer::cancel() {
     d_.refresh();
   }
   r.IsResizing = false;
+  r.Item.reset();
   r.BandChanged = false;
   d_.mouse().setPointer(MouseController::kDefaultPointer);
   d_.tips().HideToolTip();

@@ -15,6 +15,8 @@ class ScheduleContext;
 // back by MinLength or MaxLength keeps the end where it was. All-day events and multi-day items
 // of view 0 change at once, day by day. Near a grid edge the grid scrolls one cell per tick of
 // tmrResize while the pointer keeps moving there. Esc restores the item as it was at the press.
+// The steps, the release, Esc and their events belong to the item grabbed, whatever the host
+// selects meanwhile.
 class ItemResizer {
  public:
   explicit ItemResizer(ScheduleContext& context);

@@ -158,6 +158,8 @@ void MouseController::press(qint32 button, qint32 shift, qint32 x, qint32 y) {
   int step = 1;
   try {
     d_.inPlaceEditor().SaveDisplayText();
+    // A box still waiting for a click before this one opens no more.
+    d_.inPlaceEditor().callOff();
     Schedule& q = d_.q;
     ScheduleState::Mouse& m = d_.state.mouse;
     step = 2;
@@ -253,7 +255,7 @@ void MouseController::move(qint32 buttons, qint32 shift, qint32 x, qint32 y) {
         d_.refresh();
       }
     }
-    if (d_.state.resize.IsResizing && d_.state.selection.SelectedItem.lock()) {
+    if (d_.state.resize.IsResizing && d_.state.resize.Item.lock()) {
       resizer_.step(x, y);
       return true;
     }
@@ -294,6 +296,7 @@ void MouseController::hover(qint32 x, qint32 y) {
     tips.showItemTip(*item);
     if (item != d_.state.selection.SelectedItem.lock() && d_.settings.AutoHilite) {
       if (d_.settings.AutoFocus && d_.picScreen) mv::ignoreErrors([&] { d_.picScreen->setFocus(); });
+      QScopedValueRollback passing(d_.state.mouse.HoverSelects, true);
       q.setSelectedItem(item);
     }
     hoverEdges(*item, x, y);
@@ -301,9 +304,10 @@ void MouseController::hover(qint32 x, qint32 y) {
   }
   if (d_.settings.AutoHilite) {
     const qint32 hilited = d_.state.paint.HilitedItemIndex;
-    if (d_.state.selection.SelectedItem.lock())
+    if (d_.state.selection.SelectedItem.lock()) {
+      QScopedValueRollback passing(d_.state.mouse.HoverSelects, true);
       q.setSelectedItem(nullptr);
-    else if (hilited > 0 && d_.items && hilited <= d_.items->Count())
+    } else if (hilited > 0 && d_.items && hilited <= d_.items->Count())
       d_.renderer().repaintItem(hilited, false);
   }
   GridGeometry& g = d_.geometry();
@@ -487,6 +491,15 @@ void MouseController::doubleClick() {
     }
     d_.events.raise<&Schedule::DblClick>(index);
   });
+}
+
+void MouseController::doubleClickItem(qint32 index, qint32 button, qint32 shift) {
+  ScheduleState::Mouse& m = d_.state.mouse;
+  m.ClickArea = kItemArea;
+  m.LastItemIndex = index;
+  m.Button = button;
+  m.Shift = shift;
+  doubleClick();
 }
 
 void MouseController::escape() {

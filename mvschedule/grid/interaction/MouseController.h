@@ -43,6 +43,8 @@ class MouseController : public QObject {
   void release(qint32 button, qint32 shift, qint32 x, qint32 y);
   void click();
   void doubleClick();
+  // A double-click on the item at that index, away from the surface (in the edit box over it).
+  void doubleClickItem(qint32 index, qint32 button, qint32 shift);
   // Esc: cancels drag-to-add (at the next move) and undoes a resize in progress.
   void escape();
 

@@ -176,6 +176,7 @@ bool Rescheduler::run(qint32 x, qint32 y, bool copy, qint32 operation, qint32& e
   bool doPrompt = true;
   cancel = false;
   const QString roomName = roomless(mode) ? QString() : target.roomName;
+  const qint32 askedIndex = oldIndex;
   if (copy)
     d_.events.raise<&Schedule::BeforeCopy>(loaded, oldIndex, ViewModeConstants(sourceMode_), target.day, roomName,
                                            target.time, ViewModeConstants(mode), doPrompt, cancel);
@@ -190,6 +191,13 @@ bool Rescheduler::run(qint32 x, qint32 y, bool copy, qint32 operation, qint32& e
                              ResText(copy ? 341 : 305)) != mv::prYes) {
     d_.refresh();
     return true;
+  }
+
+  // The host's handler may have added or removed items before the dragged one: unless it named
+  // another item (BeforeCopy lets it), the item is found again by its key.
+  if (own && oldIndex == askedIndex) {
+    const qint32 now = items.GetUniqueIndex(loaded->UniqueKey());
+    if (now > 0) oldIndex = now;
   }
 
   if (target.time == kBandTime) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "mvschedule/grid/interaction/InPlaceEditor.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
@@ -55,6 +56,8 @@ bool Schedule::GoPrint(const QVariant& vStartDateRoom, const QVariant& vEndDateR
   if (d.state.printJob.Running || d.printing()) return false;
   if (!oPrinterParamters) throw mv::MvError::plain(QStringLiteral("PrinterParamters must be set!"));
   QScopedValueRollback running(d.state.printJob.Running, true);
+  // What was typed in the edit box is part of what is printed.
+  d.inPlaceEditor().SaveDisplayText();
   LoadPrinters(*d.printers);
 
   const qint32 mode = ViewMode();

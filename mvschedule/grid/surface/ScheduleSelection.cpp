@@ -209,8 +209,10 @@ void Schedule::setSelectedItem(const std::shared_ptr<CScheduleEl>& item) {
       changed = false;
       return;
     }
-    // An open edit goes to its own item before another one is selected.
+    // An open edit goes to its own item before another one is selected; a box still waiting to
+    // open on another item opens no more, unless the pointer merely passed over (AutoHilite).
     if (item != old) d.inPlaceEditor().SaveDisplayText();
+    if (item != d.inPlaceEditor().item() && !d.state.mouse.HoverSelects) d.inPlaceEditor().callOff();
     d.state.selection.SelectedItem = item;
     qint32& hilited = d.state.paint.HilitedItemIndex;
     if (item && d.items && hilited > d.items->Count()) hilited = 0;

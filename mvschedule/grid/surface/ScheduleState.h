@@ -104,11 +104,13 @@ struct ScheduleState {
     qint32 ScreenMousePointer = 0;    // 0 arrow, 7 up-down, 9 left-right, 99 splitter
     bool AfterDoubleClick = false;    // the release that ends a double-click is no click
     QChar SplitterTag;                // 'C' or 'R' while a splitter bar is dragged
+    bool HoverSelects = false;        // AutoHilite is moving the selection after the pointer
   } mouse;
 
   // Written by the resize gesture of the mouse (and Esc).
   struct Resize {
     bool IsResizing = false;
+    std::weak_ptr<CScheduleEl> Item;  // the item grabbed: the gesture is its, whatever gets selected
     bool StartEdge = false;  // the edge the last hover found: the start (else the end)
     double SavedStartDate = 0;
     double SavedStartTime = 0;

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <cmath>
 
+#include "mvschedule/grid/interaction/InPlaceEditor.h"
 #include "mvschedule/grid/interaction/ScrollController.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/Schedule.h"
@@ -151,6 +152,8 @@ void Schedule::setViewMode(ViewModeConstants value) {
   ScheduleContext& d = *d_;
   if (d.printing()) return;
   const auto mode = value >= vmcNormalDayTopTimeLeft && value <= vmcList ? value : vmcNormalDayTopTimeLeft;
+  // What was typed in the edit box is kept before the grid under it goes.
+  d.inPlaceEditor().SaveDisplayText();
   d.report("ViewMode", "[Let]", [&] {
     d.cache.SetDirty();
     d.state.layout.PreviousViewMode = d.settings.ViewMode;

@@ -391,6 +391,11 @@ qint32 GetWeekNumber(double date, qint32 firstDayOfWeek) {
   });
 }
 
+qint32 ResolveFirstDayOfWeek(qint32 stored) {
+  if (stored >= 1 && stored <= 7) return stored;
+  return static_cast<qint32>(QLocale::system().firstDayOfWeek()) % 7 + 1;
+}
+
 double ConvertToGMT(double date, double time, double dateTime) {
   return ConvertToGMT(date, time, dateTime, QTimeZone::systemTimeZone());
 }

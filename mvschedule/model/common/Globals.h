@@ -45,6 +45,9 @@ qint32 GetLCM(qint32 a, qint32 b);
 // Saturday). Late December inside next year's week 1 gives 1; early January before this year's
 // week 1 gives the last week of the year before. Error (first day outside 0..7): 0.
 qint32 GetWeekNumber(double date, qint32 firstDayOfWeek);
+// A first day of the week as the views store it (0 the system's, 1 Sunday .. 7 Saturday) as the
+// day it stands for, 1 Sunday .. 7 Saturday; a value outside 0..7 gives the system's as well.
+qint32 ResolveFirstDayOfWeek(qint32 stored);
 // Local time to universal time with the offset in force at that local date and time (to the
 // minute). Pass -1 for the values not given; the first given of date, time, dateTime decides: a
 // date comes back as GetDate of the shift, a time as GetTime of it (offset of today's date), a

@@ -596,7 +596,7 @@ bool PlannerDrag::reschedule(CTempFile& file, QPoint at, bool copy, qint32 opera
   if (effect == kNone || cancel) return true;
   // The host may change the length.
   loaded->setLength(std::max(1, length));
-  const qint32 oldIndex = own ? items->GetUniqueIndex(loaded->UniqueKey()) : 0;
+  qint32 oldIndex = own ? items->GetUniqueIndex(loaded->UniqueKey()) : 0;
   if (t != kActivityRow && l_.flag("ConflictWarn") && items->Conflicts() &&
       items->Conflicts()->IsConflictByData(day, loaded->Room(), t, loaded->Length(), QString::number(oldIndex))) {
     QString prompt = ResText(101) + QStringLiteral("\r\n") + ResText(106);
@@ -614,6 +614,12 @@ bool PlannerDrag::reschedule(CTempFile& file, QPoint at, bool copy, qint32 opera
   if (doPrompt &&
       mv::MsgBox(confirmation(*loaded, t, copy), mv::pbYesNo | mv::piQuestion, ResText(copy ? 341 : 305)) != mv::prYes)
     return true;
+  // The host's handlers may have removed items before the dragged one: a move finds it again by its
+  // key, and moves nothing when the host removed the item itself.
+  if (own && !copy) {
+    oldIndex = items->GetUniqueIndex(loaded->UniqueKey());
+    if (oldIndex == 0) return true;
+  }
   if (!doPrompt && !l_.flag("DisplayTimeScale")) t = mv::model::timePart(loaded->StartTimeValue());
   if (t == kActivityRow) {
     loaded->setIsEvent(true);

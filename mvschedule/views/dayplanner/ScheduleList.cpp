@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 #include "mvschedule/model/appointments/CActivityCol.h"
@@ -393,6 +394,8 @@ void ScheduleList::setDisplayDate(double date) {
 void ScheduleList::setCollections(CScheduleCol* items, CRoomCol* rooms, CScheduleAreaCol*) {
   rooms_ = rooms;
   if (items == items_) return;
+  // An open edit reaches its item before the planner lets go of the collection.
+  if (IsEditing()) SaveDisplayText();
   for (const auto& c : itemConnections_) disconnect(c);
   itemConnections_.clear();
   items_ = items;
@@ -424,7 +427,7 @@ void ScheduleList::itemsChanged() {
 
 void ScheduleList::ReloadDisplayItems() {
   const std::shared_ptr<CScheduleEl> remembered = selectedRow_ ? selectedRow_->ScheduleItem() : nullptr;
-  if (selectedRow_) setSelectedDisplayItem(nullptr);
+  if (selectedRow_) selectRow(nullptr);
   // Appointments that leave the page keep no rectangle on it.
   for (const auto& row : rows_)
     if (const auto& item = row->ScheduleItem()) placeOffPage(*item);
@@ -461,7 +464,7 @@ void ScheduleList::ReloadDisplayItems() {
     }
   }
   if (remembered) {
-    if (auto row = rows_.GetObjectByScheduleItem(remembered.get())) setSelectedDisplayItem(row);
+    if (auto row = rows_.GetObjectByScheduleItem(remembered.get())) selectRow(row);
   }
   Refresh();
 }
@@ -471,6 +474,18 @@ std::shared_ptr<CScheduleEl> ScheduleList::SelectedItem() const {
 }
 
 void ScheduleList::setSelectedDisplayItem(const std::shared_ptr<CListBoxEl>& row) {
+  if (row == selectedRow_) return;
+  if (!IsEditing()) return selectRow(row);
+  // Storing the open edit may have the rows rebuilt: what the row shows is kept to find it again.
+  const std::shared_ptr<CScheduleEl> item = row ? row->ScheduleItem() : nullptr;
+  const double time = row ? row->StartTime() : 0;
+  // A selection moved on ends the open edit first; its text goes to its own item.
+  SaveDisplayText();
+  if (!row || std::find(rows_.begin(), rows_.end(), row) != rows_.end()) return selectRow(row);
+  if (const auto now = item ? rows_.GetObjectByScheduleItem(item.get()) : rows_.GetObject(time, true)) selectRow(now);
+}
+
+void ScheduleList::selectRow(const std::shared_ptr<CListBoxEl>& row) {
   if (row == selectedRow_) return;
   const std::shared_ptr<CListBoxEl> previous = selectedRow_;
   selectedRow_ = row;
@@ -491,6 +506,8 @@ void ScheduleList::setSelectedDisplayItem(const std::shared_ptr<CListBoxEl>& row
 
 void ScheduleList::setSelectedItem(const std::shared_ptr<CScheduleEl>& item) {
   if (!item || !items_ || items_->Index(ItemKey(item)) == 0 || item->Parent() != items_) return;
+  // The open edit ends before the rows are looked at: its host handler may change them.
+  if (IsEditing() && item != SelectedItem()) SaveDisplayText();
   const bool redraw = flag("AutoRedraw");
   values_["AutoRedraw"] = false;
   if (!sameDay(item->StartDate(), DisplayDate())) setDisplayDate(item->StartDate());

@@ -93,11 +93,15 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   // ---- Rows and layout ----
   const CListBoxCol& DisplayItems() const { return rows_; }
   std::shared_ptr<CListBoxEl> SelectedDisplayItem() const { return selectedRow_; }
+  // Selects the row (none clears) and raises SelectedItemChange; an open edit is committed first.
   void setSelectedDisplayItem(const std::shared_ptr<CListBoxEl>& row);
   void ReloadDisplayItems();
   QString FormatTime(double startTime, qint32 minutes) const;
   // The footer text ("d/n" from the start and to the end of the year), empty without the day of the year.
   QString FooterText() const;
+  // The week text left of it ("w: 12", the caption and the week of the shown day), empty without
+  // the week margin.
+  QString WeekText() const;
   std::shared_ptr<CListBoxEl> GetDisplayItemFromCor(qint32 x, qint32 y);
   qint32 DayItemCount() const { return dayItemCount_; }
   int PageWidth() const;
@@ -187,6 +191,10 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   void editTimerFired();
   void hideEditors();
   void itemsChanged();
+  // The selection moved without ending an edit (the rows are being rebuilt).
+  void selectRow(const std::shared_ptr<CListBoxEl>& row);
+  // The appointment is in the collection, not read-only and not blacked out.
+  bool editable(const CScheduleEl& item) const;
   bool flag(const char* name) const;
   qint32 number(const char* name) const;
   QColor color(const char* name) const;
@@ -258,6 +266,9 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   QScrollBar* vScroll_;
   QLineEdit* txtBox_;
   QPlainTextEdit* txtBoxMulti_;
+  // The appointments the two boxes edit (the text box's also while it waits for its delay).
+  std::weak_ptr<CScheduleEl> textItem_;
+  std::weak_ptr<CScheduleEl> notesItem_;
   mv::ClockTimer* pageTimer_;
   mv::ClockTimer* editTimer_;
   // Drag and drop; a child of the control.

@@ -79,28 +79,37 @@ bool PlannerSurface::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Editing ----
 
-bool ScheduleList::IsEditing() const { return txtBox_->isVisible() || txtBoxMulti_->isVisible(); }
+bool ScheduleList::IsEditing() const { return !txtBox_->isHidden() || !txtBoxMulti_->isHidden(); }
 
 void ScheduleList::hideEditors() {
   editTimer_->stop();
   txtBox_->hide();
   txtBoxMulti_->hide();
+  textItem_.reset();
+  notesItem_.reset();
+}
+
+bool ScheduleList::editable(const CScheduleEl& item) const {
+  return items_ && item.Parent() == items_ && item.Index() != 0 && !item.ReadOnly() && !item.BlackOut();
 }
 
 void ScheduleList::StartEditBox() {
-  if (txtBox_->isVisible() || !selectedRow_ || !selectedRow_->ScheduleItem() || !flag("AllowInPlaceEdit")) return;
+  if (!txtBox_->isHidden()) return;
+  // A new start, refused or not, replaces one still waiting.
+  editTimer_->stop();
+  textItem_.reset();
+  if (!selectedRow_ || !selectedRow_->ScheduleItem() || !flag("AllowInPlaceEdit")) return;
   const std::shared_ptr<CScheduleEl> item = selectedRow_->ScheduleItem();
-  const qint32 index = item->Index();
-  if (index == 0 || !items_ || item->ReadOnly() || item->BlackOut() || !flag("AllowEdit")) return;
+  if (!editable(*item) || !flag("AllowEdit")) return;
   bool cancel = false;
-  emit events_->BeforeEditText(index, cancel);
+  emit events_->BeforeEditText(item->Index(), cancel);
   if (cancel) return;
   txtBox_->setFont(font_);
   int width = vScroll_->x() - selectedRow_->ApptLeft();
   if (!vScroll_->isVisible()) width = PageWidth() - 6 - selectedRow_->ApptLeft();
   txtBox_->setGeometry(selectedRow_->ApptLeft(), selectedRow_->Top(), std::max(1, width), ItemHeight() - 1);
   txtBox_->setText(number("TextDisplay") != 0 ? item->Subject() : item->DisplayText());
-  txtBox_->setProperty("itemIndex", index);
+  textItem_ = item;
   editTimer_->start();
 }
 
@@ -108,9 +117,12 @@ void ScheduleList::editTimerFired() {
   editTimer_->stop();
   if (!selectedRow_ || !selectedRow_->ScheduleItem() || !flag("AllowInPlaceEdit") || doubleClicked_) return;
   SaveDisplayText();
-  const qint32 tag = txtBox_->property("itemIndex").toInt();
-  const std::shared_ptr<CScheduleEl> item = selectedRow_->ScheduleItem();
-  if (tag != item->Index() || !items_ || tag < 1 || tag > items_->Count()) return;
+  // Only for the item the edit was started for, while it is selected and may still be edited.
+  const std::shared_ptr<CScheduleEl> item = textItem_.lock();
+  if (!selectedRow_ || !item || item != selectedRow_->ScheduleItem() || !editable(*item)) {
+    textItem_.reset();
+    return;
+  }
   QPalette pal = txtBox_->palette();
   pal.setColor(QPalette::Base, color("HilightBackColor"));
   pal.setColor(QPalette::Text, color("ForeColor"));
@@ -122,26 +134,30 @@ void ScheduleList::editTimerFired() {
 }
 
 void ScheduleList::SaveDisplayText() {
+  // Each box writes to the item it was opened for, whatever the selection is meanwhile.
   mv::reportErrors("ScheduleList", "SaveDisplayText", [&] {
-    const std::shared_ptr<CScheduleEl> item = selectedRow_ ? selectedRow_->ScheduleItem() : nullptr;
-    if (txtBox_->isVisible()) {
+    if (!txtBox_->isHidden()) {
       txtBox_->hide();
-      if (item) {
+      const std::shared_ptr<CScheduleEl> item = textItem_.lock();
+      textItem_.reset();
+      if (item && editable(*item)) {
         QString text = txtBox_->text();
         bool cancel = false;
-        emit events_->AfterEditText(txtBox_->property("itemIndex").toInt(), text, cancel);
+        emit events_->AfterEditText(item->Index(), text, cancel);
         if (!cancel) {
           if (number("TextDisplay") == 0) item->setDisplayText(text);
           else item->setSubject(text);
         }
       }
     }
-    if (txtBoxMulti_->isVisible()) {
+    if (!txtBoxMulti_->isHidden()) {
       txtBoxMulti_->hide();
-      if (item) {
+      const std::shared_ptr<CScheduleEl> item = notesItem_.lock();
+      notesItem_.reset();
+      if (item && editable(*item)) {
         QString notes = txtBoxMulti_->toPlainText();
         bool cancel = false;
-        emit events_->AfterEditNotes(txtBoxMulti_->property("itemIndex").toInt(), notes, cancel);
+        emit events_->AfterEditNotes(item->Index(), notes, cancel);
         if (!cancel) item->setNotes(notes);
       }
     }
@@ -157,14 +173,13 @@ void ScheduleList::EditNotes() {
   if (!flag("AllowInPlaceEdit") || !flag("AllowEdit") || !flag("DisplayDoublePage")) return;
   if (!selectedRow_ || !selectedRow_->ScheduleItem()) return;
   const std::shared_ptr<CScheduleEl> item = selectedRow_->ScheduleItem();
-  if (item->BlackOut() || item->ReadOnly()) return;
-  const qint32 index = item->Index();
+  if (!editable(*item)) return;
   bool cancel = false;
-  emit events_->BeforeEditNotes(index, cancel);
+  emit events_->BeforeEditNotes(item->Index(), cancel);
   if (cancel) return;
   txtBoxMulti_->setFont(font_);
   txtBoxMulti_->setGeometry(notesRect_);
-  txtBoxMulti_->setProperty("itemIndex", index);
+  notesItem_ = item;
   QPalette pal = txtBoxMulti_->palette();
   pal.setColor(QPalette::Base, color("BackColor"));
   pal.setColor(QPalette::Text, color("ForeColor"));

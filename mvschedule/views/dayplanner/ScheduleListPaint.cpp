@@ -129,6 +129,15 @@ QString ScheduleList::FooterText() const {
   return QStringLiteral("%1/%2").arg(d).arg(n - d);
 }
 
+QString ScheduleList::WeekText() const {
+  if (!flag("AllowWeekMargin")) return QString();
+  // The week of the shown day, weeks starting on the planner's own first day (the system's at 0).
+  const qint32 firstDay = Globals::ResolveFirstDayOfWeek(number("FirstDayOfWeek"));
+  const QString week = QString::number(Globals::GetWeekNumber(DisplayDate(), firstDay));
+  const QString caption = values_.value("WeekMarginCaption").toString();
+  return caption.isEmpty() ? week : caption + QStringLiteral(": ") + week;
+}
+
 std::shared_ptr<CListBoxEl> ScheduleList::GetDisplayItemFromCor(qint32 x, qint32 y) {
   const int top = ClientTop();
   if (y < top || y > top + ClientHeight()) return nullptr;
@@ -407,10 +416,7 @@ void ScheduleList::drawFooter(QPainter& p) {
   p.setFont(footerFont);
   p.setPen(color("ForeColor"));
   p.drawText(QRect(left, top, right - left, metrics_->footerHeight), Qt::AlignRight | Qt::AlignTop, text);
-  if (flag("AllowWeekMargin")) {
-    const QString caption = values_.value("WeekMarginCaption").toString();
-    const QString week = QString::number(Globals::GetWeekNumber(DisplayDate(), number("FirstDayOfWeek")));
-    const QString weekText = caption.isEmpty() ? week : caption + QStringLiteral(": ") + week;
+  if (const QString weekText = WeekText(); !weekText.isEmpty()) {
     const int ww = fm.horizontalAdvance(weekText);
     p.drawText(QRect(left - 10 - ww, top, ww, metrics_->footerHeight), Qt::AlignRight | Qt::AlignTop, weekText);
   }

@@ -580,7 +580,7 @@ bool ScheduleMonth::RescheduleAppt(qint32 x, qint32 y, double newDate, bool copy
       // The item's own length stays; one the host gave is kept within the range.
       if (length != loaded->Length()) loaded->setLength(clampLength(length));
       if (cancel || !items_) return;
-      const qint32 oldIndex = own ? items_->GetUniqueIndex(loaded->UniqueKey()) : 0;
+      qint32 oldIndex = own ? items_->GetUniqueIndex(loaded->UniqueKey()) : 0;
       if (s_->flag(ms::ConflictWarn) && items_->Conflicts() &&
           items_->Conflicts()->IsConflictByData(newDate, QStringLiteral("0"), loaded->StartTimeValue(),
                                                 loaded->Length(), QString::number(oldIndex))) {
@@ -604,6 +604,12 @@ bool ScheduleMonth::RescheduleAppt(qint32 x, qint32 y, double newDate, bool copy
                                  QStringLiteral("\r\n\r\n\r\n") + ResText(304) + QStringLiteral(": \r\n") + date +
                                  mv::model::formatShortDate(newDate) + QStringLiteral("\r\n");
         if (mv::MsgBox(question, mv::pbYesNo | mv::piQuestion, ResText(copy ? 341 : 305)) != mv::prYes) return;
+      }
+      // The host's handlers may have removed items before the dragged one: a move finds it again
+      // by its key, and moves nothing when the host removed the item itself.
+      if (own && !copy) {
+        oldIndex = items_->GetUniqueIndex(loaded->UniqueKey());
+        if (oldIndex == 0) return;
       }
       loaded->setStartDate(std::floor(newDate));
       loaded->setIsNew(true);

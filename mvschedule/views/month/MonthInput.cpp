@@ -89,8 +89,7 @@ void ScheduleMonth::released(QMouseEvent* event) {
     const auto pressEntry = GetItemFromCor(pressPoint_.x(), pressPoint_.y());
     if (pressEntry && pressEntry == GetItemFromCor(at.x(), at.y())) {
       const qint32 index = pressEntry->ScheduleItem()->Index();
-      if (event->button() == Qt::LeftButton && index == selectedAtPress_ && index > 0) startEditBox(pressPoint_);
-      releasedOn_ = index;
+      if (event->button() == Qt::LeftButton && index == selectedAtPress_ && index > 0) startEditBox(*pressEntry);
       return;
     }
     const auto marker = markers_.IsInside(pressPoint_.x(), pressPoint_.y());
@@ -203,12 +202,16 @@ bool ScheduleMonth::keyPressed(QKeyEvent* event) {
           host->GoFind();
         }
         break;
-      case 113:  // F2
-        startEditBox(pressPoint_);
-        editTimer_->stop();
-        releasedOn_ = selected_ ? selected_->Index() : 0;
-        showEditBox();
+      case 113: {  // F2
+        // The selected item's entry that was pressed, else its first one.
+        std::shared_ptr<CDisplayItemEl> entry = GetItemFromCor(pressPoint_.x(), pressPoint_.y());
+        if (selected_ && (!entry || entry->ScheduleItem() != selected_)) entry = displayItems_.GetObject(selected_.get());
+        if (selected_ && entry && startEditBox(*entry)) {
+          editTimer_->stop();
+          showEditBox();
+        }
         break;
+      }
       default:
         handled = false;
     }
@@ -237,28 +240,38 @@ void ScheduleMonth::moveToDay(int target) {
 
 // ---- In-place edit ----
 
-void ScheduleMonth::startEditBox(const QPoint& at) {
-  if (txtBox_->isVisible() || editTimer_->isActive()) return;
-  const auto entry = GetItemFromCor(at.x(), at.y());
-  if (!entry) return;
-  const std::shared_ptr<CScheduleEl> item = entry->ScheduleItem();
-  if (item->ReadOnly() || item->BlackOut() || !s_->flag(ms::AllowEdit)) return;
+bool ScheduleMonth::editable(const CScheduleEl& item) const {
+  return items_ && item.Parent() == items_ && item.Index() != 0 && !item.ReadOnly() && !item.BlackOut();
+}
+
+bool ScheduleMonth::startEditBox(const CDisplayItemEl& entry) {
+  if (!txtBox_->isHidden()) return false;
+  // A new start, refused or not, replaces one still waiting: no box carries an earlier item.
+  editTimer_->stop();
+  editItem_.reset();
+  const std::shared_ptr<CScheduleEl> item = entry.ScheduleItem();
+  if (!item || !editable(*item) || !s_->flag(ms::AllowEdit)) return false;
   bool cancel = false;
   emit events_->BeforeEditText(item->Index(), cancel);
-  if (cancel || !items_) return;
-  const int width = entry->Right() - entry->Left();
-  const int height = entry->Bottom() - entry->Top() + 1;
-  if (width < 13 || height < 13) return;
-  txtBox_->setGeometry(entry->Left(), entry->Top(), width, height);
+  if (cancel || !items_) return false;
+  const int width = entry.Right() - entry.Left();
+  const int height = entry.Bottom() - entry.Top() + 1;
+  if (width < 13 || height < 13) return false;
+  txtBox_->setGeometry(entry.Left(), entry.Top(), width, height);
   txtBox_->setFont(font_);
   txtBox_->setText(s_->number(ms::TextDisplay) == 1 ? item->Subject() : item->DisplayText());
-  txtBox_->setProperty("itemIndex", item->Index());
+  editItem_ = item;
   editTimer_->start();
+  return true;
 }
 
 void ScheduleMonth::showEditBox() {
-  if (!Setting("AllowInPlaceEdit").toBool() || !selected_ || selected_->Index() != releasedOn_) return;
-  if (txtBox_->property("itemIndex").toInt() != releasedOn_) return;
+  // Only for the item clicked, while it is still selected and may still be edited.
+  const std::shared_ptr<CScheduleEl> item = editItem_.lock();
+  if (!Setting("AllowInPlaceEdit").toBool() || !item || item != selected_ || !editable(*item)) {
+    editItem_.reset();
+    return;
+  }
   txtBox_->show();
   txtBox_->raise();
   txtBox_->selectAll();
@@ -266,16 +279,19 @@ void ScheduleMonth::showEditBox() {
 }
 
 void ScheduleMonth::saveDisplayText() {
-  if (!txtBox_->isVisible()) return;
+  if (txtBox_->isHidden()) return;
   txtBox_->hide();
   surface_->setFocus();
-  if (!selected_) return;
+  // The text goes to the item the box was opened for, whatever is selected meanwhile.
+  const std::shared_ptr<CScheduleEl> item = editItem_.lock();
+  editItem_.reset();
+  if (!item || !editable(*item)) return;
   QString text = txtBox_->text();
   bool cancel = false;
-  emit events_->AfterEditText(txtBox_->property("itemIndex").toInt(), text, cancel);
-  if (cancel || !selected_) return;
-  if (s_->number(ms::TextDisplay) == 1) selected_->setSubject(text);
-  else selected_->setDisplayText(text);
+  emit events_->AfterEditText(item->Index(), text, cancel);
+  if (cancel) return;
+  if (s_->number(ms::TextDisplay) == 1) item->setSubject(text);
+  else item->setDisplayText(text);
 }
 
 bool MonthSurface::eventFilter(QObject* watched, QEvent* event) {

@@ -1,14 +1,11 @@
 #include "mvschedule/views/month/MonthLayout.h"
 
-#include <QLocale>
 #include <algorithm>
 
-int vbWeekday(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
+#include "mvschedule/model/common/Globals.h"
+#include "platform/OleDate.h"
 
-int resolveFirstDayOfWeek(int stored) {
-  if (stored >= 1 && stored <= 7) return stored;
-  return static_cast<int>(QLocale::system().firstDayOfWeek()) % 7 + 1;
-}
+int vbWeekday(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
 
 MonthLayout::MonthLayout(const Input& input) : in(input) {
   const int lh = std::max(in.lineHeight, 1);
@@ -72,4 +69,9 @@ QRect MonthLayout::entryBox(int cellIndex, int line) const {
   const int right = left + columnWidth - 8;
   const int bottom = std::min(top + lh, c + cellHeight);
   return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+int MonthLayout::weekOfRow(int row) const {
+  // Every day of a row lies in the same week when weeks start where the row does.
+  return Globals::GetWeekNumber(mv::OleDate::fromDate(firstCalendarDay().addDays(7 * row)), in.firstDayOfWeek);
 }

@@ -48,9 +48,10 @@ struct MonthLayout {
   QRect cellAt(int index) const;
   // Box of the entry line u (from 0) of a cell; bottom cut to the cell.
   QRect entryBox(int cellIndex, int line) const;
+  // The number in the week margin beside row 0-5: the week of the days the row shows, weeks
+  // starting on the grid's own first day.
+  int weekOfRow(int row) const;
 };
 
 // The weekday (1 Sunday ... 7 Saturday) of a date.
 int vbWeekday(const QDate& date);
-// FirstDayOfWeek as stored (0 system, 1-7) to 1-7.
-int resolveFirstDayOfWeek(int stored);

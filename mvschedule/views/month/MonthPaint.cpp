@@ -112,12 +112,9 @@ void ScheduleMonth::drawAll(QPainter& p, const QSize& size) {
     fill(p, box(0, L.y0, L.in.weekMargin + 1, L.y0 + 6 * r), headerBack, headerFore);
     p.setFont(font_);
     p.setPen(headerFore);
-    for (int k = 0; k < 6; ++k) {
-      const double day = mv::OleDate::fromDate(L.firstCalendarDay().addDays(7 * k));
-      const qint32 week = Globals::GetWeekNumber(day, s_->number(ms::FirstDayOfWeek));
+    for (int k = 0; k < 6; ++k)
       p.drawText(QRect(1, L.y0 + k * r + (r - lh) / 2, L.in.weekMargin + 1, lh), Qt::AlignCenter,
-                 QString::number(week));
-    }
+                 QString::number(L.weekOfRow(k)));
   }
   p.setFont(font_);
   // The host's category bars: their width and colours for this pass.

@@ -11,6 +11,7 @@
 #include "mvschedule/editors/controls/RepeatButton.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/common/ModelErrors.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/transfer/CTempFile.h"
@@ -190,13 +191,14 @@ void ScheduleMonth::setCollections(CScheduleCol* items, CRoomCol* rooms, CSchedu
   noDropAreas_ = noDropAreas;
   dirtyCache_.SetDirty();
   if (items == items_) return Refresh();
+  // An open edit reaches its item before the view lets go of the collection.
+  saveDisplayText();
   for (const auto& c : itemConnections_) disconnect(c);
   itemConnections_.clear();
   items_ = items;
   // The selection survives the host hiding the view, as long as the item is still in the collection.
   if (selected_ && (!selected_->Parent() || (items_ && selected_->Parent() != items_))) selected_.reset();
   if (!items_) {
-    saveDisplayText();
     displayItems_.Clear();
     markers_.Clear();
     placed_.clear();
@@ -448,7 +450,7 @@ MonthLayout::Input ScheduleMonth::layoutInput(const QSize& size) const {
   in.surfaceHeight = size.height();
   in.lineHeight = lineHeight();
   in.weekMargin = s_->flag(ms::AllowWeekMargin) ? QFontMetrics(font_).horizontalAdvance(QStringLiteral("WW")) : 0;
-  in.firstDayOfWeek = resolveFirstDayOfWeek(s_->number(ms::FirstDayOfWeek));
+  in.firstDayOfWeek = Globals::ResolveFirstDayOfWeek(s_->number(ms::FirstDayOfWeek));
   in.year = Year();
   in.month = Month();
   in.printing = printing_;

@@ -201,8 +201,12 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   MonthLayout::Input layoutInput(const QSize& size) const;
   void goAddEdit(qint32 index);
   void saveDisplayText();
-  void startEditBox(const QPoint& at);
+  // Prepares the box over the entry and starts its delay; False when the item may not be edited
+  // or the host refused.
+  bool startEditBox(const CDisplayItemEl& entry);
   void showEditBox();
+  // The item is in the collection, not read-only and not blacked out.
+  bool editable(const CScheduleEl& item) const;
   bool itemsSet() const { return items_ != nullptr; }
   void queueRefresh();
   void repaintSelection();
@@ -276,7 +280,7 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   qint16 releaseShift_ = 0;
   bool pressOutside_ = false;
   qint32 selectedAtPress_ = 0;
-  qint32 releasedOn_ = 0;
+  std::weak_ptr<CScheduleEl> editItem_;  // the item the edit box edits, or will once its delay ends
 
   std::unique_ptr<DragState> drag_;
   std::unique_ptr<CTempFile> tempFile_;

@@ -370,3 +370,55 @@ TEST_F(DragDrop, HeldNearTheBottomEdgeTheGridScrollsOneStepPerTick) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host removes an item listed before the dragged one while it is asked about the drop: the
+// dragged item's position moves up, and the drop still finds it.
+struct EarlierRemovedCase {
+  const char* name;
+  bool copy;
+  friend void PrintTo(const EarlierRemovedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DropAfterAnEarlierItemLeft : public DragDrop, public testing::WithParamInterface<EarlierRemovedCase> {};
+
+TEST_P(DropAfterAnEarlierItemLeft, StillMovesOrCopiesTheDraggedItem) {
+  const bool copy = GetParam().copy;
+  auto earlier = add(kFirstDay, 0, 0, 30);
+  auto dragged = add(kFirstDay, 2, 0, 60);
+  const qint32 key = dragged->UniqueKey();
+  Schedule* c = control.get();
+  auto removeEarlier = [this, earlier] { items().Remove(earlier->Index()); };
+  QObject::connect(c, &Schedule::BeforeMove, c,
+                   [&](std::shared_ptr<CScheduleEl>, qint32, ViewModeConstants, double, const QString&, double,
+                       ViewModeConstants, bool&, bool&) { removeEarlier(); });
+  QObject::connect(c, &Schedule::BeforeCopy, c,
+                   [&](std::shared_ptr<CScheduleEl>, qint32&, ViewModeConstants, double, const QString&, double,
+                       ViewModeConstants, bool&, bool&) { removeEarlier(); });
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(surface(), drag.mimeData(), offered, grabbed(cell(2, 10)),
+                   copy ? Qt::ControlModifier : Qt::NoModifier);
+  });
+  take();
+  holdToDrag(*dragged, copy ? Qt::ControlModifier : Qt::NoModifier);
+  EXPECT_EQ(boxes(), 1) << "only the question whether to move or copy";
+  ASSERT_EQ(items().Count(), copy ? 2 : 1);
+  const auto placed = items().Item(ItemKey(items().Count()));
+  EXPECT_DOUBLE_EQ(placed->StartDate(), kFirstDay + 2);
+  EXPECT_NEAR(placed->StartTimeValue(), 5 / 24.0, 1e-9);
+  if (copy) {
+    EXPECT_EQ(items().Item(ItemKey(1)), dragged);
+    EXPECT_DOUBLE_EQ(dragged->StartDate(), kFirstDay);
+  } else {
+    EXPECT_EQ(placed->UniqueKey(), key);
+  }
+  EXPECT_TRUE(take().contains(copy ? QStringLiteral("AfterCopy 2") : QStringLiteral("AfterMove 1")));
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlierRemoved, DropAfterAnEarlierItemLeft,
+                         testing::Values(EarlierRemovedCase{"InBeforeMove", false},
+                                         EarlierRemovedCase{"InBeforeCopy", true}),
+                         [](const testing::TestParamInfo<EarlierRemovedCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,6 +1,8 @@
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include "mvschedule/grid/interaction/tests/support/InteractionFixture.h"
+#include "mvschedule/grid/surface/print/CPrinterParameter.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -182,6 +184,156 @@ TEST_F(InPlaceEdit, TheBoxOfARemovedItemSavesNothing) {
   EXPECT_FALSE(editBox()->isVisible());
   EXPECT_EQ(other->DisplayText(), QStringLiteral("text"));
   EXPECT_TRUE(take().filter("AfterEditText").isEmpty());
+}
+
+// What takes the grid away from under an open box: a switch to each kind of view, and a print.
+struct LeaveCase {
+  const char* name;
+  std::function<void(Schedule&)> leave;
+  friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class InPlaceEditLeavingTheGrid : public InPlaceEdit, public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(InPlaceEditLeavingTheGrid, CommitsTheBoxFirst) {
+  auto item = add(kFirstDay, 2, 0, 60);
+  openOn(item);
+  ASSERT_TRUE(editBox()->isVisible());
+  type(QStringLiteral("typed"));
+  GetParam().leave(*control);
+  settle();
+  EXPECT_FALSE(editBox()->isVisible());
+  EXPECT_EQ(item->DisplayText(), QStringLiteral("typed"));
+  EXPECT_EQ(take().filter("AfterEditText"), (QStringList{"AfterEditText 1 typed"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaving, InPlaceEditLeavingTheGrid,
+    testing::Values(LeaveCase{"ToViewThree", [](Schedule& c) { c.setViewMode(vmcNormalDayLeftTimeTop); }},
+                    LeaveCase{"ToViewSix", [](Schedule& c) { c.setViewMode(vmcNormalDayLeftRoomTopNoTime); }},
+                    LeaveCase{"ToTheMonthView", [](Schedule& c) { c.setViewMode(vmcMonth); }},
+                    LeaveCase{"ToTheDayPlanner", [](Schedule& c) { c.setViewMode(vmcList); }},
+                    LeaveCase{"ToAPrint",
+                              [](Schedule& c) {
+                                QTemporaryDir folder;
+                                CPrinterParameter parameters;
+                                parameters.setOutputFileName(folder.filePath(QStringLiteral("day.pdf")));
+                                EXPECT_TRUE(c.GoPrint(QDate(2002, 1, 1), QDate(2002, 1, 1), QTime(0, 0), QTime(4, 0),
+                                                      &parameters));
+                              }}),
+    [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+// What comes within the box's delay after a click on the first item: the box is called off.
+class PendingBox;
+struct MoveOnCase {
+  const char* name;
+  std::function<void(PendingBox&, const std::shared_ptr<CScheduleEl>& other)> moveOn;
+  bool otherSelected;
+  friend void PrintTo(const MoveOnCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PendingBox : public InPlaceEdit, public testing::WithParamInterface<MoveOnCase> {
+ public:
+  using InPlaceEdit::cell;
+  using InPlaceEdit::click;
+  using InPlaceEdit::control;
+  using InPlaceEdit::key;
+};
+
+TEST_P(PendingBox, IsCalledOffByARefusalANewSelectionOrAClickElsewhere) {
+  const MoveOnCase& c = GetParam();
+  auto first = add(kFirstDay, 2, 0, 60);
+  auto other = add(kFirstDay, 4, 0, 60);
+  // The host lets no box open on the other item.
+  QObject::connect(control.get(), &Schedule::BeforeEditText, control.get(),
+                   [other](qint32 index, bool& cancel) { cancel = index == other->Index(); });
+  click(box(*first).center());
+  clock.advanceMs(100);
+  c.moveOn(*this, other);
+  clock.advanceMs(300);
+  settle();
+  EXPECT_FALSE(editBox()->isVisible());
+  EXPECT_EQ(control->SelectedItem(), c.otherSelected ? other : nullptr);
+  EXPECT_TRUE(take().filter("AfterEditText").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MovingOn, PendingBox,
+    testing::Values(MoveOnCase{"TabToTheNextItemAndARefusedF2",
+                               [](PendingBox& t, const std::shared_ptr<CScheduleEl>&) {
+                                 t.key(t.control.get(), Qt::Key_Tab);
+                                 t.key(t.control.get(), Qt::Key_F2);
+                               },
+                               true},
+                    MoveOnCase{"TheHostSelectsAnotherItem",
+                               [](PendingBox& t, const std::shared_ptr<CScheduleEl>& other) {
+                                 t.control->setSelectedItem(other);
+                               },
+                               true},
+                    MoveOnCase{"AClickOnAnEmptyCell",
+                               [](PendingBox& t, const std::shared_ptr<CScheduleEl>&) { t.click(t.cell(3, 10)); },
+                               false}),
+    [](const testing::TestParamInfo<MoveOnCase>& info) { return std::string(info.param.name); });
+
+// The host makes the item read-only or blacks it out when it is clicked, or while its box is open.
+struct LockCase {
+  const char* name;
+  bool blackOut;
+  bool whileOpen;
+  friend void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LockedItem : public InPlaceEdit, public testing::WithParamInterface<LockCase> {};
+
+TEST_P(LockedItem, GetsNoBoxAndKeepsItsText) {
+  const LockCase& c = GetParam();
+  auto item = add(kFirstDay, 2, 0, 60);
+  auto lock = [&] {
+    if (c.blackOut) item->setBlackOut(true);
+    else item->setReadOnly(true);
+  };
+  if (!c.whileOpen)
+    QObject::connect(control.get(), &Schedule::ScheduleItemClick, control.get(), [&](qint32, qint16, qint16) { lock(); });
+  click(box(*item).center());
+  clock.advanceMs(300);
+  settle();
+  if (c.whileOpen) {
+    ASSERT_TRUE(editBox()->isVisible());
+    type(QStringLiteral("typed"));
+    lock();
+    key(editBox(), Qt::Key_Return, Qt::ControlModifier);
+  }
+  EXPECT_FALSE(editBox()->isVisible());
+  EXPECT_EQ(item->DisplayText(), QStringLiteral("text"));
+  EXPECT_TRUE(take().filter("AfterEditText").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locking, LockedItem,
+                         testing::Values(LockCase{"ReadOnlyAtTheClick", false, false},
+                                         LockCase{"BlackedOutAtTheClick", true, false},
+                                         LockCase{"ReadOnlyWhileOpen", false, true},
+                                         LockCase{"BlackedOutWhileOpen", true, true}),
+                         [](const testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
+
+TEST_F(InPlaceEdit, ADoubleClickInABoxOpenedWithF2OpensTheEditorOfTheItemUnderTheBox) {
+  auto clicked = add(kFirstDay, 2, 0, 60);
+  auto edited = add(kFirstDay, 4, 0, 60);
+  click(box(*clicked).center());
+  clock.advanceMs(300);
+  ASSERT_TRUE(editBox()->isVisible());
+  key(editBox(), Qt::Key_Escape);
+  openOn(edited);
+  ASSERT_TRUE(editBox()->isVisible());
+  type(QStringLiteral("typed"));
+  take();
+  QTest::mouseDClick(editBox()->viewport(), Qt::LeftButton, Qt::NoModifier, editBox()->viewport()->rect().center());
+  settle();
+  ASSERT_EQ(dialogs.edits.size(), 1u);
+  EXPECT_EQ(dialogs.edits.front().item, edited);
+  // What was typed reached its item before the editor showed it.
+  EXPECT_EQ(edited->DisplayText(), QStringLiteral("typed"));
+  EXPECT_EQ(take().filter(QRegularExpression("DblClick|BeforeEdit |AfterEditText")),
+            (QStringList{"AfterEditText 2 typed", "ScheduleItemDblClick 2", "BeforeEdit 2"}));
 }
 
 }  // namespace

@@ -299,3 +299,47 @@ TEST_F(ItemResize, AHostThatSwitchesTheViewAtThePressEndsTheResizeUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host selects another item while the resize runs: after the first step, or inside the step's
+// WhileItemResize. The gesture ends with the release or with Esc.
+struct HostSelectsCase {
+  const char* name;
+  bool insideWhileItemResize;
+  bool escape;
+  friend void PrintTo(const HostSelectsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ResizeWhileTheHostSelects : public ItemResize, public testing::WithParamInterface<HostSelectsCase> {};
+
+TEST_P(ResizeWhileTheHostSelects, TheResizeStaysWithTheItemGrabbed) {
+  const HostSelectsCase& c = GetParam();
+  auto grabbed = add(kFirstDay, 2, 0, 60);
+  auto other = add(kFirstDay + 2, 8, 0, 30);
+  if (c.insideWhileItemResize)
+    QObject::connect(control.get(), &Schedule::WhileItemResize, control.get(),
+                     [&](qint32, double, qint32, bool&) { control->setSelectedItem(other); });
+  const QPoint p = grabEdge(*grabbed, true);
+  drag(p + QPoint(0, 20));
+  if (!c.insideWhileItemResize) control->setSelectedItem(other);
+  drag(p + QPoint(0, 40));
+  if (c.escape) QTest::keyClick(surface(), Qt::Key_Escape);
+  release(p + QPoint(0, 40));
+  EXPECT_DOUBLE_EQ(other->StartDate(), kFirstDay + 2);
+  EXPECT_EQ(minutesOf(other->StartTimeValue()), 8 * 60);
+  EXPECT_EQ(other->Length(), 30);
+  EXPECT_DOUBLE_EQ(grabbed->StartDate(), kFirstDay);
+  EXPECT_EQ(minutesOf(grabbed->StartTimeValue()), 2 * 60);
+  EXPECT_EQ(grabbed->Length(), c.escape ? 60 : 90);
+  EXPECT_EQ(take().filter("AfterItemResize"), c.escape ? QStringList() : QStringList{"AfterItemResize 1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(HostSelects, ResizeWhileTheHostSelects,
+                         testing::Values(HostSelectsCase{"AfterAStepThenRelease", false, false},
+                                         HostSelectsCase{"AfterAStepThenEsc", false, true},
+                                         HostSelectsCase{"InWhileItemResizeThenRelease", true, false},
+                                         HostSelectsCase{"InWhileItemResizeThenEsc", true, true}),
+                         [](const testing::TestParamInfo<HostSelectsCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -176,6 +176,29 @@ TEST_F(PlannerDragDrop, MoveWithinThePlannerAsksFromToAndRaisesTheControlsMoveEv
   EXPECT_FALSE(planner().drag().IsDraggingOut());
 }
 
+// The host removes an appointment listed before the dragged one in BeforeMove: the move used to
+// remove the appointment that took the dragged one's place and keep the dragged one beside its copy.
+TEST_F(PlannerDragDrop, RegressionAMoveAfterAnEarlierItemLeftInBeforeMoveRemovesNoOtherItem) {
+  auto earlier = add(8, 0, 30, QStringLiteral("Earlier"));
+  auto dragged = add(9, 0, 60, QStringLiteral("Visit"));
+  auto later = add(11, 0, 30, QStringLiteral("Later"));
+  const qint32 key = dragged->UniqueKey();
+  noConfirmation();
+  QObject::connect(control.get(), &Schedule::BeforeMove, control.get(),
+                   [&](std::shared_ptr<CScheduleEl>, qint32, ViewModeConstants, double, const QString&, double,
+                       ViewModeConstants, bool&, bool&) { items().Remove(earlier->Index()); });
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(surface(), drag.mimeData(), offered, rowPoint(hm(14, 0)));
+  });
+  holdToDrag(dragged);
+  ASSERT_EQ(items().Count(), 2);
+  EXPECT_EQ(items().Item(ItemKey(1)), later);
+  const auto moved = items().Item(ItemKey(2));
+  EXPECT_EQ(moved->UniqueKey(), key);
+  EXPECT_EQ(moved->DisplayText(), QStringLiteral("Visit"));
+  EXPECT_EQ(minutesOf(moved->StartTimeValue()), 14 * 60);
+}
+
 TEST_F(PlannerDragDrop, DroppedOnItsOwnRowNothingHappensAndTheSourceKeepsIt) {
   auto item = add(9, 0, 60, QStringLiteral("Visit"));
   Qt::DropAction answer = Qt::CopyAction;

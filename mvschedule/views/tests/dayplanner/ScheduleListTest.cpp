@@ -631,6 +631,33 @@ TEST_F(Planner, DrawnRectanglesFollowThePage) {
   EXPECT_EQ(box(elsewhere).left(), 14);
 }
 
+// The week beside the footer is the shown day's, weeks starting on the planner's first day: the
+// system's (Monday under the locale the tests run in) at 0. It used to be a Sunday week at 0.
+TEST_F(Planner, WeekTextNumbersTheShownDayWithTheFirstDayOfTheWeek) {
+  ASSERT_EQ(QLocale::system().firstDayOfWeek(), Qt::Monday);
+  planner->SetMinMaxDate(day(2020, 1, 1), day(2027, 12, 31));
+  planner->setSetting("AllowWeekMargin", true);
+  struct Case {
+    QDate date;
+    int firstDay;
+    const char* text;
+  } const cases[] = {
+      {QDate(2025, 12, 29), 0, "w: 1"},  {QDate(2025, 12, 29), 2, "w: 1"},  {QDate(2025, 12, 29), 1, "w: 53"},
+      {QDate(2025, 12, 28), 0, "w: 52"}, {QDate(2025, 12, 28), 1, "w: 53"}, {QDate(2026, 12, 31), 0, "w: 53"},
+      {QDate(2026, 12, 31), 1, "w: 52"}, {QDate(2021, 1, 3), 0, "w: 53"},   {QDate(2021, 1, 3), 1, "w: 1"},
+  };
+  for (const Case& c : cases) {
+    planner->setSetting("FirstDayOfWeek", c.firstDay);
+    planner->setDisplayDate(mv::OleDate::fromDate(c.date));
+    EXPECT_EQ(planner->WeekText(), QString::fromLatin1(c.text))
+        << c.date.toString(Qt::ISODate).toStdString() << " first day " << c.firstDay;
+  }
+  planner->setSetting("WeekMarginCaption", QString());
+  EXPECT_EQ(planner->WeekText(), QStringLiteral("1"));
+  planner->setSetting("AllowWeekMargin", false);
+  EXPECT_EQ(planner->WeekText(), QString());
+}
+
 // ---- Hosted in a Schedule ----
 
 class PlannerInSchedule : public ::testing::Test {
@@ -989,5 +1016,50 @@ TEST_F(PlannerInSchedule, PrintingInViewNineSaysItIsNotAvailableAndPrintsNothing
   EXPECT_EQ(prompt.lastMessage().text, "Printing for his viewmode has not been implemented!");
   EXPECT_EQ(prompt.lastMessage().icon(), mv::piInformation);
 }
+
+// The host moves the selection while the text box is open: the edit ends and its text reaches the
+// appointment it was opened for.
+struct HostSelectionCase {
+  const char* name;
+  bool byRow;  // through setSelectedDisplayItem, else the control's setSelectedItem
+  friend void PrintTo(const HostSelectionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlannerEditWhileTheHostSelects : public PlannerInSchedule, public testing::WithParamInterface<HostSelectionCase> {
+ protected:
+  mv::FakeClock clock;
+  mv::ScopedClock scopedClock{&clock};
+};
+
+TEST_P(PlannerEditWhileTheHostSelects, TheTypedTextGoesToTheItemTheEditWasOpenedFor) {
+  CScheduleCol& items = *control->ScheduleItems();
+  auto a = items.Add(QString(), day(2024, 3, 12), QString(), hm(9, 0), 60, QStringLiteral("A"));
+  auto b = items.Add(QString(), day(2024, 3, 12), QString(), hm(10, 0), 60, QStringLiteral("B"));
+  auto c = items.Add(QString(), day(2024, 3, 12), QString(), hm(11, 0), 60, QStringLiteral("C"));
+  control->setViewMode(vmcList);
+  ScheduleList& p = planner();
+  QStringList after;
+  QObject::connect(control.get(), &Schedule::AfterEditText,
+                   [&](qint32 index, QString& text, bool&) { after << QStringLiteral("%1 %2").arg(index).arg(text); });
+  control->setSelectedItem(a);
+  QTest::keyClick(p.surface(), Qt::Key_F2);
+  clock.advanceMs(300);
+  ASSERT_TRUE(p.textBox()->isVisible());
+  p.textBox()->setText(QStringLiteral("typed for A"));
+  if (GetParam().byRow) p.setSelectedDisplayItem(p.DisplayItems().GetObjectByScheduleItem(b.get()));
+  else control->setSelectedItem(b);
+  QTest::keyClick(p.textBox(), Qt::Key_Return);
+  EXPECT_FALSE(p.textBox()->isVisible());
+  EXPECT_EQ(a->DisplayText(), QStringLiteral("typed for A"));
+  EXPECT_EQ(b->DisplayText(), QStringLiteral("B"));
+  EXPECT_EQ(c->DisplayText(), QStringLiteral("C"));
+  EXPECT_EQ(after, QStringList{QStringLiteral("1 typed for A")});
+  EXPECT_EQ(p.SelectedItem(), b);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostSelects, PlannerEditWhileTheHostSelects,
+                         testing::Values(HostSelectionCase{"TheControlsSelectedItem", false},
+                                         HostSelectionCase{"ThePlannersSelectedRow", true}),
+                         [](const testing::TestParamInfo<HostSelectionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -113,6 +113,28 @@ TEST_F(MonthDrag, MovingAnEntryToAnotherDayKeepsItsKeyTimeLengthAndRoom) {
   EXPECT_FALSE(moved->IsDragged());
 }
 
+// The host removes an item listed before the dragged one in BeforeMove: the move used to remove
+// the item that took the dragged one's place and keep the dragged one besides its moved copy.
+TEST_F(MonthDrag, RegressionAMoveAfterAnEarlierItemLeftInBeforeMoveRemovesNoOtherItem) {
+  auto earlier = add(day(2026, 3, 5), 9, 0, 30, QStringLiteral("earlier"));
+  auto dragged = add(day(2026, 3, 10), 9, 0, 30, QStringLiteral("dragged"));
+  auto later = add(day(2026, 3, 11), 9, 0, 30, QStringLiteral("later"));
+  const qint32 key = dragged->UniqueKey();
+  QObject::connect(view->events(), &MonthViewEvents::BeforeMove,
+                   [&](std::shared_ptr<CScheduleEl>, qint32, ViewModeConstants, double, ViewModeConstants, bool&,
+                       bool&) { items.Remove(earlier->Index()); });
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return deliver(view->surface(), drag.mimeData(), offered, cellCentre(20));
+  });
+  holdToDrag(*view, entryOf(*view, dragged));
+  ASSERT_EQ(items.Count(), 2);
+  EXPECT_EQ(items.Item(ItemKey(1)), later);
+  const auto moved = items.Item(ItemKey(2));
+  EXPECT_EQ(moved->UniqueKey(), key);
+  EXPECT_EQ(moved->DisplayText(), QStringLiteral("dragged"));
+  EXPECT_DOUBLE_EQ(moved->StartDate(), day(2026, 3, 20));
+}
+
 TEST_F(MonthDrag, DroppingAnEntryOnItsOwnDayChangesNothing) {
   auto item = add(day(2026, 3, 10), 9, 0, 30, QStringLiteral("visit"));
   Qt::DropAction took = Qt::CopyAction;

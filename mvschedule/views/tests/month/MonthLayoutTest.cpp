@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "mvschedule/views/month/MonthLayout.h"
 
 namespace {
@@ -73,6 +75,29 @@ TEST(MonthLayout, HeaderHitOnlyOnTheNumberStrip) {
   EXPECT_EQ(strip.left(), cell.left());
   EXPECT_EQ(layout.dayHeaderAt(cell.left() + 3, cell.top() + layout.in.lineHeight + 2), 0);
   EXPECT_EQ(layout.dayAt(cell.left() + 3, cell.top() + layout.in.lineHeight + 2), 10);
+}
+
+// Each row is labelled with the week of the days it shows, weeks starting on the grid's first day.
+TEST(MonthLayout, WeekMarginLabelsEachRowWithTheWeekOfItsDays) {
+  constexpr int kSunday = 1;
+  constexpr int kMonday = 2;
+  struct Case {
+    int year, month, firstDay;
+    std::array<int, 6> weeks;
+  } const cases[] = {
+      {2025, 12, kMonday, {49, 50, 51, 52, 1, 2}},  {2026, 1, kMonday, {1, 2, 3, 4, 5, 6}},
+      {2026, 12, kMonday, {49, 50, 51, 52, 53, 1}}, {2027, 1, kMonday, {53, 1, 2, 3, 4, 5}},
+      {2020, 12, kMonday, {49, 50, 51, 52, 53, 1}}, {2021, 1, kMonday, {53, 1, 2, 3, 4, 5}},
+      {2025, 12, kSunday, {49, 50, 51, 52, 53, 1}}, {2026, 1, kSunday, {53, 1, 2, 3, 4, 5}},
+      {2026, 12, kSunday, {48, 49, 50, 51, 52, 1}}, {2027, 1, kSunday, {52, 1, 2, 3, 4, 5}},
+      {2015, 12, kSunday, {48, 49, 50, 51, 52, 1}}, {2016, 1, kSunday, {52, 1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    const MonthLayout layout(input(c.year, c.month, c.firstDay));
+    std::array<int, 6> weeks{};
+    for (int row = 0; row < 6; ++row) weeks[row] = layout.weekOfRow(row);
+    EXPECT_EQ(weeks, c.weeks) << c.year << "-" << c.month << " first day " << c.firstDay;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <array>
 
 #include "mvschedule/views/tests/month/MonthFixture.h"
 #include "platform/PropertyBag.h"
@@ -461,6 +462,26 @@ TEST_F(ScheduleMonthTest, CleanUpLetsGoOfTheCollectionsAndLeavesNothingToDraw) {
   EXPECT_EQ(view->DisplayItems().Count(), 3);
   EXPECT_FALSE(view->canvas().isNull());
   EXPECT_EQ(view->SelectedItem(), nullptr);
+}
+
+// With FirstDayOfWeek 0 the rows start on the system's first day (Monday under the locale the
+// tests run in); the margin used to number them as Sunday weeks (53 1 2 3 4 5 for January 2026).
+TEST_F(ScheduleMonthTest, WeekMarginOfTheSystemsFirstDayNumbersTheWeeksTheRowsShow) {
+  ASSERT_EQ(QLocale::system().firstDayOfWeek(), Qt::Monday);
+  view->setSetting("FirstDayOfWeek", 0);
+  view->setSetting("AllowWeekMargin", true);
+  view->SetMinMaxDate(day(2025, 1, 1), day(2027, 12, 31));
+  struct Case {
+    int year, month;
+    std::array<int, 6> weeks;
+  } const cases[] = {{2026, 1, {1, 2, 3, 4, 5, 6}}, {2027, 1, {53, 1, 2, 3, 4, 5}}, {2025, 12, {49, 50, 51, 52, 1, 2}}};
+  for (const Case& c : cases) {
+    view->SetCurDate(c.month, c.year);
+    ASSERT_EQ(view->layout().firstCalendarDay().dayOfWeek(), Qt::Monday);
+    std::array<int, 6> weeks{};
+    for (int row = 0; row < 6; ++row) weeks[row] = view->layout().weekOfRow(row);
+    EXPECT_EQ(weeks, c.weeks) << c.year << "-" << c.month;
+  }
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ const std::vector<ViewSwitch::Copy>& ViewSwitch::monthSettings() {
       {"MonthDisplayTime", "DisplayTime"},
       {"DragFormatDate", "DragFormatDate"},
       {"Enabled", "Enabled"},
+      {"FirstDayOfWeek", "FirstDayOfWeek"},
       {"MonthHeaderBackColor", "HeaderBackColor"},
       {"MonthHeaderForeColor", "HeaderForeColor"},
       {"DayRoomFont", "HeaderFont"},
@@ -106,6 +107,8 @@ const std::vector<ViewSwitch::Copy>& ViewSwitch::dayPlannerSettings() {
       {"ListDisplayTimeScale", "DisplayTimeScale"},
       {"Enabled", "Enabled"},
       {"EventHeaderColor", "EventHeaderColor"},
+      // The planner's week text numbers its day's week from the same first day as the month view.
+      {"FirstDayOfWeek", "FirstDayOfWeek"},
       {"ForeColor", "ForeColor"},
       {"ListHeaderDateColor", "HeaderDateColor"},
       {"ListHeaderDayColor", "HeaderDayColor"},

@@ -284,6 +284,7 @@ void Schedule::setFirstDayOfWeek(qint32 value) {
   d.report("FirstDayOfWeek", "[Let]", [&] {
     d.settings.FirstDayOfWeek = day;
     if (d.month) d.month->setSetting("FirstDayOfWeek", day);
+    if (d.dayPlanner) d.dayPlanner->setSetting("FirstDayOfWeek", day);
     if (d.viewMode() == vmcMonth && d.month) d.month->Refresh();
   });
   d.notify("FirstDayOfWeek");

@@ -9,6 +9,7 @@
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "platform/ClockTimer.h"
+#include "platform/PropertyBag.h"
 
 namespace {
 
@@ -146,3 +147,22 @@ TEST_F(ViewSwitchTest, MultiDayItemsTakeTheColumnsOfTheNewView) {
 }
 
 }  // namespace
+
+// The setter hands the first day to the views, but a control read from a property bag never calls
+// it: the switch must, or the month view and the planner count weeks from the system's first day.
+TEST_F(ViewSwitchTest, AFirstDayOfTheWeekReadFromAPropertyBagReachesBothHostedViews) {
+  control->setFirstDayOfWeek(1);
+  mv::PropertyBag bag;
+  ASSERT_TRUE(control->WriteProperties(bag));
+  control = std::make_unique<Schedule>(bag);
+  control->resize(800, 600);
+  ASSERT_EQ(control->FirstDayOfWeek(), 1);
+
+  control->setViewMode(vmcMonth);
+  EXPECT_EQ(views.month->settings.value("FirstDayOfWeek").toInt(), 1);
+  control->setViewMode(vmcList);
+  EXPECT_EQ(views.dayPlanner->settings.value("FirstDayOfWeek").toInt(), 1);
+
+  control->setFirstDayOfWeek(2);
+  EXPECT_EQ(views.dayPlanner->settings.value("FirstDayOfWeek").toInt(), 2) << "while the planner shows";
+}

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "kestavo/consultants/ConsultantRooms.h"
-#include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/LeadingNumber.h"
@@ -171,7 +170,7 @@ void frmaddconsult::updateName() {
   if (row < 0) return;
   command([&] {
     const ConsultantRename renamed = UsersDb(folders_.programFolder)
-        .renameConsultant(keyOfRow(row), txtName_->text(), dbPath(folders_.dataFolder, DbKind::Schedule));
+        .renameConsultant(keyOfRow(row), txtName_->text(), folders_.dataFolder);
     emit ConsultantRenamed(renamed.from, renamed.to);
     emit ConsultantsChanged();
     RefreshConsult();

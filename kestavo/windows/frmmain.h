@@ -165,7 +165,8 @@ class frmmain : public QMainWindow {
   // failure until the user gives up and leaves without saving.
   // True when the program closes properly: the schedule was stored, or the user chose not to.
   bool saveOnClose();
-  // Unsaved changes in the customer form are offered for saving; False when the window must stay.
+  // Unsaved changes in the customer form are offered for saving; False when the form must stay
+  // as it is (Cancel, or a save that failed).
   bool formSavedOrDropped();
 
   // The schedule's events.

@@ -264,6 +264,7 @@ void frmopen::vsffind_Click() {
   const int row = grid_->currentIndex().row();
   if (row < 0) return;
   const qint64 key = model_->keyAt(row);
+  if (key == cancelledPick_) return;
   std::optional<ProposalRow> proposal;
   try {
     proposal = AppointDb(folders_.dataFolder).find(key);
@@ -274,6 +275,14 @@ void frmopen::vsffind_Click() {
   if (!proposal) {
     AppMsgBox(QStringLiteral("This proposal is no longer stored (it may have been deleted); search again."),
               mv::pbOKOnly | mv::piExclamation);
+    return;
+  }
+  bool cancel = false;
+  emit BeforeFill(cancel);
+  if (cancel) {
+    // Styles that open a row on a single click raise both clicked and activated for it.
+    cancelledPick_ = key;
+    QTimer::singleShot(0, this, [this] { cancelledPick_ = 0; });
     return;
   }
   form_.fill(*proposal);

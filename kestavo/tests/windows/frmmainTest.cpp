@@ -17,10 +17,10 @@
 #include "kestavo/startup/QuitRequest.h"
 #include "kestavo/startup/frmSplash.h"
 #include "kestavo/tests/support/MainWindowFixture.h"
+#include "kestavo/tests/support/RealMessages.h"
 #include "kestavo/windows/frmAbout.h"
 #include "kestavo/windows/frmmain.h"
 #include "platform/DesktopHandler.h"
-#include "platform/QtPromptService.h"
 
 using namespace kestavo;
 
@@ -204,15 +204,6 @@ TEST_F(MainWindow, CompactAndRepairTellWhatFailed) {
   EXPECT_TRUE(messages()[1].startsWith("users.mdb is damaged and could not be repaired"));
   EXPECT_FALSE(messages().contains("All Database's Repaired"));
 }
-
-// The message boxes as the real ones show them; every other question answered from the script.
-class RealMessages : public mv::ScriptedPrompt {
- public:
-  mv::PromptResult messageBox(const mv::PromptRequest& request) override {
-    mv::ScriptedPrompt::messageBox(request);
-    return mv::QtPromptService().messageBox(request);
-  }
-};
 
 TEST_F(MainWindow, RepairSaysWhatHappenedInTheOfficesWordsAndKeepsSQLitesTextForTheDetails) {
   // Regression: the message read "appoint.mdb was damaged (*** in database main *** Page 6:

@@ -39,6 +39,8 @@
 #include "kestavo/windows/SettingsPanel.h"
 #include "kestavo/windows/frmAbout.h"
 #include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "platform/Clock.h"
 #include "platform/ErrorBox.h"
@@ -283,7 +285,7 @@ void frmmain::Form_Load(QWidget* splash) {
   setView(dmDaily);
   showRange();
 
-  LoadConsultantRooms(*schedule_->Rooms(), folders_.programFolder);
+  LoadConsultantRooms(*schedule_->Rooms(), folders_);
   loading_ = false;
   fillConsultantList(true);
 
@@ -347,6 +349,11 @@ void frmmain::vbtinfo_Click(int index) {
 
 void frmmain::ShowConsultants() {
   frmaddconsult dialog(folders_, *schedule_->Rooms(), this);
+  dialog.setAppointmentsOnScreen([this] {
+    QList<AppointmentRow> rows;
+    for (const auto& item : *schedule_->ScheduleItems()) rows << rowOf(*item);
+    return rows;
+  });
   connect(&dialog, &frmaddconsult::ConsultantRenamed, this, &frmmain::followConsultantRename);
   connect(&dialog, &frmaddconsult::ConsultantsChanged, this, [this] {
     reportErrors("frmmain", "fillConsultantList", [this] { fillConsultantList(false); });

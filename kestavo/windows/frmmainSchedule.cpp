@@ -464,7 +464,7 @@ void frmmain::reloadAfterRestore() {
   }
   // The consultants came back with the files: their columns and the customer's list follow.
   reportErrors("frmmain", "LoadConsultantRooms", [this] {
-    LoadConsultantRooms(*schedule_->Rooms(), folders_.programFolder);
+    LoadConsultantRooms(*schedule_->Rooms(), folders_);
     fillConsultantList(false);
   });
 }

@@ -115,6 +115,61 @@ TEST_F(MainWindow, RenamingAConsultantTakesTheAppointmentsOnScreenAlong) {
   }
 }
 
+TEST_F(MainWindow, AConsultantWithAppointmentsGoesOnlyAfterAQuestionNamingThemAndTheyKeepTheirColumn) {
+  // Regression: the consultant was deleted without a word, and their appointments left the grid
+  // with their column though schedule.mdb kept them.
+  addConsultants({"Bob", "Carl"});
+  storeAppointment(kToday, QTime(9, 0), "Bob", "today");
+  storeAppointment(kToday.addDays(30), QTime(9, 0), " bob ", "next month");
+  storeAppointment(kToday, QTime(10, 0), "Carl", "Carl's");
+  open();
+  // On screen and not stored yet: one new, and Carl's moved to Bob.
+  addItem(kToday, QTime(11, 0), "Bob");
+  for (const auto& item : items()) {
+    if (item->Subject() == "Carl's") item->setRoom("Bob");
+  }
+  RealMessages office;
+  mv::ScopedPromptService real(&office);
+  const QString question =
+      "Bob has 4 appointments on the schedule. Delete Bob from the sales consultants all the same?\r\n\r\n"
+      "The appointments stay on the schedule, in a column of their own, until they are moved to another consultant "
+      "or deleted.";
+  for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    SCOPED_TRACE(answer);
+    QStringList boxes;
+    QTimer::singleShot(0, [&] {
+      auto* w = qobject_cast<frmaddconsult*>(QApplication::activeModalWidget());
+      ASSERT_NE(w, nullptr);
+      auto* grid = w->findChild<QTableWidget*>("vsfsales");
+      for (int row = 0; row < grid->rowCount(); ++row) {
+        if (grid->item(row, 0)->text() == "Bob") grid->setCurrentCell(row, 0);
+      }
+      MessageBoxAnswers answers({answer});
+      QTest::mouseClick(w->findChild<QPushButton*>("vbtuser_6"), Qt::LeftButton);
+      boxes = answers.texts;
+      QTest::mouseClick(w->findChild<QPushButton*>("vbtuser_0"), Qt::LeftButton);
+    });
+    click(15);
+    EXPECT_EQ(boxes, QStringList{question});
+    EXPECT_EQ(UsersDb(folders.programFolder).consultantsByName().size(), answer == QMessageBox::No ? 2 : 1);
+    QStringList columns;
+    for (const auto& room : window->Rooms()) columns << room->Name();
+    EXPECT_EQ(columns, (QStringList{"Bob", "Carl"}));
+  }
+  EXPECT_FALSE(form().consultant()->findText("Bob") >= 0) << "no longer offered for a customer";
+
+  // Stored and read again at the next start, Bob's column is there for them.
+  window->UpdateSchedule();
+  open();
+  ASSERT_TRUE(window->Rooms().Exists("Bob"));
+  EXPECT_EQ(items().Count(), 3);
+  // Once none is left under Bob, the next start has no column for him.
+  sql(dataFile(DbKind::Schedule), "UPDATE schedule SET roomname = 'Carl'");
+  open();
+  EXPECT_FALSE(window->Rooms().Exists("Bob"));
+  EXPECT_TRUE(window->Rooms().Exists("Carl"));
+}
+
 TEST_F(MainWindow, TheCustomersConsultantListFollowsTheConsultantsWindowAtOnce) {
   // Regression: consultants added in the window were missing from the form's list until a restart.
   addConsultants({"Bob"});

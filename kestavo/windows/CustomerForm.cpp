@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QJsonArray>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -390,6 +391,31 @@ ProposalRow CustomerForm::rowWithKey() const {
   ProposalRow r = row();
   r.key = key().toLongLong();
   return r;
+}
+
+QJsonObject CustomerForm::fields() const {
+  QJsonObject f;
+  for (int i = 0; i <= 24; ++i) {
+    if (i == 24 || txtcust_[i]) f[indexed("txtcust", i)] = text(i);
+  }
+  for (DateField* date : {fpddate_, fpdtime2_}) f[date->objectName()] = date->text();
+  for (QComboBox* box : cmbconsult_) f[box->objectName()] = box->currentText();
+  f[QStringLiteral("optinfo")] = std::max(jobTypes_->checkedId(), 0);
+  QJsonArray checks;
+  for (const QCheckBox* box : chkinfo_) checks << box->isChecked();
+  f[QStringLiteral("chkinfo")] = checks;
+  return f;
+}
+
+void CustomerForm::setFields(const QJsonObject& f) {
+  for (int i = 0; i <= 24; ++i) {
+    if (i == 24 || txtcust_[i]) setText(i, f.value(indexed("txtcust", i)).toString());
+  }
+  for (DateField* date : {fpddate_, fpdtime2_}) date->setText(f.value(date->objectName()).toString());
+  for (QComboBox* box : cmbconsult_) box->setCurrentText(f.value(box->objectName()).toString());
+  setJobType(f.value(QStringLiteral("optinfo")).toInt());
+  const QJsonArray checks = f.value(QStringLiteral("chkinfo")).toArray();
+  for (int i = 0; i < 8; ++i) chkinfo_[i]->setChecked(checks.at(i).toBool());
 }
 
 bool CustomerForm::isModified() const { return !(rowWithKey() == unchanged_) || unreadableDate(); }

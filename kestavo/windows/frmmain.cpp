@@ -299,6 +299,7 @@ void frmmain::Form_Load(QWidget* splash) {
   schedule_->setIsDirty(false);
   pendingAppointment_ = false;
   form_->markUnchanged();
+  offerUnsavedCustomer();
 }
 
 void frmmain::fillConsultantList(bool pickFirst) {
@@ -471,8 +472,7 @@ bool frmmain::saveOnClose() {
 }
 
 bool frmmain::formSavedOrDropped() {
-  // Nobody may be there to answer a quit request: the form is left as it is.
-  if (QuitRequest::closing() || !form_->isModified()) return true;
+  if (!form_->isModified()) return true;
   const mv::PromptResult answer =
       AppMsgBox(QStringLiteral("The customer information has changed. Would you like to save the changes?"),
                 mv::pbYesNoCancel | mv::piQuestion);
@@ -482,7 +482,9 @@ bool frmmain::formSavedOrDropped() {
 }
 
 void frmmain::closeEvent(QCloseEvent* event) {
-  if (!formSavedOrDropped()) {
+  if (QuitRequest::closing()) {
+    keepUnsavedCustomer();
+  } else if (!formSavedOrDropped()) {
     event->ignore();
     return;
   }

@@ -168,6 +168,10 @@ class frmmain : public QMainWindow {
   // Unsaved changes in the customer form are offered for saving; False when the form must stay
   // as it is (Cancel, or a save that failed).
   bool formSavedOrDropped();
+  // A quit request may have nobody to answer: unsaved changes in the customer form are kept for
+  // the next start, which offers them back.
+  void keepUnsavedCustomer();
+  void offerUnsavedCustomer();
 
   // The schedule's events.
   void Schedule1_AfterAdd(qint32 NewIndex);

@@ -1,11 +1,14 @@
 #include <QSignalSpy>
 
+#include "kestavo/data/CustomerDraft.h"
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/DataFolderLock.h"
 #include "kestavo/startup/StartUp.h"
 #include "kestavo/tests/support/ChildProgram.h"
+#include "kestavo/windows/CustomerForm.h"
+#include "kestavo/windows/DateField.h"
 #include "kestavo/windows/frmmain.h"
 
 using namespace kestavo;
@@ -55,6 +58,46 @@ TEST_F(KilledProgram, ABookingConfirmedRightBeforeAKillIsOfferedBackAndTheLockIs
   EXPECT_EQ(rows[0].roomname, "Alice");
   EXPECT_EQ(rows[0].startTime, QTime(10, 30));
   EXPECT_EQ(rows[0].length, 45);
+  prompt.answer(mv::prNo);
+  next.mainWindow()->close();
+}
+
+TEST_F(KilledProgram, AQuitRequestKeepsTheCustomerBeingTypedAndTheNextStartOffersItBack) {
+  // Regression: SIGTERM dropped the customer being typed without a word, while the schedule was
+  // saved on the same path.
+  makeDatabases();
+  std::unique_ptr<QProcess> child = startHelper({"type", folders.dataFolder}, "typed");
+  ASSERT_TRUE(child);
+  ASSERT_GT(child->processId(), 0);
+  ::kill(static_cast<pid_t>(child->processId()), SIGTERM);
+  ASSERT_TRUE(child->waitForFinished(30000));
+  EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
+  const QString kept = CustomerDraft(folders.dataFolder).path();
+  EXPECT_TRUE(durable::isRegularFile(kept));
+  EXPECT_EQ(durable::modeOf(kept), 0600);
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Appoint), "SELECT count(*) FROM proposal").toInt(), 0)
+      << "nothing is stored without the user";
+
+  prompt.answer(mv::prYes);
+  StartUp next({"kestavo", folders.dataFolder});
+  next.run();
+  ASSERT_NE(next.mainWindow(), nullptr);
+  ASSERT_GE(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.asked()[0].request.text,
+            "Kestavo was closed while the customer information of \"Mary Smith\" had changes that were not saved. "
+            "Bring them back to the form?");
+  EXPECT_EQ(prompt.asked()[0].request.flags, mv::pbYesNo | mv::piQuestion);
+  const CustomerForm& form = *next.mainWindow()->form();
+  EXPECT_EQ(form.text(0), "Mary Smith");
+  EXPECT_EQ(form.text(1), "1 Oak Lane");
+  EXPECT_EQ(form.notes(), "Call after 5\nSide door");
+  EXPECT_EQ(form.appointment()->text(), "next Tuesday at three");
+  EXPECT_EQ(form.row().typjob, 2);
+  EXPECT_EQ(form.row().equipment, (std::array<int, 8>{0, 0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(form.isModified()) << "closing asks about it again";
+  EXPECT_FALSE(durable::exists(kept)) << "offered once";
+  prompt.answer(mv::prNo);
   prompt.answer(mv::prNo);
   next.mainWindow()->close();
 }

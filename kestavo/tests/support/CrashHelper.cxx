@@ -23,8 +23,13 @@
 //   compact <data folder>        compacts the databases in use, prints "done"
 //   consultants <data folder> <count> [pause]   adds consultants w1, w2, ... ("added <name> <key>"
 //                                each), `pause` ms apart (0), prints "done"
+//   type <data folder>           starts as the program does, quit requests handled as the program
+//                                handles them, types a customer into the form without saving it,
+//                                prints "typed" and runs until a quit request ends it
 // The program folder is the user's application-data folder, as for the program itself.
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QFileInfo>
 #include <QThread>
 #include <cstdio>
@@ -38,8 +43,11 @@
 #include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppFolders.h"
+#include "kestavo/startup/QuitRequest.h"
 #include "kestavo/startup/StartUp.h"
 #include "kestavo/tests/support/FullDisk.h"
+#include "kestavo/windows/CustomerForm.h"
+#include "kestavo/windows/DateField.h"
 #include "kestavo/windows/frmmain.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -137,6 +145,23 @@ int bookThroughAFullDisk(kestavo::frmmain& window, const mv::ScriptedPrompt& pro
   waitToBeKilled();
 }
 
+int typeCustomer(const kestavo::AppFolders& folders) {
+  const kestavo::QuitRequest quitRequest;
+  kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
+  startUp.run();
+  kestavo::frmmain* window = startUp.mainWindow();
+  if (!window) return 3;
+  kestavo::CustomerForm& form = *window->form();
+  form.setText(0, QStringLiteral("Mary Smith"));
+  form.setText(1, QStringLiteral("1 Oak Lane"));
+  form.setText(24, QStringLiteral("Call after 5\nSide door"));
+  form.appointment()->setText(QStringLiteral("next Tuesday at three"));
+  window->findChild<QCheckBox*>(QStringLiteral("chkinfo_2"))->setChecked(true);
+  window->findChild<QRadioButton*>(QStringLiteral("optinfo_1"))->setChecked(true);
+  say(QStringLiteral("typed"));
+  return QApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +179,7 @@ int main(int argc, char** argv) {
   if (mode == u"book") {
     return book(folders, args.size() > 3 ? args[3].toInt() : 1, args.size() > 4 ? args[4].toInt() : 0);
   }
+  if (mode == u"type") return typeCustomer(folders);
   if (mode == u"bookfull" && args.size() >= 5) {
     kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
     startUp.run();

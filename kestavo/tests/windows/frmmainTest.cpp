@@ -13,6 +13,9 @@
 
 #include "kestavo/backup/TransferWindow.h"
 #include "kestavo/consultants/frmaddconsult.h"
+#include "kestavo/data/CustomerDraft.h"
+#include "kestavo/data/DurableFile.h"
+#include "kestavo/data/ProposalDb.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/QuitRequest.h"
 #include "kestavo/startup/frmSplash.h"
@@ -339,6 +342,69 @@ TEST_F(MainWindow, AQuitRequestSavesTheScheduleWithoutAskingForNobodyMayBeThere)
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(prompt.messageCount(), 0);
   EXPECT_EQ(storedCount(), 1);
+}
+
+TEST_F(MainWindow, AQuitRequestKeepsChangedCustomerWorkWhichTheNextStartBringsBackOrDrops) {
+  const QString kept = CustomerDraft(folders.dataFolder).path();
+  ProposalRow dana;
+  dana.name = "Dana Whitfield";
+  dana.city = "Salem";
+  const qint64 key = AppointDb(folders.dataFolder).insert(dana);
+  struct Case {
+    const char* what;
+    bool edited;               // the stored proposal opened and its city changed before the request
+    mv::PromptResult answer;   // to the next start's question
+    QString name, city;        // on the form after that start
+    bool keptAfter;
+  };
+  const Case cases[] = {
+      {"nothing changed", false, mv::prYes, "", "", false},
+      {"brought back", true, mv::prYes, "Dana Whitfield", "Eugene", false},
+      {"dropped", true, mv::prNo, "", "", false},
+      {"nobody answered", true, mv::prCancel, "", "", true},
+  };
+  // Each case starts on the window the one before it opened, with nothing kept.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(durable::exists(kept));
+    if (c.edited) {
+      form().fill(*AppointDb(folders.dataFolder).find(key));
+      form().setText(3, "Eugene");
+    }
+    prompt.clear();
+    QuitRequest::closeEverything();
+    QTest::qWait(20);
+    ASSERT_FALSE(window->isVisible());
+    EXPECT_EQ(prompt.messageCount(), 0) << "nobody may be there to answer";
+    EXPECT_EQ(durable::exists(kept), c.edited);
+
+    prompt.clear();
+    if (c.edited) prompt.answer(c.answer);
+    open();
+    EXPECT_EQ(prompt.messageCount(), c.edited ? 1 : 0);
+    EXPECT_EQ(form().text(0), c.name);
+    EXPECT_EQ(form().text(3), c.city);
+    EXPECT_EQ(durable::exists(kept), c.keptAfter);
+    EXPECT_EQ(AppointDb(folders.dataFolder).find(key)->city, "Salem") << "nothing is stored without the user";
+  }
+  // What was brought back is the stored proposal, changed: Update rewrites it.
+  prompt.answer(mv::prYes);
+  open();
+  ASSERT_EQ(form().key(), QString::number(key));
+  click(14);
+  EXPECT_EQ(prompt.lastMessage().text, "Appointment Updated!");
+  EXPECT_EQ(AppointDb(folders.dataFolder).find(key)->city, "Eugene");
+
+  // A file that holds no customer is reported and left where it is.
+  writeText(kept, "{ not ours");
+  prompt.clear();
+  open();
+  ASSERT_EQ(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.lastMessage().text,
+            "The customer information kept when Kestavo was last closed could not be read (it holds no customer "
+            "information of Kestavo); it is left in " + kept + ".");
+  EXPECT_EQ(bytes(kept), "{ not ours");
+  EXPECT_EQ(form().text(0), "");
 }
 
 }  // namespace

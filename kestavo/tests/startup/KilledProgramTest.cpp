@@ -7,6 +7,7 @@
 #include "kestavo/startup/DataFolderLock.h"
 #include "kestavo/startup/StartUp.h"
 #include "kestavo/tests/support/ChildProgram.h"
+#include "kestavo/tests/support/RealMessages.h"
 #include "kestavo/windows/CustomerForm.h"
 #include "kestavo/windows/DateField.h"
 #include "kestavo/windows/frmmain.h"
@@ -79,15 +80,19 @@ TEST_F(KilledProgram, AQuitRequestKeepsTheCustomerBeingTypedAndTheNextStartOffer
   EXPECT_EQ(sqlValue(dataFile(DbKind::Appoint), "SELECT count(*) FROM proposal").toInt(), 0)
       << "nothing is stored without the user";
 
-  prompt.answer(mv::prYes);
+  RealMessages office;
+  mv::ScopedPromptService real(&office);
   StartUp next({"kestavo", folders.dataFolder});
-  next.run();
+  {
+    MessageBoxAnswers answers({QMessageBox::Yes});
+    answers.takeSnapshots("kestavo-unsaved-customer-offered");
+    next.run();
+    EXPECT_EQ(answers.texts, QStringList{"Kestavo was closed while the customer information of \"Mary Smith\" had "
+                                         "changes that were not saved. Bring them back to the form?"});
+  }
   ASSERT_NE(next.mainWindow(), nullptr);
-  ASSERT_GE(prompt.messageCount(), 1);
-  EXPECT_EQ(prompt.asked()[0].request.text,
-            "Kestavo was closed while the customer information of \"Mary Smith\" had changes that were not saved. "
-            "Bring them back to the form?");
-  EXPECT_EQ(prompt.asked()[0].request.flags, mv::pbYesNo | mv::piQuestion);
+  ASSERT_EQ(office.messageCount(), 1);
+  EXPECT_EQ(office.asked()[0].request.flags, mv::pbYesNo | mv::piQuestion);
   const CustomerForm& form = *next.mainWindow()->form();
   EXPECT_EQ(form.text(0), "Mary Smith");
   EXPECT_EQ(form.text(1), "1 Oak Lane");
@@ -97,8 +102,7 @@ TEST_F(KilledProgram, AQuitRequestKeepsTheCustomerBeingTypedAndTheNextStartOffer
   EXPECT_EQ(form.row().equipment, (std::array<int, 8>{0, 0, 1, 0, 0, 0, 0, 0}));
   EXPECT_TRUE(form.isModified()) << "closing asks about it again";
   EXPECT_FALSE(durable::exists(kept)) << "offered once";
-  prompt.answer(mv::prNo);
-  prompt.answer(mv::prNo);
+  MessageBoxAnswers leaving({QMessageBox::No, QMessageBox::No});
   next.mainWindow()->close();
 }
 

@@ -5,9 +5,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
+#include <gtest/gtest.h>
 
 #include "platform/QtPromptService.h"
 #include "platform/ScriptedPrompt.h"
+#include "platform/testing/Snapshots.h"
 
 // The message boxes as the real ones show them, recorded as the script records them; every other
 // question answered from the script.
@@ -30,6 +32,8 @@ class MessageBoxAnswers : public QObject {
   }
 
   QStringList texts;
+  // Pictures of each box answered, as <name>-<n>, light and dark (see writeSnapshots).
+  void takeSnapshots(const QString& name) { snapshots_ = name; }
 
  private:
   void answerOpenBox() {
@@ -37,6 +41,9 @@ class MessageBoxAnswers : public QObject {
     if (!box || box->property("answered").toBool()) return;
     box->setProperty("answered", true);
     texts << box->text();
+    if (!snapshots_.isEmpty()) {
+      EXPECT_TRUE(mv::writeSnapshots(*box, QStringLiteral("%1-%2").arg(snapshots_).arg(texts.size())));
+    }
     QAbstractButton* button = box->defaultButton();
     if (!answers_.empty()) {
       button = box->button(answers_.front());
@@ -46,5 +53,6 @@ class MessageBoxAnswers : public QObject {
   }
 
   std::deque<QMessageBox::StandardButton> answers_;
+  QString snapshots_;
   QTimer timer_;
 };

@@ -148,6 +148,7 @@ TEST_F(MainWindow, AConsultantWithAppointmentsGoesOnlyAfterAQuestionNamingThemAn
         if (grid->item(row, 0)->text() == "Bob") grid->setCurrentCell(row, 0);
       }
       MessageBoxAnswers answers({answer});
+      answers.takeSnapshots("kestavo-delete-consultant-with-appointments");
       QTest::mouseClick(w->findChild<QPushButton*>("vbtuser_6"), Qt::LeftButton);
       boxes = answers.texts;
       QTest::mouseClick(w->findChild<QPushButton*>("vbtuser_0"), Qt::LeftButton);

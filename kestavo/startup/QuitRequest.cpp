@@ -13,6 +13,7 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 bool closingOnRequest = false;
+bool requestPending = false;
 
 // Only async-signal-safe work here: the rest happens in the event loop.
 void onUnixSignal(int) {
@@ -49,6 +50,7 @@ void QuitRequest::onSignal() {
 }
 
 void QuitRequest::closeEverything() {
+  requestPending = true;
   // A modal dialog runs its own event loop: close it first, and the windows once it has returned.
   for (int guard = 0; guard < 16; ++guard) {
     QWidget* modal = QApplication::activeModalWidget();
@@ -60,9 +62,12 @@ void QuitRequest::closeEverything() {
     closingOnRequest = true;
     QApplication::closeAllWindows();
     closingOnRequest = false;
+    requestPending = false;
   });
 }
 
 bool QuitRequest::closing() { return closingOnRequest; }
+
+bool QuitRequest::requested() { return requestPending; }
 
 }  // namespace kestavo

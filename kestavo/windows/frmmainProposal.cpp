@@ -10,6 +10,7 @@
 #include "kestavo/data/StepError.h"
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/LeadingNumber.h"
+#include "kestavo/startup/QuitRequest.h"
 #include "kestavo/windows/CustomerForm.h"
 #include "kestavo/windows/DateField.h"
 #include "kestavo/windows/SettingsPanel.h"
@@ -118,12 +119,11 @@ void frmmain::offerUnsavedCustomer() {
       QStringLiteral("Kestavo was closed while %1 had changes that were not saved. Bring them back to the form?")
           .arg(whose),
       mv::pbYesNo | mv::piQuestion);
+  // Nobody answered when a quit request closed the question: it waits for the next start.
+  if (QuitRequest::requested() || (answer != mv::prYes && answer != mv::prNo)) return;
   if (answer == mv::prYes) {
     form_->setFields(*kept.fields);
     pages_->setCurrentIndex(pgCustomer);
-  } else if (answer != mv::prNo) {
-    // Nobody answered (the program is ending): it waits for the next start.
-    return;
   }
   reportErrors("frmmain", "offerUnsavedCustomer", [&] { draft.clear(); });
 }

@@ -388,6 +388,25 @@ TEST_F(MainWindow, AQuitRequestKeepsChangedCustomerWorkWhichTheNextStartBringsBa
     EXPECT_EQ(durable::exists(kept), c.keptAfter);
     EXPECT_EQ(AppointDb(folders.dataFolder).find(key)->city, "Salem") << "nothing is stored without the user";
   }
+  // A quit request that closes the question answers it no more than "nobody answered" does.
+  {
+    RealMessages office;
+    mv::ScopedPromptService real(&office);
+    QTimer request;
+    QObject::connect(&request, &QTimer::timeout, [&] {
+      if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
+      request.stop();
+      QuitRequest::closeEverything();
+    });
+    request.start(10);
+    open();
+    QTest::qWait(20);
+    EXPECT_EQ(office.messageCount(), 1);
+    EXPECT_FALSE(window->isVisible());
+  }
+  EXPECT_TRUE(durable::exists(kept)) << "Regression: the quit request's closing of the question dropped it";
+  EXPECT_FALSE(QuitRequest::requested());
+
   // What was brought back is the stored proposal, changed: Update rewrites it.
   prompt.answer(mv::prYes);
   open();

@@ -13,7 +13,7 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 bool closingOnRequest = false;
-bool requestPending = false;
+int requestCount = 0;
 
 // Only async-signal-safe work here: the rest happens in the event loop.
 void onUnixSignal(int) {
@@ -50,7 +50,7 @@ void QuitRequest::onSignal() {
 }
 
 void QuitRequest::closeEverything() {
-  requestPending = true;
+  ++requestCount;
   // A modal dialog runs its own event loop: close it first, and the windows once it has returned.
   for (int guard = 0; guard < 16; ++guard) {
     QWidget* modal = QApplication::activeModalWidget();
@@ -62,12 +62,11 @@ void QuitRequest::closeEverything() {
     closingOnRequest = true;
     QApplication::closeAllWindows();
     closingOnRequest = false;
-    requestPending = false;
   });
 }
 
 bool QuitRequest::closing() { return closingOnRequest; }
 
-bool QuitRequest::requested() { return requestPending; }
+int QuitRequest::requests() { return requestCount; }
 
 }  // namespace kestavo

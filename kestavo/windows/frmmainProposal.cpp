@@ -115,12 +115,13 @@ void frmmain::offerUnsavedCustomer() {
   if (name.size() > 60) name = name.left(57) + QStringLiteral("...");
   const QString whose = name.isEmpty() ? QStringLiteral("the customer information on the form")
                                        : QStringLiteral("the customer information of \"%1\"").arg(name);
+  const int requests = QuitRequest::requests();
   const mv::PromptResult answer = AppMsgBox(
       QStringLiteral("Kestavo was closed while %1 had changes that were not saved. Bring them back to the form?")
           .arg(whose),
       mv::pbYesNo | mv::piQuestion);
   // Nobody answered when a quit request closed the question: it waits for the next start.
-  if (QuitRequest::requested() || (answer != mv::prYes && answer != mv::prNo)) return;
+  if (QuitRequest::requests() != requests || (answer != mv::prYes && answer != mv::prNo)) return;
   if (answer == mv::prYes) {
     form_->setFields(*kept.fields);
     pages_->setCurrentIndex(pgCustomer);

@@ -106,6 +106,21 @@ TEST_F(KilledProgram, AQuitRequestKeepsTheCustomerBeingTypedAndTheNextStartOffer
   next.mainWindow()->close();
 }
 
+TEST_F(KilledProgram, AQuitRequestWhileTheStartOffersUnsavedCustomerWorkLeavesItForTheNextStart) {
+  // Regression: the request closed the question as if No had been pressed, and the work was gone.
+  makeDatabases();
+  CustomerDraft draft(folders.dataFolder);
+  draft.keep({{"txtcust_0", "Mary Smith"}});
+  std::unique_ptr<QProcess> child = startHelper({"ask", folders.dataFolder}, "asking");
+  ASSERT_TRUE(child);
+  ASSERT_GT(child->processId(), 0);
+  ::kill(static_cast<pid_t>(child->processId()), SIGTERM);
+  ASSERT_TRUE(child->waitForFinished(30000));
+  EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+  ASSERT_TRUE(durable::isRegularFile(draft.path()));
+  EXPECT_EQ(draft.read().fields->value("txtcust_0").toString(), "Mary Smith");
+}
+
 TEST_F(KilledProgram, ASecondStartInTheSameProcessIsRefusedAndTheFirstKeepsTheFolder) {
   StartUp first({"kestavo", folders.dataFolder});
   first.run();

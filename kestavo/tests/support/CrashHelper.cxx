@@ -26,9 +26,14 @@
 //   type <data folder>           starts as the program does, quit requests handled as the program
 //                                handles them, types a customer into the form without saving it,
 //                                prints "typed" and runs until a quit request ends it
+//   ask <data folder>            starts as the program does, quit requests handled as the program
+//                                handles them and every question in a real message box; prints
+//                                "asking" once one is shown and runs until a quit request ends it
 // The program folder is the user's application-data folder, as for the program itself.
 #include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QRadioButton>
 #include <QFileInfo>
 #include <QThread>
@@ -53,6 +58,7 @@
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "platform/OleDate.h"
+#include "platform/QtPromptService.h"
 #include "platform/ScriptedPrompt.h"
 
 namespace {
@@ -162,6 +168,22 @@ int typeCustomer(const kestavo::AppFolders& folders) {
   return QApplication::exec();
 }
 
+int startAsking(const kestavo::AppFolders& folders) {
+  const kestavo::QuitRequest quitRequest;
+  mv::QtPromptService boxes;
+  mv::ScopedPromptService scope(&boxes);
+  QTimer asking;
+  QObject::connect(&asking, &QTimer::timeout, [&asking] {
+    if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
+    asking.stop();
+    say(QStringLiteral("asking"));
+  });
+  asking.start(20);
+  kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
+  QTimer::singleShot(0, [&startUp] { startUp.run(); });
+  return QApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,6 +202,7 @@ int main(int argc, char** argv) {
     return book(folders, args.size() > 3 ? args[3].toInt() : 1, args.size() > 4 ? args[4].toInt() : 0);
   }
   if (mode == u"type") return typeCustomer(folders);
+  if (mode == u"ask") return startAsking(folders);
   if (mode == u"bookfull" && args.size() >= 5) {
     kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
     startUp.run();

@@ -405,7 +405,6 @@ TEST_F(MainWindow, AQuitRequestKeepsChangedCustomerWorkWhichTheNextStartBringsBa
     EXPECT_FALSE(window->isVisible());
   }
   EXPECT_TRUE(durable::exists(kept)) << "Regression: the quit request's closing of the question dropped it";
-  EXPECT_FALSE(QuitRequest::requested());
 
   // What was brought back is the stored proposal, changed: Update rewrites it.
   prompt.answer(mv::prYes);

@@ -16,15 +16,6 @@
 namespace kestavo {
 namespace {
 
-// The rooms the stored appointments name, each spelling once.
-QStringList storedRooms(SqliteFile& schedule) {
-  QSqlQuery q = schedule.run(QStringLiteral("SELECT DISTINCT roomname FROM schedule"), {},
-                             QStringLiteral("reading the appointments' consultants"));
-  QStringList rooms;
-  while (q.next()) rooms << stored::toText(q.value(0));
-  return rooms;
-}
-
 // The rooms of the appointments stored and on screen, each spelling once, the most used first.
 QStringList bookedRooms(SqliteFile& schedule, const QList<AppointmentRow>& onScreen) {
   QSqlQuery q = schedule.run(QStringLiteral("SELECT roomname, count(*) FROM schedule GROUP BY roomname"), {},
@@ -108,7 +99,7 @@ int AppointmentsOf(const QString& consultant, const QString& dataFolder, const Q
   const QString step = QStringLiteral("counting a consultant's appointments");
   QSet<qint64> stored;
   QSqlQuery keys = schedule.prepare(QStringLiteral("SELECT scheduleid FROM schedule WHERE roomname = ?"), step);
-  for (const QString& room : storedRooms(schedule)) {
+  for (const QString& room : bookedRooms(schedule, {})) {
     if (!isConsultantsRoom(room, consultant)) continue;
     schedule.run(keys, {room}, step);
     while (keys.next()) stored.insert(stored::toInteger(keys.value(0)));

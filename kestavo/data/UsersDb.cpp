@@ -77,7 +77,6 @@ qint64 UsersDb::addConsultant(const QString& name) {
 
 ConsultantRename UsersDb::renameConsultant(qint64 key, const QString& newName, const QString& dataFolder) {
   const QString step = QStringLiteral("renaming a consultant");
-  const QString appointments = QStringLiteral("appointments"), proposals = QStringLiteral("proposals");
   struct Detach {
     SqliteFile& file;
     ~Detach() {
@@ -85,8 +84,8 @@ ConsultantRename UsersDb::renameConsultant(qint64 key, const QString& newName, c
       file.detachQuietly(QStringLiteral("appointments"));
     }
   } detach{file_};
-  file_.attach(dbPath(dataFolder, DbKind::Schedule), appointments, step);
-  file_.attach(dbPath(dataFolder, DbKind::Appoint), proposals, step);
+  file_.attach(dbPath(dataFolder, DbKind::Schedule), QStringLiteral("appointments"), step);
+  file_.attach(dbPath(dataFolder, DbKind::Appoint), QStringLiteral("proposals"), step);
 
   SqliteFile::Transaction transaction(file_, step);
   const std::optional<ConsultantRow> old = consultant(key);

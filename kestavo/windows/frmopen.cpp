@@ -113,8 +113,9 @@ class ExportFileDialog : public QFileDialog {
     watching_ = true;
     // After the dialog's own update of the button, which may have disabled it.
     connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
-      auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-      if (QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr) save->setEnabled(!text.isEmpty());
+      const auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+      if (save) save->setEnabled(!text.isEmpty());
     });
   }
 

@@ -69,10 +69,7 @@ TEST_F(KilledProgram, AQuitRequestKeepsTheCustomerBeingTypedAndTheNextStartOffer
   makeDatabases();
   std::unique_ptr<QProcess> child = startHelper({"type", folders.dataFolder}, "typed");
   ASSERT_TRUE(child);
-  ASSERT_GT(child->processId(), 0);
-  ::kill(static_cast<pid_t>(child->processId()), SIGTERM);
-  ASSERT_TRUE(child->waitForFinished(30000));
-  EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+  requestQuit(*child);
   EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
   const QString kept = CustomerDraft(folders.dataFolder).path();
   EXPECT_TRUE(durable::isRegularFile(kept));
@@ -113,10 +110,7 @@ TEST_F(KilledProgram, AQuitRequestWhileTheStartOffersUnsavedCustomerWorkLeavesIt
   draft.keep({{"txtcust_0", "Mary Smith"}});
   std::unique_ptr<QProcess> child = startHelper({"ask", folders.dataFolder}, "asking");
   ASSERT_TRUE(child);
-  ASSERT_GT(child->processId(), 0);
-  ::kill(static_cast<pid_t>(child->processId()), SIGTERM);
-  ASSERT_TRUE(child->waitForFinished(30000));
-  EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+  requestQuit(*child);
   ASSERT_TRUE(durable::isRegularFile(draft.path()));
   EXPECT_EQ(draft.read().fields->value("txtcust_0").toString(), "Mary Smith");
 }

@@ -76,6 +76,14 @@ void fitTitle(QMessageBox& box) {
   buttons->setMinimumWidth(std::max(forTitle, buttons->minimumSizeHint().width()));
 }
 
+// Enter answers the box: the details toggle is a push button too, and once clicked it would take
+// Enter from the default button as the one with the focus. Only the answers may take it.
+void keepEnterForAnswers(QMessageBox& box, const QList<QPushButton*>& answers) {
+  for (QPushButton* button : box.findChildren<QPushButton*>()) {
+    if (!answers.contains(button)) button->setAutoDefault(false);
+  }
+}
+
 }  // namespace
 
 PromptResult QtPromptService::messageBox(const PromptRequest& request) {
@@ -83,7 +91,9 @@ PromptResult QtPromptService::messageBox(const PromptRequest& request) {
   QMessageBox box(QApplication::activeWindow());
   setUpBox(box, request);
   const QList<ButtonSpec> specs = buttonsOf(request.buttons());
-  for (const ButtonSpec& spec : specs) box.addButton(spec.button);
+  QList<QPushButton*> answers;
+  for (const ButtonSpec& spec : specs) answers << box.addButton(spec.button);
+  keepEnterForAnswers(box, answers);
   fitTitle(box);
   int defaultIndex = qBound(0, request.defaultButton() - 1, static_cast<int>(specs.size()) - 1);
   box.setDefaultButton(specs[defaultIndex].button);
@@ -105,6 +115,7 @@ int QtPromptService::choose(const PromptRequest& request, const QStringList& but
     const bool last = i + 1 == buttons.size();
     made << box.addButton(buttons[i], last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
   }
+  keepEnterForAnswers(box, made);
   fitTitle(box);
   box.setDefaultButton(made[defaultChoice(request, static_cast<int>(made.size()))]);
   box.setEscapeButton(made.last());

@@ -82,6 +82,14 @@ void rebuildFromRows(const QString& source, const QString& target, DbKind kind, 
   out.detachQuietly(QStringLiteral("damaged"));
 }
 
+// Where a damaged file is kept: <name>.bak, or the first free <name>.N.bak when earlier repairs
+// kept theirs, so that each stays. Anything there (a link as well) counts as taken.
+QString keptPath(const QString& path) {
+  QString kept = path + QStringLiteral(".bak");
+  for (int n = 1; durable::exists(kept); ++n) kept = path + QStringLiteral(".%1.bak").arg(n);
+  return kept;
+}
+
 QString fullCheck(const QString& path) {
   SqliteFile file(path, SqliteFile::Access::ReadOnly);
   QSqlQuery q = file.run(QStringLiteral("PRAGMA integrity_check(1)"), {}, QStringLiteral("checking the database"));
@@ -113,7 +121,7 @@ void compactDatabases(const AppFolders& folders) {
 }
 
 RepairOutcome repairDatabase(const QString& path, DbKind kind) {
-  RepairOutcome outcome{QFileInfo(path).fileName(), RepairOutcome::Sound, QString(), QString()};
+  RepairOutcome outcome{QFileInfo(path).fileName(), RepairOutcome::Sound, QString(), QString(), QString()};
   // What a crash left half-written is undone first: a file read without its journal would be
   // judged, and rebuilt, as the half-written transaction.
   recoverJournal(path);
@@ -163,9 +171,11 @@ RepairOutcome repairDatabase(const QString& path, DbKind kind) {
     }
     const QString rebuiltCheck = fullCheck(rebuilt);
     if (rebuiltCheck != u"ok") throw StepError(rebuilt, QStringLiteral("checking the rebuilt copy"), rebuiltCheck);
-    copyIntoPlace(path, path + QStringLiteral(".bak"));
+    const QString kept = keptPath(path);
+    copyIntoPlace(path, kept);
     replaceFile(rebuilt, path);
     outcome.state = RepairOutcome::Repaired;
+    outcome.kept = QFileInfo(kept).fileName();
   } catch (const StepError& e) {
     QFile::remove(rebuilt);
     outcome.state = RepairOutcome::Damaged;
@@ -184,10 +194,12 @@ QList<RepairOutcome> repairDatabases(const AppFolders& folders) {
 
 QString repairReport(const RepairOutcome& outcome, const QString& name) {
   switch (outcome.state) {
-    case RepairOutcome::Repaired:
+    case RepairOutcome::Repaired: {
+      const QString kept = name.left(name.size() - QFileInfo(name).fileName().size()) + outcome.kept;
       return QStringLiteral("%1 was damaged and has been rebuilt from what could still be read in it; the damaged file "
-                            "is kept as %1.bak.")
-          .arg(name);
+                            "is kept as %2.")
+          .arg(name, kept);
+    }
     case RepairOutcome::Damaged:
       return QStringLiteral("%1 is damaged and could not be repaired: %2.").arg(name, outcome.detail);
     case RepairOutcome::Sound: break;

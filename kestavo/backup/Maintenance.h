@@ -27,19 +27,22 @@ struct RepairOutcome {
   // What SQLite's check (and a failed rebuild) said, for a repaired or damaged file: for whoever
   // looks into it, not for the message itself.
   QString technical;
+  // The name, beside it, that a repaired file's damaged one is kept under; empty for the others.
+  QString kept;
 };
 
 // Checks one database in full, after SQLite undid what a crash left half-written beside it. A
 // damaged one is rebuilt from a copy (indexes made again from the rows, every table written
-// afresh); when the rebuilt file checks sound, the damaged one is kept as <name>.bak and the
-// rebuilt one takes its place. A file that cannot be rebuilt, one that lacks the database's tables
+// afresh); when the rebuilt file checks sound, the damaged one is kept as <name>.bak (or, when an
+// earlier repair kept one there, the first free of <name>.1.bak, <name>.2.bak...) and the rebuilt
+// one takes its place. A file that cannot be rebuilt, one that lacks the database's tables
 // (an empty file) and one whose journal could not be played back are left as they are and
 // reported as damaged.
 RepairOutcome repairDatabase(const QString& path, DbKind kind);
 QList<RepairOutcome> repairDatabases(const AppFolders& folders);
 
-// What the office reads about one file's repair (named `name`): a sentence for a repaired or a
-// damaged file, empty for a sound one.
+// What the office reads about one file's repair (named `name`, with or without its folder, and its
+// kept file named alike): a sentence for a repaired or a damaged file, empty for a sound one.
 QString repairReport(const RepairOutcome& outcome, const QString& name);
 // SQLite's own texts about the files, one line each, for the message's details; empty for none.
 QString repairDetails(const QList<RepairOutcome>& outcomes);

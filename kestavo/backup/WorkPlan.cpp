@@ -192,6 +192,7 @@ void WorkPlan::finishInterrupted(const AppFolders& folders) {
       }
       leftovers << dir.entryList({name + QStringLiteral(".new-??????"), name + QStringLiteral(".tmp-??????"),
                                   name + QStringLiteral(".bak.tmp-??????"),
+                                  name + QStringLiteral(".*.bak.tmp-??????"),
                                   QStringLiteral("repair") + name + QStringLiteral(".tmp-??????")},
                                  QDir::Files | QDir::Hidden | QDir::System);
       for (const QString& leftover : leftovers) {

@@ -32,7 +32,19 @@ struct ChangeName {
 constexpr ChangeName kChanges[] = {
     {JournalEntry::Change::Added, "add"},   {JournalEntry::Change::Edited, "edit"},
     {JournalEntry::Change::Moved, "move"},  {JournalEntry::Change::Copied, "copy"},
-    {JournalEntry::Change::Deleted, "delete"},
+    {JournalEntry::Change::Deleted, "delete"}, {JournalEntry::Change::Repeated, "repeat"},
+};
+
+// A line's place in the batch it was written with: at 0 to size - 1. A line without one stands
+// alone (single changes, and every line of journals written before batches were marked).
+struct BatchPlace {
+  qint64 at = 0;
+  qint64 size = 0;
+};
+
+struct JournalLine {
+  JournalEntry entry;
+  std::optional<BatchPlace> batch;
 };
 
 QByteArray checksum(const QByteArray& body) {
@@ -65,7 +77,7 @@ std::optional<QString> idOf(const QByteArray& line) {
   return id;
 }
 
-QByteArray lineOf(const JournalEntry& e) {
+QByteArray lineOf(const JournalEntry& e, const std::optional<BatchPlace>& batch = std::nullopt) {
   QJsonObject o;
   for (const ChangeName& c : kChanges) {
     if (c.change == e.change) o[QStringLiteral("change")] = QLatin1String(c.name);
@@ -79,10 +91,15 @@ QByteArray lineOf(const JournalEntry& e) {
   o[QStringLiteral("text")] = e.row.description;
   o[QStringLiteral("notes")] = e.row.notes;
   o[QStringLiteral("subject")] = e.row.subject;
+  if (!e.row.series.isEmpty()) o[QStringLiteral("series")] = e.row.series;
+  if (batch) {
+    o[QStringLiteral("at")] = batch->at;
+    o[QStringLiteral("of")] = batch->size;
+  }
   return sealed(o);
 }
 
-std::optional<JournalEntry> entryOf(const QByteArray& line) {
+std::optional<JournalLine> entryOf(const QByteArray& line) {
   const std::optional<QByteArray> body = bodyOf(line);
   if (!body) return std::nullopt;
   QJsonParseError error{};
@@ -108,7 +125,14 @@ std::optional<JournalEntry> entryOf(const QByteArray& line) {
   e.row.notes = o.value(QStringLiteral("notes")).toString();
   e.row.subject = o.value(QStringLiteral("subject")).toString();
   e.row.roomid = e.row.description;
-  return e;
+  e.row.series = o.value(QStringLiteral("series")).toString();
+  JournalLine read{e, std::nullopt};
+  if (o.contains(QStringLiteral("of"))) {
+    const qint64 at = o.value(QStringLiteral("at")).toInteger(-1), size = o.value(QStringLiteral("of")).toInteger(-1);
+    if (at < 0 || size < 1 || at >= size) return std::nullopt;
+    read.batch = BatchPlace{at, size};
+  }
+  return read;
 }
 
 }  // namespace
@@ -118,7 +142,18 @@ JournalReplay replayOf(const QList<JournalEntry>& entries) {
   QList<QString> order;
   QHash<QString, AppointmentRow> last;
   QList<qint64> deletes;
+  QStringList repeated;
   for (const JournalEntry& e : entries) {
+    if (e.change == JournalEntry::Change::Repeated && !e.row.series.isEmpty()) {
+      // The occurrences of the former pattern go, also those laid out since the last save.
+      for (qsizetype i = order.size() - 1; i >= 0; --i) {
+        const QString& other = order[i];
+        if (other == e.item || last.value(other).series.compare(e.row.series, Qt::CaseInsensitive) != 0) continue;
+        last.remove(other);
+        order.removeAt(i);
+      }
+      if (!repeated.contains(e.row.series, Qt::CaseInsensitive)) repeated << e.row.series;
+    }
     if (e.change == JournalEntry::Change::Deleted) {
       last.remove(e.item);
       order.removeAll(e.item);
@@ -134,6 +169,7 @@ JournalReplay replayOf(const QList<JournalEntry>& entries) {
   JournalReplay replay;
   for (const QString& item : order) replay.writes << last.value(item);
   replay.deletes = deletes;
+  replay.repeatedAnew = repeated;
   return replay;
 }
 
@@ -165,7 +201,10 @@ void RecoveryJournal::record(const QList<JournalEntry>& entries) {
   const QString step = QStringLiteral("keeping a change to the schedule for recovery");
   // One write and one flush for them all: a series brings hundreds of changes at once.
   QByteArray lines;
-  for (const JournalEntry& entry : entries) lines += lineOf(entry);
+  const qint64 size = entries.size();
+  for (qint64 at = 0; at < size; ++at) {
+    lines += lineOf(entries[at], size > 1 ? std::optional<BatchPlace>(BatchPlace{at, size}) : std::nullopt);
+  }
   if (exists()) {
     durable::appendLine(path_, lines, step);
     return;
@@ -190,6 +229,14 @@ JournalContents RecoveryJournal::read() const {
     return contents;
   }
   bool first = true;
+  // The batch being read: where its first line is and its changes so far. Its lines count as
+  // damaged until the last one is there.
+  struct OpenBatch {
+    qsizetype first = 0;
+    qint64 size = 0;
+    QList<JournalEntry> entries;
+  };
+  std::optional<OpenBatch> batch;
   while (!file.atEnd()) {
     if (contents.lines.size() >= kMaxLines) {
       contents.unread = QStringLiteral("it holds more than %1 lines").arg(kMaxLines);
@@ -208,7 +255,26 @@ JournalContents RecoveryJournal::read() const {
         continue;
       }
     }
-    contents.lines << entryOf(line.chopped(1));
+    const std::optional<JournalLine> read = entryOf(line.chopped(1));
+    contents.lines << std::nullopt;
+    const bool continues = read && read->batch && batch && read->batch->size == batch->size &&
+                           read->batch->at == batch->entries.size();
+    if (!continues) batch.reset();
+    if (!read) continue;
+    if (!read->batch) {
+      contents.lines.last() = read->entry;
+      continue;
+    }
+    if (!continues) {
+      // A line from the middle of a batch whose start is missing stays damaged.
+      if (read->batch->at != 0) continue;
+      batch = OpenBatch{contents.lines.size() - 1, read->batch->size, {}};
+    }
+    batch->entries << read->entry;
+    if (batch->entries.size() == batch->size) {
+      for (qsizetype i = 0; i < batch->entries.size(); ++i) contents.lines[batch->first + i] = batch->entries[i];
+      batch.reset();
+    }
   }
   return contents;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "kestavo/data/ScheduleDb.h"
@@ -10,7 +11,9 @@ namespace kestavo {
 
 // One change to the schedule that the user confirmed on the grid or in the appointment dialog.
 struct JournalEntry {
-  enum class Change { Added, Edited, Moved, Copied, Deleted };
+  // Repeated: the appointment was made to repeat anew; the stored occurrences of its series go with
+  // the next save, all but those written then.
+  enum class Change { Added, Edited, Moved, Copied, Deleted, Repeated };
   Change change = Change::Edited;
   // Which item it was: the item's GUID, unique among the items on screen.
   QString item;
@@ -18,11 +21,12 @@ struct JournalEntry {
   AppointmentRow row;
 };
 
-// What a list of journal entries comes to: the last state of every item still there, and the
-// stored rows whose items were deleted.
+// What a list of journal entries comes to: the last state of every item still there, the
+// stored rows whose items were deleted, and the series made to repeat anew.
 struct JournalReplay {
   QList<AppointmentRow> writes;
   QList<qint64> deletes;
+  QStringList repeatedAnew;
 };
 JournalReplay replayOf(const QList<JournalEntry>& entries);
 
@@ -31,7 +35,8 @@ struct JournalContents {
   // The journal's name, which the schedule.mdb it was written for is tied to; empty for a journal
   // of an earlier version, which names none.
   QString id;
-  // Each line of changes in order; a damaged one, which could not be read, holds nullopt.
+  // Each line of changes in order; a damaged one, which could not be read, holds nullopt, and so
+  // does every line of a batch that is not there whole.
   QList<std::optional<JournalEntry>> lines;
   // Why the file was not read to its end (too large to be ours, a read error); empty when it was.
   QString unread;
@@ -58,7 +63,9 @@ class RecoveryJournal {
   // Appends the change durably. A new journal is first tied to the data folder's schedule.mdb.
   // Raises StepError naming the file when it cannot be written.
   void record(const JournalEntry& entry);
-  // Appends the changes in order, all with one flush; a failed write leaves none of them.
+  // Appends the changes in order, all with one write and one flush; a failed write leaves none of
+  // them. Each line of the batch names its place in it, so a batch a kill cut short is read as
+  // damaged lines, none of it applied.
   void record(const QList<JournalEntry>& entries);
   // What the file holds, read line by line. A last line cut short by a crash was never confirmed
   // and is left out; a file that is a link or no regular file reads as empty.

@@ -1,18 +1,22 @@
 #include "kestavo/data/ScheduleDb.h"
 
+#include <QSet>
+
 #include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/StoredValues.h"
 
 namespace kestavo {
 namespace {
 
-const char* const kColumns = "StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid";
+const char* const kColumns = "StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid, seriesid";
+// The repeating appointment a row is an occurrence of: the GroupId its items share.
+const char* const kSeriesColumn = "seriesid";
 // One row: the recovery journal the appointments are tied to and how many of its lines they hold.
 const char* const kMarkTable = "kestavo_recovery";
 
 QVariantList valuesOf(const AppointmentRow& r) {
   return {stored::date(r.startDate), stored::time(r.startTime), r.length, r.roomname, r.description, r.notes,
-          r.subject, r.roomid};
+          r.subject, r.roomid, r.series.isEmpty() ? QVariant() : QVariant(r.series)};
 }
 
 // The switch columns newer versions read, each with the value the upgrade gives the first row.
@@ -30,9 +34,12 @@ constexpr SwitchColumn kSwitchColumns[] = {
 
 ScheduleDb::ScheduleDb(const QString& folder) : file_(dbPath(folder, DbKind::Schedule)) {}
 
-QList<qsizetype> ScheduleDb::store(QList<AppointmentRow>& rows, const std::optional<JournalMark>& mark) {
+QList<qsizetype> ScheduleDb::store(QList<AppointmentRow>& rows, const std::optional<JournalMark>& mark,
+                                   const QStringList& repeatedAnew) {
   const QString step = QStringLiteral("storing the appointments");
   SqliteFile::Transaction transaction(file_, step);
+  // The former occurrences go with the save that stores the new ones, never before it.
+  removeRows(formerOccurrences(repeatedAnew, rows, step), step);
   QList<qint64> keys;
   const QList<qsizetype> gone = storeRows(rows, keys, step);
   if (mark) writeMark(file_, mark, step);
@@ -45,10 +52,10 @@ QList<qsizetype> ScheduleDb::store(QList<AppointmentRow>& rows, const std::optio
 QList<qsizetype> ScheduleDb::storeRows(const QList<AppointmentRow>& rows, QList<qint64>& keys, const QString& step) {
   QSqlQuery update = file_.prepare(
       QStringLiteral("UPDATE schedule SET StartDate = ?, StartTime = ?, Length = ?, roomname = ?, Description = ?, "
-                     "Notes = ?, Subject = ?, Roomid = ? WHERE scheduleid = ?"),
+                     "Notes = ?, Subject = ?, Roomid = ?, seriesid = ? WHERE scheduleid = ?"),
       step);
   QSqlQuery insert = file_.prepare(
-      QStringLiteral("INSERT INTO schedule (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?) RETURNING scheduleid")
+      QStringLiteral("INSERT INTO schedule (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING scheduleid")
           .arg(QLatin1String(kColumns)),
       step);
   QList<qsizetype> gone;
@@ -72,7 +79,39 @@ QList<qsizetype> ScheduleDb::storeRows(const QList<AppointmentRow>& rows, QList<
   return gone;
 }
 
-int ScheduleDb::changesIn(const QList<AppointmentRow>& writes, const QList<qint64>& deletes) {
+QList<qint64> ScheduleDb::formerOccurrences(const QStringList& series, const QList<AppointmentRow>& kept,
+                                            const QString& step) {
+  if (series.isEmpty()) return {};
+  QSet<qint64> keep;
+  for (const AppointmentRow& row : kept) {
+    if (row.key > 0) keep.insert(row.key);
+  }
+  QSqlQuery members =
+      file_.prepare(QStringLiteral("SELECT scheduleid FROM schedule WHERE seriesid = ? COLLATE NOCASE"), step);
+  QList<qint64> former;
+  for (const QString& id : series) {
+    file_.run(members, {id}, step);
+    while (members.next()) {
+      const qint64 key = members.value(0).toLongLong();
+      // Kept once seen: two names of one series find the same rows.
+      if (!keep.contains(key)) {
+        keep.insert(key);
+        former << key;
+      }
+    }
+    members.finish();
+  }
+  return former;
+}
+
+void ScheduleDb::removeRows(const QList<qint64>& keys, const QString& step) {
+  if (keys.isEmpty()) return;
+  QSqlQuery remove = file_.prepare(QStringLiteral("DELETE FROM schedule WHERE scheduleid = ?"), step);
+  for (qint64 key : keys) file_.run(remove, {key}, step);
+}
+
+int ScheduleDb::changesIn(const QList<AppointmentRow>& writes, const QList<qint64>& deletes,
+                          const QStringList& repeatedAnew) {
   const QString step = QStringLiteral("comparing the recovered changes");
   QSqlQuery read = file_.prepare(
       QStringLiteral("SELECT %1 FROM schedule WHERE scheduleid = ?").arg(QLatin1String(kColumns)), step);
@@ -97,21 +136,23 @@ int ScheduleDb::changesIn(const QList<AppointmentRow>& writes, const QList<qint6
     read.finish();
   }
   QSqlQuery present = file_.prepare(QStringLiteral("SELECT 1 FROM schedule WHERE scheduleid = ?"), step);
+  const QList<qint64> former = formerOccurrences(repeatedAnew, writes, step);
+  const QSet<qint64> removed(former.begin(), former.end());
   for (qint64 key : deletes) {
+    if (removed.contains(key)) continue;
     file_.run(present, {key}, step);
     if (present.next()) ++changes;
     present.finish();
   }
-  return changes;
+  return changes + static_cast<int>(removed.size());
 }
 
 QList<AppointmentRow> ScheduleDb::apply(QList<AppointmentRow> writes, const QList<qint64>& deletes,
-                                        const std::optional<JournalMark>& mark) {
+                                        const std::optional<JournalMark>& mark, const QStringList& repeatedAnew) {
   const QString step = QStringLiteral("storing the recovered changes");
   SqliteFile::Transaction transaction(file_, step);
-  QSqlQuery remove = file_.prepare(QStringLiteral("DELETE FROM schedule WHERE scheduleid = ?"), step);
-  for (qint64 key : deletes) file_.run(remove, {key}, step);
-  remove.finish();
+  removeRows(deletes, step);
+  removeRows(formerOccurrences(repeatedAnew, writes, step), step);
   QList<qint64> keys;
   const QList<qsizetype> missing = storeRows(writes, keys, step);
   // The changes and the note that they are stored go together: a kill after this commit does not
@@ -191,9 +232,21 @@ QList<AppointmentRow> ScheduleDb::readRows(QSqlQuery& q) {
     r.notes = stored::toText(q.value(6));
     r.subject = stored::toText(q.value(7));
     r.roomid = stored::toText(q.value(8));
+    r.series = stored::toText(q.value(9));
     rows << r;
   }
   return rows;
+}
+
+bool ScheduleDb::upgradeAppointments() {
+  const QString step = QStringLiteral("upgrading the appointments' table");
+  SqliteFile::Transaction transaction(file_, step);
+  if (file_.columnsOf(QStringLiteral("schedule")).contains(QLatin1String(kSeriesColumn), Qt::CaseInsensitive)) {
+    return false;
+  }
+  file_.run(QStringLiteral("ALTER TABLE schedule ADD COLUMN %1 TEXT").arg(QLatin1String(kSeriesColumn)), {}, step);
+  transaction.commit();
+  return true;
 }
 
 bool ScheduleDb::upgradeSettings() {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <optional>
 
@@ -21,6 +22,7 @@ struct AppointmentRow {
   QString notes;
   QString subject;
   QString roomid;      // the second copy of the display text the schedule report prints
+  QString series;      // `seriesid`: the series (GroupId) of its item; empty in rows stored without one
 };
 
 // The first row of table `data`: the schedule's display settings.
@@ -51,15 +53,22 @@ class ScheduleDb {
   // Writes every row in one transaction: a row with a key above 0 updates its stored row, any
   // other row is inserted and receives its new key. All rows or none are written. A row whose
   // stored row is gone (deleted since it was read) is not written again: its position is listed.
-  // A `mark`, when given, is stored in the same transaction: the journal lines the rows hold.
-  QList<qsizetype> store(QList<AppointmentRow>& rows, const std::optional<JournalMark>& mark = std::nullopt);
-  // How many of the rows would change the table: a new row, a stored row that differs, or a
-  // row to delete that is still there.
-  int changesIn(const QList<AppointmentRow>& writes, const QList<qint64>& deletes);
-  // Stores the rows and deletes the keys in one transaction, with the `mark` when given; gives the
-  // rows that were not written because their stored row is gone.
+  // The stored occurrences of each series in `repeatedAnew` that none of the rows writes are
+  // deleted first, in the same transaction. A `mark`, when given, is stored in the same
+  // transaction: the journal lines the rows hold.
+  QList<qsizetype> store(QList<AppointmentRow>& rows, const std::optional<JournalMark>& mark = std::nullopt,
+                         const QStringList& repeatedAnew = {});
+  // How many of the rows would change the table: a new row, a stored row that differs, a row to
+  // delete that is still there, or a stored occurrence of a series in `repeatedAnew` that none of
+  // the writes keeps.
+  int changesIn(const QList<AppointmentRow>& writes, const QList<qint64>& deletes,
+                const QStringList& repeatedAnew = {});
+  // Deletes the keys and the former occurrences of the series in `repeatedAnew` (as store() does),
+  // stores the rows, all in one transaction, with the `mark` when given; gives the rows that were
+  // not written because their stored row is gone.
   QList<AppointmentRow> apply(QList<AppointmentRow> writes, const QList<qint64>& deletes,
-                              const std::optional<JournalMark>& mark = std::nullopt);
+                              const std::optional<JournalMark>& mark = std::nullopt,
+                              const QStringList& repeatedAnew = {});
 
   // The recovery journal the appointments are tied to, or nullopt for none.
   std::optional<JournalMark> journalMark();
@@ -71,6 +80,11 @@ class ScheduleDb {
   static void tieJournalOf(const QString& file, const std::optional<JournalMark>& mark);
   // The appointments from `first` to `last` (whole days, both included), by date and time.
   QList<AppointmentRow> loadRange(const QDate& first, const QDate& last);
+
+  // Gives the appointments' table the column of the series newer versions read (`seriesid`), in
+  // a transaction of its own; its rows stay as they were. False when it had it already (then the
+  // file is not written at all).
+  bool upgradeAppointments();
 
   // Gives the settings table the columns and the row newer versions read, in one transaction:
   // a missing table is made with the default row, each missing switch column is added with its
@@ -95,6 +109,9 @@ class ScheduleDb {
   // Writes the mark (nullopt: none) inside a transaction the caller holds.
   static void writeMark(SqliteFile& file, const std::optional<JournalMark>& mark, const QString& step);
   static void tieJournalIn(SqliteFile& file, const std::optional<JournalMark>& mark);
+  // The keys of the stored occurrences of the series that no row of `kept` writes.
+  QList<qint64> formerOccurrences(const QStringList& series, const QList<AppointmentRow>& kept, const QString& step);
+  void removeRows(const QList<qint64>& keys, const QString& step);
   // The writes of store() inside a transaction the caller holds; `keys` gets each row's key.
   QList<qsizetype> storeRows(const QList<AppointmentRow>& rows, QList<qint64>& keys, const QString& step);
 

@@ -9,6 +9,12 @@ namespace {
 // A rectangle from left, top, width and height in twips.
 QRect tw(int left, int top, int width, int height) { return QRect(left, top, width, height); }
 
+// What the office typed goes on further lines where it is longer than its place: none of it is lost.
+ReportControl growing(ReportControl control) {
+  control.canGrow = true;
+  return control;
+}
+
 }  // namespace
 
 ReportDesign scheduleReportDesign() {
@@ -19,18 +25,18 @@ ReportDesign scheduleReportDesign() {
                   {}};
   d.groupHeaders = {
       {QStringLiteral("GroupHeader1"), 315,
-       {ReportControl::field(QStringLiteral("txtroomname"), tw(0, 0, 3510, 270), QStringLiteral("roomname"), 12, true)},
+       {growing(ReportControl::field(QStringLiteral("txtroomname"), tw(0, 0, 3510, 270), QStringLiteral("roomname"), 12,
+                                     true))},
        QStringLiteral("roomname")},
       {QStringLiteral("GroupHeader2"), 585,
        {ReportControl::field(QStringLiteral("txtstartdate"), tw(990, 90, 1440, 270), QStringLiteral("startdate"), 12,
                              true)},
        QStringLiteral("startdate")},
   };
-  ReportControl roomid = ReportControl::field(QStringLiteral("txtroomid"), tw(3960, 0, 5040, 270), QStringLiteral("roomid"));
-  roomid.canGrow = true;
   d.detail = {QStringLiteral("Detail"), 480,
               {ReportControl::field(QStringLiteral("txtstarttime"), tw(1530, 0, 1710, 270), QStringLiteral("starttime")),
-               roomid},
+               growing(ReportControl::field(QStringLiteral("txtroomid"), tw(3960, 0, 5040, 270),
+                                            QStringLiteral("roomid")))},
               {}};
   d.pageFooter = {QStringLiteral("PageFooter"), 15, {}, {}};
   return d;
@@ -62,9 +68,9 @@ ReportDesign appointmentSheetDesign(const ProposalRow& p, const QString& appoint
   // consultant and time, and nothing of an earlier sheet stays.
   d.pageHeader = {QStringLiteral("PageHeader"), 1185,
                   {bold("Label1", tw(90, 90, 3150, 270), QStringLiteral("Sales Appointment for:")),
-                   bold("Field1", tw(3510, 90, 4860, 270), p.saleseng),
+                   growing(bold("Field1", tw(3510, 90, 4860, 270), p.saleseng)),
                    bold("Label26", tw(90, 630, 3060, 270), QStringLiteral("Scheduled Appointment:")),
-                   bold("Field25", tw(3510, 630, 5850, 270), appointment),
+                   growing(bold("Field25", tw(3510, 630, 5850, 270), appointment)),
                    ReportControl::line(QStringLiteral("Line1"), 90, 990, 11250)},
                   {}};
 
@@ -72,28 +78,29 @@ ReportDesign appointmentSheetDesign(const ProposalRow& p, const QString& appoint
   const auto text = [&](const char* name, const QRect& rect, const QString& value, bool isBold = false) {
     c << ReportControl::label(QLatin1String(name), rect, value, 9.75, isBold);
   };
+  const auto typed = [&](const char* name, const QRect& rect, const QString& value) {
+    c << growing(ReportControl::label(QLatin1String(name), rect, value));
+  };
   text("Label2", tw(90, 90, 1710, 270), QStringLiteral("Customer Name:"));
-  text("Field2", tw(2340, 90, 4230, 270), p.name);
+  typed("Field2", tw(2340, 90, 4230, 270), p.name);
   text("Label3", tw(90, 450, 1710, 270), QStringLiteral("Address:"));
-  text("Field3", tw(2340, 450, 4230, 270), p.address1);
+  typed("Field3", tw(2340, 450, 4230, 270), p.address1);
   text("Label4", tw(90, 810, 1710, 270), QStringLiteral("Address:"));
-  text("Field4", tw(2340, 810, 4230, 270), p.address2);
+  typed("Field4", tw(2340, 810, 4230, 270), p.address2);
   text("Label5", tw(90, 1170, 1710, 270), QStringLiteral("City:"));
-  text("Field5", tw(2340, 1170, 3510, 270), p.city);
+  typed("Field5", tw(2340, 1170, 3510, 270), p.city);
   text("Label6", tw(6120, 1170, 720, 270), QStringLiteral("State:"));
-  text("Field6", tw(7020, 1170, 990, 270), p.state);
+  typed("Field6", tw(7020, 1170, 990, 270), p.state);
   text("Label7", tw(8460, 1170, 720, 270), QStringLiteral("Zip:"));
-  text("Field7", tw(9360, 1170, 1350, 270), p.zip);
+  typed("Field7", tw(9360, 1170, 1350, 270), p.zip);
   text("Label8", tw(90, 1530, 1710, 270), QStringLiteral("Home Phone:"));
-  text("Field8", tw(2340, 1530, 3510, 270), p.hphone);
+  typed("Field8", tw(2340, 1530, 3510, 270), p.hphone);
   text("Label9", tw(6120, 1530, 1710, 270), QStringLiteral("Work Phone:"));
-  text("Field9", tw(8010, 1530, 2970, 270), p.wphone);
+  typed("Field9", tw(8010, 1530, 2970, 270), p.wphone);
   text("Label10", tw(90, 1890, 1710, 270), QStringLiteral("Email:"));
-  text("Field10", tw(2340, 1890, 4230, 270), p.email);
+  typed("Field10", tw(2340, 1890, 4230, 270), p.email);
   text("Label11", tw(90, 2250, 1710, 270), QStringLiteral("Notes:"));
-  // Notes of several lines print on one line each, one below the other.
-  c << ReportControl::label(QStringLiteral("Field11"), tw(90, 2520, 11160, 270), p.insnotes);
-  c.last().canGrow = true;
+  typed("Field11", tw(90, 2520, 11160, 270), p.insnotes);
 
   // A proposal without a job type shows the other job type's text; the form is left as it is.
   QString job;
@@ -104,7 +111,7 @@ ReportDesign appointmentSheetDesign(const ProposalRow& p, const QString& appoint
     default: job = p.typother; break;
   }
   text("Label12", tw(90, 3240, 1350, 270), QStringLiteral("Type of Job:"));
-  text("Field12", tw(1710, 3240, 3510, 270), job);
+  typed("Field12", tw(1710, 3240, 3510, 270), job);
   text("Label13", tw(90, 3690, 2520, 270), QStringLiteral("Equipment Interested in:"));
 
   struct Box {
@@ -127,18 +134,22 @@ ReportDesign appointmentSheetDesign(const ProposalRow& p, const QString& appoint
     QString caption = QLatin1String(b.caption);
     if (i == 6) caption = ticked ? p.otheq1 : QString();
     if (i == 7) caption = ticked ? p.otheq2 : QString();
-    text(b.label, tw(b.labelLeft, b.top, i >= 6 ? 2520 : 1440, 270), caption);
+    if (i >= 6) {
+      typed(b.label, tw(b.labelLeft, b.top, 2520, 270), caption);
+    } else {
+      text(b.label, tw(b.labelLeft, b.top, 1440, 270), caption);
+    }
     text(b.field, tw(b.fieldLeft, b.top, 270, 270), ticked ? QStringLiteral("X") : QString(), true);
   }
 
   text("Label22", tw(90, 5040, 3060, 270), QStringLiteral("Approximate Age of Equipment:"));
-  text("Field21", tw(3330, 5040, 3510, 270), p.ques4);
+  typed("Field21", tw(3330, 5040, 3510, 270), p.ques4);
   text("Label23", tw(90, 5400, 3060, 270), QStringLiteral("Equipment Brand Interested in:"));
-  text("Field22", tw(3330, 5400, 3510, 270), p.ques5);
+  typed("Field22", tw(3330, 5400, 3510, 270), p.ques5);
   text("Label24", tw(90, 5760, 3060, 270), QStringLiteral("Local Utility Companies:"));
-  text("Field23", tw(3330, 5760, 3510, 270), p.ques6);
+  typed("Field23", tw(3330, 5760, 3510, 270), p.ques6);
   text("Label25", tw(90, 6120, 3060, 270), QStringLiteral("How did you hear about our Company:"));
-  text("Field24", tw(3330, 6120, 3510, 270), p.ques7);
+  typed("Field24", tw(3330, 6120, 3510, 270), p.ques7);
   int line = 2;
   for (int top : {7560, 7920, 8280, 8640, 9000})
     c << ReportControl::line(QStringLiteral("Line%1").arg(line++), 180, top, 11250);

@@ -1,6 +1,7 @@
 #include "kestavo/print/Report.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -38,6 +39,9 @@ ReportControl ReportControl::line(const QString& name, int left, int top, int ri
 QFont ReportControl::font() const {
   QFont f(QStringLiteral("Arial"));
   f.setStyleHint(QFont::SansSerif);
+  // No ligatures where the script does not need them: a PDF's "fi" ligature reads back as nothing,
+  // and a name with one in it could not be found or copied from the file.
+  f.setStyleStrategy(QFont::PreferNoShaping);
   f.setPointSizeF(points);
   f.setBold(bold);
   return f;
@@ -127,26 +131,64 @@ class Layouter {
   }
 
  private:
+  // What a control prints in a laid-out section: one piece per line of a growing text, one piece
+  // for any other control. Tops count from the section's top, after the controls above have been
+  // pushed down by those that grew.
+  struct Piece {
+    int control;
+    int top;
+    int height;
+    QString text;
+  };
   struct Placed {
     const ReportSection* section;
     ReportRow row;
     int height;
-    QList<int> grown;  // each control's height
+    QList<Piece> pieces;  // in the order of the controls, each control's lines in order
   };
 
   Placed measure(const ReportSection& section, const ReportRow& row) const {
-    Placed p{&section, row, section.height, {}};
-    for (const ReportControl& c : section.controls) {
-      int h = c.rect.height();
-      if (c.canGrow && c.kind == ReportControl::Kind::Text) {
-        // One line keeps the designed height; more lines take a line's height each.
-        const int lines = int(textOf(c, row).split(u'\n').size());
-        if (lines > 1) h = std::max(h, lines * lineTwips(c.font()));
-        p.height = std::max(p.height, section.height + (c.rect.top() + h) - c.rect.bottom() - 1);
+    const QList<ReportControl>& controls = section.controls;
+    // A control that grows pushes down every control that starts at or below its designed end, and
+    // the end of the section with them.
+    QList<int> shift(controls.size(), 0), grown(controls.size(), 0);
+    QList<QStringList> lines(controls.size());
+    QList<int> order(controls.size());
+    for (int i = 0; i < controls.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return controls[a].rect.top() < controls[b].rect.top(); });
+    int pushed = 0;
+    for (int i : order) {
+      const ReportControl& c = controls[i];
+      for (int above : order) {
+        if (above == i) break;
+        if (bottomOf(controls[above]) <= c.rect.top()) shift[i] = std::max(shift[i], shift[above] + grown[above]);
       }
-      p.grown << h;
+      if (c.kind == ReportControl::Kind::Text && c.canGrow) {
+        lines[i] = wrapped(textOf(c, row), c.font(), c.rect.width());
+        // One line keeps the designed height; more lines take a line's height each.
+        if (lines[i].size() > 1) grown[i] = std::max(0, int(lines[i].size()) * lineTwips(c.font()) - c.rect.height());
+      }
+      pushed = std::max(pushed, shift[i] + grown[i]);
+    }
+    Placed p{&section, row, section.height + pushed, {}};
+    for (int i = 0; i < controls.size(); ++i) {
+      const ReportControl& c = controls[i];
+      const int top = c.rect.top() + shift[i];
+      if (c.kind == ReportControl::Kind::Line) {
+        p.pieces << Piece{i, top, 0, QString()};
+      } else if (lines[i].size() > 1) {
+        const int line = (c.rect.height() + grown[i]) / int(lines[i].size());
+        for (int l = 0; l < lines[i].size(); ++l) p.pieces << Piece{i, top + l * line, line, lines[i][l]};
+      } else {
+        p.pieces << Piece{i, top, c.rect.height(), textOf(c, row)};
+      }
     }
     return p;
+  }
+
+  static int bottomOf(const ReportControl& c) {
+    return c.kind == ReportControl::Kind::Line ? c.rect.top() : c.rect.top() + c.rect.height();
   }
 
   static QString textOf(const ReportControl& c, const ReportRow& row) {
@@ -156,30 +198,90 @@ class Layouter {
     return text;
   }
 
+  // The text's lines as they fit the width in twips: each of its own lines broken between words,
+  // and a word wider than the width broken where it reaches the edge.
+  static QStringList wrapped(const QString& text, const QFont& font, int width) {
+    QFont sized = font;
+    sized.setPixelSize(std::max(1, qRound(font.pointSizeF() * 20)));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+      if (paragraph.isEmpty()) {
+        lines << QString();
+        continue;
+      }
+      QTextLayout layout(paragraph, sized);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const QString piece = paragraph.mid(line.textStart(), line.textLength());
+        // The spaces a line ends in take no room on paper.
+        qsizetype end = piece.size();
+        while (end > 0 && piece[end - 1].isSpace()) --end;
+        lines << piece.left(end);
+      }
+      layout.endLayout();
+    }
+    return lines;
+  }
+
   // Keeps a group's header with its first row: the block moves to a new page when it does not fit
-  // on this one and this one holds more than its header.
+  // on this one and this one holds more than its header. One taller than a page starts where it
+  // is, beside what came before it.
   void place(const QList<Placed>& block) {
     int height = 0;
     for (const Placed& p : block) height += p.height;
-    if (y_ + height > footerTop_ && y_ > bodyTop_) {
-      endPage();
-      ++page_;
-      startPage();
-    }
+    if (startsNextPage(height)) newPage();
     for (const Placed& p : block) {
-      if (y_ + p.height > footerTop_ && y_ > bodyTop_) {
-        endPage();
-        ++page_;
-        startPage();
+      if (startsNextPage(p.height)) newPage();
+      putAcrossPages(p);
+    }
+  }
+  bool startsNextPage(int height) const {
+    return y_ + height > footerTop_ && y_ > bodyTop_ && height <= footerTop_ - bodyTop_;
+  }
+
+  // A section taller than the room left on a fresh page goes on over the next pages: each page takes
+  // the lines that end above its footer, the next page starts with the first line that did not.
+  void putAcrossPages(const Placed& p) {
+    QList<Piece> rest = p.pieces;
+    int from = 0;  // where the part not yet placed starts in the section
+    for (;;) {
+      const int room = footerTop_ - y_;
+      if (p.height - from <= room) {
+        put(p, rest, y_ - from);
+        y_ += p.height - from;
+        return;
       }
-      put(p, y_);
-      y_ += p.height;
+      int cut = p.height;
+      for (const Piece& piece : rest) {
+        if (piece.top - from + piece.height > room) cut = std::min(cut, piece.top);
+      }
+      // Nothing fits even on a fresh page (a line taller than the page): it goes there anyway.
+      if (cut <= from && y_ == bodyTop_) {
+        cut = p.height;
+        for (const Piece& piece : rest) {
+          if (piece.top > from) cut = std::min(cut, piece.top);
+        }
+      }
+      QList<Piece> here, later;
+      for (const Piece& piece : rest) (piece.top < cut ? here : later) << piece;
+      put(p, here, y_ - from);
+      rest = later;
+      from = cut;
+      newPage();
+      if (rest.isEmpty()) return;
     }
   }
 
-  void put(const Placed& p, int top) {
-    for (int i = 0; i < p.section->controls.size(); ++i) {
-      const ReportControl& c = p.section->controls[i];
+  // The pieces at `origin` (the section's top on the page): one item per control, with its lines.
+  void put(const Placed& p, const QList<Piece>& pieces, int origin) {
+    for (qsizetype first = 0; first < pieces.size();) {
+      qsizetype next = first + 1;
+      while (next < pieces.size() && pieces[next].control == pieces[first].control) ++next;
+      const ReportControl& c = p.section->controls[pieces[first].control];
       LaidOutItem item;
       item.page = page_;
       item.section = p.section->name;
@@ -187,16 +289,28 @@ class Layouter {
       item.font = c.font();
       item.font.setPointSizeF(c.points * out_.scale);
       item.line = c.kind == ReportControl::Kind::Line;
-      item.text = item.line ? QString() : textOf(c, p.row);
+      const int top = origin + pieces[first].top;
       if (item.line) {
-        const QRect at = c.rect.translated(0, top);
-        item.rect = QRect(out_.onPage(at.topLeft()), out_.onPage(at.topRight()));
+        item.rect = QRect(out_.onPage(QPoint(c.rect.left(), top)), out_.onPage(QPoint(c.rect.right(), top)));
       } else {
-        item.rect = out_.onPage(QRect(c.rect.left(), c.rect.top() + top, c.rect.width(),
-                                      i < p.grown.size() ? p.grown[i] : c.rect.height()));
+        int height = 0;
+        for (qsizetype i = first; i < next; ++i) {
+          item.lines += pieces[i].text.split(u'\n');
+          height += pieces[i].height;
+        }
+        item.text = textOf(c, p.row);
+        item.rect = out_.onPage(QRect(c.rect.left(), top, c.rect.width(), height));
       }
       out_.items << item;
+      first = next;
     }
+  }
+  void put(const Placed& p, int top) { put(p, p.pieces, top); }
+
+  void newPage() {
+    endPage();
+    ++page_;
+    startPage();
   }
 
   void startPage() {
@@ -236,7 +350,7 @@ bool paintReport(const ReportLayout& layout, PrintTarget& target, const ReportPr
     }
     if (item.text.isEmpty()) continue;
     target.setTextFont(item.font);
-    const QStringList lines = item.text.split(u'\n');
+    const QStringList& lines = item.lines;
     // A line wider than its field is set smaller rather than run into its neighbour (the
     // printer's substitute for a font can be wider than the font the report was drawn for).
     int widest = 0;

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class CPrinterParameter;
@@ -27,7 +28,10 @@ struct ReportControl {
   bool bold = false;
   QString text;
   QString column;
-  // A text of several lines makes the control, and its section, taller instead of overflowing.
+  // A text wider than the control goes on further lines, broken between words (or inside a word
+  // wider than the control), and a text of several lines takes one line each: the control grows
+  // down instead of overflowing, and pushes the controls below it and its section's end down.
+  // Without it a text is set smaller until it fits.
   bool canGrow = false;
 
   static ReportControl label(const QString& name, const QRect& rect, const QString& text, qreal points = 9.75,
@@ -64,12 +68,15 @@ struct ReportDesign {
 // One row of data for a report: column name to the text printed for it.
 using ReportRow = QHash<QString, QString>;
 
-// A control placed on a page: where it lands (twips on the printable area) and what it says.
+// A control placed on a page: where it lands (twips on the printable area), what it says and the
+// lines of paper it takes there. A control whose lines go on over a page break is placed once on
+// each page, with the lines printed there.
 struct LaidOutItem {
   int page = 0;  // from 0
   QString section;
   QString field;
   QString text;
+  QStringList lines;
   QRect rect;
   QFont font;
   bool line = false;
@@ -97,7 +104,7 @@ struct ReportLayout {
 
 // Lays the report out on pages of the given printable size, inside the design's margins, scaled
 // down to the width between them when it is wider. There is always one page, with its header,
-// even without rows.
+// even without rows. A section taller than a page goes on over the pages after it.
 ReportLayout layOutReport(const ReportDesign& design, const QList<ReportRow>& rows, const QSize& pageTwips);
 
 // Told after each page is painted; False stops the print.

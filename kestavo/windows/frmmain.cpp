@@ -271,6 +271,7 @@ void frmmain::Form_Load(QWidget* splash) {
   markFieldLength(folders_.programFolder);
   if (splash) splash->close();
   ScheduleDb(folders_.programFolder).upgradeSettings();
+  ScheduleDb(folders_.dataFolder).upgradeAppointments();
   offerRecovery();
 
   const QDate today = mv::Clock::current().now().date();

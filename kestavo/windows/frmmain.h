@@ -11,6 +11,7 @@
 #include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/startup/AppFolders.h"
+#include "kestavo/windows/BusyCursor.h"
 
 class CRecurrence;
 class CRoomCol;
@@ -190,15 +191,12 @@ class frmmain : public QMainWindow {
     QString group;
     // Every date the pattern asks for, up to its end or (without one) the horizon.
     QList<double> dates;
-    // The series' items before the save (a former pattern's occurrences among them).
-    QList<std::shared_ptr<CScheduleEl>> before;
     // The last day booked for a pattern without an end.
     std::optional<QDate> horizon;
   };
-  // Adds the occurrences the control left out, so every one is stored whatever range showed; gives
-  // each new occurrence a row of its own and keeps them for recovery; a former pattern's
-  // occurrences the control dropped lose their rows too.
-  void completeSeries(const PendingSeries& series);
+  // Adds the occurrences the control left out, so every one is stored whatever range showed, and
+  // keeps the series for recovery in one write; its former occurrences go at the next save.
+  void completeSeries();
 
   // Keeps a confirmed change of the item in the recovery journal (a failure is shown).
   void keepForRecovery(JournalEntry::Change change, const CScheduleEl& item,
@@ -229,6 +227,12 @@ class frmmain : public QMainWindow {
   // The calendar's day the range was last shown for.
   QDate shownDay_;
   QList<QDate> boldDays_;
+  // The series saved in the dialog whose occurrences are being laid out, and the busy pointer
+  // shown meanwhile.
+  std::optional<PendingSeries> pendingSeries_;
+  std::unique_ptr<BusyCursor> seriesBusy_;
+  // The series made to repeat anew since the last save: the save removes their former occurrences.
+  QStringList repeatedAnew_;
 
   QPointer<frmaddconsult> consultants_;
   QPointer<frmbackup> backup_;

@@ -159,8 +159,12 @@ void frmmain::LoadDates() {
       item->setId(static_cast<qint32>(row.key));
       item->setNotes(row.notes);
       item->setSubject(row.subject);
+      // Rows of one series become one series again, whichever of its days are read.
+      if (!row.series.trimmed().isEmpty()) item->setGroupId(row.series);
     }
     schedule_->setIsDirty(false);
+    // The occurrences of a new pattern that were not saved are gone: their former ones stay.
+    repeatedAnew_.clear();
   }
   MonthView1_GetDayBold();
 }
@@ -176,18 +180,21 @@ AppointmentRow frmmain::rowOf(const CScheduleEl& item) {
   r.notes = item.Notes();
   r.subject = item.Subject();
   r.roomid = item.DisplayText();
+  r.series = item.GroupId();
   return r;
 }
 
 void frmmain::UpdateSchedule() {
   CScheduleCol* items = schedule_->ScheduleItems();
-  if (items->Count() < 1) {
+  if (items->Count() < 1 && repeatedAnew_.isEmpty()) {
     // Nothing on screen to keep: what the journal holds was deleted, and deletes are stored at once.
     if (journal_.exists()) journal_.clear();
     return;
   }
   QList<AppointmentRow> gone;
   {
+    // A series of years is thousands of rows.
+    BusyCursor busy;
     RedrawOff off(*schedule_);
     QList<AppointmentRow> rows;
     QList<std::shared_ptr<CScheduleEl>> stored;
@@ -198,7 +205,8 @@ void frmmain::UpdateSchedule() {
     }
     // The rows and the note that they hold every change of the journal go in one transaction: a
     // kill before the journal is removed offers nothing twice.
-    const QList<qsizetype> missing = ScheduleDb(folders_.dataFolder).store(rows, journal_.mark());
+    const QList<qsizetype> missing = ScheduleDb(folders_.dataFolder).store(rows, journal_.mark(), repeatedAnew_);
+    repeatedAnew_.clear();
     for (qsizetype i = 0; i < stored.size(); ++i) stored[i]->setId(static_cast<qint32>(rows[i].key));
     journal_.clear();
     if (!missing.isEmpty()) {
@@ -282,7 +290,7 @@ void frmmain::offerRecovery() {
   const QList<JournalEntry> entries = kept.changesFrom(first);
   const int unreadable = kept.unreadableFrom(first);
   const JournalReplay replay = replayOf(entries);
-  const int changes = entries.isEmpty() ? 0 : db.changesIn(replay.writes, replay.deletes);
+  const int changes = entries.isEmpty() ? 0 : db.changesIn(replay.writes, replay.deletes, replay.repeatedAnew);
   const QString journalName = QDir::toNativeSeparators(journal_.path());
   const QString damaged =
       unreadable == 0   ? QString()
@@ -302,7 +310,7 @@ void frmmain::offerRecovery() {
     if (answer == mv::prYes) {
       std::optional<JournalMark> stored;
       if (!kept.id.isEmpty()) stored = JournalMark{kept.id, kept.lines.size()};
-      reportGone(db.apply(replay.writes, replay.deletes, stored));
+      reportGone(db.apply(replay.writes, replay.deletes, stored, replay.repeatedAnew));
     } else if (answer != mv::prNo) {
       // Nobody answered (the program is ending): the changes wait for the next start.
       return;
@@ -337,6 +345,8 @@ void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
   const bool occurrence = schedule_->ScheduleItems()->Expanding();
   if (occurrence) {
     if (const auto item = schedule_->ScheduleItems()->Item(ItemKey(NewIndex))) item->setId(0);
+    // Kept for recovery, and the calendar bolded, once the whole series is laid out.
+    if (pendingSeries_) return;
   }
   reportErrors("frmmain", "Schedule1_AfterAdd", [&] {
     MonthView1_GetDayBold();
@@ -457,7 +467,11 @@ void frmmain::followConsultantRename(const QString& from, const QString& to) {
 void frmmain::reloadAfterRestore() {
   // The restored files replace what was stored; what is on screen is read again, not written,
   // and changes kept for recovery name rows of the files that were replaced.
-  reportErrors("frmmain", "reloadAfterRestore", [this] { journal_.clear(); });
+  reportErrors("frmmain", "reloadAfterRestore", [this] {
+    journal_.clear();
+    // A backup of an earlier version has no series column yet.
+    ScheduleDb(folders_.dataFolder).upgradeAppointments();
+  });
   {
     EventsFrozen frozen(*schedule_);
     RefreshForm();

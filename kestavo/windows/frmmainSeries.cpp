@@ -1,6 +1,8 @@
 // Repeating appointments on the schedule page. The control lays a pattern out only up to the last
 // day it shows (one day in the Daily view), while the window stores whatever its items hold: the
 // window adds the occurrences after that day itself, so each is stored and shows on its own day.
+// The occurrences of a series share its GroupId, stored with each row, so a series made to repeat
+// anew replaces its stored occurrences also on days not shown, when the schedule is saved.
 #include <QLocale>
 #include <QMetaObject>
 #include <QScopeGuard>
@@ -34,16 +36,15 @@ qint64 dayOf(double date) { return mv::OleDate::toDate(date).toJulianDay(); }
 
 void frmmain::Schedule1_AfterRecurrenceEdit(qint32 Index, CRecurrence*& Recurrence) {
   if (loading_ || !Recurrence) return;
-  reportErrors("frmmain", "Schedule1_AfterRecurrenceEdit", [&] {
-    CScheduleCol* items = schedule_->ScheduleItems();
-    const std::shared_ptr<CScheduleEl> item = items->Item(ItemKey(Index));
-    if (!item) return;
+  // The control lays the occurrences out as soon as this event has passed: the pointer is busy
+  // from the first of them until the series is complete.
+  seriesBusy_ = std::make_unique<BusyCursor>();
+  const bool queued = reportErrors("frmmain", "Schedule1_AfterRecurrenceEdit", false, [&] {
+    const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Item(ItemKey(Index));
+    if (!item) return false;
     PendingSeries series;
     series.item = item;
     series.group = item->GroupId();
-    for (const auto& member : *items) {
-      if (inSeries(*member, series.group)) series.before << member;
-    }
     const double first = Recurrence->StartDate();
     double last = 0;
     switch (Recurrence->EndType()) {
@@ -53,63 +54,61 @@ void frmmain::Schedule1_AfterRecurrenceEdit(qint32 Index, CRecurrence*& Recurren
         break;
       case recEndByInterval: last = mv::model::kMaxDate; break;
       case recEndByDate: last = Recurrence->EndDate(); break;
-      default: return;
+      default: return false;
     }
     RecurrenceSeries::expand(*Recurrence, item->StartDate(), first, last, QLocale::system().firstDayOfWeek(),
                              [&series](double date) {
                                series.dates << date;
                                return true;
                              });
-    // The control lays the pattern out once this event has passed, and may drop the former
-    // pattern's occurrences first.
-    QMetaObject::invokeMethod(this, [this, series] { completeSeries(series); }, Qt::QueuedConnection);
+    pendingSeries_ = std::move(series);
+    // The control may drop the former pattern's occurrences first.
+    QMetaObject::invokeMethod(this, [this] { completeSeries(); }, Qt::QueuedConnection);
+    return true;
   });
+  if (!queued) seriesBusy_.reset();
 }
 
-void frmmain::completeSeries(const PendingSeries& series) {
+void frmmain::completeSeries() {
+  const auto idle = qScopeGuard([this] { seriesBusy_.reset(); });
+  if (!pendingSeries_) return;
+  const PendingSeries series = std::move(*pendingSeries_);
+  pendingSeries_.reset();
   CScheduleCol* items = schedule_->ScheduleItems();
   const std::shared_ptr<CScheduleEl> item = series.item.lock();
   // Gone meanwhile (the dialog cancelled a new item, the range was read again): nothing to complete.
   if (!item || item->Parent() != items) return;
-  BusyCursor busy;
-  QList<JournalEntry> changes;
+  // The former pattern's occurrences left the grid without a delete event, and those of other
+  // days were never read: the save that stores the new ones removes every one of them.
+  if (!repeatedAnew_.contains(series.group, Qt::CaseInsensitive)) repeatedAnew_ << series.group;
+  QList<JournalEntry> changes = {JournalEntry{JournalEntry::Change::Repeated, item->GUID(), rowOf(*item)}};
   reportErrors("frmmain", "completeSeries", [&] {
-    QList<std::shared_ptr<CScheduleEl>> members;
     QSet<qint64> days;
     for (const auto& member : *items) {
-      if (!inSeries(*member, series.group)) continue;
-      members << member;
-      days << dayOf(member->StartDate());
+      if (inSeries(*member, series.group)) days << dayOf(member->StartDate());
     }
-    // Occurrences of a former pattern the control dropped without a word: stored ones would come
-    // back at the next load beside the new ones.
-    for (const auto& old : series.before) {
-      if (members.contains(old)) continue;
-      if (old->Id() > 0 && old->Id() != item->Id()) ScheduleDb(folders_.dataFolder).remove(old->Id());
-      changes << JournalEntry{JournalEntry::Change::Deleted, old->GUID(), rowOf(*old)};
+    RedrawOff off(*schedule_);
+    const bool quiet = items->SuppressEvents();
+    items->setSuppressEvents(true);
+    const auto resume = qScopeGuard([&] { items->setSuppressEvents(quiet); });
+    bool added = false;
+    for (double date : series.dates) {
+      if (days.contains(dayOf(date))) continue;
+      const std::shared_ptr<CScheduleEl> occurrence = items->Clone(item, QString());
+      occurrence->setStartDate(date);
+      occurrence->setGroupId(item->GroupId());
+      occurrence->setId(0);
+      added = items->AddObject(occurrence, 0, false) != nullptr || added;
+      days << dayOf(date);
     }
-    QList<std::shared_ptr<CScheduleEl>> added;
-    {
-      RedrawOff off(*schedule_);
-      const bool quiet = items->SuppressEvents();
-      items->setSuppressEvents(true);
-      const auto resume = qScopeGuard([&] { items->setSuppressEvents(quiet); });
-      for (double date : series.dates) {
-        if (!days.contains(dayOf(date))) {
-          const std::shared_ptr<CScheduleEl> occurrence = items->Clone(item, QString());
-          occurrence->setStartDate(date);
-          occurrence->setGroupId(item->GroupId());
-          occurrence->setId(0);
-          if (items->AddObject(occurrence, 0, false)) added << occurrence;
-          days << dayOf(date);
-        }
-      }
-      if (!added.isEmpty()) items->RecalculateConflicts();
-    }
-    for (const auto& occurrence : std::as_const(added)) {
-      changes << JournalEntry{JournalEntry::Change::Added, occurrence->GUID(), rowOf(*occurrence)};
-    }
+    if (added) items->RecalculateConflicts();
   });
+  // The occurrences the control laid out and those added here, kept for recovery in one write.
+  for (const auto& member : *items) {
+    if (member != item && inSeries(*member, series.group)) {
+      changes << JournalEntry{JournalEntry::Change::Added, member->GUID(), rowOf(*member)};
+    }
+  }
   reportErrors("frmmain", "keepForRecovery", [&] { journal_.record(changes); });
   MonthView1_GetDayBold();
   if (series.horizon) {

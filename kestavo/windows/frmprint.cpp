@@ -1,5 +1,6 @@
 #include "kestavo/windows/frmprint.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "kestavo/data/ScheduleDb.h"
@@ -21,10 +23,37 @@
 namespace kestavo {
 namespace {
 
-// A list box whose chosen text, when wider than the box, ends in "…" instead of being cut off.
+// Rows as wide as the list, not as their text: a name wider than the list ends in "…" there.
+class ListRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QSize(0, QStyledItemDelegate::sizeHint(option, index).height());
+  }
+};
+
+// A list box whose chosen text, when wider than the box, ends in "…" instead of being cut off, and
+// whose list drops open within the dialog, its long names ending in "…" too.
 class ElidingComboBox : public QComboBox {
  public:
-  using QComboBox::QComboBox;
+  explicit ElidingComboBox(QWidget* parent) : QComboBox(parent) {
+    // Rows of a plain list end a long text in "…"; the menu-like rows some styles draw cut it off.
+    setItemDelegate(new ListRowDelegate(this));
+    // Qt's lists of a box cut a long text in the middle; a name is read from its start.
+    view()->setTextElideMode(Qt::ElideRight);
+  }
+
+  void showPopup() override {
+    QComboBox::showPopup();
+    // Qt opens the list as wide as its longest name, up to the whole screen: it keeps to the
+    // dialog, from the box's left edge to the dialog's right one, and no narrower than the box.
+    QWidget* popup = view()->window();
+    const int left = mapToGlobal(QPoint(0, 0)).x();
+    const int room = window()->mapToGlobal(QPoint(window()->width(), 0)).x() - left;
+    const int widest = std::max(width(), room);
+    const QRect list = popup->geometry();
+    if (list.width() > widest) popup->setGeometry(left, list.top(), widest, list.height());
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {

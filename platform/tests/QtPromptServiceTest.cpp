@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QTest>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 #include <functional>
 
@@ -75,6 +78,66 @@ TEST(QtPromptService, AShortMessagesBoxIsWideEnoughForItsTitle) {
                  {QStringLiteral("Repair"), QStringLiteral("Restore from a backup"), QStringLiteral("Retry"),
                   QStringLiteral("Cancel")});
   QApplication::setApplicationName(name);
+}
+
+// Once the box is up: clicks "Show Details...", then presses Enter where the desktop sends it. Tells
+// whether the details showed and whether Enter closed the box; a box left open is closed with its
+// default button, so the test goes on.
+struct AfterDetails {
+  bool detailsShown = false;
+  bool closedByEnter = false;
+};
+void pressEnterAfterDetails(AfterDetails& seen) {
+  QTimer::singleShot(0, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    QAbstractButton* details = nullptr;
+    for (QAbstractButton* b : box->buttons())
+      if (box->buttonRole(b) == QMessageBox::ActionRole) details = b;
+    ASSERT_NE(details, nullptr);
+    QTest::mouseClick(details, Qt::LeftButton);
+    auto* text = box->findChild<QTextEdit*>();
+    seen.detailsShown = text && text->isVisible() && text->toPlainText() == "btree page 6";
+    const QPointer<QMessageBox> watched(box);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+    seen.closedByEnter = !watched || !watched->isVisible();
+    if (!seen.closedByEnter) watched->defaultButton()->click();
+  });
+}
+
+// Regression: once "Show Details..." had been clicked, Enter opened and closed the details instead
+// of answering the box; Enter presses the default button whichever of the box's buttons was used.
+TEST(QtPromptService, EnterPressesTheDefaultButtonAfterTheDetailsWereOpened) {
+  struct Row {
+    int flags;
+    mv::PromptResult enter;
+  };
+  const Row rows[] = {
+      {mv::pbOKOnly, mv::prOK},
+      {mv::pbOKOnly | mv::piCritical, mv::prOK},
+      {mv::pbYesNo | mv::pdDefaultButton2, mv::prNo},
+  };
+  mv::QtPromptService service;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.flags);
+    AfterDetails seen;
+    pressEnterAfterDetails(seen);
+    const mv::PromptResult result = service.messageBox(mv::PromptRequest{
+        QStringLiteral("appoint.mdb was rebuilt."), QString(), row.flags, QStringLiteral("btree page 6")});
+    EXPECT_TRUE(seen.detailsShown);
+    EXPECT_TRUE(seen.closedByEnter);
+    EXPECT_EQ(result, row.enter);
+  }
+  // A box of named choices the same.
+  AfterDetails seen;
+  pressEnterAfterDetails(seen);
+  const int choice = service.choose(mv::PromptRequest{QStringLiteral("Kestavo could not start."), QString(),
+                                                      mv::pdDefaultButton2, QStringLiteral("btree page 6")},
+                                    {QStringLiteral("Repair"), QStringLiteral("Retry"), QStringLiteral("Cancel")});
+  EXPECT_TRUE(seen.detailsShown);
+  EXPECT_TRUE(seen.closedByEnter);
+  EXPECT_EQ(choice, 1);
 }
 
 }  // namespace

@@ -235,6 +235,10 @@ TEST_F(KillAtRandom, ACompactionBesideAWriterInAnotherProcessLeavesItOnItsFileAn
     return std::pair{st.st_dev, st.st_ino};
   };
   const auto opened = fileId(users);
+  // The file refuses every name ending in 7, inside the writer's transaction: failures the writer
+  // must report, and whose consultants must then be absent, compacted or not.
+  sql(users, "CREATE TRIGGER refuse_sevens BEFORE INSERT ON consult WHEN NEW.consultant LIKE '%7' "
+             "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
   std::unique_ptr<QProcess> writer = startHelper({"consultants", folders.dataFolder, "200", "5"}, "started");
   ASSERT_TRUE(writer);
   int compactions = 0, replaced = 0;
@@ -248,13 +252,17 @@ TEST_F(KillAtRandom, ACompactionBesideAWriterInAnotherProcessLeavesItOnItsFileAn
   // The file the writer opened is the one in use: none was put in its place.
   EXPECT_EQ(replaced, 0);
   const QByteArray output = takeOutput(*writer);
-  // A journal removed under a commit fails that commit with an I/O error: none fails at all.
-  EXPECT_FALSE(output.contains("failed")) << output.toStdString();
   const QMap<QString, qint64> added = addedConsultants(output);
   QStringList failed;
   for (const QByteArray& line : output.split('\n')) {
-    if (line.startsWith("failed ")) failed << QString::fromUtf8(line.mid(7).split(':').first());
+    if (!line.startsWith("failed ")) continue;
+    failed << QString::fromUtf8(line.mid(7).split(':').first());
+    // A journal removed under a commit failed it with an I/O error: no failure but the refusals.
+    EXPECT_TRUE(line.contains("refused by the test")) << line.toStdString();
   }
+  QStringList refused;
+  for (int n = 7; n <= 200; n += 10) refused << QStringLiteral("w%1").arg(n);
+  EXPECT_EQ(failed, refused);
   EXPECT_EQ(added.size() + failed.size(), 200);
   QMap<QString, qint64> stored;
   for (const ConsultantRow& row : UsersDb(folders.programFolder).consultants()) stored.insert(row.name, row.key);
@@ -263,6 +271,28 @@ TEST_F(KillAtRandom, ACompactionBesideAWriterInAnotherProcessLeavesItOnItsFileAn
   EXPECT_EQ(stored, added);
   for (const QString& name : failed) EXPECT_FALSE(stored.contains(name)) << name.toStdString();
   EXPECT_EQ(sqlValue(users, "PRAGMA integrity_check").toString(), "ok");
+}
+
+TEST_F(KillAtRandom, ASeriesWhoseJournalWriteAKillCutShortIsSkippedWholeAtTheNextStart) {
+  // Regression: a series kept for recovery in one write, cut short by a kill before the append
+  // could take it back, was offered in part at the next start.
+  std::unique_ptr<QProcess> child = startHelper({"series", folders.dataFolder, "365"}, "confirmed 1\n");
+  ASSERT_TRUE(child);
+  ASSERT_TRUE(child->waitForFinished(60000));
+  EXPECT_EQ(child->exitStatus(), QProcess::CrashExit);
+  EXPECT_FALSE(takeOutput(*child).contains("series kept")) << "the write was not cut short";
+  prompt.clear();
+  prompt.answer(mv::prYes);
+  EXPECT_TRUE(nextStartOpens()) << messages().join('\n').toStdString();
+  ASSERT_GE(prompt.messageCount(), 1);
+  const QString question = prompt.asked()[0].request.text;
+  EXPECT_TRUE(question.startsWith("Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?"))
+      << question.toStdString();
+  EXPECT_TRUE(question.contains("could not be read; the changes in them cannot be restored.")) << question.toStdString();
+  // The appointment alone: none of its series.
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT group_concat(Subject) FROM schedule").toString(),
+            "Series cut short");
+  expectSound();
 }
 
 TEST_F(KillAtRandom, KilledAnywhereInACompactionBesideAWriterNoConfirmedConsultantIsLost) {

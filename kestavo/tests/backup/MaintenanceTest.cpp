@@ -109,6 +109,36 @@ TEST_F(MaintenanceTest, RepairReportsEachFileTruthfully) {
   EXPECT_TRUE(QDir(folders.programFolder).entryList({"repair*", "new*"}).isEmpty());
 }
 
+TEST_F(MaintenanceTest, EachRepairKeepsItsOwnDamagedFileAndSaysWhere) {
+  // Regression: a second repair wrote over the <name>.bak the first one said it kept.
+  const QString schedule = dataFile(DbKind::Schedule);
+  struct Step {
+    const char* subject;
+    const char* kept;
+  };
+  const Step steps[] = {
+      {"first", "schedule.mdb.bak"}, {"second", "schedule.mdb.1.bak"}, {"third", "schedule.mdb.2.bak"}};
+  QList<std::pair<QString, QByteArray>> damaged;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.subject);
+    sql(schedule, "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
+                  "VALUES ('2024-03-06', '09:00', 30, 'Alice', ?)",
+        {QString::fromLatin1(step.subject)});
+    spoilIndex(schedule, "schedule_startdate");
+    damaged << std::pair{QDir(folders.dataFolder).filePath(QLatin1String(step.kept)), bytes(schedule)};
+    const RepairOutcome outcome = repairDatabase(schedule, DbKind::Schedule);
+    ASSERT_EQ(outcome.state, RepairOutcome::Repaired) << outcome.detail.toStdString();
+    EXPECT_EQ(outcome.kept.toStdString(), step.kept);
+    // Named as the message names the database: by its name alone, or with its folder.
+    EXPECT_TRUE(repairReport(outcome, "schedule.mdb").endsWith(QStringLiteral("kept as %1.").arg(step.kept)));
+    const QString withFolder = repairReport(outcome, schedule);
+    EXPECT_TRUE(withFolder.endsWith(QStringLiteral("kept as %1/%2.").arg(folders.dataFolder, step.kept)))
+        << withFolder.toStdString();
+  }
+  for (const auto& [kept, content] : damaged) EXPECT_EQ(bytes(kept), content) << kept.toStdString();
+  EXPECT_EQ(sqlValue(schedule, "SELECT group_concat(Subject) FROM schedule").toString(), "first,second,third");
+}
+
 TEST_F(MaintenanceTest, RepairUndoesAHalfWrittenSaveAndNeverSeparatesADatabaseFromItsJournal) {
   // Regression: Repair rebuilt the file without its journal, from the half-written transaction,
   // called that a repair and left the stale journal beside the new file.

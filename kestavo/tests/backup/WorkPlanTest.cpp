@@ -18,12 +18,13 @@ class WorkPlanTest : public KestavoFixture {
 TEST_F(WorkPlanTest, TheNextStartRemovesWhatAKillLeftAndNothingElse) {
   const QStringList ours = {"newappoint.mdb", "newappoint.mdb-journal", "appoint.mdb.restoring",
                             "schedule.mdb.restoring-journal", "repairexportsl.mdb", "exportsl.mdb.tmp-a1B2c3",
-                            "appoint.mdb.bak.tmp-Zz9yX8", "picture.mdb.tmp-q1w2e3", "kestavo.work.tmp-abcdef",
-                            "schedule.recovery.tmp-Qw3rTy"};
+                            "appoint.mdb.bak.tmp-Zz9yX8", "appoint.mdb.2.bak.tmp-Xx8wV7", "picture.mdb.tmp-q1w2e3",
+                            "kestavo.work.tmp-abcdef", "schedule.recovery.tmp-Qw3rTy"};
   for (const QString& name : ours) writeText(QDir(folders.dataFolder).filePath(name), "left over");
   writeText(QDir(folders.programFolder).filePath("users.mdb.restoring"), "left over");
-  const QStringList others = {"notes.txt", "newsletter.mdb", "appoint.mdb.tmp-toolong", "picture.mdb",
-                              "schedule.recovery", "schedule.recovery.set-aside-1"};
+  const QStringList others = {"notes.txt",         "newsletter.mdb",    "appoint.mdb.tmp-toolong",
+                              "appoint.mdb.2.bak", "picture.mdb",       "schedule.recovery",
+                              "schedule.recovery.set-aside-1"};
   for (const QString& name : others) writeText(QDir(folders.dataFolder).filePath(name), "the office's own");
   WorkPlan::finishInterrupted(folders);
   const QStringList data = filesIn(folders.dataFolder);

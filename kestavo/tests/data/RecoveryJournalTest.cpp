@@ -1,4 +1,6 @@
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <functional>
 
 #include "kestavo/data/DurableFile.h"
@@ -28,6 +30,30 @@ class RecoveryJournalTest : public KestavoFixture {
     e.row.subject = subject;
     e.row.roomid = e.row.description;
     return e;
+  }
+  // The subjects of the changes that could be read, in order.
+  static QStringList subjectsOf(const JournalContents& read) {
+    QStringList subjects;
+    for (const JournalEntry& e : read.changesFrom(0)) subjects << e.row.subject;
+    return subjects;
+  }
+  // A text of the journal and what reading it gives: the subjects of the changes read, and how many
+  // lines could not be.
+  struct ReadCase {
+    const char* what;
+    QByteArray text;
+    QStringList read;
+    int unreadable;
+  };
+  void expectReadAs(const QList<ReadCase>& cases) {
+    for (const ReadCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      writeText(journal.path(), c.text);
+      const JournalContents read = journal.read();
+      EXPECT_EQ(subjectsOf(read), c.read);
+      EXPECT_EQ(read.unreadableFrom(0), c.unreadable);
+      EXPECT_FALSE(read.id.isEmpty());
+    }
   }
   RecoveryJournal journal{folders.dataFolder};
 };
@@ -61,28 +87,13 @@ TEST_F(RecoveryJournalTest, ADamagedLineIsCountedAndTheValidLinesAfterItAreStill
   journal.record(entry(JournalEntry::Change::Added, "{b}", 0, "second"));
   journal.record(entry(JournalEntry::Change::Added, "{c}", 0, "third"));
   const QByteArray whole = bytes(journal.path());
-  struct Case {
-    const char* what;
-    QByteArray text;
-    QStringList read;
-    int unreadable;
-  } cases[] = {
+  expectReadAs({
       {"a changed byte in the second of three lines", QByteArray(whole).replace("second", "sekond"),
        {"first", "third"}, 1},
       {"a line without a checksum", QByteArray(whole).replace("\n", "\n{\"change\":\"add\"}\n").chopped(17),
        {"first", "second", "third"}, 3},
       {"the last line cut short by a crash: never confirmed, not counted", whole.chopped(10), {"first", "second"}, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    writeText(journal.path(), c.text);
-    const JournalContents read = journal.read();
-    QStringList subjects;
-    for (const JournalEntry& e : read.changesFrom(0)) subjects << e.row.subject;
-    EXPECT_EQ(subjects, c.read);
-    EXPECT_EQ(read.unreadableFrom(0), c.unreadable);
-    EXPECT_FALSE(read.id.isEmpty());
-  }
+  });
 }
 
 TEST_F(RecoveryJournalTest, AChangeAfterAnAppendThatWasCutShortIsReadBack) {
@@ -115,11 +126,39 @@ TEST_F(RecoveryJournalTest, AChangeAfterAnAppendThatWasCutShortIsReadBack) {
     c.cutShort();
     journal.record(entry(JournalEntry::Change::Edited, "{a}", 0, "made once there was room again"));
     const JournalContents read = journal.read();
-    QStringList subjects;
-    for (const JournalEntry& e : read.changesFrom(0)) subjects << e.row.subject;
-    EXPECT_EQ(subjects, (QStringList{"first", "made once there was room again"}));
+    EXPECT_EQ(subjectsOf(read), (QStringList{"first", "made once there was room again"}));
     EXPECT_EQ(read.unreadableFrom(0), 0);
   }
+}
+
+TEST_F(RecoveryJournalTest, ABatchIsReadWholeOrAsDamagedLinesAndOlderJournalsStillRead) {
+  // Regression: a batch written in one go and cut short by a kill was read in part.
+  using C = JournalEntry::Change;
+  journal.record(entry(C::Added, "{before}", 0, "before"));
+  const qsizetype start = bytes(journal.path()).size();
+  journal.record({entry(C::Added, "{b1}", 0, "b1"), entry(C::Added, "{b2}", 0, "b2"), entry(C::Added, "{b3}", 0, "b3")});
+  const QByteArray whole = bytes(journal.path());
+  const qsizetype secondEnd = whole.indexOf('\n', whole.indexOf('\n', start) + 1) + 1;
+  journal.record(entry(C::Edited, "{before}", 0, "after"));
+  const QByteArray later = bytes(journal.path()).mid(whole.size());
+  // What a journal of the version before batches held: the same changes, a line each.
+  const QByteArray unmarked =
+      QString::fromUtf8(whole).remove(QRegularExpression("\"at\":\\d+,")).remove(",\"of\":3").toUtf8();
+  QByteArray resealed;
+  for (const QByteArray& line : unmarked.split('\n')) {
+    if (line.isEmpty()) continue;
+    const QByteArray body = line.mid(17);
+    resealed += QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().left(16) + ' ' + body + '\n';
+  }
+  expectReadAs({
+      {"the batch whole", whole + later, {"before", "b1", "b2", "b3", "after"}, 0},
+      {"cut inside its third line", whole.chopped(10), {"before"}, 2},
+      {"cut after its second line", whole.left(secondEnd), {"before"}, 2},
+      {"cut short, then a change made after a restart", whole.left(secondEnd) + later, {"before", "after"}, 2},
+      {"its second line damaged", QByteArray(whole).replace("\"b2\"", "\"B2\""), {"before"}, 3},
+      {"its first line missing", whole.left(start) + whole.mid(whole.indexOf('\n', start) + 1), {"before"}, 2},
+      {"a journal without batch marks", resealed, {"before", "b1", "b2", "b3"}, 0},
+  });
 }
 
 TEST_F(RecoveryJournalTest, AJournalThatIsALinkIsNotRead) {
@@ -148,6 +187,28 @@ TEST_F(RecoveryJournalTest, TheReplayKeepsTheLastStateOfEachItemAndItsDeletes) {
   EXPECT_EQ(replay.writes[1].subject, "stored, edited");
   EXPECT_EQ(replay.writes[1].key, 5);
   EXPECT_EQ(replay.deletes, QList<qint64>{9});
+}
+
+TEST_F(RecoveryJournalTest, TheReplayOfASeriesMadeToRepeatAnewDropsItsFormerOccurrencesAndNamesIt) {
+  using C = JournalEntry::Change;
+  const auto of = [](JournalEntry e, const QString& series) {
+    e.row.series = series;
+    return e;
+  };
+  const QList<JournalEntry> entries = {
+      of(entry(C::Edited, "{first}", 4, "the appointment"), "{S}"),
+      of(entry(C::Added, "{old}", 0, "a former occurrence, never stored"), "{S}"),
+      of(entry(C::Moved, "{stored}", 6, "a former occurrence, stored"), "{s}"),
+      of(entry(C::Added, "{other}", 0, "another series"), "{T}"),
+      of(entry(C::Repeated, "{first}", 4, "the appointment, repeating anew"), "{S}"),
+      of(entry(C::Added, "{new}", 0, "a new occurrence"), "{S}"),
+  };
+  const JournalReplay replay = replayOf(entries);
+  QStringList written;
+  for (const AppointmentRow& row : replay.writes) written << row.subject;
+  EXPECT_EQ(written, (QStringList{"the appointment, repeating anew", "another series", "a new occurrence"}));
+  EXPECT_EQ(replay.repeatedAnew, QStringList{"{S}"});
+  EXPECT_TRUE(replay.deletes.isEmpty()) << "the stored rows of the series are found when it is applied";
 }
 
 }  // namespace

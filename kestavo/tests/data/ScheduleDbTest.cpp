@@ -91,6 +91,74 @@ TEST_F(ScheduleDbTest, LoadRangeGivesTheDaysFromFirstToLastInDateAndTimeOrder) {
   EXPECT_EQ(loaded[0].description, rows[2].description);
 }
 
+TEST_F(ScheduleDbTest, AStoreRemovesTheOtherStoredOccurrencesOfASeriesMadeToRepeatAnewOrNothing) {
+  // Regression: a series made to repeat anew kept its stored occurrences on days not shown.
+  struct Case {
+    const char* what;
+    bool fails;
+  };
+  const Case cases[] = {{"the store succeeds", false}, {"the store fails", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql(path(), "DELETE FROM schedule");
+    QList<AppointmentRow> series;
+    for (int day = 4; day <= 8; ++day) {
+      series << appointment(QDate(2024, 3, day), QTime(10, 0), "Alice");
+      series.last().series = "{SERIES}";
+    }
+    QList<AppointmentRow> others = {appointment(QDate(2024, 3, 5), QTime(9, 0), "Bob"),
+                                    appointment(QDate(2024, 3, 6), QTime(9, 0), "Carl")};
+    others[0].series = "{OTHER}";
+    ScheduleDb(folders.dataFolder).store(series);
+    ScheduleDb(folders.dataFolder).store(others);
+    // The appointment itself, read back with the day shown, and one new occurrence.
+    QList<AppointmentRow> shown = {series[0], appointment(QDate(2024, 3, 5), QTime(10, 0), "Alice")};
+    shown[1].series = "{SERIES}";
+    if (c.fails) {
+      sql(path(), "CREATE TRIGGER refuse BEFORE INSERT ON schedule BEGIN SELECT RAISE(ABORT, 'refused'); END");
+      EXPECT_THROW(ScheduleDb(folders.dataFolder).store(shown, std::nullopt, {"{series}"}), StepError);
+      sql(path(), "DROP TRIGGER refuse");
+    } else {
+      ScheduleDb(folders.dataFolder).store(shown, std::nullopt, {"{series}"});
+    }
+    QStringList rows;
+    SqliteFile file(path(), SqliteFile::Access::ReadOnly);
+    QSqlQuery q = file.run("SELECT roomname, StartDate, seriesid FROM schedule ORDER BY roomname, StartDate", {}, "test");
+    while (q.next()) rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}.join(' ');
+    if (c.fails) {
+      EXPECT_EQ(rows, (QStringList{"Alice 2024-03-04 {SERIES}", "Alice 2024-03-05 {SERIES}", "Alice 2024-03-06 {SERIES}",
+                                   "Alice 2024-03-07 {SERIES}", "Alice 2024-03-08 {SERIES}", "Bob 2024-03-05 {OTHER}",
+                                   "Carl 2024-03-06 "}));
+    } else {
+      EXPECT_EQ(rows, (QStringList{"Alice 2024-03-04 {SERIES}", "Alice 2024-03-05 {SERIES}", "Bob 2024-03-05 {OTHER}",
+                                   "Carl 2024-03-06 "}));
+      EXPECT_EQ(shown[0].key, series[0].key) << "the appointment keeps its row";
+    }
+  }
+}
+
+TEST_F(ScheduleDbTest, AnOlderFileGainsTheSeriesColumnOnceAndKeepsItsRows) {
+  QFile::remove(path());
+  {
+    SqliteFile old(path(), SqliteFile::Access::Create);
+    old.run("CREATE TABLE schedule (scheduleid INTEGER PRIMARY KEY AUTOINCREMENT, StartDate TEXT, StartTime TEXT, "
+            "Length INTEGER, roomname TEXT, Description TEXT, Notes TEXT, Subject TEXT, Roomid TEXT)",
+            {}, "test");
+    old.run("INSERT INTO schedule (StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid) "
+            "VALUES ('2024-03-04', '09:30', 60, 'Alice', 'Dana Holm', 'Bring brochures', 'Dana', 'Dana Holm')",
+            {}, "test");
+  }
+  EXPECT_TRUE(ScheduleDb(folders.dataFolder).upgradeAppointments());
+  const QList<AppointmentRow> rows = ScheduleDb(folders.dataFolder).loadRange(QDate(2024, 3, 4), QDate(2024, 3, 4));
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].notes, "Bring brochures");
+  EXPECT_EQ(rows[0].startTime, QTime(9, 30));
+  EXPECT_TRUE(rows[0].series.isEmpty());
+  const QByteArray after = bytes(path());
+  EXPECT_FALSE(ScheduleDb(folders.dataFolder).upgradeAppointments());
+  EXPECT_EQ(bytes(path()), after) << "a second start wrote to the file";
+}
+
 TEST_F(ScheduleDbTest, TheRangeQueryReadsTheDateIndex) {
   SqliteFile file(path(), SqliteFile::Access::ReadOnly);
   QSqlQuery plan = file.run("EXPLAIN QUERY PLAN SELECT scheduleid FROM schedule WHERE StartDate >= ? AND StartDate <= ? "

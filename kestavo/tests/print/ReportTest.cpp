@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "kestavo/print/Report.h"
 #include "kestavo/tests/support/ReportScript.h"
@@ -133,6 +136,124 @@ TEST(Report, TheBottomMarginBreaksThePageEarlier) {
                                         "0 Detail txtwhat one 900", "1 PageHeader Title Rooms 150",
                                         "1 Detail txtwhat two 600", "2 PageHeader Title Rooms 150",
                                         "2 GroupHeader1 txtroom B 620", "2 Detail txtwhat three 900"}));
+}
+
+// The font the layout measures with, in twips.
+QFontMetricsF twipsMetrics(const QFont& font) {
+  QFont sized = font;
+  sized.setPixelSize(qRound(font.pointSizeF() * 20));
+  return QFontMetricsF(sized);
+}
+qreal twipsWide(const QString& line, const QFont& font) { return twipsMetrics(font).horizontalAdvance(line); }
+
+// A field of the row's "what" that grows with its text.
+ReportControl growingField(const QString& name, const QRect& rect) {
+  ReportControl field = ReportControl::field(name, rect, "what");
+  field.canGrow = true;
+  return field;
+}
+
+QString withoutSpaces(QString text) {
+  text.remove(QRegularExpression(QStringLiteral("\\s")));
+  return text;
+}
+
+TEST(Report, ATextWiderThanItsFieldGoesOnFurtherLinesAndPushesWhatIsBelowItDown) {
+  // A growing field 2000 wide with a label beside it, a label and a rule below it.
+  ReportDesign d = smallDesign();
+  const ReportControl notes = growingField("txtnotes", QRect(0, 0, 2000, 270));
+  d.detail = {"Detail",
+              700,
+              {notes, ReportControl::label("Beside", QRect(2100, 0, 1000, 270), "beside"),
+               ReportControl::label("Below", QRect(0, 300, 1000, 270), "below"),
+               ReportControl::line("Rule", 0, 600, 3000)},
+              {}};
+  struct Case {
+    const char* what;
+    QString text;
+    QStringList firstLines;  // how the text starts on paper, where the font does not decide it
+  };
+  const Case cases[] = {
+      {"words", "Gate code 4417, dog in the yard; ring twice and wait at the side door for the owner to come round.",
+       {}},
+      {"a word wider than the field", QString(120, u'x'), {}},
+      {"lines of their own", "Dana Whitfield\n\n12 Elm Street, Springfield, Illinois, across from the old mill",
+       {"Dana Whitfield", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReportLayout layout = layOutReport(d, rowsOf({{"A", c.text}, {"A", "next"}}), QSize(12000, 16000));
+    const QList<LaidOutItem> fields = layout.itemsOf("txtnotes");
+    ASSERT_EQ(fields.size(), 2);
+    const LaidOutItem field = fields[0];
+    EXPECT_EQ(field.text, c.text);
+    ASSERT_GE(field.lines.size(), 3);
+    for (int i = 0; i < c.firstLines.size(); ++i) EXPECT_EQ(field.lines[i], c.firstLines[i]) << i;
+    // Nothing lost, in order, each line inside the field; lines break between words, and a line
+    // ends only where the next word would not fit on it.
+    EXPECT_EQ(withoutSpaces(field.lines.join(QString())), withoutSpaces(c.text));
+    for (const QString& line : field.lines) EXPECT_LE(twipsWide(line, notes.font()), 2000) << line.toStdString();
+    if (c.text.contains(u' ') && !c.text.contains(u'\n')) {
+      EXPECT_EQ(field.lines.join(u' '), c.text);
+      for (int i = 0; i + 1 < field.lines.size(); ++i) {
+        const QString longer = field.lines[i] + u' ' + field.lines[i + 1].section(u' ', 0, 0);
+        EXPECT_GT(twipsWide(longer, notes.font()), 2000) << longer.toStdString();
+      }
+    }
+    const int grown = field.rect.height() - 270;
+    // A line's height for each line, so that none runs into the next.
+    EXPECT_GE(field.rect.height(), int(field.lines.size()) * std::floor(twipsMetrics(notes.font()).lineSpacing()));
+    EXPECT_EQ(layout.item("Beside").rect.top(), field.rect.top());
+    EXPECT_EQ(layout.item("Below").rect.top(), field.rect.top() + 300 + grown);
+    EXPECT_EQ(layout.item("Rule").rect.top(), field.rect.top() + 600 + grown);
+    EXPECT_EQ(fields[1].rect.top(), field.rect.top() + 700 + grown);
+    EXPECT_EQ(fields[1].lines, QStringList{"next"});
+  }
+}
+
+TEST(Report, ASectionTallerThanAPageGoesOnOverTheNextPagesWithNothingLost) {
+  ReportDesign d = smallDesign();
+  d.detail = {"Detail",
+              600,
+              {ReportControl::label("When", QRect(0, 0, 900, 270), "9:00 AM"),
+               growingField("txtnotes", QRect(1000, 0, 3000, 270)),
+               ReportControl::label("After", QRect(1000, 300, 1000, 270), "after")},
+              {}};
+  QStringList words;
+  for (int i = 0; i < 150; ++i) words << QStringLiteral("word%1").arg(i);
+  // Body from 500 to 2900: the notes take about 90 lines of about 220 twips.
+  const QSize page(12000, 3000);
+  const ReportLayout layout = layOutReport(d, rowsOf({{"A", "short"}, {"A", words.join(u' ')}, {"A", "last"}}), page);
+  ASSERT_GE(layout.pageCount, 4);
+  QStringList printed;
+  int previousPage = -1;
+  for (const LaidOutItem& i : layout.itemsOf("txtnotes")) {
+    if (i.text == words.join(u' ')) {
+      EXPECT_GT(i.page, previousPage) << "one part per page";
+      previousPage = i.page;
+      printed += i.lines;
+    }
+    // Each part lies in the body of its page: below the page header, above the footer.
+    EXPECT_GE(i.rect.top(), 500) << i.page;
+    EXPECT_LE(i.rect.bottom(), 2900 - 1) << i.page;
+  }
+  EXPECT_EQ(printed.join(u' ').split(u' ', Qt::SkipEmptyParts), words);
+  for (int p = 0; p < layout.pageCount; ++p) {
+    int headers = 0;
+    for (const LaidOutItem& i : layout.items) headers += i.page == p && i.field == "Title";
+    EXPECT_EQ(headers, 1) << p;
+  }
+  // The long row starts beside its time, on the page of the short one; what follows it in its
+  // section, and the next row, come after its last line.
+  const QList<LaidOutItem> when = layout.itemsOf("When");
+  ASSERT_EQ(when.size(), 3);
+  EXPECT_EQ(when[1].page, 0);
+  const QList<LaidOutItem> after = layout.itemsOf("After");
+  const LaidOutItem lastPart = layout.itemsOf("txtnotes")[layout.itemsOf("txtnotes").size() - 2];
+  EXPECT_EQ(after[1].page, lastPart.page);
+  EXPECT_GT(after[1].rect.top(), lastPart.rect.bottom());
+  EXPECT_EQ(when[2].page, layout.pageCount - 1);
+  EXPECT_TRUE(when[2].page > after[1].page || when[2].rect.top() > after[1].rect.bottom());
 }
 
 class ReportPrint : public ::testing::Test {

@@ -16,6 +16,13 @@
 //                                size limit lets the journal grow by less. Then the disk is freed
 //                                ("freed"), booking 1 is edited ("edit confirmed") and the rest are
 //                                booked; prints "booked" and waits to be killed
+//   series <data folder> <days>  starts as the program does, books an appointment for Alice
+//                                ("confirmed 1"), then makes it repeat daily for `days` more days
+//                                as the appointment dialog's "Save and Close" does, while a file
+//                                size limit lets the recovery journal grow by less than the series
+//                                needs: the system ends the program (SIGXFSZ) in the middle of that
+//                                write, before the append can take it back; "series kept" only if
+//                                it did not
 //   start <data folder>          starts as the program does, answering Yes to bringing back the
 //                                changes a crash left, prints "done"
 //   restore <data folder> <source>   restores the backup in <source> as the main window does (the
@@ -37,9 +44,11 @@
 #include <QRadioButton>
 #include <QFileInfo>
 #include <QThread>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +66,7 @@
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/recurrence/CRecurrence.h"
 #include "platform/OleDate.h"
 #include "platform/QtPromptService.h"
 #include "platform/ScriptedPrompt.h"
@@ -94,6 +104,34 @@ int book(const kestavo::AppFolders& folders, int count, int saveEvery) {
     }
   }
   say(QStringLiteral("booked"));
+  waitToBeKilled();
+}
+
+int bookSeriesCutShort(kestavo::frmmain& window, int days) {
+  CScheduleCol& items = *window.Schedule1()->ScheduleItems();
+  const QDate day = QDate::currentDate();
+  const auto item = items.Add(QString(), mv::OleDate::fromDate(day), QStringLiteral("Alice"),
+                              mv::OleDate::fromTime(QTime(10, 0)), 60, QStringLiteral("Kill test"));
+  if (!item) return 4;
+  item->setSubject(QStringLiteral("Series cut short"));
+  item->GoAfterEdit(nullptr);
+  say(QStringLiteral("confirmed 1"));
+  CRecurrence pattern;
+  pattern.setStartDate(mv::OleDate::fromDate(day));
+  pattern.setEndDate(mv::OleDate::fromDate(day.addDays(days)));
+  pattern.setEndType(recEndByDate);
+  // The signal ends the program where the write is cut; no core file is left behind.
+  const rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  std::signal(SIGXFSZ, SIG_DFL);
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(QFileInfo(window.journal().path()).size() + 16 * 1024);
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  item->GoAfterEdit(&pattern);
+  items.AddRecurrence(ItemKey(item->Index()), &pattern);
+  QCoreApplication::processEvents();
+  say(QStringLiteral("series kept"));
   waitToBeKilled();
 }
 
@@ -203,10 +241,11 @@ int main(int argc, char** argv) {
   }
   if (mode == u"type") return typeCustomer(folders);
   if (mode == u"ask") return startAsking(folders);
-  if (mode == u"bookfull" && args.size() >= 5) {
+  if ((mode == u"bookfull" && args.size() >= 5) || (mode == u"series" && args.size() >= 4)) {
     kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
     startUp.run();
     if (!startUp.mainWindow()) return 3;
+    if (mode == u"series") return bookSeriesCutShort(*startUp.mainWindow(), args[3].toInt());
     return bookThroughAFullDisk(*startUp.mainWindow(), prompt, args[3].toInt(), args[4]);
   }
   try {

@@ -3,6 +3,7 @@
 // comes back after a restart, can be moved and deleted.
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -246,11 +247,11 @@ TEST_F(BookingRoad, PickingADayWithStoredRowsAsksNothingAndChangesNoStoredAppoin
 }
 
 // The user in the real appointment and recurrence dialogs: Recurrences, Daily, the end (after a
-// number of occurrences, or none), Ok, then Save and Close. Each tick presses what the dialog on
-// top asks for, from an event of its own, so the dialogs' own loops run on.
+// number of occurrences, by a date, or none), Ok, then Save and Close. Each tick presses what the
+// dialog on top asks for, from an event of its own, so the dialogs' own loops run on.
 class RepeatingHand : public QObject {
  public:
-  explicit RepeatingHand(int occurrences) : occurrences_(occurrences) {
+  explicit RepeatingHand(int occurrences, const QDate& endBy = {}) : occurrences_(occurrences), endBy_(endBy) {
     connect(&tick_, &QTimer::timeout, this, &RepeatingHand::look);
     tick_.start(20);
   }
@@ -268,8 +269,13 @@ class RepeatingHand : public QObject {
       recurrenceDone_ = true;
       later(recurrence, [this, recurrence] {
         recurrence->findChild<QRadioButton*>("optMasterInterval0")->click();
-        recurrence->findChild<QRadioButton*>(occurrences_ > 0 ? "optRangeEnd1" : "optRangeEnd0")->click();
-        if (occurrences_ > 0) {
+        recurrence->findChild<QRadioButton*>(endBy_.isValid()  ? "optRangeEnd2"
+                                             : occurrences_ > 0 ? "optRangeEnd1"
+                                                                : "optRangeEnd0")
+            ->click();
+        if (endBy_.isValid()) {
+          recurrence->findChild<QDateEdit*>("dtpRangeEnd")->setDate(endBy_);
+        } else if (occurrences_ > 0) {
           auto* count = recurrence->findChild<QLineEdit*>("txtRangeOccurences");
           count->setFocus();
           count->selectAll();
@@ -297,6 +303,7 @@ class RepeatingHand : public QObject {
   }
 
   int occurrences_;
+  QDate endBy_;
   bool recurrenceAsked_ = false;
   bool recurrenceDone_ = false;
   bool saved_ = false;
@@ -319,10 +326,10 @@ class RepeatingAppointments : public BookingRoad {
     ASSERT_EQ(window->DisplayMode(), mode);
   }
   // Double-clicks Alice's 10:00 cell (or the appointment on it) on `day` and makes the appointment
-  // repeat daily in the dialogs, `occurrences` times or without an end (0). True once the
-  // appointment dialog saved and closed.
-  bool repeatAt(const QDate& day, int occurrences) {
-    RepeatingHand hand(occurrences);
+  // repeat daily in the dialogs, `occurrences` times, up to `endBy` when that is given, or without
+  // an end (0). True once the appointment dialog saved and closed.
+  bool repeatAt(const QDate& day, int occurrences, const QDate& endBy = {}) {
+    RepeatingHand hand(occurrences, endBy);
     const QPoint cell = cellAt(1, QTime(10, 0), day);
     if (cell.x() < 0) return false;
     QWidget* surface = ScheduleContext::of(schedule()).picScreen;
@@ -442,6 +449,181 @@ TEST_F(RepeatingAppointments, ARepeatingAppointmentMadeToRepeatAnewLeavesNoRowsO
   window->TabStrip1()->setCurrentIndex(frmmain::dmWorkWeek - 1);
   EXPECT_EQ(storedDays().first, (QList<QDate>{kToday, kToday.addDays(1)}));
   EXPECT_FALSE(RecoveryJournal(folders.dataFolder).exists());
+}
+
+TEST_F(RepeatingAppointments, AStoredSeriesMadeToRepeatAnewIsReplacedWholeAfterARestartOrARangeReadAgain) {
+  // Regression: nothing in schedule.mdb tied a series' rows together. Once its days were read
+  // again, a new pattern replaced only the occurrences held in memory; the others stayed, two
+  // appointments side by side on the days both patterns gave.
+  struct Case {
+    const char* what;
+    int mode;  // the view the first occurrence is opened from again
+    std::function<void()> readAgain;
+  };
+  const Case cases[] = {
+      {"a second main window started on the same folder", frmmain::dmDaily, [this] { openOn(frmmain::dmDaily); }},
+      {"another day picked in the calendar, then the first again", frmmain::dmDaily,
+       [this] {
+         window->MonthView1()->setSelectedDate(kToday.addDays(3));
+         window->MonthView1()->setSelectedDate(kToday);
+       }},
+      {"a second main window on the work week, which shows three of them", frmmain::dmWorkWeek,
+       [this] { openOn(frmmain::dmWorkWeek); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    openOn(frmmain::dmDaily);
+    ASSERT_TRUE(repeatAt(kToday, 5));
+    click(20);
+    ASSERT_EQ(storedDays().first.size(), 5);
+
+    c.readAgain();
+    prompt.clear();
+    // "Open this occurrence" where the view shows more than one of the series.
+    if (c.mode != frmmain::dmDaily) prompt.answer(mv::prYes);
+    ASSERT_TRUE(repeatAt(kToday, 2));
+    click(20);
+    EXPECT_EQ(prompt.lastMessage().text, "Saved schedule.");
+    EXPECT_EQ(storedDays().first, (QList<QDate>{kToday, kToday.addDays(1)}));
+  }
+}
+
+TEST_F(RepeatingAppointments, MakingASeriesRepeatAnewRemovesNoStoredRowBeforeTheScheduleIsSaved) {
+  // Regression: the former occurrences' rows were deleted when the dialog closed, before any save
+  // and one transaction each: No at exit left one row, neither the old pattern nor the new one.
+  struct Case {
+    const char* what;
+    std::function<void(const QSet<qint64>& stored)> leave;
+    bool replaced;  // the new pattern is stored in the end
+  };
+  const QString schedule = dataFile(DbKind::Schedule);
+  const Case cases[] = {
+      {"Exit answering No to the save",
+       [this](const QSet<qint64>&) {
+         prompt.answer(mv::prNo);
+         window->close();
+       },
+       false},
+      {"a crash, the changes restored",
+       [this](const QSet<qint64>&) {
+         window.reset();
+         prompt.answer(mv::prYes);
+         open();
+       },
+       true},
+      {"a save that fails, then one that works",
+       [&](const QSet<qint64>& stored) {
+         sql(schedule, "CREATE TRIGGER refuse BEFORE INSERT ON schedule BEGIN SELECT RAISE(ABORT, 'refused'); END");
+         click(20);
+         EXPECT_TRUE(prompt.lastMessage().text.contains("refused")) << prompt.lastMessage().text.toStdString();
+         EXPECT_EQ(storedDays().second, stored) << "the failed save removed rows";
+         sql(schedule, "DROP TRIGGER refuse");
+         click(20);
+         EXPECT_EQ(prompt.lastMessage().text, "Saved schedule.");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql(schedule, "DELETE FROM schedule");
+    openOn(frmmain::dmDaily);
+    ASSERT_TRUE(repeatAt(kToday, 5));
+    click(20);
+    const auto [days, keys] = storedDays();
+    ASSERT_EQ(days.size(), 5);
+    const qint64 first = sqlValue(schedule, "SELECT scheduleid FROM schedule WHERE StartDate = ?",
+                                  {kToday.toString(Qt::ISODate)}).toLongLong();
+    prompt.clear();
+    prompt.answer(mv::prYes);  // "Open this occurrence"
+    ASSERT_TRUE(repeatAt(kToday, 2));
+    EXPECT_EQ(storedDays().second, keys) << "rows removed before the schedule was saved";
+
+    c.leave(keys);
+    const auto [after, afterKeys] = storedDays();
+    if (c.replaced) {
+      EXPECT_EQ(after, (QList<QDate>{kToday, kToday.addDays(1)}));
+      EXPECT_TRUE(afterKeys.contains(first)) << "the appointment itself keeps its row";
+    } else {
+      EXPECT_EQ(after, days);
+      EXPECT_EQ(afterKeys, keys);
+    }
+    // Applied once: the next start has nothing to offer.
+    window.reset();
+    prompt.clear();
+    open();
+    EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
+    EXPECT_EQ(storedDays().first, after);
+  }
+}
+
+TEST_F(RepeatingAppointments, ASeriesEndingOnADateIsLaidOutUnderTheBusyPointerAndStoredWhole) {
+  // Regression: every occurrence the control laid out wrote a journal line of its own, flushed it
+  // and bolded the calendar again, with no busy pointer: ten years froze the window for seconds.
+  openOn(frmmain::dmDaily);
+  QList<bool> busy;
+  QObject::connect(&schedule(), &Schedule::AfterAdd, window.get(), [&](qint32) {
+    if (!items().Expanding()) return;
+    const QCursor* pointer = QApplication::overrideCursor();
+    busy << (pointer && pointer->shape() == Qt::WaitCursor);
+  });
+  const QDate last = kToday.addYears(1);
+  ASSERT_TRUE(repeatAt(kToday, 0, last));
+  ASSERT_EQ(busy.size(), kToday.daysTo(last)) << "every occurrence after the first laid out by the control";
+  EXPECT_FALSE(busy.contains(false)) << "an occurrence laid out without the busy pointer";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer is back once the series is complete";
+  // Kept for recovery, and bolded in the calendar, every one of them.
+  const JournalReplay kept = replayOf(RecoveryJournal(folders.dataFolder).read().changesFrom(0));
+  EXPECT_EQ(kept.writes.size(), kToday.daysTo(last) + 1);
+  EXPECT_EQ(window->MonthView1()->dateTextFormat(kToday.addDays(20)).fontWeight(), QFont::Bold);
+  EXPECT_NE(window->MonthView1()->dateTextFormat(kToday.addDays(-1)).fontWeight(), QFont::Bold);
+  click(20);
+  const QList<QDate> stored = storedDays().first;
+  ASSERT_EQ(stored.size(), kToday.daysTo(last) + 1);
+  EXPECT_EQ(stored.last(), last);
+}
+
+TEST_F(RepeatingAppointments, ASeriesWhoseJournalWriteAKillCutShortIsSkippedWholeAtTheNextStart) {
+  // Regression: a series journaled in one write and cut short by a kill was offered in part at the
+  // next start (175 of its 365 occurrences), though a failed write keeps none of a batch.
+  openOn(frmmain::dmDaily);
+  ASSERT_TRUE(repeatAt(kToday, 365));
+  const QString path = window->journal().path();
+  const QByteArray whole = bytes(path);
+  // The series' write starts with the line that makes the appointment repeat.
+  const qsizetype batch = whole.lastIndexOf('\n', whole.indexOf("\"change\":\"repeat\"")) + 1;
+  ASSERT_GT(batch, 0);
+  struct Case {
+    const char* what;
+    qsizetype cut;  // the bytes of the journal a kill left
+  };
+  const qsizetype middle = batch + (whole.size() - batch) / 2;
+  const Case cases[] = {
+      {"cut inside a line", middle},
+      {"cut at the end of a line", whole.lastIndexOf('\n', middle) + 1},
+      {"all but the last line", whole.lastIndexOf('\n', whole.size() - 2) + 1},
+  };
+  // The files as the kill left them, for each cut.
+  window.reset();
+  const QString stored = dataFile(DbKind::Schedule);
+  const QByteArray pristine = bytes(stored);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.reset();
+    writeText(stored, pristine);
+    writeText(path, whole.left(c.cut));
+    const qsizetype wholeLines = whole.left(c.cut).mid(batch).count('\n');
+    prompt.clear();
+    prompt.answer(mv::prYes);
+    open();
+    ASSERT_GE(prompt.messageCount(), 1);
+    EXPECT_EQ(prompt.asked()[0].request.text,
+              QStringLiteral("Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?"
+                             "\r\n\r\n%1 lines of %2 could not be read; the changes in them cannot be restored.")
+                  .arg(wholeLines)
+                  .arg(path));
+    EXPECT_EQ(storedDays().first, QList<QDate>{kToday}) << "the appointment alone, none of its series";
+  }
 }
 
 TEST_F(BookingRoad, AnsweringNoKeepsTheAppointmentPendingForTheNextItem) {

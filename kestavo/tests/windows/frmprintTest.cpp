@@ -1,5 +1,6 @@
 // Printing from Kestavo: the print dialog and the consultants' schedule, the customer's
 // appointment sheet, the preview, and the commands that start them.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStyleOptionComboBox>
 #include <QTimer>
 
@@ -16,6 +18,7 @@
 #include "kestavo/tests/support/ReportScript.h"
 #include "kestavo/windows/frmprint.h"
 #include "mvschedule/grid/surface/print/PrinterSettings.h"
+#include "mvschedule/grid/surface/print/QPrinterTarget.h"
 #include "mvschedule/grid/surface/tests/support/PageRecorder.h"
 #include "platform/testing/Snapshots.h"
 #include "platform/tests/support/PixelProbe.h"
@@ -321,6 +324,128 @@ TEST_F(Printing, BothPrintoutsKeepTheirInkClearOfThePapersEdgeAndTheirTextsWhole
   }
 }
 
+// The words of a text, without its spaces and punctuation.
+QStringList wordsOf(const QString& text) {
+  static const QRegularExpression word(QStringLiteral("\\w+"));
+  QStringList words;
+  for (auto it = word.globalMatch(text); it.hasNext();) words << it.next().captured();
+  return words;
+}
+
+// True when `words` stand in `among` in that order, others between them allowed.
+bool inOrder(const QStringList& words, const QStringList& among) {
+  qsizetype at = 0;
+  for (const QString& w : words) {
+    at = among.indexOf(w, at);
+    if (at < 0) return false;
+    ++at;
+  }
+  return true;
+}
+
+struct PaperCase {
+  const char* name;
+  SchedulePrinterPagesizeConstants size;
+  QSizeF mm;
+};
+
+class PrintingOnPaper : public Printing, public ::testing::WithParamInterface<PaperCase> {};
+
+TEST_P(PrintingOnPaper, LongTextsWrapInsideTheMarginsAndEveryWordIsPrinted) {
+  // Regression: a long subject, consultant name or note ran to 3.6 mm from the paper's right edge
+  // and was cut off mid-word ("... gate code 4417, dog in the yard" was on no page).
+  const PaperCase paper = GetParam();
+  const QString consultant =
+      "Alexandra Konstantinopoulou Whitfield, Senior Residential Comfort Advisor for the Northern and Western "
+      "Territories, Springfield Regional Office, Heating Ventilation and Air Conditioning Division, Certified "
+      "Installer Liaison for Weekend and Evening Appointments across the Greater Lakeshore Metropolitan Area";
+  const QString subject = "Annual furnace inspection and humidifier filter replacement; the customer also asks for a "
+                          "quote on a two stage heat pump because the blower is loud, gate code 4417, dog in the yard";
+  const QString display = "Dana Whitfield\r\n12 Elm Street, Apartment 4, the rear entrance beside the garage off the "
+                          "alley behind the bakery on Market Street\r\nSpringfield, IL 62701\r\n555-0100";
+  const QString notes =
+      "Customer works nights and asked that nobody call before noon on weekdays; the old furnace was installed "
+      "around 1998 and has been serviced twice since then by another company. She wants a price for replacing "
+      "the furnace and the outdoor unit together, and a second price for a heat pump with a backup strip. The "
+      "basement stairs are narrow and steep, so measure the opening before quoting, the blower is loud, gate "
+      "code 4417, dog in the yard";
+  ASSERT_GE(consultant.size(), 300);
+  ASSERT_GE(subject.size(), 170);
+  ASSERT_GE(notes.size(), 430);
+  addConsultants({consultant});
+  storeAppointment(kToday, QTime(9, 0), consultant, subject);
+  const qint64 second = storeAppointment(kToday, QTime(10, 0), consultant, "Dana Whitfield");
+  sql(dataFile(DbKind::Schedule), "UPDATE schedule SET Roomid = ? WHERE scheduleid = ?", {display, second});
+  ProposalRow sheet = customer();
+  sheet.saleseng = consultant;
+  sheet.name = "Dana Whitfield-Okonkwo and Bartholomew Whitfield, care of the Springfield Housing Cooperative";
+  sheet.address1 = "12 Elm Street, Apartment 4, the rear entrance beside the garage off the alley";
+  sheet.insnotes = notes;
+  sheet.otheq1 = "Whole house dehumidifier for the finished basement and the crawl space";
+  sheet.ques5 = "Any brand with a ten year parts warranty and a local service technician";
+  const QString schedulePdf = temp_.filePath("schedule.pdf");
+  const QString sheetPdf = temp_.filePath("sheet.pdf");
+
+  // Letter is the paper the program prints on: its own PDFs. The same jobs go to A4 as well.
+  const bool letter = paper.size == sppcLetter;
+  if (letter) printer.reset();
+  frmprint& d = openDialog();
+  letter ? report.saveAs(schedulePdf) : report.printTo("Office Laser");
+  QTest::mouseClick(d.vbtprint(frmprint::btAll), Qt::LeftButton);
+  form().fill(sheet);
+  letter ? report.saveAs(sheetPdf) : report.printTo("Office Laser");
+  click(17);
+  ASSERT_EQ(report.printed.size(), 2u);
+  if (!letter) {
+    CPrinterParameter settings;
+    settings.setPaperSize(paper.size);
+    for (const auto& [printed, pdf] : {std::pair{0, schedulePdf}, std::pair{1, sheetPdf}}) {
+      const ReportJob& job = report.printed[std::size_t(printed)].job;
+      ASSERT_EQ(printReport(job.design, job.rows, *QPrinterTarget::forPdf(pdf), settings), ReportOutcome::Printed);
+    }
+  }
+  // The long texts took several lines each.
+  EXPECT_GE(report.printed[0].layout.item("txtroomname").lines.size(), 3);
+  EXPECT_GE(report.printed[0].layout.item("txtroomid").lines.size(), 2);
+  EXPECT_GE(report.printed[1].layout.item("Field1").lines.size(), 3);
+  EXPECT_GE(report.printed[1].layout.item("Field11").lines.size(), 3);
+
+  const std::pair<QString, QStringList> pdfs[] = {
+      {schedulePdf, {consultant, subject, QString(display).replace("\r\n", " ")}},
+      {sheetPdf, {consultant, notes, sheet.name, sheet.address1, sheet.otheq1, sheet.ques5}},
+  };
+  constexpr int kDpi = 72;
+  constexpr double kClearMm = 15;
+  const auto mm = [](int pixels) { return pixels * 25.4 / kDpi; };
+  for (const auto& [pdf, texts] : pdfs) {
+    SCOPED_TRACE(QFileInfo(pdf).fileName().toStdString());
+    const QList<QImage> pages = ReportScript::pdfPictures(pdf, kDpi);
+    ASSERT_FALSE(pages.isEmpty()) << "pdftoppm (poppler-utils) did not render the PDF";
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+      const QImage& page = pages[p];
+      EXPECT_NEAR(mm(page.width()), paper.mm.width(), 1) << "page " << p;
+      EXPECT_NEAR(mm(page.height()), paper.mm.height(), 1) << "page " << p;
+      const QRect ink = mv::test::ink(page);
+      ASSERT_FALSE(ink.isEmpty()) << "page " << p;
+      EXPECT_GE(mm(ink.left()), kClearMm) << "page " << p;
+      EXPECT_GE(mm(ink.top()), kClearMm) << "page " << p;
+      EXPECT_GE(mm(page.width() - 1 - ink.right()), kClearMm) << "page " << p;
+      EXPECT_GE(mm(page.height() - 1 - ink.bottom()), kClearMm) << "page " << p;
+    }
+    // Every word typed, in its order, in the PDF's own text.
+    const QStringList printed = wordsOf(ReportScript::pdfText(pdf));
+    ASSERT_FALSE(printed.isEmpty()) << "pdftotext (poppler-utils) read no text";
+    for (const QString& text : texts)
+      EXPECT_TRUE(inOrder(wordsOf(text), printed))
+          << text.toStdString() << "\n---\n" << printed.join(u' ').toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Papers, PrintingOnPaper,
+                         ::testing::Values(PaperCase{"Letter", sppcLetter, {215.9, 279.4}},
+                                           PaperCase{"A4", sppcA4, {210, 297}}),
+                         [](const ::testing::TestParamInfo<PaperCase>& info) { return std::string(info.param.name); });
+
 TEST_F(Printing, AVeryLongConsultantNameKeepsTheDialogNarrowAndShowsWholeInItsTip) {
   const QString longName = "Bob O'Neil \"Bobby\" " + QString(281, u'x');
   addConsultants({longName, "Alice"});
@@ -354,6 +479,47 @@ TEST_F(Printing, AVeryLongConsultantNameKeepsTheDialogNarrowAndShowsWholeInItsTi
   ASSERT_EQ(report.printed.size(), 1u);
   EXPECT_EQ(report.last().item("txtroomname").text, longName);
   EXPECT_EQ(report.last().item("txtroomid").text, "long");
+}
+
+TEST_F(Printing, TheConsultantListDropsOpenWithinTheDialogAndEndsLongNamesInAnEllipsis) {
+  // Regression: the list dropped open as wide as the screen for a 300-character name, cut off.
+  const QString longName = "Alexandra Konstantinopoulou Whitfield " + QString(262, u'x');
+  addConsultants({"Alice", longName, "Bob"});
+  frmprint& d = openDialog();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  QComboBox* box = d.cmbconsultant();
+  const int at = box->findText(longName);
+  ASSERT_GE(at, 0);
+  box->showPopup();
+  QWidget* popup = box->view()->window();
+  ASSERT_TRUE(popup->isVisible());
+  const QRect dialog = d.geometry();
+  const QRect list = popup->geometry();
+  EXPECT_GE(list.width(), box->width());
+  EXPECT_LE(list.left(), box->mapToGlobal(QPoint(0, 0)).x());
+  EXPECT_LE(list.right(), dialog.right()) << "list " << list.right() << ", dialog " << dialog.right();
+  // The long name shows its start and "…", as a row holding just that text would; its tip is whole.
+  QAbstractItemView* view = box->view();
+  const QModelIndex index = box->model()->index(at, 0);
+  EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), longName);
+  const QRect row = view->visualRect(index);
+  ASSERT_FALSE(row.isEmpty());
+  QStyleOptionViewItem option;
+  option.initFrom(view);
+  option.rect = row;
+  option.text = longName;
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  const QRect text = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+  const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  const QString shown = view->fontMetrics().elidedText(longName, Qt::ElideRight, text.width() - 2 * margin);
+  ASSERT_TRUE(shown.startsWith("Alexandra")) << shown.toStdString();
+  ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  const QImage elided = view->viewport()->grab(row).toImage();
+  box->setItemText(at, shown);
+  const QImage expected = view->viewport()->grab(row).toImage();
+  box->setItemText(at, longName);
+  EXPECT_EQ(elided, expected);
+  box->hidePopup();
 }
 
 TEST_F(Printing, ASheetWithoutAJobTypeShowsTheOtherJobAndLeavesTheFormAsItWas) {

@@ -69,22 +69,34 @@ int drawText(QPainter& painter, const QString& text, QRect& r, unsigned format) 
       t = lines.join(QLatin1Char('\n'));
     }
   }
-  const Qt::LayoutDirection direction = (format & DtRtlReading) ? Qt::RightToLeft : Qt::LeftToRight;
+  // A text is laid out in its own direction (its first letter's, as Unicode has it), so a name in
+  // Arabic or Hebrew reads from its start even in a left-to-right control.
+  const bool rightToLeft = (format & DtRtlReading) || t.isRightToLeft();
+  const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
 
-  if (format & DtCalcRect) {
+  // What the text covers from r's corner, lines broken at r's width where words break.
+  const auto measure = [&] {
     const int wrapWidth = (format & DtWordBreak) && !(format & DtSingleLine) ? std::max(0, r.width()) : 0;
     const int measureFlags = flags & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
-    const QRect bound = metrics.boundingRect(QRect(0, 0, wrapWidth, 0), measureFlags | Qt::AlignLeft | Qt::AlignTop, t);
+    return metrics.boundingRect(QRect(0, 0, wrapWidth, 0), measureFlags | Qt::AlignLeft | Qt::AlignTop, t);
+  };
+
+  if (format & DtCalcRect) {
+    const QRect bound = measure();
     r.setWidth(bound.width());
     r.setHeight(bound.height());
     return bound.height();
   }
 
   if (r.isEmpty() && !(format & DtNoClip)) return 0;
+  int placed = flags;
+  // Too wide for r, a right-to-left text starts at r's right edge and is cut at its own end.
+  if (rightToLeft && !(format & DtRight) && measure().width() > r.width())
+    placed = (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight | Qt::AlignAbsolute;
   QRect drawn;
   painter.save();
   painter.setLayoutDirection(direction);
-  painter.drawText(r, flags, t, &drawn);
+  painter.drawText(r, placed, t, &drawn);
   painter.restore();
   // As DrawText: the height of the text, counted from r's top when it is centred or at the bottom.
   if ((format & DtSingleLine) && (format & (DtVCenter | DtBottom))) return drawn.bottom() + 1 - r.top();

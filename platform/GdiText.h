@@ -36,8 +36,10 @@ enum TextFormat : unsigned {
 // DtWordBreak also between words (a word wider than r runs over and is clipped); clipped to r
 // unless DtNoClip. "&x" underlines x and "&&" is one "&" unless DtNoPrefix (DtHidePrefix drops the
 // underline). DtEndEllipsis or DtWordEllipsis, without DtWordBreak, end every line too wide for r
-// in "..." so that it fits. DtRtlReading lays the text out right to left; alignment stays as
-// given. With DtCalcRect nothing is drawn: r keeps its left and top and gets the width of the
+// in "..." so that it fits. A text is laid out in its own direction, that of its first letter
+// (Arabic or Hebrew right to left); DtRtlReading lays every text out right to left. Alignment
+// stays as given, but a right-to-left text too wide for r starts at its right edge, so it is cut
+// at its own end. With DtCalcRect nothing is drawn: r keeps its left and top and gets the width of the
 // widest line and the height of all lines (word breaks use r's width). Returns the height of the
 // text. Flags not listed are ignored.
 int drawText(QPainter& painter, const QString& text, QRect& r, unsigned format);

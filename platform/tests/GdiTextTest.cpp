@@ -64,6 +64,42 @@ TEST(GdiText, RightToLeftReadingKeepsTheAlignmentItIsGiven) {
   EXPECT_GE(rtlRight.right(), 155);
 }
 
+// A name in Arabic or Hebrew too wide for its box lost its beginning: laid out left to right, it
+// stood at the box's left edge with its start (on the right) cut off, and an ellipsis went to its
+// right, before its first word. Laid out in its own direction, it starts at the box's right edge
+// and is cut at its end, on the left, where the ellipsis goes too; a text that fits keeps its
+// alignment.
+TEST(GdiText, RightToLeftTextIsLaidOutInItsOwnDirectionAndCutAtItsEnd) {
+  struct Case {
+    const char* label;
+    QString text;
+    QString firstWord;
+  };
+  const Case cases[] = {
+      {"Arabic", QStringLiteral("دورة تدريبية للموظفين الجدد"), QStringLiteral("دورة")},
+      {"Hebrew", QStringLiteral("קורס הדרכה לעובדים חדשים"), QStringLiteral("קורס")},
+      {"Hebrew after digits", QStringLiteral("12 קורס הדרכה לעובדים חדשים"), QStringLiteral("12")},
+  };
+  const QFontMetrics metrics(testFont());
+  const QRect r = rect(0, 0, 100, 30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_GT(metrics.horizontalAdvance(c.text), r.width());
+    // Its first word at the right edge, as that word alone right-aligned.
+    const int first = metrics.horizontalAdvance(c.firstWord);
+    const QRect start(r.right() + 1 - first, 0, first, 30);
+    const QImage cut = drawn(c.text, r, DtNoPrefix, {100, 30});
+    EXPECT_EQ(cut.copy(start), drawn(c.firstWord, r, DtRight | DtNoPrefix, {100, 30}).copy(start));
+    // Shortened with an ellipsis, its dots at the left, where the line starts as it fits.
+    const int dots = metrics.horizontalAdvance(QStringLiteral("..."));
+    const QRect left(0, 0, dots, 30);
+    const QImage elided = drawn(c.text, r, DtSingleLine | DtNoPrefix | DtEndEllipsis, {100, 30});
+    EXPECT_EQ(elided.copy(left), drawn(QStringLiteral("..."), r, DtSingleLine | DtNoPrefix, {100, 30}).copy(left));
+  }
+  // Fitting, it stays where the alignment puts it.
+  EXPECT_LE(ink(drawn(QStringLiteral("שלום"), rect(0, 0, 160, 30), DtNoPrefix)).left(), 2);
+}
+
 TEST(GdiText, EndEllipsisShortensTheLineToFitWithDots) {
   const QString text = QStringLiteral("Lengthy appointment subject");
   const QRect r = rect(4, 4, 94, 30);

@@ -11,7 +11,7 @@
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/tests/support/ChildProgram.h"
-#include "kestavo/tests/support/FullDisk.h"
+#include "platform/testing/FullDisk.h"
 
 using namespace kestavo;
 

@@ -6,8 +6,8 @@
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/data/StepError.h"
-#include "kestavo/tests/support/FullDisk.h"
 #include "kestavo/tests/support/KestavoFixture.h"
+#include "platform/testing/FullDisk.h"
 
 using namespace kestavo;
 

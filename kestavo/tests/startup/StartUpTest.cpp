@@ -21,7 +21,6 @@
 #include "kestavo/backup/TransferWindow.h"
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/startup/StartUp.h"
-#include "kestavo/tests/support/FullDisk.h"
 #include "kestavo/tests/support/KestavoFixture.h"
 #include "kestavo/windows/frmmain.h"
 #include "mvschedule/grid/surface/Schedule.h"
@@ -29,6 +28,7 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "platform/OleDate.h"
 #include "platform/QtPromptService.h"
+#include "platform/testing/FullDisk.h"
 #include "platform/testing/Snapshots.h"
 
 using namespace kestavo;

@@ -59,7 +59,6 @@
 #include "kestavo/startup/AppFolders.h"
 #include "kestavo/startup/QuitRequest.h"
 #include "kestavo/startup/StartUp.h"
-#include "kestavo/tests/support/FullDisk.h"
 #include "kestavo/windows/CustomerForm.h"
 #include "kestavo/windows/DateField.h"
 #include "kestavo/windows/frmmain.h"
@@ -70,6 +69,7 @@
 #include "platform/OleDate.h"
 #include "platform/QtPromptService.h"
 #include "platform/ScriptedPrompt.h"
+#include "platform/testing/FullDisk.h"
 
 namespace {
 

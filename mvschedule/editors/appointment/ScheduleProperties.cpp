@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimeEdit>
 #include <cmath>
+#include <utility>
 
 #include "mvschedule/editors/EditorIcons.h"
 #include "mvschedule/editors/appointment/SchedulePropertiesUi.h"
@@ -33,6 +35,7 @@
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "platform/EditedText.h"
 #include "platform/ErrorBox.h"
 #include "platform/MvError.h"
 #include "platform/Numeric.h"
@@ -56,6 +59,9 @@ constexpr qint32 kListWidth = 3000;
 constexpr qint32 kSpacing = 60;
 constexpr qint32 kRowTop = 60;
 constexpr qint32 kSecondRowTop = 435;
+constexpr qint32 kStartLabelLeft = 300;  // right of the clock picture
+constexpr qint32 kGroupGap = 120;
+constexpr qint32 kAlarmGap = 420;        // the bell picture sits in it
 
 template <class W>
 W* named(QWidget* parent, const char* name) {
@@ -200,15 +206,11 @@ void ScheduleProperties::connectFields() {
   connect(u.txtSubject, &QLineEdit::textChanged, this, &ScheduleProperties::markChanged);
   connect(u.cboSubject, &QComboBox::currentIndexChanged, this, &ScheduleProperties::markChanged);
   connect(u.txtPriority, &QLineEdit::textChanged, this, &ScheduleProperties::markChanged);
+  // The document is changed again only once it has finished the change that was just made.
+  connect(u.txtDisplayText->document(), &QTextDocument::contentsChange, this,
+          [this](int position, int, int added) { lastInsert_ = {position, added}; });
   connect(u.txtDisplayText, &QPlainTextEdit::textChanged, this, [this] {
-    QPlainTextEdit* box = ui_->txtDisplayText;
-    if (box->document()->characterCount() - 1 > kMaxDisplayText) {
-      QTextCursor cursor = box->textCursor();
-      const QString cut = box->toPlainText().left(kMaxDisplayText);
-      box->setPlainText(cut);
-      cursor.setPosition(static_cast<int>(cut.size()));
-      box->setTextCursor(cursor);
-    }
+    limitDisplayText();
     markChanged();
   });
   connect(u.chkAlarm, &QCheckBox::toggled, this, &ScheduleProperties::markChanged);
@@ -357,6 +359,7 @@ bool ScheduleProperties::EditRecurrence() {
     emit RecurrenceClick(cancel);
     if (cancel) return false;
     const Ui& u = *ui_;
+    followAppointmentDate();
     // The dialog works on its own copy: a cancelled dialog leaves the pattern chosen before as it was.
     std::unique_ptr<CRecurrence> pattern = frmRecurrence::EditRecurrence(
         this, timeFormat_, item_, mv::OleDate::fromDate(u.dtpStartDate->date()),
@@ -388,7 +391,32 @@ void ScheduleProperties::setGroupApptKeys(std::shared_ptr<CAppointmentDetailCol>
   groupApptKeys_ = std::move(keys);
 }
 
-void ScheduleProperties::setRecurrence(std::unique_ptr<CRecurrence> pattern) { recurrence_ = std::move(pattern); }
+void ScheduleProperties::setRecurrence(std::unique_ptr<CRecurrence> pattern) {
+  recurrence_ = std::move(pattern);
+  recurrenceAnchor_ = mv::OleDate::fromDate(ui_->dtpStartDate->date());
+}
+
+// A pattern is chosen for the appointment's date as the fields had it then. When that date is
+// changed afterwards, the pattern's start and end move by as many days, so the series starts from
+// the date the appointment is saved with.
+void ScheduleProperties::followAppointmentDate() {
+  if (!recurrence_) return;
+  const double date = mv::OleDate::fromDate(ui_->dtpStartDate->date());
+  const double days = std::nearbyint(date - recurrenceAnchor_);
+  recurrenceAnchor_ = date;
+  if (days == 0) return;
+  CRecurrence& pattern = *recurrence_;
+  const double start = pattern.StartDate() + days;
+  const double end = pattern.EndDate() + days;
+  // In this order the end is never before the start on the way, which would move it a year on.
+  if (days > 0) {
+    pattern.setEndDate(end);
+    pattern.setStartDate(start);
+  } else {
+    pattern.setStartDate(start);
+    pattern.setEndDate(end);
+  }
+}
 
 void ScheduleProperties::setAllowActivities(bool value) {
   set("AllowActivities", [&] {
@@ -577,12 +605,14 @@ void ScheduleProperties::applyLayout() {
     s.viewMode = viewMode_;
     s.isEvent = item_ && item_->IsEvent();
     s.isGroup = IsGroup();
-    if (useRecurrentSeries_ && s.isGroup)
-      s.timeHeight = mv::pixelsToTwips(u.hdrRecurrenceMsg->height());
+    const bool seriesBar = useRecurrentSeries_ && s.isGroup;
+    if (seriesBar) s.timeHeight = mv::pixelsToTwips(u.hdrRecurrenceMsg->height());
     const EditorLayout::Result previous = layout_;
     layout_ = EditorLayout::compute(s);
     const EditorLayout::Result& r = layout_;
-    const int width = px(EditorLayout::kWidth);
+    measureColumns();
+    const Columns& c = columns_;
+    const int width = px(c.width);
 
     u.fraWarning->setVisible(r.warningHeight > 0);
     u.fraWarning->setGeometry(0, 0, width, px(r.warningHeight));
@@ -596,30 +626,36 @@ void ScheduleProperties::applyLayout() {
     place(u.fraSubject, r.subject, EditorLayout::kSubjectHeight);
     place(u.fraRoom, r.room, EditorLayout::kRoomHeight);
     place(u.fraTime, r.time, s.timeHeight);
+    // A series edit shows the bar alone: nothing of the time row may peek out below it.
+    if (seriesBar) {
+      u.fraTime->resize(width, u.hdrRecurrenceMsg->height());
+      u.hdrRecurrenceMsg->raise();
+    }
     place(u.fraPriorityAlarm, r.priority, EditorLayout::kPriorityHeight);
     place(u.fraDisplayText, r.displayText, EditorLayout::kDisplayTextHeight);
     place(u.fraProvider, r.provider, EditorLayout::kProviderHeight);
     place(u.fraCategory, r.category, EditorLayout::kCategoryHeight);
 
     auto row = [&](QWidget* label, QWidget* field, qint32 fieldWidth) {
-      label->setGeometry(0, px(kRowTop + 30), px(kLabelWidth), px(kFieldHeight - 60));
-      field->setGeometry(px(kFieldLeft), px(30), px(fieldWidth), px(kFieldHeight));
+      label->setGeometry(0, px(kRowTop + 30), px(c.fieldLeft - kSpacing), px(kFieldHeight - 60));
+      field->setGeometry(px(c.fieldLeft), px(30), px(fieldWidth), px(kFieldHeight));
     };
-    row(u.lblSubjectHeader, u.txtSubject, EditorLayout::kWidth - kFieldLeft);
+    row(u.lblSubjectHeader, u.txtSubject, c.width - c.fieldLeft);
     u.cboSubject->setGeometry(u.txtSubject->geometry());
     row(u.lblRoomHeader, u.cboRoom, kListWidth);
     row(u.lblProviderHeader, u.cboProvider, kListWidth);
     row(u.lblCategoryHeader, u.cboCategory, kListWidth);
-    u.cmdCustomButton->setGeometry(px(kFieldLeft + kListWidth + 120), px(15),
-                                   px(EditorLayout::kWidth - kFieldLeft - kListWidth - 120), px(kFieldHeight + 30));
+    const qint32 customLeft = c.fieldLeft + kListWidth + kGroupGap;
+    u.cmdCustomButton->setGeometry(px(customLeft), px(15), px(c.width - customLeft), px(kFieldHeight + 30));
     u.lblCategoryHeader->setVisible(r.categoryListVisible);
     u.cboCategory->setVisible(r.categoryListVisible);
     u.cmdCustomButton->setVisible(r.customButtonVisible);
 
-    u.lblPriorityHeader->setGeometry(0, px(120), px(kLabelWidth), px(kFieldHeight - 60));
-    u.txtPriority->setGeometry(px(kFieldLeft), px(90), px(kTimeWidth), px(kFieldHeight));
-    u.imgAlarm->setGeometry(px(kFieldLeft + kTimeWidth + 120), px(127), px(240), px(240));
-    u.chkAlarm->setGeometry(px(kFieldLeft + kTimeWidth + 420), px(90), px(2000), px(kFieldHeight));
+    u.lblPriorityHeader->setGeometry(0, px(120), px(c.fieldLeft - kSpacing), px(kFieldHeight - 60));
+    u.txtPriority->setGeometry(px(c.fieldLeft), px(90), px(c.timeWidth), px(kFieldHeight));
+    u.imgAlarm->setGeometry(px(c.fieldLeft + c.timeWidth + kGroupGap), px(127), px(240), px(240));
+    const qint32 alarmLeft = c.fieldLeft + c.timeWidth + kAlarmGap;
+    u.chkAlarm->setGeometry(px(alarmLeft), px(90), px(c.width - alarmLeft), px(kFieldHeight));
     u.lblPriorityHeader->setVisible(r.priorityVisible);
     u.txtPriority->setVisible(r.priorityVisible);
     u.imgAlarm->setVisible(r.alarmVisible);
@@ -653,25 +689,60 @@ void ScheduleProperties::applyLayout() {
   emit Resize();
 }
 
+// The designed columns fit the English captions at the designed font. Each is widened where a
+// caption or a field needs more at the font and in the language of the moment, so nothing is cut.
+void ScheduleProperties::measureColumns() {
+  const Ui& u = *ui_;
+  const EditorLayout::Result& r = layout_;
+  const auto needs = [this](const QWidget* w) {
+    return static_cast<qint32>(std::ceil(w->sizeHint().width() * 15.0 / unit_));
+  };
+  Columns c;
+  c.dateWidth = std::max(kDateWidth, needs(u.dtpStartDate));
+  c.timeWidth = std::max(kTimeWidth, needs(u.dtpStartTime));
+  c.recurrenceWidth = std::max(kDateWidth, needs(u.cmdRecurrence));
+  qint32 captions = kLabelWidth;
+  const std::pair<const QLabel*, bool> labels[] = {{u.lblSubjectHeader, r.subject.visible},
+                                                   {u.lblRoomHeader, r.room.visible},
+                                                   {u.lblPriorityHeader, r.priority.visible && r.priorityVisible},
+                                                   {u.lblProviderHeader, r.provider.visible},
+                                                   {u.lblCategoryHeader, r.categoryListVisible}};
+  for (const auto& [label, visible] : labels)
+    if (visible) captions = std::max(captions, needs(label));
+  if (r.time.visible && r.startLabelVisible)
+    captions = std::max(captions, kStartLabelLeft + needs(u.lblStartTimeHeader));
+  c.fieldLeft = std::max(kFieldLeft, captions + kSpacing);
+  // The time pickers sit beside the dates, or in their place when no date is edited.
+  c.timeLeft = r.timesAtDateColumn ? c.fieldLeft : c.fieldLeft + c.dateWidth + kSpacing;
+  const qint32 boxLeft = c.timeLeft + c.timeWidth + kSpacing;
+  c.width = std::max({EditorLayout::kWidth, boxLeft + needs(u.chkAllDay), boxLeft + c.recurrenceWidth,
+                      c.fieldLeft + c.timeWidth + kAlarmGap + needs(u.chkAlarm)});
+  if (r.customButtonVisible)
+    c.width = std::max(c.width, c.fieldLeft + kListWidth + kGroupGap + needs(u.cmdCustomButton));
+  columns_ = c;
+}
+
 void ScheduleProperties::placeTimeRow() {
   Ui& u = *ui_;
   const EditorLayout::Result& r = layout_;
   u.imgTime->setGeometry(0, px(75), px(240), px(240));
   u.imgTime->setAlignment(Qt::AlignCenter);
   u.imgTime->setVisible(r.clockVisible);
-  u.lblStartTimeHeader->setGeometry(px(300), px(kRowTop + 30), px(kFieldLeft - 300), px(kFieldHeight - 60));
-  u.dtpStartDate->setGeometry(px(kFieldLeft), px(kRowTop), px(kDateWidth), px(kFieldHeight));
-  u.dtpEndDate->setGeometry(px(kFieldLeft), px(kSecondRowTop), px(kDateWidth), px(kFieldHeight));
+  const Columns& c = columns_;
+  u.lblStartTimeHeader->setGeometry(px(kStartLabelLeft), px(kRowTop + 30), px(c.fieldLeft - kStartLabelLeft - kSpacing),
+                                    px(kFieldHeight - 60));
+  u.dtpStartDate->setGeometry(px(c.fieldLeft), px(kRowTop), px(c.dateWidth), px(kFieldHeight));
+  u.dtpEndDate->setGeometry(px(c.fieldLeft), px(kSecondRowTop), px(c.dateWidth), px(kFieldHeight));
   u.dtpStartDate->setVisible(r.startDateVisible);
   u.dtpEndDate->setVisible(r.endDateVisible);
-  const qint32 timeLeft = r.timesAtDateColumn ? kFieldLeft : kFieldLeft + kDateWidth + kSpacing;
-  u.dtpStartTime->setGeometry(px(timeLeft), px(kRowTop), px(kTimeWidth), px(kFieldHeight));
-  u.dtpEndTime->setGeometry(px(timeLeft), px(kSecondRowTop), px(kTimeWidth), px(kFieldHeight));
+  const qint32 timeLeft = c.timeLeft;
+  u.dtpStartTime->setGeometry(px(timeLeft), px(kRowTop), px(c.timeWidth), px(kFieldHeight));
+  u.dtpEndTime->setGeometry(px(timeLeft), px(kSecondRowTop), px(c.timeWidth), px(kFieldHeight));
   u.dtpStartTime->setVisible(r.startTimeVisible);
   u.dtpEndTime->setVisible(r.endTimeVisible);
-  const qint32 boxLeft = timeLeft + kTimeWidth + kSpacing;
-  u.chkAllDay->setGeometry(px(boxLeft), px(kRowTop), px(EditorLayout::kWidth - boxLeft), px(kFieldHeight));
-  u.cmdRecurrence->setGeometry(px(boxLeft), px(kSecondRowTop), px(kDateWidth), px(kFieldHeight));
+  const qint32 boxLeft = timeLeft + c.timeWidth + kSpacing;
+  u.chkAllDay->setGeometry(px(boxLeft), px(kRowTop), px(c.width - boxLeft), px(kFieldHeight));
+  u.cmdRecurrence->setGeometry(px(boxLeft), px(kSecondRowTop), px(c.recurrenceWidth), px(kFieldHeight));
 }
 
 void ScheduleProperties::applyStartLabelRule() {
@@ -852,9 +923,10 @@ void ScheduleProperties::FocusSubject() {
 
 void ScheduleProperties::clearFields() {
   Ui& u = *ui_;
-  u.txtSubject->clear();
+  mv::loadText(u.txtSubject, QString());
   u.txtPriority->clear();
-  u.txtDisplayText->clear();
+  mv::loadText(u.txtDisplayText, QString());
+  displayTextShown_ = 0;
   u.cboRoom->clear();
   u.cboCategory->clear();
   u.cboProvider->clear();
@@ -955,8 +1027,9 @@ void ScheduleProperties::fillFields() {
   u.txtPriority->setText(QString::number(item_->Priority()));
   u.chkAlarm->setChecked(item_->Alarm());
   if (allowEventHeader_) u.chkAllDay->setChecked(item_->IsEvent());
-  u.txtDisplayText->setPlainText(item_->DisplayText());
-  u.txtSubject->setText(item_->Subject());
+  mv::loadText(u.txtDisplayText, item_->DisplayText());
+  displayTextShown_ = u.txtDisplayText->document()->characterCount() - 1;
+  mv::loadText(u.txtSubject, item_->Subject());
   if (!subjectCombo_.isEmpty()) chooseSubject();
 
   if (useRecurrentSeries_ && IsGroup()) u.hdrRecurrenceMsg->setCaption(ResText(382));
@@ -1023,6 +1096,27 @@ void ScheduleProperties::onAllDayClicked() {
     CheckTimeBoundry();
     markChanged();
   });
+}
+
+// Typing or pasting stops at the display text's limit: what would pass it is dropped from what was
+// just put in (whole characters only), never from the text already there. A longer text that the
+// item already holds is shown whole and may shrink.
+void ScheduleProperties::limitDisplayText() {
+  const auto [position, added] = std::exchange(lastInsert_, {0, 0});
+  if (loading_ || added <= 0) return;
+  QTextDocument* document = ui_->txtDisplayText->document();
+  const int length = document->characterCount() - 1;
+  const int limit = std::max(kMaxDisplayText, displayTextShown_);
+  if (length <= limit) return;
+  const int end = position + added;
+  int from = std::max(position, end - (length - limit));
+  if (from > position && document->characterAt(from).isLowSurrogate() &&
+      document->characterAt(from - 1).isHighSurrogate())
+    --from;
+  QTextCursor cursor(document);
+  cursor.setPosition(from);
+  cursor.setPosition(end, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
 }
 
 void ScheduleProperties::CheckTimeBoundry() {

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 #include "mvschedule/editors/appointment/EditorLayout.h"
 
@@ -210,7 +211,8 @@ class ScheduleProperties : public QWidget {
 
   // The key sets a series edit writes to (the dialog hands over its own).
   void setGroupApptKeys(std::shared_ptr<CAppointmentDetailCol> keys);
-  // The pattern the recurrence dialog produced; the next Save lays it out.
+  // The pattern the recurrence dialog produced, for the appointment's date as the fields show it;
+  // the next Save lays it out from the date the appointment is saved with.
   void setRecurrence(std::unique_ptr<CRecurrence> pattern);
   // The property bag: design defaults, reading (stops at the first failing key) and writing. Each
   // key is the property's name; AllowRoom is written as stored.
@@ -259,6 +261,7 @@ class ScheduleProperties : public QWidget {
   void layoutStep();
   // Places and shows the groups for the switches; guarded against re-entry; raises Resize.
   void applyLayout();
+  void measureColumns();
   void placeTimeRow();
   qint32 px(qint32 twips) const;
   void applyCaptions(bool textsOnly);
@@ -284,6 +287,7 @@ class ScheduleProperties : public QWidget {
   void onAllDayClicked();
   void onListChosen(QComboBox* list);
   void CheckTimeBoundry();
+  void limitDisplayText();
   void markChanged() { setChanged(true); }
 
   // Saving (SchedulePropertiesSave.cpp).
@@ -296,6 +300,7 @@ class ScheduleProperties : public QWidget {
   bool IsInNoDrop(const CScheduleEl& item, double date, qint32 room, double start, qint32 length);
   bool saveSeries();
   bool saveSingle();
+  void followAppointmentDate();
 
   template <class F>
   void set(const char* name, F&& body);
@@ -332,11 +337,21 @@ class ScheduleProperties : public QWidget {
   bool readOnly_ = false;
   std::shared_ptr<CScheduleEl> item_;
   std::unique_ptr<CRecurrence> recurrence_;
+  double recurrenceAnchor_ = 0;  // the appointment's date the pattern was chosen for
 
   bool propertiesLoaded_ = false;
   bool inLayout_ = false;
   bool loading_ = false;       // fields are being filled from the item: no coupling of the times
   bool checkingTimes_ = false;
+  std::pair<int, int> lastInsert_{0, 0};  // where the display text's last change put how much
+  int displayTextShown_ = 0;              // length of the display text the item was loaded with
   EditorLayout::Result layout_;
+  // Where the fields and the time pickers start and how wide the pickers and the whole column are
+  // (twips).
+  struct Columns {
+    qint32 fieldLeft = 0, timeLeft = 0, dateWidth = 0, timeWidth = 0, recurrenceWidth = 0;
+    qint32 width = EditorLayout::kWidth;
+  };
+  Columns columns_;
   double unit_ = 1.0;  // pixels per 15 twips at the current font
 };

@@ -22,6 +22,7 @@
 #include "mvschedule/model/recurrence/CRecurrence.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "platform/EditedText.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 #include "platform/PromptService.h"
@@ -143,13 +144,14 @@ ScheduleProperties::Values ScheduleProperties::readFields(const CScheduleEl& ite
     v.multiDay = allowActivities_ && minutesOf(v.startTime) + v.length > kMinutesPerDay;
   }
 
+  // A text the user left alone is written as the item holds it (each item of a series its own).
   if (subjectCombo_.isEmpty())
-    v.subject = u.txtSubject->text();
+    v.subject = mv::textToStore(u.txtSubject, item.Subject());
   else if (u.cboSubject->currentData(kKeptValueRole).toBool())
     v.subject = item.Subject();
   else
     v.subject = u.cboSubject->currentText();
-  v.displayText = u.txtDisplayText->toPlainText();
+  v.displayText = mv::textToStore(u.txtDisplayText, item.DisplayText());
   const QString priority = u.txtPriority->text().trimmed();
   if (priority.isEmpty()) {
     v.priority = 0;
@@ -307,6 +309,7 @@ bool ScheduleProperties::saveSingle() {
   if (!recurrence_) return UpdateAppt(item_, false, false);
 
   CScheduleCol* items = item_->Parent();
+  followAppointmentDate();
   // The pattern is laid out from a copy first, adding nothing: only a pattern that can be laid out
   // touches the item and its old series. One the collection would refuse as invalid fails the same
   // way, rather than as an error of the save.
@@ -318,6 +321,8 @@ bool ScheduleProperties::saveSingle() {
       ~CheckOnlyOff() { pattern->setCheckOnly(false); }
     } checkOnlyOff{recurrence_.get()};
     const std::shared_ptr<CScheduleEl> copy = items->Clone(item_, Globals::GetGUID());
+    // On the date the item is about to get: the series leaves out the item's own day.
+    copy->setStartDate(mv::OleDate::fromDate(ui_->dtpStartDate->date()));
     laidOut = items->AddRecurrence(ItemKey(copy), recurrence_.get());
   }
   if (!laidOut) {

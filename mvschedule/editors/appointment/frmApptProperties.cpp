@@ -37,6 +37,7 @@
 #include "mvschedule/model/transfer/FileOps.h"
 #include "platform/ClockTimer.h"
 #include "platform/DesktopHandler.h"
+#include "platform/EditedText.h"
 #include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 #include "platform/PromptService.h"
@@ -281,7 +282,7 @@ void frmApptProperties::RefreshForm(qint32 lTimeFormat, bool bAllowEventHeader, 
     txtNotes_->setReadOnly(bReadOnly);
     if (allowNotes_) {
       loadingNotes_ = true;
-      txtNotes_->setPlainText(item->Notes());
+      mv::loadText(txtNotes_, item->Notes());
       loadingNotes_ = false;
     }
     flag_ = item->IsFlagged();
@@ -385,8 +386,9 @@ bool frmApptProperties::SaveObject(bool) {
         for (const auto& member : *items)
           if (member != item && member->GroupId().compare(item->GroupId(), Qt::CaseInsensitive) == 0)
             copies.push_back(member);
+    // Notes the user left alone stay as they were (the box shows CR LF as LF).
     if (allowNotes_)
-      for (const auto& copy : copies) copy->setNotes(txtNotes_->toPlainText());
+      for (const auto& copy : copies) copy->setNotes(mv::textToStore(txtNotes_, copy->Notes()));
     if (useSeries_) {
       if (!keys_) {
         warn(QStringLiteral("The 'GroupApptKeys' object has not been set.\r\nPlease contact Morvellan with this error."),

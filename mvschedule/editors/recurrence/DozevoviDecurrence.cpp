@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "mvschedule/editors/dialogkit/DialogKit.h"
@@ -22,7 +23,9 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/DateFormat.h"
 #include "mvschedule/model/common/Globals.h"
+#include "mvschedule/model/common/ModelErrors.h"
 #include "mvschedule/model/recurrence/CRecurrence.h"
+#include "mvschedule/model/recurrence/RecurrenceSeries.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/ErrorBox.h"
 #include "platform/MvError.h"
@@ -50,7 +53,7 @@ QLabel* label(int textId, const QString& name, QWidget* parent) {
 // Sunday, Monday, ... Saturday: Qt counts Monday as 1 and Sunday as 7.
 Qt::DayOfWeek fromSunday(int day) { return day == 0 ? Qt::Sunday : static_cast<Qt::DayOfWeek>(day); }
 
-QString dayName(Qt::DayOfWeek day) { return QLocale::system().dayName(day, QLocale::LongFormat); }
+QString dayName(Qt::DayOfWeek day) { return QLocale().dayName(day, QLocale::LongFormat); }
 
 NumberBox* numberBox(const QString& name, QWidget* parent) {
   auto* box = named(new NumberBox(parent), name);
@@ -62,7 +65,7 @@ NumberBox* numberBox(const QString& name, QWidget* parent) {
 QDateEdit* datePicker(const QString& name, QWidget* parent) {
   auto* picker = named(new QDateEdit(parent), name);
   picker->setCalendarPopup(true);
-  picker->setDisplayFormat(Globals::ShortDateFormat(QLocale::system()));
+  picker->setDisplayFormat(Globals::ShortDateFormat(QLocale()));
   return picker;
 }
 
@@ -199,15 +202,17 @@ void DozevoviDecurrence::buildMiddle() {
   monthGrid->addLayout(theRow, 1, 0);
   monthGrid->setRowStretch(2, 1);
 
+  // One place for the three kinds, as large as the largest: a window the desktop has shown keeps
+  // its size when the kind changes, instead of squeezing the weekday boxes until it follows.
   patternFrames_ = {fraDay, fraWeek, fraMonth};
-  auto* frames = new QGridLayout;
-  for (QWidget* frame : patternFrames_) frames->addWidget(frame, 0, 0);
+  patternStack_ = named(new QStackedWidget(fraMiddle), QStringLiteral("stkPattern"));
+  for (QWidget* frame : patternFrames_) patternStack_->addWidget(frame);
 
   auto* row = new QHBoxLayout(fraMiddle);
   row->setContentsMargins(kIndent, 0, 0, 0);
   row->addLayout(options);
   row->addWidget(divider);
-  row->addLayout(frames, 1);
+  row->addWidget(patternStack_, 1);
   addGroup(tdlMiddle_, fraMiddle, true);
 }
 
@@ -330,8 +335,12 @@ void DozevoviDecurrence::connectFields() {
 
   // A key pressed in a box switches on the option the box belongs to (as a click on it would).
   auto switchOn = [this](NumberBox* box, QButtonGroup* group, int id) {
-    connect(box, &NumberBox::keyPressed, this, [group, id] {
-      if (group->checkedId() != id) group->button(id)->click();
+    connect(box, &NumberBox::keyPressed, this, [box, group, id] {
+      if (group->checkedId() == id) return;
+      const QString typed = box->text();
+      group->button(id)->click();
+      // The option shows the pattern's value again; a number still being typed ("-" of "-3") stays.
+      if (!NumberBox::toNumber(typed)) box->setText(typed);
     });
   };
   switchOn(txtDayInterval_, optDay_, 0);
@@ -377,19 +386,25 @@ void DozevoviDecurrence::connectFields() {
   listChosen(cboMonthDayPosition_, "cboMonthDayPosition_Click", &CRecurrenceMonth::setDayPosition);
 
   connect(dtpRangeStart_, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-    edit("dtpRangeStart_Change", [&] { recurrence_->setStartDate(mv::OleDate::fromDate(date)); });
-  });
-  connect(dtpRangeEnd_, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-    edit("dtpRangeEnd_Change", [&] {
-      recurrence_->setEndDate(mv::OleDate::fromDate(date));
-      // The pattern puts an end before the start a year after the start: show what it kept.
-      const QDate kept = mv::OleDate::toDate(recurrence_->EndDate());
-      if (kept != date) {
-        const QSignalBlocker quiet(dtpRangeEnd_);
-        dtpRangeEnd_->setDate(kept);
-      }
+    edit("dtpRangeStart_Change", [&] {
+      recurrence_->setStartDate(mv::OleDate::fromDate(date));
+      // An end the user picked before the old start may now be after the new one.
+      endPicked(dtpRangeEnd_->date());
     });
   });
+  connect(dtpRangeEnd_, &QDateEdit::dateChanged, this,
+          [this](const QDate& date) { edit("dtpRangeEnd_Change", [&] { endPicked(date); }); });
+}
+
+// The pattern would put an end before its start a year after the start at once, so a step of the
+// picker through an earlier day (the month stepped down before the day is typed) would book a year.
+// Such an end stays in the picker only, for the user to go on editing; OK refuses it if it is still
+// there.
+void DozevoviDecurrence::endPicked(const QDate& date) {
+  const double end = mv::OleDate::fromDate(date);
+  if (end < recurrence_->StartDate()) return;
+  recurrence_->setEndDate(end);
+  shownEnd_ = recurrence_->EndDate();
 }
 
 bool DozevoviDecurrence::eventFilter(QObject* watched, QEvent* event) {
@@ -402,6 +417,80 @@ bool DozevoviDecurrence::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+// ---- Checks on OK ----
+
+namespace {
+
+// Whether the pattern gives a date besides the appointment's own, up to its end or, without one,
+// up to the last day an appointment may have.
+bool laysOutAnother(const CRecurrence& pattern, double appointmentDate) {
+  bool another = false;
+  RecurrenceSeries::expand(pattern, appointmentDate, pattern.StartDate(),
+                           RecurrenceSeries::lastDateFor(pattern, mv::model::kMaxDate),
+                           QLocale::system().firstDayOfWeek(), [&another](double) {
+                             another = true;
+                             return true;
+                           });
+  return another;
+}
+
+// The same without the pattern's end, asked only for its first two appointments, so a pattern that
+// repeats is not walked to the last possible day.
+bool laysOutAnotherWithoutEnd(const CRecurrence& pattern, double appointmentDate) {
+  CRecurrence open;
+  open.ImportXML(pattern.ExportXML());
+  open.setEndType(recEndByInterval);
+  open.setEndIterations(2);
+  return laysOutAnother(open, appointmentDate);
+}
+
+QString joined(std::initializer_list<QString> words) {
+  QStringList shown;
+  for (const QString& word : words)
+    if (!word.isEmpty()) shown << word;
+  return shown.join(u' ');
+}
+
+}  // namespace
+
+std::optional<DozevoviDecurrence::Refusal> DozevoviDecurrence::refusal(double appointmentDate) const {
+  const CRecurrence& p = *recurrence_;
+  const Refusal endAfter{joined({LoadResString(725), QString::number(p.EndIterations()), LoadResString(727)}),
+                         txtRangeOccurences_};
+  const Refusal endBy{joined({LoadResString(726), dtpRangeEnd_->text()}), dtpRangeEnd_};
+  // The picker may hold an end the pattern could not take yet: one before the start.
+  if (p.EndType() == recEndByDate && mv::OleDate::fromDate(dtpRangeEnd_->date()) < p.StartDate()) return endBy;
+  const auto& month = *p.RecurrenceMonth();
+  const QString monthInterval = QString::number(month.MonthInterval());
+  const Refusal monthDay{joined({LoadResString(712), QString::number(month.DayInterval()), LoadResString(713),
+                                 monthInterval, LoadResString(714)}),
+                         txtMonthDayIndex_};
+  const bool dayOfMonth = p.RecurrenceInterval() == ricMonthly && month.RecurrenceMode() == rmcMonthInterval;
+  if (dayOfMonth && month.DayInterval() > 31) return monthDay;
+  const bool ends = p.EndType() == recEndByInterval || p.EndType() == recEndByDate;
+  if (ends ? laysOutAnother(p, appointmentDate) : laysOutAnotherWithoutEnd(p, appointmentDate)) return std::nullopt;
+  // The end leaves no room when the pattern would go on without it; otherwise the pattern itself.
+  if (ends && laysOutAnotherWithoutEnd(p, appointmentDate))
+    return p.EndType() == recEndByInterval ? endAfter : endBy;
+  switch (p.RecurrenceInterval()) {
+    case ricDaily:
+      if (p.RecurrenceDay()->RecurrenceMode() == rdcDayWeekdays) return Refusal{LoadResString(709), optDay_->button(1)};
+      return Refusal{joined({LoadResString(707), QString::number(p.RecurrenceDay()->DayInterval()), LoadResString(708)}),
+                     txtDayInterval_};
+    case ricWeekly:
+      return Refusal{joined({LoadResString(710), QString::number(p.RecurrenceWeek()->WeekInterval()),
+                             LoadResString(711)}),
+                     txtWeekInterval_};
+    case ricMonthly:
+      if (dayOfMonth) return monthDay;
+      return Refusal{joined({LoadResString(715), cboMonthDayOrdinal_->currentText(), cboMonthDayPosition_->currentText(),
+                             LoadResString(713), monthInterval, LoadResString(714)}),
+                     cboMonthDayOrdinal_};
+    default:
+      return std::nullopt;
+  }
+}
+
 Qt::DayOfWeek DozevoviDecurrence::weekdayOfBox(int box, Qt::DayOfWeek firstDayOfWeek) {
   return static_cast<Qt::DayOfWeek>((static_cast<int>(firstDayOfWeek) - 1 + box) % 7 + 1);
 }
@@ -409,7 +498,7 @@ Qt::DayOfWeek DozevoviDecurrence::weekdayOfBox(int box, Qt::DayOfWeek firstDayOf
 // ---- Pattern to fields ----
 
 void DozevoviDecurrence::showPatternFrame(int kind) {
-  for (int k = 0; k < 3; ++k) patternFrames_[k]->setVisible(k == kind);
+  if (kind >= 0 && kind < 3) patternStack_->setCurrentWidget(patternFrames_[kind]);
 }
 
 void DozevoviDecurrence::Refresh() {
@@ -453,7 +542,12 @@ void DozevoviDecurrence::Refresh() {
       txtRangeOccurences_->showValue(1);
       recurrence_->setEndIterations(1);
     }
-    dtpRangeEnd_->setDate(mv::OleDate::toDate(p.EndDate()));
+    // The picker follows the pattern's end when that changed, and otherwise keeps an end the user
+    // is still editing.
+    if (!mv::OleDate::equal(p.EndDate(), shownEnd_)) {
+      dtpRangeEnd_->setDate(mv::OleDate::toDate(p.EndDate()));
+      shownEnd_ = p.EndDate();
+    }
   });
   refreshing_ = false;
 }
@@ -540,6 +634,7 @@ void DozevoviDecurrence::InitProperties() {
     recurrence_ = new CRecurrence(this);
     connect(recurrence_, &CRecurrence::GoRefresh, this, &DozevoviDecurrence::Refresh);
     delete old;
+    shownEnd_ = -1;
     applyAllowed();
     Refresh();
   });

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "mvschedule/grid/surface/ScheduleConstants.h"
 
@@ -14,9 +15,11 @@ class NumberBox;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QLabel;
 class QRadioButton;
+class QStackedWidget;
 namespace mv {
 class PropertyBag;
 }
@@ -90,6 +93,18 @@ class DozevoviDecurrence : public QWidget {
   // Puts the focus on the first field: the chosen kind of pattern.
   void FocusFirstField();
 
+  // ---- For the library ----
+
+  // A field that keeps the pattern, as the fields show it, from laying out any appointment besides
+  // the one on `appointmentDate` (a count below 1, a day of the month past 31, an interval or an
+  // end that leaves no room, an end picked before the start): named as it reads ("End after 0
+  // occurences"), with the widget to correct. None when the pattern lays out another appointment.
+  struct Refusal {
+    QString field;
+    QWidget* widget = nullptr;
+  };
+  std::optional<Refusal> refusal(double appointmentDate) const;
+
  signals:
   void propertyChanged(const QString& propertyName);
 
@@ -114,6 +129,7 @@ class DozevoviDecurrence : public QWidget {
   // Writes a number through the setter, then shows what the pattern kept.
   void numberEdited(NumberBox* box, qint32 value);
   void numberLeft(NumberBox* box);
+  void endPicked(const QDate& date);
   void setMonthInterval(int source, qint32 value);
   qint32 valueOf(const NumberBox* box) const;
   void setValueOf(NumberBox* box, qint32 value);
@@ -124,6 +140,7 @@ class DozevoviDecurrence : public QWidget {
   qint32 timeFormat_ = Hour12;
   std::array<bool, 3> allowed_{true, true, true};
   bool refreshing_ = false;
+  double shownEnd_ = -1;  // the pattern's end the picker showed or took last
 
   QWidget* tdlTop_;
   QLabel* lblStartTimeHeader_;
@@ -134,6 +151,7 @@ class DozevoviDecurrence : public QWidget {
   QButtonGroup* optMasterInterval_;
   std::array<QRadioButton*, 3> masterOptions_;
   std::array<QWidget*, 3> patternFrames_;  // fraDay, fraWeek, fraMonth
+  QStackedWidget* patternStack_;
   QButtonGroup* optDay_;
   NumberBox* txtDayInterval_;
   NumberBox* txtWeekInterval_;

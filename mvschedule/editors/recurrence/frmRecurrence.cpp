@@ -97,6 +97,14 @@ void frmRecurrence::Ok() {
       mv::MsgBox(ResText(742), mv::pbOKOnly | mv::piExclamation, QStringLiteral("Error!"));
       return;
     }
+    // A pattern that repeats nothing would leave the appointment marked as repeating alone.
+    const double appointment = shown_ ? shown_->StartDate() : editor_->Recurrence()->StartDate();
+    if (const auto refused = editor_->refusal(appointment)) {
+      mv::MsgBox(ResText(742) + QStringLiteral("\r\n\r\n") + refused->field, mv::pbOKOnly | mv::piExclamation,
+                 QStringLiteral("Error!"));
+      refused->widget->setFocus(Qt::OtherFocusReason);
+      return;
+    }
     result_ = DialogResult::accepted();
     accept();
   });

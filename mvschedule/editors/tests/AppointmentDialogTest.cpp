@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QListWidget>
@@ -122,6 +123,66 @@ TEST_F(AppointmentDialog, AFilledItemShowsEveryTextWholeAtTheDefaultSize) {
   dialog->reject();
 }
 
+
+// A save wrote every text box back: a subject past a line box's 32,767 characters came back cut
+// between the halves of an emoji, and the notes and display text lost their CR LF and no-break spaces.
+TEST_F(AppointmentDialog, ChangingOnlyTheStartTimeKeepsEveryTextAsItWas) {
+  control->setDefaultDialogAllowNotes(true);
+  const QString subject = QString(32766, u'a') + QStringLiteral("\U0001F600") + QString(40000, u'b');
+  const QString display = QString(20000, u'd') + QStringLiteral("\r\nsecond\u00A0line");
+  const QString notes = QStringLiteral("gate code 4417\r\ndog\u00A0in the yard");
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room2"), timeOf(10, 0), 60);
+  item->setSubject(subject);
+  item->setDisplayText(display);
+  item->setNotes(notes);
+  frmApptProperties* dialog = openModeless(item);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+  // From the subject past the room and the date's sections to the start time's hours.
+  auto* start = field<QTimeEdit>(*dialog, "dtpStartTime");
+  for (int tab = 0; tab < 8 && QApplication::focusWidget() != start; ++tab)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), start);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(item->GetStartTime(), timeOf(11, 0));
+  EXPECT_EQ(item->Subject().size(), subject.size());
+  EXPECT_TRUE(item->Subject() == subject);
+  EXPECT_TRUE(item->DisplayText() == display);
+  EXPECT_EQ(item->Notes(), notes);
+}
+
+TEST_F(AppointmentDialog, APastedSubjectPastALineBoxLimitIsStoredWhole) {
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room2"), timeOf(10, 0), 60, QStringLiteral("Old"));
+  const QString pasted = QString(40000, u'p') + QStringLiteral("\U0001F600");
+  QApplication::clipboard()->setText(pasted);
+  frmApptProperties* dialog = openModeless(item);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+  ASSERT_EQ(QApplication::focusWidget(), field<QLineEdit>(*dialog, "txtSubject"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(item->Subject().size(), pasted.size());
+  EXPECT_TRUE(item->Subject() == pasted);
+}
+
+// The time frame of a series edit was taller than the "This is a recurring item." bar, so the top
+// half of the "StartTime:" label showed below the bar.
+TEST_F(AppointmentDialog, ASeriesShowsTheRecurringItemBarAndNothingOfTheTimesBelowIt) {
+  auto item = addItem(day(2002, 3, 4), QStringLiteral("Room2"), timeOf(10, 0), 60, QStringLiteral("Review"));
+  auto next = addItem(day(2002, 3, 11), QStringLiteral("Room2"), timeOf(10, 0), 60, QStringLiteral("Review"));
+  next->setGroupId(item->GroupId());
+  frmApptProperties* dialog = openModeless(item, true);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialogtest::clippedTexts(*dialog), QStringList());
+  auto* frame = field<QWidget>(*dialog, "fraTime");
+  auto* bar = field<QWidget>(*dialog, "hdrRecurrenceMsg");
+  ASSERT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->geometry(), frame->rect());
+  EXPECT_EQ(frame->childAt(bar->geometry().center()), bar);
+  dialogtest::writePictures(*dialog, QStringLiteral("appointment-dialog-series"));
+  dialog->reject();
+}
 
 TEST_F(AppointmentDialog, TheLibraryInstallsItsDialogsWhenItLoads) {
   EXPECT_EQ(ScheduleDialogs::current(), &LibraryDialogs::instance());

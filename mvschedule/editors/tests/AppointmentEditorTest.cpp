@@ -477,6 +477,35 @@ TEST_F(AppointmentEditor, APatternThatCannotBeLaidOutChangesNothing) {
   EXPECT_EQ(items().Count(), 1);
 }
 
+// Text typed into a full display text box used to push the end of the text out, and could leave
+// half of an emoji behind.
+TEST_F(AppointmentEditor, TextPastTheDisplayTextLimitIsDroppedFromWhatWasTypedNotFromTheEnd) {
+  struct Case {
+    const char* what;
+    int filled;
+    QString typed;
+    QString kept;  // what of the typed text goes in
+  };
+  const Case cases[] = {
+      {"two letters into a full box", 16384, QStringLiteral("ab"), QString()},
+      {"an emoji with room for one unit", 16383, QStringLiteral("\U0001F600"), QString()},
+      {"three letters with room for one", 16383, QStringLiteral("abc"), QStringLiteral("a")},
+  };
+  auto* box = field<QPlainTextEdit>("txtDisplayText");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString before = QString(c.filled - 1, u'x') + u'z';
+    box->setPlainText(before);
+    box->moveCursor(QTextCursor::Start);
+    box->insertPlainText(c.typed);
+    EXPECT_TRUE(box->toPlainText() == c.kept + before);
+  }
+  // A longer text that the item holds is shown whole.
+  item->setDisplayText(QString(20000, u'y'));
+  editor.Refresh();
+  EXPECT_EQ(box->toPlainText().size(), 20000);
+}
+
 TEST_F(AppointmentEditor, ReadOnlyLocksTheFieldsButSaveStillWrites) {
   item->setReadOnly(true);
   editor.Refresh();

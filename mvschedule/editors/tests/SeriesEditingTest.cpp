@@ -23,6 +23,7 @@
 #include "mvschedule/editors/tests/dialogkit/DialogFixture.h"
 #include "mvschedule/editors/tests/support/EditorFixture.h"
 #include "mvschedule/model/recurrence/CRecurrence.h"
+#include "mvschedule/model/tests/support/QtPrinters.h"
 #include "mvschedule/model/resources/CFileCol.h"
 #include "mvschedule/model/resources/CFileEl.h"
 
@@ -148,6 +149,73 @@ TEST_F(SeriesEditing, ANewSeriesCarriesTheNotesFlagAndFilesOfItsItem) {
     ASSERT_EQ(member->Files()->Count(), 1);
     EXPECT_EQ(member->Files()->Item(1)->FileName(), "/srv/office/agenda.odt");
   }
+}
+
+// Stepping the end's month down passed a day before the start: the pattern put the end a year
+// after the start at once, the picker jumped there, and a daily series of two weeks booked a year.
+TEST_F(SeriesEditing, AnEndStepPastTheStartKeepsTheDayTheUserTypesNext) {
+  control->SetMinMaxDate(day(2026, 1, 1), day(2027, 12, 31));
+  auto item = addItem(day(2026, 2, 10), QStringLiteral("Room1"), timeOf(9, 0), 30, QStringLiteral("Stand-up"));
+  const AppointmentDialogOutcome outcome = edit(item, keysOf(*item), false, [&](frmApptProperties& dialog) {
+    {
+      WhenModal<frmRecurrence> recurrence([](frmRecurrence& r) {
+        auto* end = child<QDateEdit>(r, "dtpRangeEnd");
+        end->setDate(QDate(2026, 3, 5));
+        // Into the picker's day, on to its month, one month down, back to the day and "25".
+        end->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(end, Qt::Key_Tab);
+        ASSERT_EQ(end->currentSection(), QDateTimeEdit::MonthSection);
+        QTest::keyClick(end, Qt::Key_Down);
+        EXPECT_EQ(end->date(), QDate(2026, 2, 5));
+        QTest::keyClick(end, Qt::Key_Backtab);
+        ASSERT_EQ(end->currentSection(), QDateTimeEdit::DaySection);
+        QTest::keyClicks(end, QStringLiteral("25"));
+        EXPECT_EQ(end->date(), QDate(2026, 2, 25));
+        EXPECT_TRUE(child<QRadioButton>(r, "optRangeEnd2")->isChecked());
+        QTest::mouseClick(child<QPushButton>(r, "cmdButton0"), Qt::LeftButton);
+      });
+      dialog.action("recur")->trigger();
+    }
+    ASSERT_NE(dialog.editor()->Recurrence(), nullptr);
+    dialog.action("save")->trigger();
+  });
+  ASSERT_TRUE(outcome.result.isAccepted());
+  const QList<QDate> dates = datesOfGroup(items(), item->GroupId());
+  ASSERT_EQ(dates.size(), 16);
+  EXPECT_EQ(dates.first(), QDate(2026, 2, 10));
+  EXPECT_EQ(dates.last(), QDate(2026, 2, 25));
+}
+
+// The pattern's start was taken when the recurrence dialog opened: an appointment moved afterwards
+// was saved on its new date with its series on the old one.
+TEST_F(SeriesEditing, ASeriesStartsFromTheDateTheAppointmentIsSavedWith) {
+  control->SetMinMaxDate(day(2026, 1, 1), day(2026, 12, 31));
+  auto item = addItem(day(2026, 4, 6), QStringLiteral("Room1"), timeOf(9, 0), 30, QStringLiteral("Visit"));
+  const AppointmentDialogOutcome outcome = edit(item, keysOf(*item), false, [&](frmApptProperties& dialog) {
+    {
+      WhenModal<frmRecurrence> recurrence([](frmRecurrence& r) {
+        auto* count = child<QLineEdit>(r, "txtRangeOccurences");
+        count->setFocus();
+        count->selectAll();
+        QTest::keyClicks(count, QStringLiteral("3"));
+        QTest::mouseClick(child<QPushButton>(r, "cmdButton0"), Qt::LeftButton);
+      });
+      dialog.action("recur")->trigger();
+    }
+    ASSERT_NE(dialog.editor()->Recurrence(), nullptr);
+    // The day of the appointment's date typed anew, back in the dialog.
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* date = child<QDateEdit>(dialog, "dtpStartDate");
+    date->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(date->currentSection(), QDateTimeEdit::DaySection);
+    QTest::keyClicks(date, QStringLiteral("20"));
+    ASSERT_EQ(date->date(), QDate(2026, 4, 20));
+    dialog.action("save")->trigger();
+  });
+  ASSERT_TRUE(outcome.result.isAccepted());
+  EXPECT_EQ(datesOfGroup(items(), item->GroupId()),
+            (QList<QDate>{QDate(2026, 4, 20), QDate(2026, 4, 21), QDate(2026, 4, 22)}));
 }
 
 TEST_F(SeriesEditing, TwoOccurrencesPickedOfFiveGetTheNewSubjectAndNoOtherDoes) {

@@ -1,8 +1,10 @@
 #include "mvschedule/lists/contacts/ContactProperties.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,39 +19,80 @@
 #include "mvschedule/lists/contacts/ContactLinks.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "platform/Clock.h"
 #include "platform/DesktopHandler.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 #include "platform/PropertyBag.h"
+#include "platform/TextBoxes.h"
 #include "platform/WidgetGlobals.h"
+
+// A date field that can hold no date: a check box says whether there is one, and the picker,
+// blank and disabled without one, takes any date a contact can hold, those before 1753 included.
+class ContactDateField : public QWidget {
+ public:
+  ContactDateField(const char* name, QWidget* parent) : QWidget(parent) {
+    const QString field = QString::fromLatin1(name).mid(2);
+    setObjectName(QStringLiteral("fra") + field);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    check = new QCheckBox(this);
+    check->setObjectName(QStringLiteral("chk") + field);
+    picker = new QDateEdit(this);
+    picker->setObjectName(QString::fromLatin1(name));
+    picker->setCalendarPopup(true);
+    picker->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+    picker->setDisplayFormat(Globals::ShortDateFormat(QLocale::system()));
+    row->addWidget(check);
+    row->addWidget(picker, 1);
+    setFocusProxy(check);
+    connect(check, &QCheckBox::toggled, this, [this](bool on) {
+      if (loading_) return;
+      // A date given to a field that had none starts at today's.
+      show(on ? std::optional<QDate>(mv::Clock::current().now().date()) : std::nullopt);
+      if (on) picker->setFocus();
+    });
+    show(std::nullopt);
+  }
+
+  std::optional<QDate> value() const { return check->isChecked() ? std::optional<QDate>(picker->date()) : std::nullopt; }
+  void setValue(const std::optional<QDate>& value) {
+    loading_ = true;
+    check->setChecked(value.has_value());
+    show(value);
+    loading_ = false;
+  }
+
+  QCheckBox* check = nullptr;
+  QDateEdit* picker = nullptr;
+
+ private:
+  // Without a date the picker stands on its lowest date, which it shows as a blank.
+  void show(const std::optional<QDate>& value) {
+    const QSignalBlocker block(picker);
+    picker->setSpecialValueText(value ? QString() : QStringLiteral(" "));
+    picker->setDate(value.value_or(picker->minimumDate()));
+    picker->setEnabled(value.has_value());
+  }
+
+  bool loading_ = false;
+};
 
 namespace {
 
-// A date picker that can hold no date: its lowest date stands for "none" and shows blank.
-QDateEdit* datePicker(const char* name, QWidget* parent) {
-  auto* edit = new QDateEdit(parent);
-  edit->setObjectName(QString::fromLatin1(name));
-  edit->setCalendarPopup(true);
-  edit->setMinimumDate(QDate(1752, 9, 14));
-  edit->setSpecialValueText(QStringLiteral(" "));
-  edit->setDisplayFormat(Globals::ShortDateFormat(QLocale::system()));
-  edit->setDate(edit->minimumDate());
-  return edit;
-}
-
-bool hasDate(const QDateEdit* edit) { return edit->date() != edit->minimumDate(); }
-
-void loadDate(QDateEdit* edit, const QString& text) {
+// No date for an empty text or a number 0 (as "0"), and for a text that reads as no date; every
+// date otherwise, 30 December 1899 and those before 1753 included.
+std::optional<QDate> dateOf(const QString& text) {
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  if (const auto number = Globals::ToDouble(text); number && *number == 0) return std::nullopt;
   const auto value = Globals::ToDate(text);
-  if (!value || std::floor(*value) == 0) {
-    edit->setDate(edit->minimumDate());
-    return;
-  }
-  edit->setDate(mv::OleDate::toDate(*value));
+  if (!value) return std::nullopt;
+  const QDate date = mv::OleDate::toDate(*value);
+  return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
-QString dateText(const QDateEdit* edit) {
-  return hasDate(edit) ? Globals::DateText(mv::OleDate::fromDate(edit->date())) : QString();
+QString dateText(const std::optional<QDate>& date) {
+  return date ? Globals::DateText(mv::OleDate::fromDate(*date)) : QString();
 }
 
 }  // namespace
@@ -73,6 +116,7 @@ void ContactProperties::buildUi() {
   auto line = [&](const char* name) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(name));
+    mv::takeAnyLength(edit);
     connect(edit, &QLineEdit::textEdited, this, &ContactProperties::markChanged);
     edit->installEventFilter(this);
     edit->setMinimumWidth(fontMetrics().averageCharWidth() * 24);
@@ -87,9 +131,12 @@ void ContactProperties::buildUi() {
   first_ = line("txtFName");
   last_ = line("txtLName");
   company_ = line("txtCompany");
-  birthday_ = datePicker("dtBirthDate", this);
-  anniversary_ = datePicker("dtAnniversary", this);
-  for (QDateEdit* d : {birthday_, anniversary_}) connect(d, &QDateEdit::dateChanged, this, &ContactProperties::markChanged);
+  birthday_ = new ContactDateField("dtBirthDate", this);
+  anniversary_ = new ContactDateField("dtAnniversary", this);
+  for (ContactDateField* d : {birthday_, anniversary_}) {
+    connect(d->check, &QCheckBox::toggled, this, &ContactProperties::markChanged);
+    connect(d->picker, &QDateEdit::dateChanged, this, &ContactProperties::markChanged);
+  }
   address_ = new QPlainTextEdit(this);
   address_->setObjectName(QStringLiteral("txtAddress"));
   address_->setTabChangesFocus(true);
@@ -176,8 +223,8 @@ void ContactProperties::Refresh() {
       first_->setText(contact_->NameFirst());
       last_->setText(contact_->NameLast());
       company_->setText(contact_->Company());
-      loadDate(birthday_, contact_->Birthday());
-      loadDate(anniversary_, contact_->Anniversary());
+      birthday_->setValue(dateOf(contact_->Birthday()));
+      anniversary_->setValue(dateOf(contact_->Anniversary()));
       address_->setPlainText(contact_->Address());
       phoneBusiness_->setText(Globals::FormatPhoneText(contact_->PhoneBusiness(), phoneMask_));
       phoneHome_->setText(Globals::FormatPhoneText(contact_->PhoneHome(), phoneMask_));
@@ -185,6 +232,7 @@ void ContactProperties::Refresh() {
       phoneMobile_->setText(Globals::FormatPhoneText(contact_->PhoneMobile(), phoneMask_));
       email_->setText(contact_->Email());
       web_->setText(contact_->WebAddress());
+      loaded_ = fieldValues();
     }
     for (QWidget* w : std::initializer_list<QWidget*>{first_, last_, company_, birthday_, anniversary_, address_,
                                                       phoneBusiness_, phoneHome_, phoneFax_, phoneMobile_, email_, web_,
@@ -196,24 +244,40 @@ void ContactProperties::Refresh() {
   loading_ = false;
 }
 
+QStringList ContactProperties::fieldValues() const {
+  return {address_->toPlainText(),
+          dateText(anniversary_->value()),
+          dateText(birthday_->value()),
+          company_->text(),
+          email_->text(),
+          web_->text(),
+          first_->text(),
+          last_->text(),
+          Globals::FormatPhoneText(phoneBusiness_->text(), phoneMask_),
+          Globals::FormatPhoneText(phoneFax_->text(), phoneMask_),
+          Globals::FormatPhoneText(phoneHome_->text(), phoneMask_),
+          Globals::FormatPhoneText(phoneMobile_->text(), phoneMask_)};
+}
+
 void ContactProperties::Save() {
   mv::reportErrors("ContactProperties", "Save", [&] {
     if (!contact_ || contact_->Index() == 0) return;
     CContactCol* col = contact_->Parent();
     col->setSuppressEvents(true);
     const auto restore = qScopeGuard([col] { col->setSuppressEvents(false); });
-    contact_->setAddress(address_->toPlainText());
-    contact_->setAnniversary(dateText(anniversary_));
-    contact_->setBirthday(dateText(birthday_));
-    contact_->setCompany(company_->text());
-    contact_->setEmail(email_->text());
-    contact_->setWebAddress(web_->text());
-    contact_->setNameFirst(first_->text());
-    contact_->setNameLast(last_->text());
-    contact_->setPhoneBusiness(Globals::FormatPhoneText(phoneBusiness_->text(), phoneMask_));
-    contact_->setPhoneBusinessFax(Globals::FormatPhoneText(phoneFax_->text(), phoneMask_));
-    contact_->setPhoneHome(Globals::FormatPhoneText(phoneHome_->text(), phoneMask_));
-    contact_->setPhoneMobile(Globals::FormatPhoneText(phoneMobile_->text(), phoneMask_));
+    using Setter = void (CContactEl::*)(const QString&);
+    static constexpr Setter setters[] = {&CContactEl::setAddress,       &CContactEl::setAnniversary,
+                                         &CContactEl::setBirthday,      &CContactEl::setCompany,
+                                         &CContactEl::setEmail,         &CContactEl::setWebAddress,
+                                         &CContactEl::setNameFirst,     &CContactEl::setNameLast,
+                                         &CContactEl::setPhoneBusiness, &CContactEl::setPhoneBusinessFax,
+                                         &CContactEl::setPhoneHome,     &CContactEl::setPhoneMobile};
+    // A field as it was loaded is not written: the contact keeps its value as it stands, a date
+    // in whatever form it was given or a telephone number never formatted.
+    const QStringList values = fieldValues();
+    for (qsizetype i = 0; i < values.size(); ++i)
+      if (values[i] != loaded_.value(i)) (contact_.get()->*setters[i])(values[i]);
+    loaded_ = values;
     col->setSuppressEvents(false);
     col->RaiseGoRefresh(0);
     changed_ = false;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
 class CContactEl;
-class QDateEdit;
+class ContactDateField;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -17,7 +18,8 @@ class PropertyBag;
 // program and the web page. Every edit raises Changed; Save writes the fields back. Module name in
 // error reports: "ContactProperties".
 //
-// Child widgets: txtFName, txtLName, txtCompany, dtBirthDate, dtAnniversary, txtAddress,
+// Child widgets: txtFName, txtLName, txtCompany, dtBirthDate and dtAnniversary (each with its
+// check box chkBirthDate, chkAnniversary: checked when there is a date), txtAddress,
 // txtPhoneBusiness, txtPhoneHome, txtPhoneBusinessFax, txtPhoneMobile, txtEMail,
 // txtHomePageAddress, imgEmail, imgWeb.
 class ContactProperties : public QWidget {
@@ -41,9 +43,9 @@ class ContactProperties : public QWidget {
   void setContact(const std::shared_ptr<CContactEl>& contact);
   // Loads the fields from the contact; Changed becomes False.
   void Refresh();
-  // Writes the fields into the contact when it is in a collection (names re-sort it), then
-  // GoRefresh(0) on the collection; Changed becomes False. A date picker without a date writes
-  // an empty text.
+  // Writes the fields the user changed into the contact when it is in a collection (names re-sort
+  // it), then GoRefresh(0) on the collection; Changed becomes False. A field left as it was loaded
+  // keeps the contact's value as it stands; a date field emptied writes an empty text.
   void Save();
   void AboutBox();
   // Opens the e-mail address or the web page through the desktop, when the text makes a safe link.
@@ -65,6 +67,8 @@ class ContactProperties : public QWidget {
  private:
   void buildUi();
   void markChanged();
+  // What Save would write, field by field, in the order it writes them.
+  QStringList fieldValues() const;
   // The web address in the palette's link colour, light or dark.
   void applyLinkColor();
 
@@ -77,8 +81,10 @@ class ContactProperties : public QWidget {
   QLineEdit* first_ = nullptr;
   QLineEdit* last_ = nullptr;
   QLineEdit* company_ = nullptr;
-  QDateEdit* birthday_ = nullptr;
-  QDateEdit* anniversary_ = nullptr;
+  ContactDateField* birthday_ = nullptr;
+  ContactDateField* anniversary_ = nullptr;
+  // The field values as the last load or save left them.
+  QStringList loaded_;
   QPlainTextEdit* address_ = nullptr;
   QLineEdit* phoneBusiness_ = nullptr;
   QLineEdit* phoneHome_ = nullptr;

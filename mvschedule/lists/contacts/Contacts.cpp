@@ -23,6 +23,7 @@
 #include "platform/ColorRef.h"
 #include "platform/ErrorBox.h"
 #include "platform/PropertyBag.h"
+#include "platform/TextBoxes.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -82,6 +83,7 @@ Contacts::Contacts(QWidget* parent) : QWidget(parent), d_(std::make_unique<Priva
 
   d_->editor = new QLineEdit(d_->surface);
   d_->editor->setObjectName(QStringLiteral("txtEdit"));
+  mv::takeAnyLength(d_->editor);
   d_->editor->setFrame(false);
   d_->editor->hide();
   d_->editor->installEventFilter(this);
@@ -475,11 +477,19 @@ void Contacts::WriteProperties(mv::PropertyBag& bag) const {
 void Contacts::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   mv::ignoreErrors([&] {
+    // A selected card that was whole stays whole: the size decides which column each card lies in
+    // and how many columns are whole. One the user scrolled away from stays away.
+    const std::shared_ptr<CContactEl> selected = d_->selected;
+    const bool keepSelected = selected && !d_->layoutDirty && selected->Column > 0 && shownWhole(*selected);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     d_->surface->setGeometry(0, 0, width(), std::max(0, height() - bar));
     d_->hScroll->setGeometry(0, std::max(0, height() - bar), ClientWidth(), bar);
     hideControls();
     d_->layoutDirty = true;
+    if (keepSelected) {
+      layoutCards();
+      showItem(*selected);
+    }
     Refresh();
     emit Resize();
   });

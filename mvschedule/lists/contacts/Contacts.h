@@ -276,6 +276,8 @@ class Contacts : public QWidget {
   void drawTab(QPainter& p, const CContactTabEl& tab, bool pressed);
   void setupScroll();
   void showItem(const CContactEl& contact);
+  // The card's column is one of the whole columns in view.
+  bool shownWhole(const CContactEl& contact) const;
   // Input (ContactsInput.cpp).
   void mousePress(QMouseEvent* event);
   void mouseMoveOn(QMouseEvent* event);

@@ -326,6 +326,11 @@ void Contacts::showItem(const CContactEl& contact) {
   else if (c > f + whole - 1) setFirstVisibleColumn(c - whole + 1);
 }
 
+bool Contacts::shownWhole(const CContactEl& contact) const {
+  const qint32 f = FirstVisibleColumn();
+  return contact.Column >= f && contact.Column < f + d_->geometry().wholeColumnCount();
+}
+
 void Contacts::setSelectedItem(const std::shared_ptr<CContactEl>& contact) {
   mv::reportErrors("Contacts", "SelectedItem [Set]", [&] {
     Private& s = *d_;

@@ -144,6 +144,9 @@ bool frmContactProperties::SaveForm() {
 void frmContactProperties::ProcessApply() {
   if (!contact_ || contact_->Index() == 0) return;
   editor_->Save();
+  // The notes go with the fields: browsing on must not drop what was typed on the Notes tab.
+  if (notesChanged_) contact_->setNotes(notes_->toPlainText());
+  notesChanged_ = false;
   if (collection_) collection_->RaiseGoRefresh(contact_->Index());
   contact_->GoAfterEdit();
   editor_->setChanged(false);
@@ -177,7 +180,7 @@ void frmContactProperties::deleteContact() {
 void frmContactProperties::browse(int step) {
   mv::reportErrors("frmContactProperties", "Toolbar1_ButtonClick", [&] {
     if (!contact_ || !collection_) return;
-    if (editor_->Changed()) ProcessApply();
+    if (editor_->Changed() || notesChanged_) ProcessApply();
     const qint32 index = contact_->Index() + step;
     if (index >= 1 && index <= collection_->Count()) setContact(collection_->Item(index));
     UpdateButtons();

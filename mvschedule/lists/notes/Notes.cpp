@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include "platform/ControlSupport.h"
@@ -27,6 +30,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/PromptService.h"
 #include "platform/PropertyBag.h"
+#include "platform/TextBoxes.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -74,6 +78,48 @@ QIcon noteIcon() {
   }
   return icon;
 }
+
+// A list whose rename box keeps its place while items are added. Qt lays every item out again on
+// each insertion while a box is open, and a scroll bar that appears halfway through resizes the view
+// while the items have no places yet: the box, found without a place, was hidden and its rename
+// ended. The box is placed once a layout is whole, and an insertion leaves the layout to the
+// pending one, so adds stay cheap while a rename is open.
+class NoteListView : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+  void doItemsLayout() override {
+    {
+      const QScopedValueRollback<bool> hold(holdEditors_, true);
+      QListWidget::doItemsLayout();
+    }
+    QListWidget::updateEditorGeometries();
+  }
+
+ protected:
+  void rowsInserted(const QModelIndex& parent, int start, int end) override {
+    const QScopedValueRollback<bool> hold(holdEditors_, true);
+    QListWidget::rowsInserted(parent, start, end);
+  }
+  void updateEditorGeometries() override {
+    if (!holdEditors_) QListWidget::updateEditorGeometries();
+  }
+
+ private:
+  bool holdEditors_ = false;
+};
+
+// The rename box takes a text of any length: a long note would otherwise come back from a rename
+// cut at 32,767 characters.
+class NoteRenameDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* box = qobject_cast<QLineEdit*>(editor)) mv::takeAnyLength(box);
+    return editor;
+  }
+};
 
 const char* const kKeys[] = {"AllowInterWindowDrop", "AllowCopy",          "AllowDragFromFile", "AllowDragToFile",
                              "AllowOtherDrops",      "Enabled",            "DefaultDialogModal", "DefaultDialogFloater",
@@ -137,8 +183,9 @@ void Notes::build() {
   notes_->setObjectName(QStringLiteral("NoteCol"));
   connectCollection();
   tempFile_ = std::make_unique<CTempFile>();
-  list_ = new QListWidget(this);
+  list_ = new NoteListView(this);
   list_->setObjectName(QStringLiteral("lvwNotes"));
+  list_->setItemDelegate(new NoteRenameDelegate(list_));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setDragEnabled(false);
@@ -237,6 +284,13 @@ void Notes::selectAddedItem(int row) {
     // and adding notes one by one would cost the square of their number. It is repainted, and
     // scrolled to the current item once the adds are over.
     const QSignalBlocker quiet(list_->selectionModel());
+    if (renameBoxOpen()) {
+      // The item being renamed stays current, so the view stays on its box, which is what the user
+      // is typing into: Qt brings the current item into view while a box is open.
+      list_->selectionModel()->select(list_->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+      list_->viewport()->update();
+      return;
+    }
     list_->setCurrentRow(row);
   }
   list_->viewport()->update();
@@ -271,7 +325,7 @@ void Notes::addListItem(const std::shared_ptr<CNoteEl>& note) {
   mv::reportErrors(kModule, "AddToListView", [&] {
     if (!note) return;
     static const QIcon icon = noteIcon();
-    const QSignalBlocker block(list_);
+    // Not under a signal blocker: a rename the insertion ends must still reach its note.
     auto* item = new QListWidgetItem(icon, note->Text());
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     list_->addItem(item);
@@ -391,7 +445,8 @@ std::shared_ptr<CNoteEl> Notes::SelectedItem() const {
 void Notes::setSelectedItem(const std::shared_ptr<CNoteEl>& note) {
   mv::reportErrors(kModule, "SelectedItem", [&] {
     const qint32 index = note && note->Parent() == notes_ ? note->Index() : 0;
-    const QSignalBlocker block(list_);
+    // Not under a signal blocker: moving the current item ends an open rename, which must reach
+    // its note.
     if (index < 1 || index > list_->count()) {
       list_->clearSelection();
       list_->setCurrentItem(nullptr);

@@ -316,8 +316,14 @@ void ScheduleSummary::takeOverSchedule() {
     schedule_->setScheduleIncrement(static_cast<ScheduleIncrementConstants>(subIncrement_));
   columns_.minDate = std::floor(schedule_->MinDate());
   columns_.maxDate = std::floor(schedule_->MaxDate());
-  const std::optional<double> start = mv::model::readDateText(schedule_->StartTime());
-  columns_.startMinutes = start ? static_cast<qint32>(std::nearbyint(mv::model::timePart(*start) * 1440)) : 0;
+  // Every selection setter takes the schedule over: its start time text is parsed only when it
+  // changed.
+  const QString startText = schedule_->StartTime();
+  if (startText != startTimeText_) {
+    const std::optional<double> start = mv::model::readDateText(startText);
+    columns_.startMinutes = start ? static_cast<qint32>(std::nearbyint(mv::model::timePart(*start) * 1440)) : 0;
+    startTimeText_ = startText;
+  }
   columns_.dayLength = schedule_->DayLength();
 }
 

@@ -184,6 +184,9 @@ class ScheduleSummary : public QWidget {
   // Selection (ScheduleSummarySelection.cpp).
   void holdColumns() const;
   void setLeftColumn(qint32 column);
+  // The left bar at a date and a time of day (minutes; 24:00 and on for a day that ends at
+  // midnight), reading back as that moment on a day boundary.
+  void placeLeftBar(double date, qint32 minutes);
   void setRightColumn(qint32 column);
   void raiseSelectionChanged();
   void repaintSelection(qint32 oldLeft, qint32 oldRight);
@@ -211,6 +214,8 @@ class ScheduleSummary : public QWidget {
   QImage image_;
   QPointer<Schedule> schedule_;
   SummaryColumns columns_;
+  // The schedule's StartTime text that columns_.startMinutes was read from.
+  QString startTimeText_;
 
   bool enabled_ = true;
   bool locked_ = false;

@@ -21,6 +21,10 @@ constexpr double kNoDate = -3;
 
 qint32 minutesOf(double time) { return static_cast<qint32>(std::nearbyint(mv::model::timePart(time) * 1440)); }
 
+// A time the left bar is set to: 1.0 is 24:00, the end of a day that ends at midnight, as the bar
+// reads it.
+qint32 barMinutes(double time) { return time == 1.0 ? 1440 : minutesOf(time); }
+
 }  // namespace
 
 void ScheduleSummary::holdColumns() const {
@@ -42,6 +46,14 @@ void ScheduleSummary::setLeftColumn(qint32 column) {
   if (column != leftCol_) leftUp_ = column > leftCol_;
   leftCol_ = column;
   if (rightCol_ <= column) setRightColumn(column + 1);
+}
+
+void ScheduleSummary::placeLeftBar(double date, qint32 minutes) {
+  setLeftColumn(columns_.columnOf(date, minutes));
+  // A bar on a day boundary reads as the end of the day before or the start of its day: as the
+  // moment it was set to, not by the way it happened to move.
+  if (leftCol_ % columns_.minorPerDay() == 0)
+    leftUp_ = leftCol_ > 0 && minutes - columns_.startMinutes >= columns_.dayLength * 60;
 }
 
 void ScheduleSummary::setRightColumn(qint32 column) {
@@ -99,7 +111,7 @@ void ScheduleSummary::setSelectBarDate(double value) {
     if (!schedule_) return;
     takeOverSchedule();
     const qint32 oldLeft = leftCol_, oldRight = rightCol_;
-    setLeftColumn(columns_.columnOf(std::floor(value), minutesOf(SelectBarTime()) + (SelectBarTime() >= 1.0 ? 1440 : 0)));
+    placeLeftBar(std::floor(value), barMinutes(SelectBarTime()));
     if (!updating_) {
       repaintSelection(oldLeft, oldRight);
       raiseSelectionChanged();
@@ -113,7 +125,7 @@ void ScheduleSummary::setSelectBarTime(double value) {
     if (!schedule_) return;
     takeOverSchedule();
     const qint32 oldLeft = leftCol_, oldRight = rightCol_;
-    setLeftColumn(columns_.columnOf(SelectBarDate(), minutesOf(value)));
+    placeLeftBar(SelectBarDate(), barMinutes(value));
     if (!updating_) {
       repaintSelection(oldLeft, oldRight);
       raiseSelectionChanged();
@@ -131,23 +143,21 @@ void ScheduleSummary::setSelectBarLength(qint32 value) {
     const qint32 sub = std::max(1, subIncrement_);
     const qint32 length = std::max(value, sub);
     const qint32 hiddenPerNight = (24 - columns_.dayLength) * 60 / sub;
-    qint32 n = length / sub;
-    // Counted from the start of the left bar's column, as the length is read. A span that ends at
-    // midnight crosses no night: its hidden hours lie after it.
-    const qint64 from = columns_.minutesOfColumn(leftCol_);
-    const qint64 end = from + length;
-    const qint64 crossed = (end - 1) / 1440;
-    n -= static_cast<qint32>(hiddenPerNight * crossed);
-    setRightColumn(leftCol_ + n);
+    // Minutes from midnight of MinDate, counted from the start of the left bar's column, as the
+    // length is read. Night k lies between the end of day k and the start of day k + 1, before or
+    // after midnight as the day's hours fall: a span passes it only when it reaches that start, and
+    // one that ends inside it runs on into the next day by its shown minutes.
     const qint32 perDay = columns_.minorPerDay();
-    if (rightCol_ > 0 && rightCol_ % perDay == 0) {
-      // A bar on a day boundary reads as the end of one day or the start of the next, whichever
-      // way it last moved; it reads as the one nearer the span's end, wherever it came from.
-      const qint64 days = rightCol_ / perDay - leftCol_ / perDay;
-      const qint64 dayEnd = (days - 1) * 1440 + columns_.startMinutes + qint64(columns_.dayLength) * 60;
-      const qint64 nextStart = days * 1440 + columns_.startMinutes;
-      rightUp_ = std::abs(end - dayEnd) <= std::abs(end - nextStart);
-    }
+    const qint64 start = columns_.startMinutes;
+    const qint64 firstDay = leftCol_ / perDay;
+    const qint64 from = firstDay * 1440 + columns_.minutesOfColumn(leftCol_);
+    const qint64 end = from + length;
+    const qint64 lastDay = std::max(firstDay, (end - start) / 1440);
+    const qint32 n = length / sub - static_cast<qint32>(hiddenPerNight * (lastDay - firstDay));
+    setRightColumn(leftCol_ + n);
+    // On a day boundary the bar reads as the start of the day the span reaches, or as the end of
+    // the day before.
+    if (rightCol_ > 0 && rightCol_ % perDay == 0) rightUp_ = end < (rightCol_ / perDay) * 1440 + start;
     if (!updating_) {
       repaintSelection(oldLeft, oldRight);
       raiseSelectionChanged();

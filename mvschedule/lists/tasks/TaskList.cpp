@@ -19,6 +19,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 #include "platform/PropertyBag.h"
+#include "platform/TextBoxes.h"
 
 TaskList::Private::Private(TaskList& list)
     : q(list), columns(std::make_unique<CTaskColumnCol>()), tasks(std::make_unique<CTaskCol>()) {}
@@ -41,10 +42,13 @@ TaskList::TaskList(QWidget* parent) : QWidget(parent), d_(std::make_unique<Priva
   d.txtBox = new QLineEdit(d.canvas);
   d.txtBox->setObjectName(QStringLiteral("txtBox"));
   d.txtBox->setFrame(false);
+  mv::takeAnyLength(d.txtBox);
   d.txtBox->hide();
   d.dtPicker = new QDateTimeEdit(d.canvas);
   d.dtPicker->setObjectName(QStringLiteral("DTPicker1"));
   d.dtPicker->setCalendarPopup(true);
+  // Every date a cell can hold, those before 1753 included.
+  d.dtPicker->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
   d.dtPicker->hide();
   for (QWidget* editor : {static_cast<QWidget*>(d.txtBox), static_cast<QWidget*>(d.dtPicker)})
     editor->installEventFilter(this);

@@ -527,6 +527,7 @@ void TaskList::EditCell(qint32 lColumn, qint32 lRow) {
       d.txtBox->setPalette(palette);
       d.txtBox->setGeometry(left, top + 2, width, RowHeight() - 4);
       d.txtBox->setText(text);
+      d.editorText = text;
       d.txtBox->show();
       d.isEditing = true;
       d.txtBox->selectAll();
@@ -580,7 +581,10 @@ void TaskList::Private::SaveData() {
       }
       currentRow = row;
       const qint32 columnIndex = currentColumn;
-      task->TaskItems()->Item(columnIndex)->setText(value);
+      const auto cell = task->TaskItems()->Item(columnIndex);
+      // A text box left as it opened writes nothing: the cell keeps its text as it stands.
+      if (col->ColumnType() == ctText && value == editorText) value = cell->Text();
+      else cell->setText(value);
       q.Refresh();
       emit q.AfterCellEdit(columnIndex, row, value);
     } else if (currentRow == 0 && addItem->TaskItems()) {

@@ -46,9 +46,12 @@ void CCategoryCol::setName(const QString& name) {
   emit GoRefresh();
 }
 
+mv::MvError CCategoryCol::maxCountError() {
+  return mv::MvError::plain(QStringLiteral("The maximum number of categories is %1!").arg(kMaxCategoryCount));
+}
+
 CCategoryCol::ElementPtr CCategoryCol::Add(const QString& sName, quint32 lColor) {
-  if (Count() >= kMaxCategoryCount)
-    throw mv::MvError::plain(QStringLiteral("The maximum number of categories is %1!").arg(kMaxCategoryCount));
+  if (Count() >= kMaxCategoryCount) throw maxCountError();
   const QString name = mv::detail::checkedResourceName(sName);
   auto category = std::make_shared<CCategoryEl>();
   category->setParent(this);
@@ -101,6 +104,7 @@ void CCategoryCol::setIndex(const QVariant& Key, qint32 value) {
 
 CCategoryCol::ElementPtr CCategoryCol::Rename(const QVariant& Key, const QString& NewName) {
   const qint32 position = categories_.renamePosition(Key, NewName);
+  mv::detail::checkSavableName(NewName);
   if (position == 0) return nullptr;
   return mv::reportErrors(kModule, "Rename", ElementPtr(), [&] {
     ElementPtr category = categories_.list.at(position);

@@ -7,6 +7,7 @@
 #include "mvschedule/model/resources/CCategoryEl.h"
 #include "mvschedule/model/resources/ResourceList.h"
 #include "mvschedule/model/xml/XmlList.h"
+#include "platform/MvError.h"
 
 class XmlElement;
 
@@ -35,9 +36,10 @@ class CCategoryCol : public QObject, public mv::detail::ListSlot {
   // Text 309 ("Categories") at creation; a change raises GoRefresh (never suppressed).
   QString Name() const { return name_; }
   void setName(const QString& name);
-  // Trims the name (410 empty, 411 numeric, raised); duplicates accepted. Appends a category of
-  // that colour, marks it and the collection dirty, raises CatAdded unless suppressed.
-  // Past kMaxCategoryCount categories, raises "The maximum number of categories is 4096!".
+  // Trims the name (410 empty, 411 numeric, a character XML cannot hold: raised as the Name
+  // setter raises them); duplicates accepted. Appends a category of that colour, marks it and the
+  // collection dirty, raises CatAdded unless suppressed. Past kMaxCategoryCount categories,
+  // raises "The maximum number of categories is 4096!".
   ElementPtr Add(const QString& sName, quint32 lColor);
   // Unless SuppressEvents, removes the categories one by one; then an empty list.
   void Clear();
@@ -50,14 +52,17 @@ class CCategoryCol : public QObject, public mv::detail::ListSlot {
   qint32 Index(const QVariant& Key) const;
   // Moves the category the key names to position value (a bad position shows the box).
   void setIndex(const QVariant& Key, qint32 value);
-  // Renames the category the key names (410/411 raised; the setter's failures in the box);
-  // nullptr when the key names none. Returns the renamed category.
+  // Renames the category the key names (410, 411 and a character XML cannot hold raised; the
+  // setter's other failures in the box); nullptr when the key names none. Returns the renamed
+  // category.
   ElementPtr Rename(const QVariant& Key, const QString& NewName);
   // By position or name (a bad key shows the box); parent cleared, IsDirty, CatRemoved unless
   // suppressed, NewIndex 0.
   void Remove(const QVariant& Key);
 
   // Library only.
+  // What Add raises past kMaxCategoryCount.
+  static mv::MvError maxCountError();
   bool SuppressEvents() const { return suppressEvents_; }
   void setSuppressEvents(bool suppress) { suppressEvents_ = suppress; }
   // Puts an existing category at a position (0 appends; beyond Count + 1 raises error 9) and

@@ -26,8 +26,9 @@ class CCategoryEl final : public mv::detail::ListSlot {
   void setColor(quint32 color);
   bool IsDirty() const { return isDirty_; }
   void setIsDirty(bool dirty) { isDirty_ = dirty; }
-  // Trimmed of spaces; empty raises 0x8004019A (410), numeric 0x8004019B (411). A change sets
-  // IsDirty and raises the parent's GoRefresh.
+  // Trimmed of spaces; empty raises 0x8004019A (410), numeric 0x8004019B (411), a character XML
+  // cannot hold (a control character but tab, CR and LF; an unpaired surrogate; U+FFFE, U+FFFF)
+  // 0x80040000 naming it. A change sets IsDirty and raises the parent's GoRefresh.
   QString Name() const { return name_; }
   void setName(const QString& name);
 

@@ -96,6 +96,7 @@ CProviderCol::ElementPtr CProviderCol::Item(const QVariant& Key) const {
 
 CProviderCol::ElementPtr CProviderCol::Rename(const QVariant& Key, const QString& NewName) {
   const qint32 position = providers_.renamePosition(Key, NewName);
+  mv::detail::checkSavableName(NewName);
   if (position == 0) return nullptr;
   return mv::reportErrors(kModule, "Rename", ElementPtr(), [&] {
     ElementPtr provider = providers_.list.at(position);

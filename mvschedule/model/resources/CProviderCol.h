@@ -35,9 +35,9 @@ class CProviderCol : public QObject {
   // Text 344 ("Providers") at creation; a change raises GoRefresh.
   QString Name() const { return name_; }
   void setName(const QString& name);
-  // Trims the name (410 empty, 411 numeric, raised); duplicates accepted. Places the provider
-  // at lIndex (0 appends; a bad position shows the box and gives nullptr). ItemAdded unless
-  // SuppressEvents.
+  // Trims the name (410 empty, 411 numeric, a character XML cannot hold: raised as the Name
+  // setter raises them); duplicates accepted. Places the provider at lIndex (0 appends; a bad
+  // position shows the box and gives nullptr). ItemAdded unless SuppressEvents.
   ElementPtr Add(const QString& sName, quint32 lColor = 0xFF0000, qint32 lId = 0, qint32 lIndex = 0);
   // Heading of the scheduled bar: text 344 at creation. No event.
   QString CaptionScheduled() const { return captionScheduled_; }
@@ -52,8 +52,9 @@ class CProviderCol : public QObject {
   // By position (a bad one shows the box with "Index: "), nullptr for an empty text, else by
   // name (error 9 when no provider has it).
   ElementPtr Item(const QVariant& Key) const;
-  // Renames the provider the key names (410/411 raised, the setter's failures in the box);
-  // nullptr when the key names none. Returns the renamed provider.
+  // Renames the provider the key names (410, 411 and a character XML cannot hold raised, the
+  // setter's other failures in the box); nullptr when the key names none. Returns the renamed
+  // provider.
   ElementPtr Rename(const QVariant& Key, const QString& NewName);
   // A numeric key in 1..Count as itself, else 0; a name its first position, else 0.
   qint32 Index(const QVariant& Key) const;

@@ -41,7 +41,9 @@ class CProviderEl final : public mv::detail::ListSlot, public ExtraFieldOwner {
   void setItemData(qint32 itemData) { itemData_ = itemData; }
   // Position in the parent's list; 0 without parent or when not in it (also after removal).
   qint32 Index() const;
-  // Trimmed of spaces; empty raises 0x8004019A (410), numeric 0x8004019B (411); marks dirty.
+  // Trimmed of spaces; empty raises 0x8004019A (410), numeric 0x8004019B (411), a character XML
+  // cannot hold (a control character but tab, CR and LF; an unpaired surrogate; U+FFFE, U+FFFF)
+  // 0x80040000 naming it; marks dirty.
   QString Name() const { return name_; }
   void setName(const QString& name);
 

@@ -114,6 +114,7 @@ void CRoomCol::setIndex(const QVariant& Key, qint32 value) {
 
 CRoomCol::ElementPtr CRoomCol::Rename(const QVariant& Key, const QString& NewName) {
   const qint32 position = rooms_.renamePosition(Key, NewName);
+  mv::detail::checkSavableName(NewName);
   if (position == 0) return nullptr;
   if (rooms_.nameTakenByOther(mv::detail::trimSpaces(NewName), position)) throw ResError(412);
   return mv::reportErrors(kModule, "Rename", ElementPtr(), [&] {

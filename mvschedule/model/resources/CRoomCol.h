@@ -41,8 +41,9 @@ class CRoomCol : public QObject {
   // lIndex after Add when above 0, else Count; 0 at creation and after Remove.
   qint32 NewIndex() const { return newIndex_; }
   // Adds a room at lIndex (0 appends). Raised to the caller: 0x800401A3 (419) at 4096 rooms,
-  // 0x8004019A (410) empty, 0x8004019B (411) numeric, 0x8004019C (412) a name in use. A bad
-  // position shows the box and gives nullptr. ItemAdded unless suppressed, then Refresh.
+  // 0x8004019A (410) empty, 0x8004019B (411) numeric, 0x8004019C (412) a name in use, the Name
+  // setter's error for a character XML cannot hold. A bad position shows the box and gives
+  // nullptr. ItemAdded unless suppressed, then Refresh.
   ElementPtr Add(const QString& sName, qint32 lIndex = 0);
   // Unless SuppressEvents, removes the rooms one by one; then an empty list.
   void Clear();
@@ -52,9 +53,9 @@ class CRoomCol : public QObject {
   qint32 Index(const QVariant& Key) const;
   // Moves the room the key names to position value (a bad position shows the box).
   void setIndex(const QVariant& Key, qint32 value);
-  // Renames the room the key names: NewName exactly empty raises 410, numeric 411, a name
-  // another room has 412; the Name setter's failures show the box. nullptr when the key names
-  // no room. Then ReCalcLines.
+  // Renames the room the key names: NewName exactly empty raises 410, numeric 411, a character
+  // XML cannot hold the Name setter's error, a name another room has 412; the Name setter's
+  // other failures show the box. nullptr when the key names no room. Then ReCalcLines.
   ElementPtr Rename(const QVariant& Key, const QString& NewName);
   // By position (a bad one shows the box with "Key: "), nullptr for an empty text, else by name
   // (error 9 when no room has it).

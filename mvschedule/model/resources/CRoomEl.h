@@ -31,8 +31,10 @@ class CRoomEl final : public mv::detail::ListSlot, public ExtraFieldOwner {
   void setItemData(qint32 itemData) { itemData_ = itemData; }
   // Position in the parent's list; 0 without parent or when not in it.
   qint32 Index() const;
-  // Trimmed of spaces; empty raises 0x8004019A (410), numeric 0x8004019B (411); marks the room
-  // dirty. Tests no uniqueness: a room in a collection is renamed through CRoomCol::Rename.
+  // Trimmed of spaces; empty raises 0x8004019A (410), numeric 0x8004019B (411), a character XML
+  // cannot hold (a control character but tab, CR and LF; an unpaired surrogate; U+FFFE, U+FFFF)
+  // 0x80040000 naming it; marks the room dirty. Tests no uniqueness: a room in a collection is
+  // renamed through CRoomCol::Rename.
   QString Name() const { return name_; }
   void setName(const QString& name);
 

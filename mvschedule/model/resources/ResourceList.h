@@ -7,8 +7,10 @@
 #include "mvschedule/model/common/ElementList.h"
 #include "mvschedule/model/common/ModelSupport.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/model/xml/XmlChars.h"
 #include "mvschedule/model/xml/XmlElement.h"
 #include "platform/ErrorBox.h"
+#include "platform/MvError.h"
 
 namespace mv::detail {
 
@@ -20,11 +22,22 @@ inline QString trimSpaces(const QString& text) {
   return text.mid(first, last - first);
 }
 
-// The name rules of rooms, providers and categories: trimmed, not empty (410), not numeric (411).
+// Names are saved in XML: one holding a character XML cannot carry would come back as another
+// name, or as none, so it is refused when it is set.
+inline void checkSavableName(const QString& name) {
+  if (const std::optional<char32_t> c = mv::xml::firstCharacterXmlCannotHold(name)) {
+    const QString code = QString::number(static_cast<uint>(*c), 16).toUpper().rightJustified(4, u'0');
+    throw MvError::plain(QStringLiteral("The name can not hold the character U+%1.").arg(code));
+  }
+}
+
+// The name rules of rooms, providers and categories: trimmed, not empty (410), not numeric (411),
+// savable as it is.
 inline QString checkedResourceName(const QString& name) {
   const QString trimmed = trimSpaces(name);
   if (trimmed.isEmpty()) throw ResError(410);
   if (mv::model::isNumericText(trimmed)) throw ResError(411);
+  checkSavableName(trimmed);
   return trimmed;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QByteArrayView>
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "mvschedule/model/xml/XmlParse.h"
 #include "platform/MvError.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -431,10 +431,8 @@ void XmlDoc::Clear() {
 
 void XmlDoc::Save(const QString& fileName) const {
   const QByteArray bytes = serialize();
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw mv::MvError::plain(
-        QStringLiteral("The file \"%1\" could not be written: %2").arg(fileName, file.errorString()));
+  mv::files::Folder::holding(fileName).save(mv::files::Folder::nameOf(fileName), true,
+                                            [&](QIODevice& out) { return out.write(bytes) == bytes.size(); });
 }
 
 QByteArray XmlDoc::readFile(const QString& fileName) {

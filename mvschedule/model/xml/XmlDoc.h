@@ -67,8 +67,9 @@ class XmlDoc {
   QString XML() const;
   // Empties the document: back to an unnamed root element alone.
   void Clear();
-  // Writes XML() to the file in UTF-8, replacing it atomically: on any failure (mv::MvError)
-  // the old file stays as it was.
+  // Writes XML() to the file in UTF-8, private (0600) and replacing it atomically: on any failure
+  // (mv::MvError naming the file and why) the old file stays as it was. A name that is no plain
+  // file (a link, a pipe, a device) is refused and left as it is.
   void Save(const QString& fileName) const;
   // Replaces the whole tree with the document read from the file, or from xmlText when fileName
   // is empty. Throws mv::MvError when the file cannot be opened (number 53) or the input is no

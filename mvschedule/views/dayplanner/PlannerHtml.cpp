@@ -6,7 +6,6 @@
 
 #include "mvschedule/grid/surface/html/CHTMLExport.h"
 #include "mvschedule/grid/surface/html/CHTMLParameters.h"
-#include "mvschedule/grid/surface/html/HtmlFiles.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/views/dayplanner/ScheduleList.h"
 #include "platform/BusyPointer.h"
@@ -14,6 +13,7 @@
 #include "platform/MvError.h"
 #include "platform/OleDate.h"
 #include "platform/PromptService.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ bool ScheduleList::ExportHTML(const CHTMLParameters& parameters, qint32 textDisp
   return mv::reportErrors("CHTMLExportList", "Build", false, [&] {
     // Opened once: the day changes reach host handlers between the pages, and one may swap the
     // folder for a link; the pages go on into the folder opened here.
-    const mv::html::ExportFolder folder(parameters.FileName());
+    const mv::files::Folder folder(parameters.FileName());
     // Nothing is written over without Overwrite, and nothing that is no plain file (a link, a
     // folder) is replaced at all: a refusal says why before anything is written. Each name is
     // checked again right before it is written, since a handler may plant a link under it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "mvschedule/editors/recurrence/frmRecurrence.h"
 #include "mvschedule/editors/tests/dialogkit/DialogFixture.h"
 #include "mvschedule/model/recurrence/CRecurrence.h"
+#include "mvschedule/model/tests/support/QtPrinters.h"
 
 namespace {
 
@@ -61,6 +63,75 @@ TEST_F(RecurrenceDialogTest, AnInvalidPatternKeepsTheDialogOpenWithText742) {
   ASSERT_NE(pattern, nullptr);
   EXPECT_EQ(pattern->RecurrenceInterval(), ricWeekly);
   EXPECT_TRUE(pattern->RecurrenceWeek()->IsValid());
+}
+
+// Patterns that repeat nothing were accepted: the appointment was marked as repeating and stood
+// alone. Each is refused with the field that says so, which gets the focus; the dialog stays open.
+TEST_F(RecurrenceDialogTest, APatternThatRepeatsNothingIsRefusedNamingItsField) {
+  const auto type = [](frmRecurrence& dialog, const char* box, const QString& text) {
+    auto* target = child<QLineEdit>(dialog, box);
+    target->setFocus();
+    target->selectAll();
+    QTest::keyClicks(target, text);
+  };
+  const auto endBy = [](frmRecurrence& dialog, QDate date) {
+    child<QRadioButton>(dialog, "optRangeEnd2")->click();
+    child<QDateEdit>(dialog, "dtpRangeEnd")->setDate(date);
+  };
+  struct Case {
+    const char* input;
+    std::function<void(frmRecurrence&)> enter;
+    const char* field;  // named in the message, after text 742
+    const char* focus;
+  };
+  // The appointment is on Monday 11 March 2024, where the pattern starts.
+  const Case cases[] = {
+      {"End after 0", [&](frmRecurrence& d) { type(d, "txtRangeOccurences", "0"); }, "End after 0 occurences",
+       "txtRangeOccurences"},
+      {"End after -3", [&](frmRecurrence& d) { type(d, "txtRangeOccurences", "-3"); }, "End after -3 occurences",
+       "txtRangeOccurences"},
+      {"End after 1, the appointment itself", [&](frmRecurrence& d) { type(d, "txtRangeOccurences", "1"); },
+       "End after 1 occurences", "txtRangeOccurences"},
+      {"monthly, day 45",
+       [&](frmRecurrence& d) {
+         child<QRadioButton>(d, "optMasterInterval2")->click();
+         type(d, "txtMonthDayIndex", "45");
+       },
+       "Day 45 of every 1 month(s)", "txtMonthDayIndex"},
+      {"an end picked before the start", [&](frmRecurrence& d) { endBy(d, QDate(2024, 3, 1)); }, "End by 1 Mar 2024",
+       "dtpRangeEnd"},
+      {"every 999 days, ending before the second",
+       [&](frmRecurrence& d) {
+         type(d, "txtDayInterval", "999");
+         endBy(d, QDate(2024, 12, 31));
+       },
+       "End by 31 Dec 2024", "dtpRangeEnd"},
+      {"the 31st of every 12 months from a February",
+       [&](frmRecurrence& d) {
+         child<QDateEdit>(d, "dtpRangeStart")->setDate(QDate(2025, 2, 1));
+         child<QRadioButton>(d, "optMasterInterval2")->click();
+         type(d, "txtMonthDayIndex", "30");
+         type(d, "txtMonthInterval0", "12");
+       },
+       "Day 30 of every 12 month(s)", "txtMonthDayIndex"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const int before = prompt_.messageCount();
+    auto pattern = edit(nullptr, [&](frmRecurrence& dialog) {
+      c.enter(dialog);
+      QTest::mouseClick(child<QPushButton>(dialog, "cmdButton0"), Qt::LeftButton);
+      EXPECT_TRUE(dialog.isVisible());
+      EXPECT_FALSE(dialog.Result().isAccepted());
+      EXPECT_EQ(prompt_.messageCount(), before + 1);
+      EXPECT_EQ(prompt_.lastMessage().text,
+                QStringLiteral("This is not a valid recurrence pattern!\r\n\r\n") + QLatin1String(c.field));
+      EXPECT_EQ(prompt_.lastMessage().title, QStringLiteral("Error!"));
+      EXPECT_EQ(dialog.focusWidget(), child<QWidget>(dialog, c.focus));
+      QTest::mouseClick(child<QPushButton>(dialog, "cmdButton1"), Qt::LeftButton);
+    });
+    EXPECT_EQ(pattern, nullptr);
+  }
 }
 
 TEST_F(RecurrenceDialogTest, TheDialogShowsTheEditorsTimesAndStartsThePatternOnItsDate) {

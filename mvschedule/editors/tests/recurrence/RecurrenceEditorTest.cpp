@@ -184,9 +184,14 @@ TEST_F(RecurrenceEditorTest, AStartAfterTheEndMovesTheEndAYearOnAndThePickerShow
   EXPECT_EQ(mv::OleDate::toDate(pattern().StartDate()), QDate(2025, 6, 1));
   EXPECT_EQ(mv::OleDate::toDate(pattern().EndDate()), QDate(2026, 6, 1));
   EXPECT_EQ(child<QDateEdit>("dtpRangeEnd")->date(), QDate(2026, 6, 1));
-  // An end picked before the start is put a year after the start.
+  // An end picked before the start stays in the picker for the user to go on editing; the pattern
+  // keeps its end, which is never before its start.
   child<QDateEdit>("dtpRangeEnd")->setDate(QDate(2025, 1, 1));
-  EXPECT_EQ(child<QDateEdit>("dtpRangeEnd")->date(), QDate(2026, 6, 1));
+  EXPECT_EQ(child<QDateEdit>("dtpRangeEnd")->date(), QDate(2025, 1, 1));
+  EXPECT_EQ(mv::OleDate::toDate(pattern().EndDate()), QDate(2026, 6, 1));
+  // Once the start is moved before it, it is the pattern's end.
+  child<QDateEdit>("dtpRangeStart")->setDate(QDate(2024, 12, 1));
+  EXPECT_EQ(mv::OleDate::toDate(pattern().EndDate()), QDate(2025, 1, 1));
 }
 
 TEST_F(RecurrenceEditorTest, TheHeaderShowsTheItemsTimesInTheTimeFormat) {

@@ -184,6 +184,10 @@ void BackgroundPainter::DrawGridLinesTimeLeft(QPainter& painter) {
       const qint32 y = b.top + k * b.rowH;
       line(painter, {b.left, y}, {b.left + b.width, y});
     }
+    // On paper the last slot's line under it lies past the picture: its last row of pixels is the
+    // closing line instead, as its last column is (and as in the views with time across).
+    if (const std::optional<qint32> bottom = paint::printedBottom(d_, b.lower - 1))
+      line(painter, {b.left, *bottom - 1}, {b.left + b.width, *bottom - 1});
     // Between columns a white double line on screen; a plain line on paper and at the left edge.
     paint::setFill(painter, paint::color(d_, kWhite));
     for (qint32 i = 0; i < nCols; ++i) {

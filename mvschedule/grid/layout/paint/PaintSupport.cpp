@@ -34,6 +34,15 @@ qint32 printedRight(const ScheduleContext& d, qint32 right) {
   return std::min(right, stretch.x() + stretch.width());
 }
 
+std::optional<qint32> printedBottom(const ScheduleContext& d, qint32 bottom) {
+  if (!d.printing()) return std::nullopt;
+  const QRect& stretch = d.state.layout.PrintStretch;
+  if (stretch.isEmpty()) return bottom;
+  const qint32 end = stretch.y() + stretch.height();
+  if (end > bottom) return std::nullopt;
+  return end;
+}
+
 qint64 floorDiv(qint64 a, qint64 b) {
   if (b == 0) return 0;
   const qint64 q = a / b;

@@ -59,6 +59,10 @@ void run(ScheduleContext& d, const char* procedure, F&& body) {
 // while one prints: the stretch's last column then carries the closing line, as the grid's last
 // column does on screen, also where the grid goes on after the stretch.
 qint32 printedRight(const ScheduleContext& d, qint32 right);
+// Where the printed picture ends at the bottom (exclusive) while one prints, when that lies on
+// this surface at or above `bottom`: the printed stretch's end, or `bottom` while the control
+// prints in one piece. Nothing on screen, or when the stretch goes on below.
+std::optional<qint32> printedBottom(const ScheduleContext& d, qint32 bottom);
 
 // Whole minutes of a time of day, and a floor division: slots before the first visible one are
 // negative, never slot 0.

@@ -142,6 +142,11 @@ std::optional<PlacedItem> TimeLeftLayout::place(CScheduleEl& item, bool fullPass
   if (rowsLeft < p.top + p.height - header_ - band_ - 1) {
     p.height = header_ + band_ + rowsLeft - p.top;
     p.cutBottom = true;
+  } else if (d_.printing()) {
+    // On paper the box is closed by the picture's closing line, not left open at its edge; it
+    // is cut only when it runs on past the stretch, not when it ends with it.
+    if (p.top + p.height - 1 > clip_.bottom) p.cutBottom = true;
+    if (p.top + p.height > clip_.bottom) p.height = clip_.bottom - p.top;
   } else if (p.top + p.height > clip_.bottom) {
     p.cutBottom = true;
   }

@@ -5,14 +5,13 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QLocale>
-#include <QSaveFile>
 #include <QTime>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "mvschedule/grid/surface/html/CHTMLExport.h"
 #include "mvschedule/grid/surface/html/CHTMLParameters.h"
-#include "mvschedule/grid/surface/html/HtmlFiles.h"
 #include "mvschedule/grid/surface/html/HtmlGridTable.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/BusyPointer.h"
@@ -20,13 +19,13 @@
 #include "platform/ErrorBox.h"
 #include "platform/MvError.h"
 #include "platform/OleDate.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
-using mv::html::accessError;
-using mv::html::openForReplace;
-using mv::html::Target;
-using mv::html::targetState;
+using mv::files::accessError;
+using mv::files::Folder;
+using mv::files::Target;
 
 constexpr char kModule[] = "CHTMLExportNormal";
 const QString kCrLf = QStringLiteral("\r\n");
@@ -40,22 +39,13 @@ QString lines(std::initializer_list<QString> texts) {
 }
 
 // Replaces the file only once the whole text is written.
-void saveText(const QString& path, const QString& text) {
-  QSaveFile file(path);
-  openForReplace(file);
-  file.write(text.toUtf8());
-  if (!file.commit()) throw accessError(path, file.errorString());
+void saveText(const Folder& folder, const QString& name, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  folder.save(name, true, [&](QIODevice& out) { return out.write(bytes) == bytes.size(); });
 }
 
-void saveImage(const QString& path, const QImage& image) {
-  QSaveFile file(path);
-  openForReplace(file);
-  QImageWriter writer(&file, "bmp");
-  if (!writer.write(image)) {
-    file.cancelWriting();
-    throw accessError(path, writer.errorString());
-  }
-  if (!file.commit()) throw accessError(path, file.errorString());
+void saveImage(const Folder& folder, const QString& name, const QImage& image) {
+  folder.save(name, true, [&](QIODevice& out) { return QImageWriter(&out, "bmp").write(image); });
 }
 
 // With and without a trailing separator the folder is the same one.
@@ -86,11 +76,13 @@ bool CHTMLExportNormal::Build(const CHTMLParameters& parameters) {
     const bool frames = parameters.UseFrames();
     if (parameters.FileName().isEmpty()) throw accessError(QString(), QStringLiteral("no file name"));
 
-    QString mainPath;
+    std::optional<Folder> folder;
+    QString mainName;
     if (frames) {
-      const QDir folder(folderOf(parameters.FileName()));
-      QDir().mkpath(folder.path());
-      mainPath = folder.filePath(QStringLiteral("main.htm"));
+      const QString path = folderOf(parameters.FileName());
+      QDir().mkpath(path);
+      folder.emplace(path);
+      mainName = QStringLiteral("main.htm");
       // main.htm is the export's own page and always replaced; the others only with Overwrite.
       const QStringList names = parameters.Overwrite()
                                     ? QStringList{"top.htm", "main.htm", "bottom.htm", "index.htm", "madewith.bmp",
@@ -98,43 +90,44 @@ bool CHTMLExportNormal::Build(const CHTMLParameters& parameters) {
                                     : QStringList{"main.htm"};
       // Every file is replaced atomically; something that is no file (a folder) cannot be.
       for (const QString& name : names)
-        if (targetState(folder.filePath(name)) == Target::NotAFile) return false;
+        if (folder->state(name) == Target::NotAFile) return false;
       if (parameters.Overwrite()) {
         mv::reportErrors(kModule, "GenerateFramePage",
-                         [&] { saveText(folder.filePath(QStringLiteral("index.htm")), GenerateFramePage()); });
+                         [&] { saveText(*folder, QStringLiteral("index.htm"), GenerateFramePage()); });
         mv::reportErrors(kModule, "GenerateTopFrame", [&] {
-          saveText(folder.filePath(QStringLiteral("top.htm")), GenerateTopFrame(parameters.PageTitle()));
+          saveText(*folder, QStringLiteral("top.htm"), GenerateTopFrame(parameters.PageTitle()));
         });
         mv::reportErrors(kModule, "GenerateBottomFrame",
-                         [&] { saveText(folder.filePath(QStringLiteral("bottom.htm")), GenerateBottomFrame(savedOn)); });
+                         [&] { saveText(*folder, QStringLiteral("bottom.htm"), GenerateBottomFrame(savedOn)); });
         mv::reportErrors(kModule, "GenerateDetailPage", [&] {
-          saveText(folder.filePath(QStringLiteral("details.htm")), GenerateDetailPage(parameters));
+          saveText(*folder, QStringLiteral("details.htm"), GenerateDetailPage(parameters));
         });
-        saveImage(folder.filePath(QStringLiteral("madewith.bmp")), CHTMLExport::FooterPicture());
+        saveImage(*folder, QStringLiteral("madewith.bmp"), CHTMLExport::FooterPicture());
       }
     } else {
-      mainPath = parameters.FileName();
-      const Target target = targetState(mainPath);
+      folder.emplace(Folder::holding(parameters.FileName()));
+      mainName = Folder::nameOf(parameters.FileName());
+      const Target target = folder->state(mainName);
       if (target == Target::NotAFile || (target == Target::File && !parameters.Overwrite())) return false;
     }
 
     mv::BusyPointer busy;
-    QSaveFile file(mainPath);
-    openForReplace(file);
-    const auto put = [&](const QString& text) { file.write(text.toUtf8()); };
-    emit owner_.HTMLStart();
+    folder->save(mainName, true, [&](QIODevice& file) {
+      const auto put = [&](const QString& text) { file.write(text.toUtf8()); };
+      emit owner_.HTMLStart();
 
-    HtmlGridTable table(s, frames);
-    if (!parameters.TableOnly()) {
-      put(pageHeader(frames ? QString() : parameters.PageTitle()) + kCrLf);
-      put(parameters.HTMLHeader() + kCrLf);
-    }
-    table.write(put, [&](qint32 percent) { emit owner_.HTMLPercentDone(percent); });
-    if (!parameters.TableOnly()) {
-      put(parameters.HTMLFooter() + kCrLf);
-      put(pageFooter(savedOn, frames, table.width()) + kCrLf);
-    }
-    if (!file.commit()) throw accessError(mainPath, file.errorString());
+      HtmlGridTable table(s, frames);
+      if (!parameters.TableOnly()) {
+        put(pageHeader(frames ? QString() : parameters.PageTitle()) + kCrLf);
+        put(parameters.HTMLHeader() + kCrLf);
+      }
+      table.write(put, [&](qint32 percent) { emit owner_.HTMLPercentDone(percent); });
+      if (!parameters.TableOnly()) {
+        put(parameters.HTMLFooter() + kCrLf);
+        put(pageFooter(savedOn, frames, table.width()) + kCrLf);
+      }
+      return true;
+    });
     busy.restore();
     emit owner_.HTMLDone();
     return true;

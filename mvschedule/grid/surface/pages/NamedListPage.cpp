@@ -7,6 +7,7 @@
 #include "mvschedule/grid/surface/pages/PageSupport.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/ErrorBox.h"
+#include "platform/PromptService.h"
 
 NamedListPage::NamedListPage(const Texts& texts, QWidget* parent) : SchedulePropertyPage(parent), texts_(texts) {}
 
@@ -77,7 +78,13 @@ void NamedListPage::EnableControls(int selected) {
 
 void NamedListPage::add() {
   mv::reportErrors(texts_.module, "cmdButton_Click", [&] {
-    addEntry(mv::pages::nextFreeName(LoadResString(texts_.stemTextId), entryNames()));
+    const QStringList names = entryNames();
+    // Said as the entry is added: an apply could not give it to the control.
+    if (names.size() >= maxEntries()) {
+      mv::MsgBox(limitText(), mv::pbOKOnly | mv::piExclamation, QStringLiteral("Error!"));
+      return;
+    }
+    addEntry(mv::pages::nextFreeName(LoadResString(texts_.stemTextId), names));
     setChanged(true);
     Redraw();
   });

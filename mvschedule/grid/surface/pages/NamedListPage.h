@@ -10,7 +10,8 @@ class QToolButton;
 
 // What the rooms and categories pages share: a list of names with Add, Edit or Rename, Remove and
 // the two move buttons, over the page's working copy of the control's collection. Every button
-// ends by redrawing the list, except a rename that is refused.
+// ends by redrawing the list, except a rename or an add that is refused. Add refuses, with a
+// warning, an entry past what the control's collection holds.
 class NamedListPage : public SchedulePropertyPage {
   Q_OBJECT
 
@@ -38,6 +39,9 @@ class NamedListPage : public SchedulePropertyPage {
   virtual void removeEntry(int position) = 0;
   // Swaps the entries at two neighbouring positions.
   virtual void swapEntries(int first, int second) = 0;
+  // The most entries the control's collection holds, and the warning of an Add past them.
+  virtual qint32 maxEntries() const = 0;
+  virtual QString limitText() const = 0;
   // The buttons follow the selection (-1: none).
   virtual void EnableControls(int selected);
 

@@ -2,8 +2,10 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QSet>
 
 #include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/model/common/FoldedKey.h"
 #include "mvschedule/model/common/ModelSupport.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/ColorRef.h"
@@ -19,9 +21,13 @@ bool holds(const QStringList& names, const QString& name) { return names.contain
 }  // namespace
 
 QString nextFreeName(const QString& stem, const QStringList& taken) {
+  QSet<FoldedKey> names;
+  names.reserve(taken.size());
+  for (const QString& name : taken) names.insert(FoldedKey(name));
+  // Of taken.size() + 1 numbers one is free.
   for (qint64 n = 1;; ++n) {
     const QString name = stem + QString::number(n);
-    if (!holds(taken, name)) return name;
+    if (!names.contains(FoldedKey(name))) return name;
   }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <optional>
+
+#include "platform/ErrorBox.h"
 
 class Schedule;
 class QLabel;
@@ -14,7 +17,8 @@ class QLabel;
 namespace mv::pages {
 
 // Stem followed by the smallest number from 1 that gives a name `taken` does not hold (without
-// regard to case), with no space between: "Room3" after "Room1" and "Room2".
+// regard to case), with no space between: "Room3" after "Room1" and "Room2". Time linear in the
+// names taken.
 QString nextFreeName(const QString& stem, const QStringList& taken);
 
 // Asks for a new name (text 500, the title, the current name as the default), trimmed. Nothing
@@ -50,6 +54,28 @@ QLabel* header(const QString& caption, const QString& name, QWidget* parent);
 
 // An engraved line across a page.
 QFrame* separator(const QString& name, QWidget* parent);
+
+// Runs `replace`, which rebuilds one control's collection from a page's working copy. When it
+// fails, the collection holds its former elements again (the same objects, in order, put back
+// without events) before the failure goes on: an apply is all or nothing for a control.
+template <class Collection, class Replace>
+void replaceOrRestore(Collection& collection, Replace&& replace) {
+  const QList<typename Collection::ElementPtr> before(collection.begin(), collection.end());
+  try {
+    replace();
+  } catch (...) {
+    ignoreErrors([&] {
+      const bool suppressed = collection.SuppressEvents();
+      collection.setSuppressEvents(true);
+      collection.Clear();
+      for (const auto& element : before) collection.AddObject(element);
+      collection.setSuppressEvents(suppressed);
+      // Rooms count the lines of their names again, and tell the control.
+      if constexpr (requires { collection.ReCalcLines(); }) collection.ReCalcLines();
+    });
+    throw;
+  }
+}
 
 // Turns the control's AutoRedraw off for the life of the scope; at its end, however the scope
 // ends, AutoRedraw is switched on (the one repaint of the whole apply) and back to what it was.

@@ -96,12 +96,21 @@ bool pagCategories::ApplyChanges(const QList<Schedule*>& controls) {
       if (!control) continue;
       mv::pages::RedrawPause pause(*control);
       CCategoryCol* categories = control->Categories();
-      categories->setName(txtCategoryName_->text());
-      categories->Clear();
-      for (const auto& working : categories_) {
-        if (auto category = categories->Add(working->Name(), working->Color())) mv::pages::copyData(*working, *category);
+      const QString formerName = categories->Name();
+      try {
+        mv::pages::replaceOrRestore(*categories, [&] {
+          categories->setName(txtCategoryName_->text());
+          categories->Clear();
+          for (const auto& working : categories_) {
+            if (auto category = categories->Add(working->Name(), working->Color()))
+              mv::pages::copyData(*working, *category);
+          }
+          emit control->propertyChanged(QStringLiteral("Categories"));
+        });
+      } catch (...) {
+        mv::ignoreErrors([&] { categories->setName(formerName); });
+        throw;
       }
-      emit control->propertyChanged(QStringLiteral("Categories"));
     }
     setChanged(false);
     return true;
@@ -126,6 +135,10 @@ void pagCategories::renameEntry(int position, const QString& name) { categories_
 void pagCategories::removeEntry(int position) { categories_.removeAt(position); }
 
 void pagCategories::swapEntries(int first, int second) { categories_.swapItemsAt(first, second); }
+
+qint32 pagCategories::maxEntries() const { return CCategoryCol::kMaxCategoryCount; }
+
+QString pagCategories::limitText() const { return CCategoryCol::maxCountError().Description(); }
 
 void pagCategories::EnableControls(int selected) {
   NamedListPage::EnableControls(selected);

@@ -26,7 +26,7 @@ class pagCategories : public NamedListPage {
   void SelectionChanged(const QList<Schedule*>& controls) override;
   // For each control, with its drawing paused: the display name, then its categories cleared and
   // the working ones added in order with their colours and data; the control is told that
-  // Categories changed.
+  // Categories changed. A control where that fails gets its own name and categories back.
   bool ApplyChanges(const QList<Schedule*>& controls) override;
   QSize designSize() const override;
 
@@ -39,6 +39,8 @@ class pagCategories : public NamedListPage {
   void removeEntry(int position) override;
   void swapEntries(int first, int second) override;
   void EnableControls(int selected) override;
+  qint32 maxEntries() const override;
+  QString limitText() const override;
 
  private:
   void chooseColor();

@@ -9,6 +9,7 @@
 #include "mvschedule/grid/surface/pages/ElementCopies.h"
 #include "mvschedule/grid/surface/pages/PageSupport.h"
 #include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/text/ResStrings.h"
 #include "platform/ErrorBox.h"
 #include "platform/Numeric.h"
 
@@ -58,11 +59,13 @@ bool pagRooms::ApplyChanges(const QList<Schedule*>& controls) {
       if (!control) continue;
       mv::pages::RedrawPause pause(*control);
       CRoomCol* rooms = control->Rooms();
-      rooms->Clear();
-      for (const auto& working : rooms_) {
-        if (auto room = rooms->Add(working->Name())) mv::pages::copyData(*working, *room);
-      }
-      emit control->propertyChanged(QStringLiteral("Rooms"));
+      mv::pages::replaceOrRestore(*rooms, [&] {
+        rooms->Clear();
+        for (const auto& working : rooms_) {
+          if (auto room = rooms->Add(working->Name())) mv::pages::copyData(*working, *room);
+        }
+        emit control->propertyChanged(QStringLiteral("Rooms"));
+      });
     }
     setChanged(false);
     return true;
@@ -86,3 +89,7 @@ void pagRooms::renameEntry(int position, const QString& name) { rooms_.at(positi
 void pagRooms::removeEntry(int position) { rooms_.removeAt(position); }
 
 void pagRooms::swapEntries(int first, int second) { rooms_.swapItemsAt(first, second); }
+
+qint32 pagRooms::maxEntries() const { return CRoomCol::kMaxRoomCount; }
+
+QString pagRooms::limitText() const { return ResErrorMaxRoomCount(CRoomCol::kMaxRoomCount).Description(); }

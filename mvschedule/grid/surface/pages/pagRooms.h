@@ -18,7 +18,8 @@ class pagRooms : public NamedListPage {
   // Copies the first control's rooms.
   void SelectionChanged(const QList<Schedule*>& controls) override;
   // For each control, with its drawing paused: its rooms are cleared and the working rooms added
-  // in order, each with the data of its copy; the control is told that Rooms changed.
+  // in order, each with the data of its copy; the control is told that Rooms changed. A control
+  // where that fails gets its own rooms back.
   bool ApplyChanges(const QList<Schedule*>& controls) override;
   QSize designSize() const override;
 
@@ -31,6 +32,8 @@ class pagRooms : public NamedListPage {
   void renameEntry(int position, const QString& name) override;
   void removeEntry(int position) override;
   void swapEntries(int first, int second) override;
+  qint32 maxEntries() const override;
+  QString limitText() const override;
 
  private:
   QList<std::shared_ptr<CRoomEl>> rooms_;

@@ -7,6 +7,7 @@
 #include "mvschedule/grid/surface/print/PrintTarget.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/ErrorBox.h"
+#include "platform/Numeric.h"
 
 namespace {
 constexpr const char* kModule = "CPrint";
@@ -24,7 +25,27 @@ std::vector<qint64> startsOf(const CPrintRowCol& rows) {
   return starts;
 }
 
-qint64 pagesFor(qint64 total, qint64 page) { return total / page + (total % page != 0 ? 1 : 0); }
+// How a length of the picture is cut into pages: how many, and how much later than a whole
+// number of pages the last one starts.
+struct PageCut {
+  qint64 pages = 0;
+  qint64 lastStartsLater = 0;
+  qint64 startOf(qint64 page) const { return page == pages - 1 ? lastStartsLater : 0; }
+};
+
+// The picture ends in its closing line, one pixel: a length that runs past whole pages by no more
+// than that takes no sheet of its own. The last sheet starts a pixel later instead, so the pixel
+// left out lies at the seam between two sheets and the closing line prints; on a single sheet the
+// line is what is cut.
+PageCut cutIntoPages(qint64 total, qint64 page) {
+  PageCut cut{total / page + (total % page != 0 ? 1 : 0), 0};
+  const qint64 onLast = total - page * (cut.pages - 1);
+  if (cut.pages >= 2 && onLast <= mv::kTwipsPerPixel) {
+    --cut.pages;
+    if (cut.pages >= 2) cut.lastStartsLater = onLast;
+  }
+  return cut;
+}
 
 // The target's own account when it has one (a PDF file it could not write, and why), else the text.
 mv::MvError failureOf(const PrintTarget& target, const char* text) {
@@ -93,8 +114,10 @@ bool CPrint::GoPrint(const CPrinterParameter& oPrinterParameters, PrintTarget* g
       throw mv::MvError::plain(QStringLiteral("The printer has no printable area."));
     const std::vector<qint64> left = startsOf(columns_);
     const std::vector<qint64> top = startsOf(rows_);
-    const qint64 pagesAcross = pagesFor(left.back(), page.width());
-    const qint64 pagesDown = pagesFor(top.back(), page.height());
+    const PageCut across = cutIntoPages(left.back(), page.width());
+    const PageCut down = cutIntoPages(top.back(), page.height());
+    const qint64 pagesAcross = across.pages;
+    const qint64 pagesDown = down.pages;
     const qint64 columns = columns_.Count();
     const qint64 rows = rows_.Count();
     const qint64 totalSteps = pagesAcross * pagesDown * columns * rows;
@@ -119,8 +142,8 @@ bool CPrint::GoPrint(const CPrinterParameter& oPrinterParameters, PrintTarget* g
             ++steps;
             const qint64 w = left[c] - left[c - 1];
             const qint64 h = top[r] - top[r - 1];
-            const qint64 x = left[c - 1] - page.width() * X;
-            const qint64 y = top[r - 1] - page.height() * Y;
+            const qint64 x = left[c - 1] - page.width() * X - across.startOf(X);
+            const qint64 y = top[r - 1] - page.height() * Y - down.startOf(Y);
             const bool outside = (x < 0 && x + w < 0) || (y < 0 && y + h < 0) || x > page.width() || y > page.height();
             if (!outside) {
               const CPrintFrameCol::ElementPtr frame = frames_.ItemByCor(qint32(r), qint32(c));

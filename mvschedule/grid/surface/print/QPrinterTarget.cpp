@@ -5,48 +5,27 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
 #include "mvschedule/grid/surface/print/PrinterSettings.h"
 #include "platform/ErrorBox.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-QString reasonFor(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return QStringLiteral("no such folder");
-    case EACCES:
-    case EPERM:
-      return QStringLiteral("no permission to write in its folder");
-    case EISDIR:
-      return QStringLiteral("it is a folder");
-    case ENOSPC:
-    case EDQUOT:
-      return QStringLiteral("the disk is full");
-    case EROFS:
-      return QStringLiteral("the disk is read-only");
-    default:
-      return QString::fromLocal8Bit(std::strerror(error));
-  }
-}
-
 // Why Qt could not write the file: most often the disk is full.
 QString whyNotWritten(const QString& path) {
   struct statvfs disk {};
-  if (::statvfs(native(path).constData(), &disk) == 0 && disk.f_bavail == 0) return reasonFor(ENOSPC);
+  if (::statvfs(native(path).constData(), &disk) == 0 && disk.f_bavail == 0) return mv::files::reasonFor(ENOSPC);
   return QStringLiteral("the file was not written whole");
 }
 
@@ -56,11 +35,11 @@ QString whyNotWritten(const QString& path) {
 // shifted.
 QString whyNotWhole(const QString& path) {
   const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return reasonFor(errno);
+  if (fd < 0) return mv::files::reasonFor(errno);
   const auto closing = qScopeGuard([fd] { ::close(fd); });
-  if (::fsync(fd) != 0) return reasonFor(errno);
+  if (::fsync(fd) != 0) return mv::files::reasonFor(errno);
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return reasonFor(errno);
+  if (::fstat(fd, &st) != 0) return mv::files::reasonFor(errno);
   const off_t size = st.st_size;
   QByteArray tail(int(std::min<off_t>(size, 256)), '\0');
   bool whole = ::pread(fd, tail.data(), std::size_t(tail.size()), size - tail.size()) == tail.size();
@@ -114,27 +93,32 @@ QSize QPrinterTarget::printableSize(const CPrinterParameter& settings) {
 }
 
 bool QPrinterTarget::fail(const QString& why) {
-  failure_ = QStringLiteral("Path/File access error: %1 (%2)").arg(pdfFile_, why);
+  failure_ = mv::files::accessError(pdfFile_, why).Description();
   return false;
 }
 
 bool QPrinterTarget::makeTemporary() {
-  // A folder by that name cannot be replaced; anything else (a file, a link) is, by the rename.
-  struct stat st {};
-  if (::lstat(native(pdfFile_).constData(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(reasonFor(EISDIR));
-  // Made beside the wanted file, so the rename that replaces it stays in one file system; private.
-  const QFileInfo wanted(pdfFile_);
-  QByteArray pattern = native(wanted.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(wanted.fileName())));
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return fail(reasonFor(errno));
-  ::close(fd);
-  pdfTemp_ = QFile::decodeName(pattern);
+  // The name is looked at before any page is drawn: only a free name or a plain file this user may
+  // replace is printed to. The file is written beside it, so the rename that replaces it stays in
+  // one file system.
+  try {
+    folder_ = std::make_unique<mv::files::Folder>(mv::files::Folder::holding(pdfFile_));
+    const QString name = mv::files::Folder::nameOf(pdfFile_);
+    folder_->checkWritable(name, true);
+    pdfTemp_ = folder_->makeTemporary(name);
+  } catch (const mv::MvError& e) {
+    folder_.reset();
+    failure_ = e.Description();
+    return false;
+  }
   return true;
 }
 
+QString QPrinterTarget::temporaryPath() const { return folder_->filePath(pdfTemp_); }
+
 void QPrinterTarget::dropTemporary() {
   if (pdfTemp_.isEmpty()) return;
-  ::unlink(native(pdfTemp_).constData());
+  folder_->removeTemporary(pdfTemp_);
   pdfTemp_.clear();
 }
 
@@ -145,7 +129,7 @@ bool QPrinterTarget::begin(const CPrinterParameter& settings) {
   if (!pdfFile_.isEmpty()) {
     dropTemporary();
     if (!makeTemporary()) return false;
-    printer_->setOutputFileName(pdfTemp_);
+    printer_->setOutputFileName(temporaryPath());
   }
   if (!beginPainting(printer_, printer_->resolution(), printableTwips())) {
     dropTemporary();
@@ -164,7 +148,7 @@ bool QPrinterTarget::newPage() {
     });
     pendingOrientation_ = 0;
   }
-  if (!printer_->newPage()) return pdfTemp_.isEmpty() ? false : fail(whyNotWritten(pdfTemp_));
+  if (!printer_->newPage()) return pdfTemp_.isEmpty() ? false : fail(whyNotWritten(temporaryPath()));
   setPageTwips(printableTwips());
   preparePage();
   return true;
@@ -175,10 +159,14 @@ bool QPrinterTarget::end() {
   if (pdfFile_.isEmpty()) return ended;
   const auto removeTemporary = qScopeGuard([this] { dropTemporary(); });
   if (pdfTemp_.isEmpty()) return false;
-  if (!ended) return fail(whyNotWritten(pdfTemp_));
-  if (const QString why = whyNotWhole(pdfTemp_); !why.isEmpty()) return fail(why);
-  // rename() replaces the old file, or a link standing in its place, in one step.
-  if (std::rename(native(pdfTemp_).constData(), native(pdfFile_).constData()) != 0) return fail(reasonFor(errno));
+  if (!ended) return fail(whyNotWritten(temporaryPath()));
+  if (const QString why = whyNotWhole(temporaryPath()); !why.isEmpty()) return fail(why);
+  try {
+    folder_->replaceWith(pdfTemp_, mv::files::Folder::nameOf(pdfFile_), true);
+  } catch (const mv::MvError& e) {
+    failure_ = e.Description();
+    return false;
+  }
   pdfTemp_.clear();
   return true;
 }

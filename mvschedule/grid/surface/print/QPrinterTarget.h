@@ -7,12 +7,16 @@
 
 class QPrinter;
 class QPrinterInfo;
+namespace mv::files {
+class Folder;
+}
 
 // Pages printed through a QPrinter: an installed printer, a PDF file, or a printer someone else
 // owns (a print preview's). A PDF is written to a private temporary file (mode 0600) beside the
 // wanted one and renamed over it only when the document ends well and was written whole, so an
 // abort or a failure leaves the old file as it was and no half-written one. A file that cannot be
-// written is refused by begin, before any page is drawn; failure() then names it and says why.
+// written (no folder, a name that is no plain file or belongs to someone this user may not replace)
+// is refused by begin, before any page is drawn; failure() then names it and says why.
 class QPrinterTarget : public PainterPrintTarget {
  public:
   static std::unique_ptr<QPrinterTarget> forPrinter(const QPrinterInfo& printer);
@@ -35,13 +39,15 @@ class QPrinterTarget : public PainterPrintTarget {
   QSize printableTwips() const;
   // Makes the temporary file beside the PDF; false (with the failure) when the PDF cannot be written.
   bool makeTemporary();
+  QString temporaryPath() const;
   void dropTemporary();
   bool fail(const QString& why);
 
   std::unique_ptr<QPrinter> owned_;
   QPrinter* printer_;
   QString pdfFile_;
-  QString pdfTemp_;  // the temporary file while a PDF document is open
+  std::unique_ptr<mv::files::Folder> folder_;  // the PDF's folder while a document is open
+  QString pdfTemp_;  // the bare name of the temporary file while a PDF document is open
   QString failure_;
   qint32 pendingOrientation_ = 0;
 };

@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <initializer_list>
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -16,6 +19,7 @@
 #include "mvschedule/grid/surface/ImportProgress.h"
 #include "mvschedule/grid/surface/DroppedFiles.h"
 #include "mvschedule/grid/surface/ScheduleFile.h"
+#include "mvschedule/grid/surface/tests/support/OutputNames.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/ScheduleItemsXml.h"
@@ -31,6 +35,7 @@
 #include "mvschedule/model/xml/XmlDoc.h"
 #include "platform/Clock.h"
 #include "platform/PropertyBag.h"
+#include "platform/testing/FullDisk.h"
 #include "platform/testing/Snapshots.h"
 
 namespace {
@@ -177,6 +182,111 @@ TEST_F(ScheduleFileTest, RoomsOfFilesWithTheOlderElementNameStillRead) {
   EXPECT_EQ(fresh.Rooms()->Item(1)->Name(), "Studio");
 }
 
+// The names of rooms, categories and providers as they stand in the schedule.
+struct ResourceNames {
+  QStringList rooms, categories, providers;
+  friend bool operator==(const ResourceNames&, const ResourceNames&) = default;
+};
+
+ResourceNames namesIn(Schedule& s) {
+  ResourceNames names;
+  for (const auto& room : *s.Rooms()) names.rooms << room->Name();
+  for (const auto& category : *s.Categories()) names.categories << category->Name();
+  for (const auto& provider : *s.Providers()) names.providers << provider->Name();
+  return names;
+}
+
+// "number description" of the error a call raises; empty when it raises none.
+template <class F>
+QString raisedError(F&& call) {
+  try {
+    call();
+  } catch (const mv::MvError& e) {
+    return QStringLiteral("%1 %2").arg(quint32(e.Number()), 0, 16).arg(e.Description());
+  }
+  return QString();
+}
+
+QString utf16(std::initializer_list<char16_t> units) {
+  return QString(reinterpret_cast<const QChar*>(units.begin()), qsizetype(units.size()));
+}
+
+// Whatever a host names a room, category or provider comes back from a saved file exactly as it
+// was, or is refused when it is set with an error naming the character: a save never writes a
+// name as another.
+TEST_F(ScheduleFileTest, NamesComeBackFromASavedFileExactlyOrAreRefusedWhenSet) {
+  struct Case {
+    const char* what;
+    QString name;
+    const char* refused;  // the character the error names; null for a name that is kept
+  };
+  const Case cases[] = {
+      {"NUL inside", utf16({u'A', 0, u'B'}), "U+0000"},
+      {"NUL alone", utf16({0}), "U+0000"},
+      {"start of heading", QStringLiteral("Hall\x01"), "U+0001"},
+      {"escape", QStringLiteral("\x1B[31mRed"), "U+001B"},
+      {"unit separator", QStringLiteral("A\x1F"), "U+001F"},
+      {"lone high surrogate", utf16({u'x', 0xD83C, u'y'}), "U+D83C"},
+      {"high surrogate at the end", utf16({u'x', 0xD83C}), "U+D83C"},
+      {"lone low surrogate", utf16({0xDF89, u'y'}), "U+DF89"},
+      {"surrogates in the wrong order", utf16({0xDF89, 0xD83C}), "U+DF89"},
+      {"U+FFFE", utf16({u'a', 0xFFFE}), "U+FFFE"},
+      {"U+FFFF", utf16({0xFFFF, u'a'}), "U+FFFF"},
+      {"tab, carriage return and line feed", QStringLiteral("North\twing\r\nfloor\r2\nB"), nullptr},
+      {"line break at the end", QStringLiteral("Hall\r\n"), nullptr},
+      {"delete and C1 controls", utf16({u'A', 0x7F, 0x85, 0x9F}), nullptr},
+      {"emoji", QString::fromUtf8("Party \U0001F389 room \U0001F469\u200D\U0001F467"), nullptr},
+      {"right to left", QString::fromUtf8("\u063A\u0631\u0641\u0629 \u200F\u0661\u0662"), nullptr},
+      {"markup", QStringLiteral("R&D <lab> \"A\" 'B' ]]> &amp;"), nullptr},
+      {"replacement character and the last code point", utf16({0xFFFD, 0xDBFF, 0xDFFF}), nullptr},
+      {"long", QString(40000, u'a') + QString::fromUtf8("\U0001F389") + QString(40000, u'b'), nullptr},
+  };
+  Schedule saved{mv::PropertyBag()};
+  saved.Rooms()->Clear();
+  saved.Rooms()->Add(QStringLiteral("Studio"));
+  saved.Categories()->Add(QStringLiteral("Sales"), 0x0000FF);
+  saved.Providers()->Add(QStringLiteral("Dr. Ærø"));
+  ResourceNames kept = namesIn(saved);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.refused) {
+      saved.Rooms()->Add(c.name);
+      saved.Categories()->Add(c.name, 0x0000FF);
+      saved.Providers()->Add(c.name);
+      kept.rooms << c.name;
+      kept.categories << c.name;
+      kept.providers << c.name;
+      continue;
+    }
+    const QString refusal = QStringLiteral("80040000 The name can not hold the character %1.").arg(c.refused);
+    const std::function<void()> setters[] = {
+        [&] { saved.Rooms()->Add(c.name); },
+        [&] { saved.Categories()->Add(c.name, 0x0000FF); },
+        [&] { saved.Providers()->Add(c.name); },
+        [&] { saved.Rooms()->Rename(1, c.name); },
+        [&] { saved.Categories()->Rename(1, c.name); },
+        [&] { saved.Providers()->Rename(1, c.name); },
+        [&] { saved.Rooms()->Item(1)->setName(c.name); },
+        [&] { saved.Categories()->Item(1)->setName(c.name); },
+        [&] { saved.Providers()->Item(1)->setName(c.name); },
+    };
+    for (const auto& set : setters) EXPECT_EQ(raisedError(set), refusal);
+    EXPECT_TRUE(namesIn(saved) == kept);
+  }
+
+  const QString path = dir.filePath("names.qsf");
+  CXMLParameters out = everything(path);
+  ASSERT_TRUE(saved.ExportXML(out));
+  Schedule loaded{mv::PropertyBag()};
+  loaded.Rooms()->Clear();
+  ASSERT_TRUE(loaded.ImportXML(everything(path)));
+  const ResourceNames back = namesIn(loaded);
+  EXPECT_EQ(back.rooms, kept.rooms);
+  EXPECT_EQ(back.categories, kept.categories);
+  EXPECT_EQ(back.providers, kept.providers);
+  EXPECT_EQ(boxes(), 0);
+}
+
 TEST_F(ScheduleFileTest, ExistingFileIsReplacedOnlyWithOverwrite) {
   const QString path = dir.filePath("kept.qsf");
   writeAll(path, "the old contents");
@@ -191,6 +301,54 @@ TEST_F(ScheduleFileTest, ExistingFileIsReplacedOnlyWithOverwrite) {
   EXPECT_TRUE(readAll(path).contains("<MvSchedule"));
   // Nothing but the file itself is left in its folder.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"kept.qsf"}));
+}
+
+// Saved with Overwrite over a named pipe, the schedule replaced the pipe with a file and the save
+// said True. As for printing: anything but a free name or a plain file this user may replace is
+// refused with the file and the true reason and left as it is, and every name the file system
+// takes is saved to (the temporary name beside it stays within the length a name may have).
+TEST_F(ScheduleFileTest, OnlyAFreeNameOrAPlainFileThisUserMayReplaceIsSavedTo) {
+  fillSchedule(*control);
+  const OutputNames names;
+  names.check(
+      [&](const QString& path) {
+        CXMLParameters options = everything(path);
+        options.setOverwrite(true);
+        const bool saved = control->ExportXML(options);
+        if (saved) {
+          CXMLParameters check = everything(path);
+          check.setVerifyOnly(true);
+          EXPECT_TRUE(control->ImportXML(check));
+        }
+        return saved;
+      },
+      [&] { return boxes(); }, [&] { return prompt_.lastMessage().text; });
+}
+
+// A disk that filled up while the schedule was saved said "could not be written: Unknown error".
+// The box names the file and the full disk, and the old file stays as it was with nothing left
+// beside it. Needs a small file system of its own (root with the right to mount).
+TEST_F(ScheduleFileTest, AFullDiskAtASaveSaysSoAndKeepsTheOldFile) {
+  fillSchedule(*control);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  if (!mountSmallVolume(folder.path(), 16 * 1024)) GTEST_SKIP() << "no small file system of our own";
+  const auto unmount = qScopeGuard([&] { unmountSmallVolume(folder.path()); });
+  const QString path = folder.filePath(QStringLiteral("week.qsf"));
+  writeAll(path, "the old file");
+  // Many times larger than the disk.
+  for (int i = 0; i < 200; ++i)
+    control->ScheduleItems()->Add(QString(), day(2002, 3, 4), "Studio", 9 / 24.0, 30, QString(200, QLatin1Char('x')));
+  CXMLParameters options = everything(path);
+  options.setOverwrite(true);
+  EXPECT_FALSE(control->ExportXML(options));
+  ASSERT_EQ(boxes(), 1);
+  const QString text = prompt_.lastMessage().text;
+  EXPECT_TRUE(text.contains(path)) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("the disk is full"))) << text.toStdString();
+  EXPECT_EQ(readAll(path), "the old file");
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("week.qsf")});
 }
 
 TEST_F(ScheduleFileTest, BusyPointerShowsForTheCallAndIsGoneAfterIt) {

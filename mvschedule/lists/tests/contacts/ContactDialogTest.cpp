@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QLabel>
@@ -15,7 +16,10 @@
 #include "mvschedule/lists/contacts/ContactProperties.h"
 #include "mvschedule/lists/contacts/frmContactProperties.h"
 #include "mvschedule/lists/tests/contacts/ContactsFixture.h"
+#include "mvschedule/model/common/Globals.h"
+#include "platform/Clock.h"
 #include "platform/DesktopHandler.h"
+#include "platform/OleDate.h"
 
 namespace {
 
@@ -58,6 +62,12 @@ TEST(ContactLinksTest, OnlyWebPagesAndMailAddressesBecomeLinks) {
 
 class ContactDialogTest : public ContactsFixture {
  protected:
+  // A shortcut as the user presses it: once the dialog is the active window, into what has the focus.
+  static void press(frmContactProperties& dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &dialog, key, modifiers);
+  }
   mv::RecordingDesktopHandler desktop;
   mv::ScopedDesktopHandler scopedDesktop{&desktop};
 };
@@ -101,8 +111,8 @@ TEST_F(ContactDialogTest, PhoneBoxReformatsWhenLeftAndSaveWritesTheFields) {
   editor.Save();
   EXPECT_EQ(c->PhoneHome(), "(555) 123-4567");
   EXPECT_EQ(c->NameLast(), "Berger");
-  // A picker without a date writes no date.
-  EXPECT_EQ(c->Birthday(), "");
+  // A date field left without a date keeps the contact's "no date" as it was.
+  EXPECT_EQ(c->Birthday(), "0");
   EXPECT_FALSE(editor.Changed());
   // A contact in no collection is not written.
   auto loose = CContactEl::create();
@@ -221,6 +231,153 @@ TEST_F(ContactDialogTest, EditItemOfAnOpenDialogBringsItForward) {
   control.CloseAllPropertyWindows();
 }
 
+// The dialog's one-line boxes cut every value at 32,767 characters and a save wrote every field
+// back, so typing a company cut a long first name and e-mail address without a word. No value is
+// cut, and a field the user left as it was is stored as it was.
+TEST_F(ContactDialogTest, ASaveKeepsLongValuesWholeAndWritesOnlyTheFieldsTheUserChanged) {
+  const QString first = QString(32766, u'a') + QStringLiteral(u"\U0001F600") + QString(8000, u'b');
+  const QString email = QString(40000, u'e') + QStringLiteral("@example.com");
+  const QString pasted = QString(36000, u'w') + QStringLiteral(".example.com");
+  auto a = col().Add(first, "", "Abel");
+  a->setEmail(email);
+  a->setPhoneHome("5550100");
+  a->setBirthday("0");
+  QSignalSpy edits(&control, &Contacts::AfterEdit);
+  Driver driver([&](frmContactProperties& dialog) {
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("txtFName")->text().size(), first.size());
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("txtCompany"), "Acme");
+    // A long web address pasted in.
+    auto* web = dialog.findChild<QLineEdit*>("txtHomePageAddress");
+    web->selectAll();
+    web->insert(pasted);
+    press(dialog, Qt::Key_S);
+  });
+  EXPECT_TRUE(control.EditItem(1));
+  EXPECT_EQ(a->NameFirst().size(), first.size());
+  EXPECT_TRUE(a->NameFirst() == first);
+  EXPECT_EQ(a->Email().size(), email.size());
+  EXPECT_TRUE(a->Email() == email);
+  EXPECT_EQ(a->WebAddress().size(), pasted.size());
+  EXPECT_EQ(a->Company(), "Acme");
+  // Untouched fields keep their stored form: a number never formatted, "no date" as "0".
+  EXPECT_EQ(a->PhoneHome(), "5550100");
+  EXPECT_EQ(a->Birthday(), "0");
+  EXPECT_EQ(edits.count(), 1);
+}
+
+// Notes typed on a contact were thrown away when the user went on to the next or previous contact,
+// though the fields were saved. Browsing keeps the notes with their contact, as it keeps the fields.
+TEST_F(ContactDialogTest, BrowsingKeepsTheTypedNotesWithTheirContact) {
+  auto a = col().Add("Ann", "", "Abel");
+  a->setNotes("first call");
+  auto b = col().Add("Bo", "", "Berg");
+  auto c = col().Add("Cy", "", "Cole");
+  c->setNotes("keep");
+  QStringList shown;
+  Driver driver([&](frmContactProperties& dialog) {
+    dialog.findChild<QTabWidget*>("tabStrip")->setCurrentIndex(1);
+    auto* notes = dialog.findChild<QPlainTextEdit*>("txtNotes");
+    notes->setFocus();
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, ", again");
+    press(dialog, Qt::Key_PageDown);
+    shown << notes->toPlainText();
+    QTest::keyClicks(notes, "new");
+    press(dialog, Qt::Key_PageDown);
+    shown << notes->toPlainText();
+    press(dialog, Qt::Key_PageUp);
+    shown << notes->toPlainText();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(control.EditItem(1));
+  EXPECT_EQ(shown, QStringList({"", "keep", "new"}));
+  EXPECT_EQ(a->Notes(), "first call, again");
+  EXPECT_EQ(b->Notes(), "new");
+  EXPECT_EQ(c->Notes(), "keep");
+}
+
+// The date fields used 14 September 1752 as "no date": a birthday on or before it was saved as no
+// date when the user changed only the company. A field tells "no date" from a date, holds every
+// date from the year 100 on, and one left alone is stored as it was.
+TEST_F(ContactDialogTest, DateFieldsTellNoDateFromDatesBefore1753) {
+  const auto text = [](int y, int m, int d) { return Globals::DateText(mv::OleDate::fromDate(QDate(y, m, d))); };
+  struct Case {
+    const char* name;
+    QString birthday;
+    QDate shown;  // invalid: no date
+  };
+  const Case cases[] = {
+      {"2 January 1700", text(1700, 1, 2), QDate(1700, 1, 2)},
+      {"13 September 1752", text(1752, 9, 13), QDate(1752, 9, 13)},
+      {"14 September 1752", text(1752, 9, 14), QDate(1752, 9, 14)},
+      {"the first day of the year 100", text(100, 1, 1), QDate(100, 1, 1)},
+      {"30 December 1899", text(1899, 12, 30), QDate(1899, 12, 30)},
+      {"a date of today's", text(2026, 3, 2), QDate(2026, 3, 2)},
+      {"empty", "", QDate()},
+      {"0", "0", QDate()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    col().Clear();
+    auto a = col().Add("Ann", "", "Abel");
+    a->setBirthday(c.birthday);
+    bool checked = false;
+    QDate date;
+    QString picture;
+    Driver driver([&](frmContactProperties& dialog) {
+      auto* check = dialog.findChild<QCheckBox*>("chkBirthDate");
+      auto* picker = dialog.findChild<QDateEdit*>("dtBirthDate");
+      ASSERT_TRUE(check && picker);
+      checked = check->isChecked();
+      date = picker->date();
+      picture = picker->text();
+      QTest::keyClicks(dialog.findChild<QLineEdit*>("txtCompany"), "Acme");
+      press(dialog, Qt::Key_S);
+    });
+    EXPECT_TRUE(control.EditItem(1));
+    EXPECT_EQ(checked, c.shown.isValid());
+    if (c.shown.isValid()) {
+      EXPECT_EQ(date, c.shown);
+      EXPECT_FALSE(picture.trimmed().isEmpty());
+    } else {
+      EXPECT_TRUE(picture.trimmed().isEmpty()) << picture.toStdString();
+    }
+    EXPECT_EQ(a->Birthday(), c.birthday);
+    EXPECT_EQ(a->Company(), "Acme");
+  }
+
+  // The user gives a contact without dates a birthday before 1753 and takes its anniversary away.
+  mv::FakeClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+  mv::ScopedClock scope(&clock);
+  col().Clear();
+  auto b = col().Add("Bo", "", "Berg");
+  b->setAnniversary(text(1740, 6, 1));
+  QDate offered;
+  Driver driver([&](frmContactProperties& dialog) {
+    auto* check = dialog.findChild<QCheckBox*>("chkBirthDate");
+    auto* picker = dialog.findChild<QDateEdit*>("dtBirthDate");
+    ASSERT_TRUE(check && picker);
+    EXPECT_FALSE(picker->isEnabled());
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Space);
+    EXPECT_TRUE(picker->isEnabled());
+    offered = picker->date();
+    // The year picked, as a double-click does, and typed over.
+    picker->setFocus();
+    picker->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClicks(picker, "1701");
+    auto* anniversary = dialog.findChild<QCheckBox*>("chkAnniversary");
+    ASSERT_NE(anniversary, nullptr);
+    anniversary->setFocus();
+    QTest::keyClick(anniversary, Qt::Key_Space);
+    press(dialog, Qt::Key_S);
+  });
+  EXPECT_TRUE(control.EditItem(1));
+  EXPECT_EQ(offered, QDate(2026, 3, 2));
+  EXPECT_EQ(b->Birthday(), text(1701, 3, 2));
+  EXPECT_EQ(b->Anniversary(), "");
+}
+
 TEST_F(ContactDialogTest, DialogPicture) {
   auto a = col().Add("Ann", "", "Abel");
   a->setCompany("Acme Heating");
@@ -228,6 +385,7 @@ TEST_F(ContactDialogTest, DialogPicture) {
   a->setPhoneBusiness("5550100");
   a->setEmail("ann@example.com");
   a->setWebAddress("example.com");
+  a->setBirthday(Globals::DateText(mv::OleDate::fromDate(QDate(1700, 12, 28))));
   frmContactProperties dialog;
   dialog.setContact(a);
   dialog.show();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -135,19 +136,21 @@ TEST_F(ContactsFixture, HitTestFindsCardsButNotGapsBreaksOrMargins) {
 // the third column (6 pixels of it) was all there was of contacts 11 to 15, the scroll bar was
 // off and selecting the last contact left its card unseen. Every card can now be brought in whole
 // with the scroll bar and with the keys, and a selected card is shown whole.
-TEST_F(ContactsFixture, EveryContactIsReachableAndASelectedCardIsShownWhole) {
-  auto* bar = control.findChild<QScrollBar*>("hScroll");
-  ASSERT_NE(bar, nullptr);
-  const qint32 h = control.RowHeight();
-  const qint32 w = control.ColumnWidth();
-  const int barHeight = control.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  const int clientHeight = 6 + 5 * (3 * h + 6) + h;  // five cards of three rows a column
-  const QColor navy(0, 0, 128), white(255, 255, 255);
-  control.setItemHeaderActiveBackColor(0x00800000u);
-  control.setItemHeaderInactiveBackColor(0x00800000u);
-  control.setItemHeaderActiveForeColor(0x00FFFFFFu);
-  control.setItemHeaderInactiveForeColor(0x00FFFFFFu);
-  const auto shownWhole = [&](const CContactEl& contact) -> testing::AssertionResult {
+// Cards with white names on navy headers, so a test can tell a whole header by its pixels.
+class WholeCardTest : public ContactsFixture {
+ protected:
+  void SetUp() override {
+    ContactsFixture::SetUp();
+    control.setItemHeaderActiveBackColor(0x00800000u);
+    control.setItemHeaderInactiveBackColor(0x00800000u);
+    control.setItemHeaderActiveForeColor(0x00FFFFFFu);
+    control.setItemHeaderInactiveForeColor(0x00FFFFFFu);
+  }
+  // The card lies in the client area from its left edge to its right, its header drawn with its name.
+  testing::AssertionResult shownWhole(const CContactEl& contact) {
+    const qint32 w = control.ColumnWidth();
+    const qint32 h = control.RowHeight();
+    const QColor navy(0, 0, 128), white(255, 255, 255);
     const qint32 visible = contact.Column - control.FirstVisibleColumn() + 1;
     const qint32 left = (visible - 1) * (w + 14) + 6;
     const qint32 cw = control.ClientWidth();
@@ -165,7 +168,27 @@ TEST_F(ContactsFixture, EveryContactIsReachableAndASelectedCardIsShownWhole) {
     if (!mv::hasInkNearer(image, mv::devicePixels(image, QRect(left, contact.CardTop, right - left, h)), white, navy))
       return testing::AssertionFailure() << contact.Name().toStdString() << " has no name on its header";
     return testing::AssertionSuccess();
-  };
+  }
+  // n contacts of three rows each.
+  void addThreeRowContacts(int n) {
+    const QScopeGuard redraw([&] { control.setAutoRedraw(true); });
+    control.setAutoRedraw(false);
+    for (int i = 0; i < n; ++i) {
+      auto contact = add(QString(QChar(u'a' + i)) + "name");
+      contact->setAddress("Main St 1");
+      contact->setPhoneHome("555 0101");
+    }
+  }
+  // The client height that holds five cards of three rows a column.
+  qint32 fiveCardHeight() const { return 6 + 5 * (3 * control.RowHeight() + 6) + control.RowHeight(); }
+  int barHeight() const { return control.style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+};
+
+TEST_F(WholeCardTest, EveryContactIsReachableAndASelectedCardIsShownWhole) {
+  auto* bar = control.findChild<QScrollBar*>("hScroll");
+  ASSERT_NE(bar, nullptr);
+  const int barHeight = this->barHeight();
+  const int clientHeight = fiveCardHeight();
   struct Case {
     qint32 clientWidth;
     int contacts;
@@ -184,11 +207,7 @@ TEST_F(ContactsFixture, EveryContactIsReachableAndASelectedCardIsShownWhole) {
     control.setSelectedItem(nullptr);
     col().Clear();
     control.resize(c.clientWidth + 34, clientHeight + barHeight);
-    for (int i = 0; i < c.contacts; ++i) {
-      auto contact = add(QString(QChar(u'a' + i)) + "name");
-      contact->setAddress("Main St 1");
-      contact->setPhoneHome("555 0101");
-    }
+    addThreeRowContacts(c.contacts);
     control.Refresh();
     ASSERT_EQ(control.ClientWidth(), c.clientWidth);
     ASSERT_EQ(col().Item(5)->Column, 1);
@@ -240,6 +259,46 @@ TEST_F(ContactsFixture, EveryContactIsReachableAndASelectedCardIsShownWhole) {
   EXPECT_FALSE(bar->isEnabled());
   EXPECT_TRUE(shownWhole(*col().Item(1)));
   EXPECT_TRUE(shownWhole(*col().Item(col().Count())));
+}
+
+// A selected card that was whole was cut off when the control was made narrower (the last of 20
+// cards at 594 pixels, narrowed to 400, ended at 575); it stays whole at every size.
+TEST_F(WholeCardTest, ASelectedCardStaysWholeWhenTheControlIsResized) {
+  struct Case {
+    const char* name;
+    int selected;  // position of the selected contact
+    QSize from, to;  // client area before and after
+  };
+  const qint32 high = fiveCardHeight();
+  const Case cases[] = {
+      {"narrower", 20, {594, high}, {400, high}},
+      {"much narrower", 20, {800, high}, {250, high}},
+      {"narrower, a middle card", 13, {800, high}, {400, high}},
+      {"lower: the cards move to later columns", 20, {594, high}, {594, high - 3 * control.RowHeight()}},
+      {"narrower and lower", 18, {800, high}, {420, 2 * high / 3}},
+      {"wider", 20, {400, high}, {594, high}},
+      {"higher: the cards move to earlier columns", 20, {400, high}, {400, 2 * high}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control.setSelectedItem(nullptr);
+    col().Clear();
+    control.resize(c.from.width() + 34, c.from.height() + barHeight());
+    addThreeRowContacts(20);
+    control.setSelectedItem(col().Item(c.selected));
+    ASSERT_TRUE(shownWhole(*col().Item(c.selected)));
+    control.resize(c.to.width() + 34, c.to.height() + barHeight());
+    ASSERT_EQ(control.ClientWidth(), c.to.width());
+    EXPECT_EQ(control.SelectedItem(), col().Item(c.selected));
+    EXPECT_TRUE(shownWhole(*col().Item(c.selected)));
+  }
+
+  // A selected card the user scrolled away from does not pull the view back.
+  control.resize(594 + 34, high + barHeight());
+  control.setSelectedItem(col().Item(20));
+  control.findChild<QScrollBar*>("hScroll")->setValue(0);
+  control.resize(400 + 34, high + barHeight());
+  EXPECT_EQ(control.FirstVisibleColumn(), 1);
 }
 
 // The first row of the surface, from the top, that shows text drawn in `ink` on white; -1 for none.
@@ -394,6 +453,29 @@ TEST_F(ContactsFixture, InPlaceCommitWritesTheRowItOpenedOnWhenTheFieldIsEmptied
   EXPECT_EQ(a->Address(), "Elm St 2");
   EXPECT_EQ(a->PhoneBusiness(), "555 0100");
   EXPECT_EQ(a->PhoneHome(), "555 0101");
+}
+
+// The in-place editor cut a value at 32,767 characters and Enter stored the cut text.
+TEST_F(ContactsFixture, TheInPlaceEditorNeverCutsAValue) {
+  const QString address = QString(32766, u'a') + QStringLiteral(u"\U0001F600") + QString(100, u'b');
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "a letter typed at the end" : "nothing typed");
+    col().Clear();
+    auto a = add("Abel", 2);
+    a->setAddress(address);
+    control.setSelectedItem(a);
+    QTest::keyClick(surface(), Qt::Key_F2);
+    ASSERT_TRUE(control.IsEditing());
+    auto* editor = control.findChild<QLineEdit*>("txtEdit");
+    if (typed) {
+      QTest::keyClick(editor, Qt::Key_End);
+      QTest::keyClick(editor, Qt::Key_C);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    const QString expected = typed ? address + "c" : address;
+    EXPECT_EQ(a->Address().size(), expected.size());
+    EXPECT_TRUE(a->Address() == expected);
+  }
 }
 
 TEST_F(ContactsFixture, RefusedHostTextRaisesInvalidData) {

@@ -18,6 +18,13 @@ using NoteWindowDriver = dialogtest::WhenModal<frmNoteProperties>;
 
 class NotesControlTest : public NotesFixture {
  protected:
+  void SetUp() override {
+    NotesFixture::SetUp();
+    QObject::connect(control.get(), &Notes::AfterEditText,
+                     [this](qint32 index, QString& data) { renames.append({index, data}); });
+  }
+  // The renames the control reported (AfterEditText), in order.
+  QList<std::pair<qint32, QString>> renames;
   // Opens note i modeless and returns its window.
   frmNoteProperties* openModeless(qint32 index) {
     control->setDefaultDialogModal(false);
@@ -31,6 +38,15 @@ class NotesControlTest : public NotesFixture {
     notes().Clear();
     QObject::disconnect(keep);
     QApplication::processEvents();
+  }
+  // F2 on item i; the rename box it opens, or nullptr.
+  QLineEdit* startRename(int row) {
+    list().setCurrentRow(row);
+    list().setFocus();
+    QTest::keyClick(&list(), Qt::Key_F2);
+    for (auto* box : list().viewport()->findChildren<QLineEdit*>())
+      if (box->isVisible()) return box;
+    return nullptr;
   }
   void doubleClickEmptySpace() {
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(390, 290));
@@ -59,6 +75,102 @@ TEST_F(NotesControlTest, ListItemIShowsNoteIAfterAddRemoveAndRename) {
   QApplication::processEvents();
   EXPECT_EQ(texts(), QStringList({"omega", "delta"}));
   EXPECT_EQ(captions(), texts());
+}
+
+// Notes added by the host while a rename box was open could close the box when they made the
+// list's scroll bar appear: the typed name went into the list's caption but not into its note, and
+// no AfterEditText was raised. The box stays open through the adds, and the rename reaches its note
+// with its event.
+TEST_F(NotesControlTest, ARenameOpenWhileTheHostAddsNotesReachesItsNote) {
+  struct Case {
+    qint32 view;
+    QSize size;
+    int adds;
+    bool imported = false;  // in one import of a note text, else one Add each
+  };
+  const Case cases[] = {{nvcLargeIcons, {400, 300}, 1},       {nvcLargeIcons, {400, 300}, 10},
+                        {nvcLargeIcons, {400, 300}, 20},      {nvcLargeIcons, {400, 300}, 30},
+                        {nvcLargeIcons, {400, 300}, 200},     {nvcLargeIcons, {1024, 768}, 10},
+                        {nvcLargeIcons, {1024, 768}, 100},    {nvcLargeIcons, {1024, 768}, 300},
+                        {nvcSmallIcons, {400, 300}, 60},      {nvcList, {400, 300}, 60},
+                        {nvcLargeIcons, {400, 300}, 30, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("view %1, %2 x %3, %4 %5")
+                     .arg(c.view)
+                     .arg(c.size.width())
+                     .arg(c.size.height())
+                     .arg(c.adds)
+                     .arg(c.imported ? "imported" : "adds")
+                     .toStdString());
+    CXMLNoteParameters file;
+    if (c.imported) {
+      Notes source;
+      for (int i = 0; i < c.adds; ++i) source.NoteCollection()->Add(QStringLiteral("added %1").arg(i));
+      ASSERT_TRUE(source.ExportXML(file));
+    }
+    notes().Clear();
+    control->setView(c.view);
+    control->resize(c.size);
+    // The fourth item moves to the next line when a scroll bar narrows the large icons.
+    addNotes({"alpha", "beta", "gamma", "delta"});
+    QApplication::processEvents();
+    renames.clear();
+    QPointer<QLineEdit> editor = startRename(3);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("renamed");
+    if (c.imported)
+      ASSERT_TRUE(control->ImportXML(file));
+    else
+      for (int i = 0; i < c.adds; ++i) notes().Add(QStringLiteral("added %1").arg(i));
+    QApplication::processEvents();
+    // The box stays open over its item, in view, and Enter ends the rename.
+    ASSERT_TRUE(editor && editor->isVisible());
+    EXPECT_TRUE(renames.isEmpty());
+    EXPECT_TRUE(list().visualItemRect(list().item(3)).contains(editor->geometry().center()));
+    EXPECT_TRUE(list().viewport()->rect().contains(editor->geometry().center()));
+    // An added note is selected all the same; an import selects none.
+    if (!c.imported) {
+      EXPECT_EQ(control->SelectedItem(), notes().Item(notes().Count()));
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(notes().Item(4)->Text(), "renamed");
+    EXPECT_EQ(captions(), texts());
+    EXPECT_EQ(renames, (QList<std::pair<qint32, QString>>{{4, "renamed"}}));
+    CXMLNoteParameters options;
+    ASSERT_TRUE(control->ExportXML(options));
+    EXPECT_TRUE(options.XMLString().contains("<Text>renamed</Text>"));
+  }
+}
+
+// A host that set SelectedItem while a rename box was open ended the rename into the caption only.
+TEST_F(NotesControlTest, ARenameEndedByTheHostSelectingReachesItsNote) {
+  for (const qint32 selected : {2, 0}) {
+    SCOPED_TRACE(selected);
+    notes().Clear();
+    addNotes({"alpha", "beta"});
+    renames.clear();
+    QPointer<QLineEdit> editor = startRename(0);
+    ASSERT_NE(editor, nullptr);
+    editor->setText("renamed");
+    control->setSelectedItem(selected ? notes().Item(selected) : nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(texts(), QStringList({"renamed", "beta"}));
+    EXPECT_EQ(captions(), texts());
+    EXPECT_EQ(renames, (QList<std::pair<qint32, QString>>{{1, "renamed"}}));
+  }
+}
+
+// The rename box cut a note's text at 32,767 characters, and Enter stored the cut text.
+TEST_F(NotesControlTest, ARenameNeverCutsANote) {
+  const QString text = QString(32766, u'a') + QStringLiteral(u"\U0001F600") + QString(100, u'b');
+  notes().Add(text);
+  QLineEdit* editor = startRename(0);
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(notes().Item(1)->Text().size(), text.size());
+  EXPECT_TRUE(notes().Item(1)->Text() == text);
 }
 
 TEST_F(NotesControlTest, EnterThatEndsARenameOpensNoNoteWindow) {

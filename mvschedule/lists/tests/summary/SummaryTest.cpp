@@ -631,6 +631,116 @@ TEST_F(SummaryTest, ASelectionEndingAtMidnightKeepsItsLength) {
   EXPECT_TRUE(summary->SlotIsFree());
 }
 
+// On a day starting at 00:00 and shorter than 24 hours the hidden night lies before midnight, and a
+// span reaching the next day's start was stretched by a night (15:00 + 540 minutes on a day to 16:00
+// read 1020). Every span from a column of two days to a day boundary after it, the end of a day or
+// the start of the next, reads back as set, for days starting at 00:00, 06:00 and 08:00 of every
+// length the schedule takes, and in any time zone: the dates include the days clocks change in
+// America, Europe and New Zealand.
+TEST_F(SummaryTest, EverySpanEndingAtADayBoundaryReadsBackAsSet) {
+  // Values only: neither control paints.
+  schedule->setAutoRedraw(false);
+  summary->setAutoRedraw(false);
+  QStringList wrong;
+  for (const double first : {dayOf(2026, 3, 7), dayOf(2026, 3, 28), dayOf(2026, 4, 4)}) {
+    schedule->SetMinMaxDate(first, first + 1);
+    for (const qint32 start : {0, 6 * 60, 8 * 60}) {
+      for (qint32 hours = 9; hours <= 24 && start + hours * 60 <= 1440; ++hours) {
+        schedule->setStartTime(QTime(0, 0).addSecs(start * 60).toString(QStringLiteral("hh:mm")));
+        schedule->setDayLength(hours);
+        const qint32 perDay = hours * 2;
+        // Minutes from midnight of the first day: the ends of both days, the starts of the next.
+        const qint32 boundaries[] = {start + hours * 60, 1440 + start, 1440 + start + hours * 60, 2880 + start};
+        for (qint32 column = 0; column < 2 * perDay; ++column) {
+          const qint32 day = column / perDay;
+          const qint32 minutes = start + (column % perDay) * 30;
+          for (const qint32 boundary : boundaries) {
+            const qint32 length = boundary - (day * 1440 + minutes);
+            if (length <= 0) continue;
+            summary->setSelectBarDate(first + day);
+            summary->setSelectBarTime(minutes / 1440.0);
+            summary->setSelectBarLength(length);
+            const qint32 right = (boundary - start + 1439) / 1440 * perDay;
+            const bool asSet = summary->LeftColumn() == column && summary->RightColumn() == right &&
+                               summary->SelectBarDate() == first + day &&
+                               std::abs(summary->SelectBarTime() - minutes / 1440.0) < 1e-9 &&
+                               summary->SelectBarLength() == length;
+            if (!asSet)
+              wrong << QStringLiteral("day %1:%2 for %3 h, column %4 + %5 minutes: columns %6-%7, length %8")
+                           .arg(start / 60)
+                           .arg(start % 60, 2, 10, QChar('0'))
+                           .arg(hours)
+                           .arg(column)
+                           .arg(length)
+                           .arg(summary->LeftColumn())
+                           .arg(summary->RightColumn())
+                           .arg(summary->SelectBarLength());
+          }
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong, the first: " << wrong.mid(0, 5).join("; ").toStdString();
+}
+
+// A host setting the date before the time got the day before: the date moved the left bar right onto
+// a day start, which then read as the end of the day before; and 24:00 as the bar reads it, written
+// back, went to the start of the day.
+TEST_F(SummaryTest, TheDateAndTimeReadAsSetInEitherOrder) {
+  schedule->setDayLength(16);  // 08:00 to 24:00
+  const double day = minDate + 2;
+  for (const auto& room : *schedule->Rooms()) book(day - 1, timeOf(8, 0), 16 * 60, "Ann", room->Name());
+  struct Order {
+    const char* name;
+    std::function<void(ScheduleSummary&, double time)> set;
+  };
+  const Order orders[] = {
+      {"date, then time",
+       [&](ScheduleSummary& s, double time) {
+         s.setSelectBarDate(day);
+         s.setSelectBarTime(time);
+       }},
+      {"time, then date",
+       [&](ScheduleSummary& s, double time) {
+         s.setSelectBarTime(time);
+         s.setSelectBarDate(day);
+       }},
+      {"date, then time, from a later selection",
+       [&](ScheduleSummary& s, double time) {
+         s.setSelectBarDate(day + 3);
+         s.setSelectBarTime(timeOf(15, 0));
+         s.setSelectBarDate(day);
+         s.setSelectBarTime(time);
+       }},
+      {"time read back and written again",
+       [&](ScheduleSummary& s, double time) {
+         s.setSelectBarTime(time);
+         s.setSelectBarDate(day);
+         s.setSelectBarTime(s.SelectBarTime());
+         s.setSelectBarDate(s.SelectBarDate());
+       }},
+  };
+  for (const double time : {timeOf(10, 0), 1.0}) {
+    for (const Order& order : orders) {
+      SCOPED_TRACE(testing::Message() << order.name << " at " << time * 24);
+      ScheduleSummary fresh;
+      fresh.resize(700, 300);
+      fresh.setScheduleObject(schedule.get());
+      order.set(fresh, time);
+      EXPECT_DOUBLE_EQ(fresh.SelectBarDate(), day);
+      EXPECT_NEAR(fresh.SelectBarTime(), time, 1e-9);
+      if (time == 1.0) continue;
+      fresh.setSelectBarLength(60);
+      EXPECT_EQ(fresh.SelectBarLength(), 60);
+      // The day before is booked whole: the search goes on from one step after the selection.
+      ASSERT_TRUE(fresh.SearchNextFreeSlot());
+      EXPECT_DOUBLE_EQ(fresh.SelectBarDate(), day);
+      EXPECT_NEAR(fresh.SelectBarTime(), timeOf(10, 30), 1e-9);
+      EXPECT_EQ(fresh.SelectBarLength(), 60);
+    }
+  }
+}
+
 TEST_F(SummaryTest, Pictures) {
   const QString providers[] = {"Ann", "Bob"};
   for (int d = 0; d < 4; ++d) {

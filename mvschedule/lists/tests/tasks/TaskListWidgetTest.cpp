@@ -324,6 +324,79 @@ TEST_F(TaskListWidget, DateAndTimeCellsEditThroughThePicker) {
   EXPECT_EQ(events.filter("AfterCellEdit").size(), 2);
 }
 
+// The text box cut a cell at 32,767 characters, and Enter or Tab with nothing changed stored the cut
+// text and reported it as an edit (Esc kept it whole). A box left as it opened writes nothing and
+// reports the cell as it stands; one the user typed into stores all of it.
+TEST_F(TaskListWidget, ATextCellIsNeverCutByItsEditor) {
+  addColumns(*list);
+  const QString longText = QString(32766, u'a') + QStringLiteral(u"\U0001F600") + QString(100, u'b');
+  struct Case {
+    const char* name;
+    std::function<void(QLineEdit&)> finish;
+    QString stored;
+  };
+  const Case cases[] = {
+      {"Enter", [](QLineEdit& box) { QTest::keyClick(&box, Qt::Key_Return); }, longText},
+      {"Tab", [](QLineEdit& box) { QTest::keyClick(&box, Qt::Key_Tab); }, longText},
+      {"End, a letter and Enter",
+       [](QLineEdit& box) {
+         QTest::keyClick(&box, Qt::Key_End);
+         QTest::keyClick(&box, Qt::Key_C);
+         QTest::keyClick(&box, Qt::Key_Return);
+       },
+       longText + "c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->Tasks()->Clear();
+    addTask(*list, {longText, "", ""});
+    QStringList reported;
+    const auto log = QObject::connect(list.get(), &TaskList::AfterCellEdit, list.get(),
+                                      [&](qint32, qint32, const QString& value) { reported << value; });
+    list->EditCell(1, 1);
+    ASSERT_TRUE(textBox()->isVisible());
+    EXPECT_EQ(textBox()->text().size(), longText.size());
+    c.finish(*textBox());
+    QObject::disconnect(log);
+    const QString cell = list->Tasks()->Item(1)->TaskItems()->Item(1)->Text();
+    EXPECT_EQ(cell.size(), c.stored.size());
+    EXPECT_TRUE(cell == c.stored);
+    // Reported once, whole, also when nothing changed.
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0] == c.stored);
+  }
+}
+
+// The date picker's earliest date was 14 September 1752: a cell of 5 May 1700 came back as that day
+// on Enter. Every date from the year 100 on is kept, and picked with the keys.
+TEST_F(TaskListWidget, ADateCellKeepsADateBefore1753) {
+  addColumns(*list);
+  const auto text = [](int y, int m, int d) { return Globals::DateText(mv::OleDate::fromDate(QDate(y, m, d))); };
+  struct Case {
+    QDate date;
+    int yearsDown;  // Down presses on the year
+    QDate stored;
+  };
+  const Case cases[] = {
+      {QDate(1700, 5, 5), 0, QDate(1700, 5, 5)},
+      {QDate(1752, 9, 14), 1, QDate(1751, 9, 14)},
+      {QDate(101, 1, 1), 1, QDate(100, 1, 1)},
+      {QDate(9999, 12, 31), 0, QDate(9999, 12, 31)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+    list->Tasks()->Clear();
+    addTask(*list, {"one", text(c.date.year(), c.date.month(), c.date.day()), ""});
+    list->EditCell(2, 1);
+    ASSERT_TRUE(picker()->isVisible());
+    EXPECT_EQ(picker()->date(), c.date);
+    picker()->setSelectedSection(QDateTimeEdit::YearSection);
+    for (int i = 0; i < c.yearsDown; ++i) QTest::keyClick(picker(), Qt::Key_Down);
+    QTest::keyClick(picker(), Qt::Key_Return);
+    EXPECT_EQ(list->Tasks()->Item(1)->TaskItems()->Item(2)->Text(), text(c.stored.year(), c.stored.month(), c.stored.day()));
+  }
+}
+
 TEST_F(TaskListWidget, ACheckBoxClickTicksTheTaskAndReportsIt) {
   addColumns(*list);
   fill(1);

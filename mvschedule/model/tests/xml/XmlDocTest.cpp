@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
@@ -9,6 +10,7 @@
 #include "mvschedule/model/xml/XmlDoc.h"
 #include "mvschedule/model/xml/XmlParse.h"
 #include "platform/MvError.h"
+#include "platform/testing/FullDisk.h"
 
 namespace {
 
@@ -441,14 +443,17 @@ TEST(XmlDoc, RefusesAnElementNamingAnAttributeTwice) {
 
 TEST(XmlDoc, FailedSaveLeavesOldFile) {
   QTemporaryDir dir;
-  // The temporary file beside a 250-character name exceeds the file-name limit, so the write
-  // fails even for a privileged user.
-  const QString path = dir.filePath(QString(250, QLatin1Char('s')));
+  const QString path = dir.filePath(QStringLiteral("kept.xml"));
   writeAll(path, "old content");
   XmlDoc doc;
   doc.RootElement().setName(QStringLiteral("New"));
-  EXPECT_THROW(doc.Save(path), mv::MvError);
+  {
+    // No file may grow past a few bytes: the write fails even for a privileged user.
+    const FileSizeLimit full(8);
+    EXPECT_THROW(doc.Save(path), mv::MvError);
+  }
   EXPECT_EQ(readAll(path), QByteArray("old content"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.xml")});
 
   XmlDoc unnamed;  // an unwritable tree does not touch the file either
   EXPECT_THROW(unnamed.Save(path), mv::MvError);

@@ -253,18 +253,11 @@ TEST_F(GeneralPage, AFailingSetterLeavesTheControlAsItWasAndRedrawOn) {
     reload();
     box("chkAllowAdd")->click();
     edit("txtDayLength")->setText(QStringLiteral("12"));
-    // A host whose handler of the container notice fails.
-    auto failing = QObject::connect(control.get(), &Schedule::propertyChanged, [](const QString& name) {
-      if (name == QStringLiteral("DayLength")) throw mv::MvError(5, QStringLiteral("Invalid procedure call"));
-    });
-    QSignalSpy repaints(control.get(), &Schedule::Repaint);
-    prompt_.clear();
-    EXPECT_FALSE(dialog->Apply());
-    QObject::disconnect(failing);
-    QApplication::processEvents();
+    const auto [applied, repaints] = applyWhileNoticeFails(QStringLiteral("DayLength"));
+    EXPECT_FALSE(applied);
     EXPECT_EQ(boxes(), 1);
     EXPECT_EQ(control->AutoRedraw(), redraw);
-    EXPECT_EQ(repaints.count(), 1);
+    EXPECT_EQ(repaints, 1);
     EXPECT_TRUE(control->AllowAdd());
     EXPECT_EQ(control->DayLength(), 24);
     EXPECT_TRUE(page().Changed());

@@ -210,6 +210,75 @@ TEST_P(ListPages, ApplyRepaintsOnceAndTellsTheContainer) {
   }
 }
 
+// The control holds at most 4096 rooms and 4096 categories: the page says so at the Add that
+// would pass that, adds nothing, and an apply then gives the control what the page shows.
+TEST_P(ListPages, AddPastWhatTheControlHoldsIsRefusedWithAMessage) {
+  const qint32 limit = rooms() ? CRoomCol::kMaxRoomCount : CCategoryCol::kMaxCategoryCount;
+  QStringList names;
+  for (int n = 1; n < limit; ++n) names << name(n);
+  control->setAutoRedraw(false);
+  setControlNames(names);
+  click("cmdAdd");
+  EXPECT_EQ(shown().size(), limit);
+  EXPECT_EQ(shown().last(), name(limit));
+  EXPECT_EQ(boxes(), 0);
+  for (int click2 = 0; click2 < 2; ++click2) {
+    prompt_.clear();
+    click("cmdAdd");
+    EXPECT_EQ(boxes(), 1);
+    EXPECT_EQ(lastBox(), rooms() ? QStringLiteral("The maximum number of rooms is 4096!")
+                                 : QStringLiteral("The maximum number of categories is 4096!"));
+    EXPECT_EQ(prompt_.lastMessage().title, QStringLiteral("Error!"));
+    EXPECT_EQ(shown().size(), limit);
+  }
+  prompt_.clear();
+  ASSERT_TRUE(dialog->Apply());
+  EXPECT_EQ(boxes(), 0);
+  EXPECT_EQ(controlNames(), names + QStringList{name(limit)});
+}
+
+// An apply that fails on a control (here a host's handler of the container notice) leaves that
+// control with the very entries it had, in order, and the page changed; the control repaints once.
+TEST_P(ListPages, AFailedApplyGivesTheControlItsOwnEntriesBack) {
+  for (bool redraw : {true, false}) {
+    control->setAutoRedraw(redraw);
+    reload();
+    QList<const void*> before;
+    if (rooms()) {
+      for (const auto& room : *control->Rooms()) before << room.get();
+    } else {
+      for (const auto& category : *control->Categories()) before << category.get();
+    }
+    select(0);
+    prompt_.answerInput(QStringLiteral("Two\r\nlines"));
+    QTest::mouseClick(child<QAbstractButton>(GetParam().rename), Qt::LeftButton);
+    click("cmdAdd");
+    if (!rooms()) edit("txtCategoryName")->setText(QStringLiteral("Kinds"));
+    const auto [applied, repaints] = applyWhileNoticeFails(QString::fromLatin1(rooms() ? "Rooms" : "Categories"));
+    EXPECT_FALSE(applied);
+    EXPECT_EQ(boxes(), 1);
+    EXPECT_EQ(controlNames(), (QStringList{name(1), name(2)}));
+    QList<const void*> after;
+    if (rooms()) {
+      for (const auto& room : *control->Rooms()) after << room.get();
+      EXPECT_EQ(control->Rooms()->LineCount(), 1);
+      EXPECT_EQ(control->Rooms()->Item(1)->Index(), 1);
+    } else {
+      for (const auto& category : *control->Categories()) after << category.get();
+      EXPECT_EQ(control->Categories()->Name(), QStringLiteral("Categories"));
+      EXPECT_EQ(control->Categories()->Item(2)->Index(), 2);
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(control->AutoRedraw(), redraw);
+    EXPECT_EQ(repaints, 1);
+    EXPECT_TRUE(page()->Changed());
+    EXPECT_TRUE(applyEnabled());
+    // Cancel leaves it so.
+    click("cmdCancel");
+    EXPECT_EQ(controlNames(), (QStringList{name(1), name(2)}));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(RoomsAndCategories, ListPages, ::testing::Values(kRooms, kCategories),
                          [](const auto& info) { return std::string(info.param.tab); });
 

@@ -68,6 +68,24 @@ class PagesFixture : public ScheduleFixture {
   }
   QString lastBox() const { return prompt_.lastMessage().text; }
 
+  // Applies while a host's handler of the container's notice that `property` changed fails;
+  // gives whether the apply succeeded and the repaints it caused.
+  struct ApplyOutcome {
+    bool applied;
+    qsizetype repaints;
+  };
+  ApplyOutcome applyWhileNoticeFails(const QString& property) {
+    auto failing = QObject::connect(control.get(), &Schedule::propertyChanged, [property](const QString& name) {
+      if (name == property) throw mv::MvError(5, QStringLiteral("Invalid procedure call"));
+    });
+    QSignalSpy repaints(control.get(), &Schedule::Repaint);
+    prompt_.clear();
+    const bool applied = dialog->Apply();
+    QObject::disconnect(failing);
+    QApplication::processEvents();
+    return {applied, repaints.count()};
+  }
+
   // Writes pictures of every page, light and dark, into the folder MV_SNAPSHOTS names.
   void snapshotPages(const QString& stem) {
     const QString folder = mv::snapshotFolder();

@@ -1,7 +1,3 @@
-#include <sys/fsuid.h>
-#include <sys/mount.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -19,6 +15,7 @@
 #include "mvschedule/grid/surface/print/CPrinterCol.h"
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
 #include "mvschedule/grid/surface/tests/support/BusyWeek.h"
+#include "mvschedule/grid/surface/tests/support/OutputNames.h"
 #include "mvschedule/grid/surface/tests/support/PageRecorder.h"
 #include "mvschedule/grid/surface/tests/support/PdfPages.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
@@ -27,6 +24,8 @@
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/resources/CRoomEl.h"
 #include "mvschedule/model/tests/support/QtPrinters.h"
+#include "platform/testing/FilesAsNobody.h"
+#include "platform/testing/FullDisk.h"
 
 namespace {
 
@@ -440,28 +439,6 @@ QStringList filesIn(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-// While one lives, the calling thread opens and creates files as the user and group "nobody",
-// even when the tests run as root (whose rights would pass any permission check).
-class FilesAsNobody {
- public:
-  FilesAsNobody() : asRoot_(::geteuid() == 0) {
-    if (!asRoot_) return;
-    ::setfsgid(kNobody);
-    ::setfsuid(kNobody);
-  }
-  ~FilesAsNobody() {
-    if (!asRoot_) return;
-    ::setfsuid(0);
-    ::setfsgid(0);
-  }
-  FilesAsNobody(const FilesAsNobody&) = delete;
-  FilesAsNobody& operator=(const FilesAsNobody&) = delete;
-
- private:
-  static constexpr unsigned kNobody = 65534;
-  const bool asRoot_;
-};
-
 // An output file that cannot be written is refused before any frame is drawn (a folder under its
 // name was found out only after the whole job), and the box names the file and says why; before,
 // it said "The printer could not start the document." or "The pages could not be printed.".
@@ -508,27 +485,53 @@ TEST_F(GoPrintPdf, AnUnwritableOutputFileIsRefusedBeforeDrawingWithItsNameAndThe
   EXPECT_EQ(filesIn(locked), QStringList());
 }
 
+// A named pipe or a device node under OutputFileName was replaced by the PDF and the job called
+// printed; a name of 248 to 255 bytes was refused ("File name too long": the temporary name was
+// eight bytes longer); someone else's file in a sticky folder was found out only after the whole
+// job was drawn, and blamed on the folder's rights. Anything but a free name or a plain file this
+// user may replace is refused before a frame is drawn, named with the true reason and left as it
+// is; every name the file system takes prints.
+TEST_F(GoPrintPdf, OnlyAFreeNameOrAPlainFileThisUserMayReplaceIsPrintedTo) {
+  control->ScheduleItems()->Add(QString(), day(2002, 3, 5), "Room1", 9.0 / 24, 90, "Site visit");
+  int drawn = 0;
+  QObject::connect(control.get(), &Schedule::PrintProgess, [&](qint32, bool&) { ++drawn; });
+  CPrinterParameter parameters;
+  const OutputNames names;
+  names.check(
+      [&](const QString& path) {
+        drawn = 0;
+        parameters.setOutputFileName(path);
+        const bool printed = control->GoPrint(on(2002, 3, 4), on(2002, 3, 10), at(8, 0), at(18, 0), &parameters);
+        if (printed) {
+          EXPECT_GE(pdfPageCount(path), 1);
+        } else {
+          EXPECT_EQ(drawn, 0);
+        }
+        return printed;
+      },
+      [&] { return boxes(); }, [&] { return prompt_.lastMessage().text; });
+}
+
 // A disk that fills up while the PDF is written: Qt's PDF writer did not say so at the end of the
 // document, and a cut-short file took the place of the old one. Whether the disk fills before a new
 // page or before the end, the old file stays as it was, nothing else is left behind, and the box
 // names the file and the full disk. Needs small file systems of its own (root with the right to
-// mount).
+// mount), mounted where no other program sees them and gone with the test's process.
 TEST_F(GoPrintPdf, AFullDiskKeepsTheOldFileAndSaysSo) {
   struct Case {
     const char* label;
     int lastDay;  // of February 2002, printed from the 1st
-    const char* size;
+    qint64 bytes;
   };
   for (int d = 1; d <= 28; ++d)
     control->ScheduleItems()->Add(QString(), day(2002, 2, d), "Room1", 9.0 / 24, 90, QStringLiteral("Visit %1").arg(d));
-  for (const Case& c : {Case{"full before a new page", 28, "size=96k"}, Case{"full at the end", 1, "size=12k"}}) {
+  for (const Case& c : {Case{"full before a new page", 28, 96 * 1024}, Case{"full at the end", 1, 12 * 1024}}) {
     SCOPED_TRACE(c.label);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QByteArray mountPoint = QFile::encodeName(folder.path());
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, c.size) != 0)
+    if (!mountSmallVolume(folder.path(), c.bytes))
       GTEST_SKIP() << "no small file system of our own: " << std::strerror(errno);
-    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    const auto unmount = qScopeGuard([&] { unmountSmallVolume(folder.path()); });
     const QString path = folder.filePath(QStringLiteral("february.pdf"));
     {
       QFile old(path);

@@ -242,6 +242,156 @@ TEST_F(PrintedPage, EndsInItsClosingBorderLineWhereTheGridGoesOn) {
   }
 }
 
+// Views 0 to 2 ended a printed stretch without a closing line at the bottom, where views 3 to 7
+// end in one, and an item running on past the stretch was left open there. The picture's last row
+// of pixels is the grid's colour right across the grid, closing such an item too, whether the grid
+// day goes on after the stretch or ends with it.
+TEST_F(PrintedPage, TimeDownStretchEndsInAClosingLineThatClosesItsItems) {
+  control->SetMinMaxDate(day(2002, 1, 1), day(2002, 12, 31));
+  useRooms(3);
+  control->setStartTime(QStringLiteral("08:00"));
+  control->setDayLength(10);
+  control->setAppointmentShape(asNormal);
+  control->setAllowEffects(false);
+  const QColor fill(40, 160, 90);
+  const quint32 fillRef = quint32(fill.red()) | quint32(fill.green()) << 8 | quint32(fill.blue()) << 16;
+  // Both run on past the end of the stretch printed: noon, or the end of the grid day.
+  for (const double start : {11.0, 17.0}) {
+    auto item = control->ScheduleItems()->Add(QString(), day(2002, 3, 4), QStringLiteral("Room 1"), start / 24, 120, "");
+    ASSERT_NE(item, nullptr);
+    item->setBackColor(fillRef);
+  }
+  struct Case {
+    ViewModeConstants mode;
+    QVariant a, b;
+    QTime to;
+  };
+  const Case cases[] = {
+      {vmcNormalDayTopTimeLeft, on(2002, 3, 4), on(2002, 3, 6), QTime(12, 0)},
+      {vmcNormalDayTopTimeLeft, on(2002, 3, 4), on(2002, 3, 6), QTime(18, 0)},
+      {vmcNormalRoomTopTimeLeft, 1, 3, QTime(12, 0)},
+      {vmcNormalDayRoomTopTimeLeft, on(2002, 3, 4), on(2002, 3, 4), QTime(18, 0)},
+  };
+  const QColor grid = mv::ColorRef::toQColor(control->GridColor(), control->palette());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("view %1 to %2").arg(c.mode).arg(c.to.toString()).toStdString());
+    control->setViewMode(c.mode);
+    ASSERT_TRUE(control->GoPrint(c.a, c.b, c.to.addSecs(-4 * 3600), c.to, &parameters));
+    const QImage page = printed();
+    GridGeometry& g = context().geometry();
+    const int last = page.height() - 1;
+    int other = 0;
+    for (int x = g.leftMarginCor(); x < page.width(); ++x) other += page.pixelColor(x, last) != grid ? 1 : 0;
+    EXPECT_EQ(other, 0) << "pixels of the last row in another colour than the grid's";
+    // The item in the first column, filled to the line that closes it.
+    const int inItem = g.leftMarginCor() + g.columnWidth() * 3 / 4;
+    EXPECT_EQ(page.pixelColor(inItem, last - 1), fill);
+  }
+}
+
+// An item that ended with the printed stretch carried the "continues below" arrow, as if it ran
+// on past the paper: it is drawn as when the stretch goes on after it.
+TEST_F(PrintedPage, AnItemEndingWithTheStretchIsNotMarkedAsGoingOn) {
+  control->SetMinMaxDate(day(2002, 1, 1), day(2002, 12, 31));
+  useRooms(1);
+  control->setViewMode(vmcNormalRoomTopTimeLeft);
+  control->setAllowEffects(false);
+  ASSERT_NE(control->ScheduleItems()->Add(QString(), day(2002, 3, 4), QStringLiteral("Room 1"), 9 / 24.0, 60, "Visit"),
+            nullptr);
+  ASSERT_TRUE(control->GoPrint(1, 1, at(9, 0), at(10, 0), &parameters));
+  const QImage endingWith = printed();
+  ASSERT_TRUE(control->GoPrint(1, 1, at(9, 0), at(11, 0), &parameters));
+  const QImage goingOn = printed();
+  GridGeometry& g = context().geometry();
+  // The item's first slot, where the arrow stands at its text's start.
+  const QRect top(g.leftMarginCor(), g.headerSize() + control->EventHeaderHeight(), g.columnWidth(), g.rowHeight());
+  EXPECT_TRUE(endingWith.copy(top) == goingOn.copy(top));
+}
+
+// View 6 with 24 rooms on A4 was one pixel wider than two sheets: a third sheet carried nothing
+// but the closing right line. A picture that runs past whole sheets by no more than that line
+// takes no sheet of its own: with a sheet before it, the last sheet starts a pixel later and ends
+// in the closing line; on a single sheet the line is what is cut. Across and down alike.
+TEST_F(PrintedPage, NoSheetCarriesNothingButTheClosingLine) {
+  control->SetMinMaxDate(day(2002, 12, 1), day(2002, 12, 31));
+  useRooms(24);
+  control->setViewMode(vmcNormalDayLeftRoomTopNoTime);
+  const auto print = [&] { return control->GoPrint(on(2002, 12, 1), on(2002, 12, 31), 1, 24, &parameters); };
+  ASSERT_TRUE(print());
+  const QSize picture = printed().size() * mv::kTwipsPerPixel;
+  const int pixel = mv::kTwipsPerPixel;
+  struct Case {
+    const char* label;
+    QSize page;
+    int sheets;
+  };
+  const Case cases[] = {
+      {"a pixel wider than two sheets", {(picture.width() - pixel + 1) / 2, 400000}, 2},
+      {"a pixel wider than one sheet", {picture.width() - pixel, 400000}, 1},
+      {"a pixel taller than two sheets", {400000, (picture.height() - pixel + 1) / 2}, 2},
+      {"two pixels wider than two sheets", {(picture.width() - 2 * pixel + 1) / 2, 400000}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    printer.recording.pageTwips = c.page;
+    ASSERT_TRUE(print());
+    const auto& pages = printer.recording.printed();
+    ASSERT_EQ(int(pages.size()), c.sheets);
+    if (c.sheets != 2) continue;
+    // The last sheet ends where the picture does, in its closing line, right at its edge.
+    int right = 0, bottom = 0;
+    for (const auto& p : pages.back().pictures) {
+      right = std::max(right, p.area.x() + p.area.width());
+      bottom = std::max(bottom, p.area.y() + p.area.height());
+    }
+    EXPECT_TRUE(right == c.page.width() || bottom == c.page.height()) << right << ',' << bottom;
+  }
+}
+
+// A name in Arabic or Hebrew cut at its column's end lost its beginning, on screen and on paper:
+// laid out left to right, its start (on the right) ran out of the box. Two names that start alike
+// and end apart now show the same right part of their item, their start, and differ where they
+// are cut, on the left.
+TEST_F(PrintedPage, RightToLeftItemTextsStartAtTheirRightEdgeOnScreenAndOnPaper) {
+  control->SetMinMaxDate(day(2002, 1, 1), day(2002, 12, 31));
+  useRooms(1);
+  control->setViewMode(vmcNormalRoomTopTimeLeft);
+  control->setColumnWidth(120);
+  control->setAllowEffects(false);
+  control->setAllowWordWrap(false);
+  control->setTextDisplay(ttdcDisplayText);
+  const QString names[] = {QStringLiteral("קורס הדרכה לעובדים חדשים"), QStringLiteral("קורס הדרכה למנהלים ותיקים")};
+  std::vector<QImage> screens, papers;
+  for (const QString& name : names) {
+    control->ScheduleItems()->Clear();
+    ASSERT_NE(control->ScheduleItems()->Add(QString(), day(2002, 3, 4), QStringLiteral("Room 1"), 9 / 24.0, 60, name), nullptr);
+    ASSERT_GT(context().geometry().textWidth(name, FontRole::Font), control->ColumnWidth());
+    ASSERT_TRUE(control->GoPrint(1, 1, at(9, 0), at(10, 0), &parameters));
+    papers.push_back(printed());
+    control->ShowRoom(1);
+    control->ShowTime(9 / 24.0);
+    context().cache.SetDirty();
+    context().refresh();
+    screens.push_back(context().picScreen->buffer().copy());
+  }
+  GridGeometry& g = context().geometry();
+  const int left = g.leftMarginCor();
+  const int top = g.headerSize() + control->EventHeaderHeight();
+  const QRect start(left + g.columnWidth() / 2, top + 2, g.columnWidth() / 2 - 4, 2 * g.rowHeight() - 4);
+  const QRect end(left + 4, top + 2, g.columnWidth() / 2 - 8, 2 * g.rowHeight() - 4);
+  for (const auto* pictures : {&screens, &papers}) {
+    SCOPED_TRACE(pictures == &screens ? "on screen" : "on paper");
+    const qreal ratio = pictures->at(0).devicePixelRatio();
+    const auto part = [&](const QImage& image, const QRect& r) {
+      return image.copy(QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toRect());
+    };
+    EXPECT_TRUE(part(pictures->at(0), start) == part(pictures->at(1), start));
+    EXPECT_FALSE(part(pictures->at(0), end) == part(pictures->at(1), end));
+  }
+  mv::saveSnapshot(papers[0], QStringLiteral("printed-page-right-to-left"));
+
+}
+
 // In view 6 a narrow item's icon, cut at the item's right edge, keeps one pixel past it, in the
 // next room's column. Where a frame starts with that column, a grid line stood in place of the
 // pixel: the item, drawn in the frame before, was left out of the frame that holds its last pixel.

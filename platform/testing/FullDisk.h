@@ -13,13 +13,13 @@
 // A small volume of its own (tmpfs) mounted on `folder`, in a mount namespace of this thread's own
 // that nothing outside sees and that goes with the process: a real full disk. False when the
 // system does not let the program mount (not root, a container); the caller falls back to a
-// FileSizeLimit then.
+// FileSizeLimit then, or skips.
 inline bool mountSmallVolume(const QString& folder, qint64 bytes) {
   static const bool ownNamespace = ::unshare(CLONE_NEWNS) == 0 &&
                                    ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
   if (!ownNamespace) return false;
   const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
-  return ::mount("kestavo-test", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+  return ::mount("mv-test", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
 }
 
 inline void unmountSmallVolume(const QString& folder) { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); }

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "kestavo/consultants/ConsultantRooms.h"
-#include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/LeadingNumber.h"
@@ -171,7 +170,7 @@ void frmaddconsult::updateName() {
   if (row < 0) return;
   command([&] {
     const ConsultantRename renamed = UsersDb(folders_.programFolder)
-        .renameConsultant(keyOfRow(row), txtName_->text(), dbPath(folders_.dataFolder, DbKind::Schedule));
+        .renameConsultant(keyOfRow(row), txtName_->text(), folders_.dataFolder);
     emit ConsultantRenamed(renamed.from, renamed.to);
     emit ConsultantsChanged();
     RefreshConsult();
@@ -183,21 +182,47 @@ void frmaddconsult::deleteConsultant() {
     bool overflow = false;
     const qint64 key = leadingNumber(txtKey_->text(), &overflow);
     if (overflow) throw mv::MvError(6, QStringLiteral("Overflow"));
-    UsersDb(folders_.programFolder).deleteConsultant(key);
+    UsersDb users(folders_.programFolder);
+    if (const std::optional<ConsultantRow> consultant = users.consultant(key)) {
+      const int booked =
+          AppointmentsOf(consultant->name, folders_.dataFolder, onScreen_ ? onScreen_() : QList<AppointmentRow>());
+      // Their appointments are not deleted with them: they keep a column of their own, where they
+      // can still be moved to another consultant or deleted.
+      const QString name = consultant->name;
+      const QString question =
+          booked == 1
+              ? QStringLiteral("%1 has 1 appointment on the schedule. Delete %1 from the sales consultants all the "
+                               "same?\r\n\r\nThe appointment stays on the schedule, in a column of its own, until it "
+                               "is moved to another consultant or deleted.")
+                    .arg(name)
+              : QStringLiteral("%1 has %2 appointments on the schedule. Delete %1 from the sales consultants all the "
+                               "same?\r\n\r\nThe appointments stay on the schedule, in a column of their own, until "
+                               "they are moved to another consultant or deleted.")
+                    .arg(name)
+                    .arg(booked);
+      if (booked > 0 && AppMsgBox(question, mv::pbYesNo | mv::piExclamation | mv::pdDefaultButton2) != mv::prYes) {
+        return;
+      }
+    }
+    users.deleteConsultant(key);
     emit ConsultantsChanged();
     RefreshConsult();
   });
 }
 
 void frmaddconsult::done(int result) {
-  if (result != QDialog::Accepted) command([&] { LoadConsultantRooms(*rooms_, folders_.programFolder); });
+  if (result != QDialog::Accepted) command([&] { fillRooms(); });
   QDialog::done(result);
+}
+
+void frmaddconsult::fillRooms() {
+  LoadConsultantRooms(*rooms_, folders_, onScreen_ ? onScreen_() : QList<AppointmentRow>());
 }
 
 void frmaddconsult::closeAndFillRooms() {
   bool filled = false;
   command([&] {
-    LoadConsultantRooms(*rooms_, folders_.programFolder);
+    fillRooms();
     filled = true;
   });
   if (filled) accept();

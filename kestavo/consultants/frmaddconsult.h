@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
+#include "kestavo/data/ScheduleDb.h"
 #include "kestavo/startup/AppFolders.h"
 
 class CRoomCol;
@@ -12,7 +14,8 @@ namespace kestavo {
 
 // "Sales Consultants": the office's list of sales consultants (users.mdb of the program folder).
 // Add, rename and delete consultants; closing the window, by Close, Esc or the close box, makes them
-// the schedule's rooms again. Modal.
+// the schedule's rooms again. A consultant with appointments is deleted only after a question that
+// says how many; their column stays while they have appointments. Modal.
 class frmaddconsult : public QDialog {
   Q_OBJECT
 
@@ -30,6 +33,11 @@ class frmaddconsult : public QDialog {
   void RefreshConsult();
   // Runs the command of a button of `vbtuser`; other indices do nothing.
   void vbtuser_Click(int index);
+
+  // The schedule's appointments on screen, stored or not yet: they count as the consultants'
+  // appointments with the stored ones. None when not set.
+  using AppointmentsOnScreen = std::function<QList<AppointmentRow>()>;
+  void setAppointmentsOnScreen(AppointmentsOnScreen onScreen) { onScreen_ = std::move(onScreen); }
 
  protected:
   // Esc and the close box: the rooms follow the consultants as on Close, but a failure to make
@@ -53,6 +61,7 @@ class frmaddconsult : public QDialog {
   void updateName();
   void deleteConsultant();
   void closeAndFillRooms();
+  void fillRooms();
   // Shows a command's failure in the application's message box.
   template <class F>
   void command(F&& body);
@@ -62,6 +71,7 @@ class frmaddconsult : public QDialog {
   QLineEdit* txtName_;  // txtuser(2)
   QLineEdit* txtKey_;   // txtuser(4)
   QTableWidget* vsfsales_;
+  AppointmentsOnScreen onScreen_;
 };
 
 }  // namespace kestavo

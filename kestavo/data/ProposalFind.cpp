@@ -14,23 +14,41 @@ namespace {
 // case, which is also how names and consultants are searched and ordered; an ISO date is the same
 // under either comparison.
 struct Search {
-  const char* where;
+  const char* column;
   const char* order;
 };
 
-Search searchOf(FindKind kind, bool emptyText) {
+Search searchOf(FindKind kind) {
   switch (kind) {
     case FindKind::All:
-      return {"name LIKE ? ESCAPE '\\' AND name <> ''", "name COLLATE NOCASE, auto"};
-    case FindKind::Name:
-      return {"name LIKE ? ESCAPE '\\' AND name <> ''", "name COLLATE NOCASE, date DESC, auto"};
-    case FindKind::Date:
-      return {"date LIKE ? ESCAPE '\\' AND date <> ''", "date COLLATE NOCASE DESC, saleseng COLLATE NOCASE, auto"};
-    case FindKind::Consultant:
-      return {emptyText ? "saleseng <> '' AND ? IS NOT NULL" : "saleseng = ? COLLATE NOCASE",
-              "saleseng COLLATE NOCASE, date DESC, auto"};
+    case FindKind::Name: return {"name", kind == FindKind::All ? "name COLLATE NOCASE, auto"
+                                                                : "name COLLATE NOCASE, date DESC, auto"};
+    case FindKind::Date: return {"date", "date COLLATE NOCASE DESC, saleseng COLLATE NOCASE, auto"};
+    case FindKind::Consultant: return {"saleseng", "saleseng COLLATE NOCASE, date DESC, auto"};
   }
-  return {"0", "auto"};
+  return {"name", "auto"};
+}
+
+// The LIKE patterns that find, through the index, every value beginning with the text in any case.
+// LIKE ignores the case of ASCII letters only: the text up to its first other character is given
+// to it, followed by that character in each of its cases; the rest is compared by the caller.
+QStringList likePrefixes(const QString& text) {
+  qsizetype ascii = 0;
+  while (ascii < text.size() && text[ascii].unicode() < 0x80) ++ascii;
+  const QString head = likeLiteral(text.left(ascii));
+  if (ascii == text.size()) return {head + u'%'};
+  const char32_t c = text[ascii].isHighSurrogate() && ascii + 1 < text.size()
+                         ? QChar::surrogateToUcs4(text[ascii], text[ascii + 1])
+                         : text[ascii].unicode();
+  const char32_t folded = QChar::toCaseFolded(c);
+  QList<char32_t> cases;
+  for (char32_t v : {c, folded, QChar::toLower(c), QChar::toUpper(c), QChar::toTitleCase(c), QChar::toLower(folded),
+                     QChar::toUpper(folded), QChar::toTitleCase(folded)}) {
+    if (!cases.contains(v)) cases << v;
+  }
+  QStringList patterns;
+  for (char32_t v : cases) patterns << head + likeLiteral(QString::fromUcs4(&v, 1)) + u'%';
+  return patterns;
 }
 
 }  // namespace
@@ -46,11 +64,33 @@ void ensureFindIndexes(SqliteFile& appoint) {
 ProposalFinder::ProposalFinder(const QString& dataFolder, FindKind kind, const QString& text)
     : file_(std::make_unique<SqliteFile>(dbPath(dataFolder, DbKind::Appoint))) {
   ensureFindIndexes(*file_);
-  const Search search = searchOf(kind, text.isEmpty());
-  const QString sql = QStringLiteral("SELECT name, date, saleseng, auto FROM proposal WHERE %1 ORDER BY %2")
-                          .arg(QLatin1String(search.where), QLatin1String(search.order));
-  const QString bound = kind == FindKind::Consultant ? text : likeLiteral(text) + u'%';
-  query_ = file_->run(sql, {bound}, QStringLiteral("searching the proposals"));
+  const Search search = searchOf(kind);
+  const QString column = QLatin1String(search.column);
+  QString where;
+  QVariantList bound;
+  if (kind == FindKind::Date) {
+    where = QStringLiteral("date LIKE ? ESCAPE '\\'");
+    bound << likeLiteral(text) + u'%';
+  } else {
+    // Names and consultants are compared without regard to case for every letter, which LIKE and
+    // NOCASE do for ASCII letters only: the index finds the candidates, the rows found are
+    // compared here.
+    const QStringList patterns = likePrefixes(text);
+    QStringList alternatives;
+    for (const QString& pattern : patterns) {
+      alternatives << column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+      bound << pattern;
+    }
+    where = u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
+    if (kind == FindKind::Consultant && !text.isEmpty()) {
+      matches_ = [text](const FoundProposal& row) { return row.saleseng.compare(text, Qt::CaseInsensitive) == 0; };
+    } else if (!text.isEmpty()) {
+      matches_ = [text](const FoundProposal& row) { return row.name.startsWith(text, Qt::CaseInsensitive); };
+    }
+  }
+  const QString sql = QStringLiteral("SELECT name, date, saleseng, auto FROM proposal WHERE %1 AND %2 <> '' ORDER BY %3")
+                          .arg(where, column, QLatin1String(search.order));
+  query_ = file_->run(sql, bound, QStringLiteral("searching the proposals"));
 }
 
 ProposalFinder::~ProposalFinder() {
@@ -67,8 +107,9 @@ QList<FoundProposal> ProposalFinder::next(int count) {
       query_ = QSqlQuery();
       break;
     }
-    rows.append({stored::toText(query_.value(0)), stored::toDate(query_.value(1)), stored::toText(query_.value(2)),
-                 stored::toInteger(query_.value(3))});
+    FoundProposal row{stored::toText(query_.value(0)), stored::toDate(query_.value(1)),
+                      stored::toText(query_.value(2)), stored::toInteger(query_.value(3))};
+    if (!matches_ || matches_(row)) rows.append(row);
   }
   return rows;
 }

@@ -75,13 +75,17 @@ qint64 UsersDb::addConsultant(const QString& name) {
   return key;
 }
 
-ConsultantRename UsersDb::renameConsultant(qint64 key, const QString& newName, const QString& scheduleFile) {
+ConsultantRename UsersDb::renameConsultant(qint64 key, const QString& newName, const QString& dataFolder) {
   const QString step = QStringLiteral("renaming a consultant");
-  file_.attach(scheduleFile, QStringLiteral("appointments"), step);
   struct Detach {
     SqliteFile& file;
-    ~Detach() { file.detachQuietly(QStringLiteral("appointments")); }
+    ~Detach() {
+      file.detachQuietly(QStringLiteral("proposals"));
+      file.detachQuietly(QStringLiteral("appointments"));
+    }
   } detach{file_};
+  file_.attach(dbPath(dataFolder, DbKind::Schedule), QStringLiteral("appointments"), step);
+  file_.attach(dbPath(dataFolder, DbKind::Appoint), QStringLiteral("proposals"), step);
 
   SqliteFile::Transaction transaction(file_, step);
   const std::optional<ConsultantRow> old = consultant(key);
@@ -89,16 +93,27 @@ ConsultantRename UsersDb::renameConsultant(qint64 key, const QString& newName, c
   const QString checked = checkedName(newName, key);
   file_.run(QStringLiteral("UPDATE consult SET consultant = ? WHERE auto = ?"), {checked, key}, step);
 
-  QSqlQuery names = file_.run(QStringLiteral("SELECT DISTINCT roomname FROM appointments.schedule"), {}, step);
-  QStringList spellings;
-  while (names.next()) {
-    const QString room = stored::toText(names.value(0));
-    if (isConsultantsRoom(room, old->name)) spellings << room;
+  // Every spelling that names the consultant goes over: the appointments' rooms and the
+  // proposals' consultant.
+  struct Column {
+    const char* table;
+    const char* column;
+  };
+  for (const Column& c : {Column{"appointments.schedule", "roomname"}, Column{"proposals.proposal", "saleseng"}}) {
+    QSqlQuery names = file_.run(
+        QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(QLatin1String(c.column), QLatin1String(c.table)), {}, step);
+    QStringList spellings;
+    while (names.next()) {
+      const QString name = stored::toText(names.value(0));
+      if (isConsultantsRoom(name, old->name)) spellings << name;
+    }
+    names.finish();
+    QSqlQuery move = file_.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                                       .arg(QLatin1String(c.table), QLatin1String(c.column)),
+                                   step);
+    for (const QString& spelling : spellings) file_.run(move, {checked, spelling}, step);
+    move.finish();
   }
-  names.finish();
-  QSqlQuery move = file_.prepare(QStringLiteral("UPDATE appointments.schedule SET roomname = ? WHERE roomname = ?"), step);
-  for (const QString& spelling : spellings) file_.run(move, {checked, spelling}, step);
-  move.finish();
   transaction.commit();
   return {old->name, checked};
 }

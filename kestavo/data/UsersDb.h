@@ -46,10 +46,11 @@ class UsersDb {
   // case) or 419 (4096 consultants) and stores nothing. Gives the new key.
   qint64 addConsultant(const QString& name);
   // Renames the consultant under the same rules (its own name in another case is allowed) and,
-  // in the same transaction, the room of every appointment stored under the old name in
-  // `scheduleFile`, so none is left without its consultant. Raises when no consultant has the key.
-  // Gives the old and the new name.
-  ConsultantRename renameConsultant(qint64 key, const QString& newName, const QString& scheduleFile);
+  // in the same transaction, the room of every appointment and the consultant of every proposal
+  // stored under the old name in the data folder, so none is left without its consultant. Raises
+  // when no consultant has the key, or when the data folder's schedule.mdb or appoint.mdb is
+  // missing (nothing changes then). Gives the old and the new name.
+  ConsultantRename renameConsultant(qint64 key, const QString& newName, const QString& dataFolder);
   // Raises when no consultant has the key.
   void deleteConsultant(qint64 key);
 

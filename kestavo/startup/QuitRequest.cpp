@@ -13,6 +13,7 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 bool closingOnRequest = false;
+int requestCount = 0;
 
 // Only async-signal-safe work here: the rest happens in the event loop.
 void onUnixSignal(int) {
@@ -49,6 +50,7 @@ void QuitRequest::onSignal() {
 }
 
 void QuitRequest::closeEverything() {
+  ++requestCount;
   // A modal dialog runs its own event loop: close it first, and the windows once it has returned.
   for (int guard = 0; guard < 16; ++guard) {
     QWidget* modal = QApplication::activeModalWidget();
@@ -64,5 +66,7 @@ void QuitRequest::closeEverything() {
 }
 
 bool QuitRequest::closing() { return closingOnRequest; }
+
+int QuitRequest::requests() { return requestCount; }
 
 }  // namespace kestavo

@@ -20,6 +20,9 @@ class QuitRequest : public QObject {
   static void closeEverything();
   // True while a request closes the windows: nobody may be there to answer a question.
   static bool closing();
+  // How many requests arrived so far: a question shown while the count changed was closed by one
+  // (as if No or Cancel had been pressed), so nobody answered it.
+  static int requests();
 
  private:
   void onSignal();

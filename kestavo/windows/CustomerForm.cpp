@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QJsonArray>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "kestavo/windows/DateField.h"
 #include "platform/ColorRef.h"
@@ -113,6 +115,10 @@ constexpr TextBinding kTextBindings[] = {
     {15, &ProposalRow::ques6},
 };
 
+// A line edit cuts what is typed, pasted or filled in at 32767 characters without a word; the
+// columns take any length.
+void unlimited(QLineEdit* box) { box->setMaxLength(std::numeric_limits<int>::max()); }
+
 QWidget* makePage(const char* name) {
   auto* page = new QWidget;
   page->setObjectName(QLatin1String(name));
@@ -142,6 +148,7 @@ CustomerForm::CustomerForm(const ButtonMaker& makeButton, QObject* parent) : QOb
 QLineEdit* CustomerForm::makeText(int index, QWidget* parent) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(indexed("txtcust", index));
+  unlimited(box);
   paintField(box);
   txtcust_[index] = box;
   return box;
@@ -194,6 +201,7 @@ void CustomerForm::buildCustomerPage() {
   cmbconsult_[0]->setObjectName(indexed("cmbconsult", 0));
   cmbconsult_[0]->setEditable(true);
   cmbconsult_[0]->setInsertPolicy(QComboBox::NoInsert);
+  unlimited(cmbconsult_[0]->lineEdit());
   paintField(cmbconsult_[0]);
   form->addRow(caption(QStringLiteral("Sales Consultant:"), cmbconsult_[0], page, true), cmbconsult_[0]);
 
@@ -265,6 +273,7 @@ void CustomerForm::buildSurveyPage(const ButtonMaker& makeButton) {
   cmbconsult_[1]->setObjectName(indexed("cmbconsult", 1));
   cmbconsult_[1]->setEditable(true);
   cmbconsult_[1]->setInsertPolicy(QComboBox::NoInsert);
+  unlimited(cmbconsult_[1]->lineEdit());
   cmbconsult_[1]->addItems(heardOfUs());
   paintField(cmbconsult_[1]);
   QLabel* heard = caption(QStringLiteral("6. How did you hear about our Company?"), cmbconsult_[1], general, false);
@@ -382,6 +391,31 @@ ProposalRow CustomerForm::rowWithKey() const {
   ProposalRow r = row();
   r.key = key().toLongLong();
   return r;
+}
+
+QJsonObject CustomerForm::fields() const {
+  QJsonObject f;
+  for (int i = 0; i <= 24; ++i) {
+    if (i == 24 || txtcust_[i]) f[indexed("txtcust", i)] = text(i);
+  }
+  for (DateField* date : {fpddate_, fpdtime2_}) f[date->objectName()] = date->text();
+  for (QComboBox* box : cmbconsult_) f[box->objectName()] = box->currentText();
+  f[QStringLiteral("optinfo")] = std::max(jobTypes_->checkedId(), 0);
+  QJsonArray checks;
+  for (const QCheckBox* box : chkinfo_) checks << box->isChecked();
+  f[QStringLiteral("chkinfo")] = checks;
+  return f;
+}
+
+void CustomerForm::setFields(const QJsonObject& f) {
+  for (int i = 0; i <= 24; ++i) {
+    if (i == 24 || txtcust_[i]) setText(i, f.value(indexed("txtcust", i)).toString());
+  }
+  for (DateField* date : {fpddate_, fpdtime2_}) date->setText(f.value(date->objectName()).toString());
+  for (QComboBox* box : cmbconsult_) box->setCurrentText(f.value(box->objectName()).toString());
+  setJobType(f.value(QStringLiteral("optinfo")).toInt());
+  const QJsonArray checks = f.value(QStringLiteral("chkinfo")).toArray();
+  for (int i = 0; i < 8; ++i) chkinfo_[i]->setChecked(checks.at(i).toBool());
 }
 
 bool CustomerForm::isModified() const { return !(rowWithKey() == unchanged_) || unreadableDate(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QObject>
 #include <array>
 #include <functional>
@@ -53,6 +54,11 @@ class CustomerForm : public QObject {
   void ClearForm();
   // Puts the focus in the customer's name, where the work on a proposal starts.
   void focusFirstField();
+
+  // Every field as typed, by its object name, the record key and dates not read as dates
+  // included; setFields() puts them back (as typed: the form then holds changes).
+  QJsonObject fields() const;
+  void setFields(const QJsonObject& fields);
 
   // True when a field differs from what was last filled in, cleared, saved or marked unchanged.
   bool isModified() const;

@@ -39,6 +39,8 @@
 #include "kestavo/windows/SettingsPanel.h"
 #include "kestavo/windows/frmAbout.h"
 #include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "platform/Clock.h"
 #include "platform/ErrorBox.h"
@@ -284,7 +286,7 @@ void frmmain::Form_Load(QWidget* splash) {
   setView(dmDaily);
   showRange();
 
-  LoadConsultantRooms(*schedule_->Rooms(), folders_.programFolder);
+  LoadConsultantRooms(*schedule_->Rooms(), folders_);
   loading_ = false;
   fillConsultantList(true);
 
@@ -298,6 +300,7 @@ void frmmain::Form_Load(QWidget* splash) {
   schedule_->setIsDirty(false);
   pendingAppointment_ = false;
   form_->markUnchanged();
+  offerUnsavedCustomer();
 }
 
 void frmmain::fillConsultantList(bool pickFirst) {
@@ -348,6 +351,11 @@ void frmmain::vbtinfo_Click(int index) {
 
 void frmmain::ShowConsultants() {
   frmaddconsult dialog(folders_, *schedule_->Rooms(), this);
+  dialog.setAppointmentsOnScreen([this] {
+    QList<AppointmentRow> rows;
+    for (const auto& item : *schedule_->ScheduleItems()) rows << rowOf(*item);
+    return rows;
+  });
   connect(&dialog, &frmaddconsult::ConsultantRenamed, this, &frmmain::followConsultantRename);
   connect(&dialog, &frmaddconsult::ConsultantsChanged, this, [this] {
     reportErrors("frmmain", "fillConsultantList", [this] { fillConsultantList(false); });
@@ -465,8 +473,7 @@ bool frmmain::saveOnClose() {
 }
 
 bool frmmain::formSavedOrDropped() {
-  // Nobody may be there to answer a quit request: the form is left as it is.
-  if (QuitRequest::closing() || !form_->isModified()) return true;
+  if (!form_->isModified()) return true;
   const mv::PromptResult answer =
       AppMsgBox(QStringLiteral("The customer information has changed. Would you like to save the changes?"),
                 mv::pbYesNoCancel | mv::piQuestion);
@@ -476,7 +483,9 @@ bool frmmain::formSavedOrDropped() {
 }
 
 void frmmain::closeEvent(QCloseEvent* event) {
-  if (!formSavedOrDropped()) {
+  if (QuitRequest::closing()) {
+    keepUnsavedCustomer();
+  } else if (!formSavedOrDropped()) {
     event->ignore();
     return;
   }

@@ -166,8 +166,13 @@ class frmmain : public QMainWindow {
   // failure until the user gives up and leaves without saving.
   // True when the program closes properly: the schedule was stored, or the user chose not to.
   bool saveOnClose();
-  // Unsaved changes in the customer form are offered for saving; False when the window must stay.
+  // Unsaved changes in the customer form are offered for saving; False when the form must stay
+  // as it is (Cancel, or a save that failed).
   bool formSavedOrDropped();
+  // A quit request may have nobody to answer: unsaved changes in the customer form are kept for
+  // the next start, which offers them back.
+  void keepUnsavedCustomer();
+  void offerUnsavedCustomer();
 
   // The schedule's events.
   void Schedule1_AfterAdd(qint32 NewIndex);

@@ -9,6 +9,9 @@ namespace kestavo {
 void frmmain::ShowFinder() {
   try {
     frmopen finder(folders_, *form_, this);
+    // Changed work on the form is offered for saving before a picked proposal replaces it.
+    connect(&finder, &frmopen::BeforeFill, this, [this](bool& Cancel) { Cancel = !formSavedOrDropped(); },
+            Qt::DirectConnection);
     finder.exec();
   } catch (const std::exception& e) {
     // The list could not be read (appoint.mdb missing or locked): the finder does not open.

@@ -1,9 +1,16 @@
-// Saving and updating the customer proposal, and saving the schedule's settings.
+// Saving and updating the customer proposal, keeping an unsaved one over a quit request, and saving
+// the schedule's settings.
+#include <QDir>
+#include <QTabWidget>
+#include <cstdio>
+
+#include "kestavo/data/CustomerDraft.h"
 #include "kestavo/data/ProposalDb.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/StepError.h"
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/LeadingNumber.h"
+#include "kestavo/startup/QuitRequest.h"
 #include "kestavo/windows/CustomerForm.h"
 #include "kestavo/windows/DateField.h"
 #include "kestavo/windows/SettingsPanel.h"
@@ -80,6 +87,46 @@ bool frmmain::UpdateInfo() {
   form_->markUnchanged();
   AppMsgBox(QStringLiteral("Appointment Updated!"));
   return true;
+}
+
+void frmmain::keepUnsavedCustomer() {
+  if (!form_->isModified()) return;
+  try {
+    CustomerDraft(folders_.dataFolder).keep(form_->fields());
+  } catch (const std::exception& e) {
+    // Nobody may be there to read a message box.
+    std::fprintf(stderr, "Kestavo: the unsaved customer information could not be kept: %s\n",
+                 qPrintable(mv::describeException(e).second));
+  }
+}
+
+void frmmain::offerUnsavedCustomer() {
+  CustomerDraft draft(folders_.dataFolder);
+  if (!draft.exists()) return;
+  const CustomerDraft::Contents kept = draft.read();
+  if (!kept.fields) {
+    AppMsgBox(QStringLiteral("The customer information kept when Kestavo was last closed could not be read (%1); it "
+                             "is left in %2.")
+                  .arg(kept.unread, QDir::toNativeSeparators(draft.path())),
+              mv::pbOKOnly | mv::piExclamation);
+    return;
+  }
+  QString name = kept.fields->value(QStringLiteral("txtcust_0")).toString().simplified();
+  if (name.size() > 60) name = name.left(57) + QStringLiteral("...");
+  const QString whose = name.isEmpty() ? QStringLiteral("the customer information on the form")
+                                       : QStringLiteral("the customer information of \"%1\"").arg(name);
+  const int requests = QuitRequest::requests();
+  const mv::PromptResult answer = AppMsgBox(
+      QStringLiteral("Kestavo was closed while %1 had changes that were not saved. Bring them back to the form?")
+          .arg(whose),
+      mv::pbYesNo | mv::piQuestion);
+  // Nobody answered when a quit request closed the question: it waits for the next start.
+  if (QuitRequest::requests() != requests || (answer != mv::prYes && answer != mv::prNo)) return;
+  if (answer == mv::prYes) {
+    form_->setFields(*kept.fields);
+    pages_->setCurrentIndex(pgCustomer);
+  }
+  reportErrors("frmmain", "offerUnsavedCustomer", [&] { draft.clear(); });
 }
 
 void frmmain::SaveSettings() {

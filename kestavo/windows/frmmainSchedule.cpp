@@ -449,8 +449,13 @@ void frmmain::followConsultantRename(const QString& from, const QString& to) {
       if (isConsultantsRoom(item->Room(), from)) item->setRoom(to);
     }
   });
-  // The customer's consultant goes by the new name too.
-  if (isConsultantsRoom(form_->consultant()->currentText(), from)) form_->consultant()->setCurrentText(to);
+  // The customer's consultant goes by the new name too; a form that held no changes holds none
+  // after it (its stored proposal was renamed with the consultant).
+  if (isConsultantsRoom(form_->consultant()->currentText(), from)) {
+    const bool changed = form_->isModified();
+    form_->consultant()->setCurrentText(to);
+    if (!changed) form_->markUnchanged();
+  }
   // The column goes by the new name at once, also when the window is left by its close box; a
   // column the name cannot go to is put right by the next fill of the rooms.
   mv::ignoreErrors([&] {
@@ -473,7 +478,7 @@ void frmmain::reloadAfterRestore() {
   }
   // The consultants came back with the files: their columns and the customer's list follow.
   reportErrors("frmmain", "LoadConsultantRooms", [this] {
-    LoadConsultantRooms(*schedule_->Rooms(), folders_.programFolder);
+    LoadConsultantRooms(*schedule_->Rooms(), folders_);
     fillConsultantList(false);
   });
 }

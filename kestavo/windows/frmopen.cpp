@@ -1,6 +1,8 @@
 #include "kestavo/windows/frmopen.h"
 
 #include <QAbstractTableModel>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -87,12 +89,71 @@ frmopen::SaveFileChooser& saveFileChooser() {
   return chooser;
 }
 
+// The export's save dialog. Qt's own dialog reads a name holding double quotes as a list of quoted
+// names ('q "x".mdb' became "x"), and may keep its Save button disabled for a name it read so: here
+// the name typed is taken whole, in the folder the dialog shows. The desktop's own dialog (without
+// Qt's widgets) gives its answer whole already.
+class ExportFileDialog : public QFileDialog {
+ public:
+  ExportFileDialog(QWidget* parent, const QString& folder, const QString& filter, const QString& name)
+      : QFileDialog(parent, QStringLiteral("Export"), folder, filter) {
+    setAcceptMode(AcceptSave);
+    setFileMode(AnyFile);
+    setOption(DontConfirmOverwrite);
+    selectFile(name);
+  }
+  // The file chosen; empty when the dialog was cancelled.
+  const QString& chosen() const { return chosen_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);
+    QLineEdit* box = nameBox();
+    if (!box || watching_) return;
+    watching_ = true;
+    // After the dialog's own update of the button, which may have disabled it.
+    connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
+      const auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+      if (save) save->setEnabled(!text.isEmpty());
+    });
+  }
+
+  void accept() override {
+    const QLineEdit* box = nameBox();
+    if (!box) {
+      const QStringList files = selectedFiles();
+      if (files.isEmpty()) return;
+      chosen_ = files.first();
+      QDialog::accept();
+      return;
+    }
+    QString typed = box->text();
+    if (typed.isEmpty()) return;
+    if (typed == u"~" || typed.startsWith(QLatin1String("~/"))) typed = QDir::homePath() + typed.mid(1);
+    const QFileInfo info(directory().absoluteFilePath(typed));
+    if (info.isDir()) {
+      setDirectory(info.absoluteFilePath());
+      nameBox()->clear();
+      return;
+    }
+    chosen_ = info.absoluteFilePath();
+    QDialog::accept();
+  }
+
+ private:
+  // Qt's own dialog only: the name box of its widgets.
+  QLineEdit* nameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+  QString chosen_;
+  bool watching_ = false;
+};
+
 std::optional<QString> desktopSaveFile(QWidget* parent, const QString& folder, const QString& filter,
                                        const QString& name) {
-  const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Export"), folder + u'/' + name, filter,
-                                                    nullptr, QFileDialog::DontConfirmOverwrite);
-  if (path.isEmpty()) return std::nullopt;
-  return path;
+  ExportFileDialog dialog(parent, folder, filter, name);
+  if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) return std::nullopt;
+  return dialog.chosen();
 }
 
 // A whole date typed in one of the usual forms is searched as that day; anything else is matched
@@ -264,6 +325,7 @@ void frmopen::vsffind_Click() {
   const int row = grid_->currentIndex().row();
   if (row < 0) return;
   const qint64 key = model_->keyAt(row);
+  if (key == cancelledPick_) return;
   std::optional<ProposalRow> proposal;
   try {
     proposal = AppointDb(folders_.dataFolder).find(key);
@@ -274,6 +336,14 @@ void frmopen::vsffind_Click() {
   if (!proposal) {
     AppMsgBox(QStringLiteral("This proposal is no longer stored (it may have been deleted); search again."),
               mv::pbOKOnly | mv::piExclamation);
+    return;
+  }
+  bool cancel = false;
+  emit BeforeFill(cancel);
+  if (cancel) {
+    // Styles that open a row on a single click raise both clicked and activated for it.
+    cancelledPick_ = key;
+    QTimer::singleShot(0, this, [this] { cancelledPick_ = 0; });
     return;
   }
   form_.fill(*proposal);
@@ -329,7 +399,7 @@ void frmopen::Export() {
     BusyCursor busy;
     copyIntoPlace(source, target, [](const QString& copy) { return whyNotOurs(copy, DbKind::Exportsl, true); });
   }
-  AppMsgBox(QStringLiteral(" File Exported"));
+  AppMsgBox(QStringLiteral(" File Exported\r\n%1").arg(QDir::toNativeSeparators(target)));
 }
 
 }  // namespace kestavo

@@ -44,7 +44,7 @@ class frmopen : public QDialog {
 
   // The one handler of the five buttons.
   void vbtclose_Click(int index);
-  // Loads the proposal of the grid's current row into the customer form.
+  // Loads the proposal of the grid's current row into the customer form, after BeforeFill.
   void vsffind_Click();
 
   QTableView* vsffind() const { return grid_; }
@@ -58,6 +58,11 @@ class frmopen : public QDialog {
   bool filling() const;
   // Reads the rest of the current search at once.
   void waitForList();
+
+ signals:
+  // A picked proposal is about to replace what the customer form holds; Cancel keeps the form as it
+  // is. Connect directly.
+  void BeforeFill(bool& Cancel);
 
  private:
   void buildWindow();
@@ -79,6 +84,8 @@ class frmopen : public QDialog {
   ProposalListModel* model_ = nullptr;
   std::unique_ptr<ProposalFinder> finder_;
   QTimer* more_ = nullptr;
+  // The proposal whose pick was just cancelled: the other signal of the same click picks nothing.
+  qint64 cancelledPick_ = 0;
 };
 
 }  // namespace kestavo

@@ -1,3 +1,4 @@
+#include "kestavo/data/ProposalDb.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/StepError.h"
 #include "kestavo/data/UsersDb.h"
@@ -80,8 +81,8 @@ TEST_F(UsersDbTest, The4097thConsultantIsRefused) {
 
 TEST_F(UsersDbTest, AKeyAbove32767CanBeRenamedAndDeleted) {
   sql(usersPath(), "INSERT INTO consult (auto, consultant) VALUES (40000, 'Alice'), (5000000000, 'Bob')");
-  users().renameConsultant(40000, "Alicia", schedule());
-  users().renameConsultant(5000000000, "Robert", schedule());
+  users().renameConsultant(40000, "Alicia", folders.dataFolder);
+  users().renameConsultant(5000000000, "Robert", folders.dataFolder);
   EXPECT_EQ(users().consultant(40000)->name, "Alicia");
   EXPECT_EQ(users().consultant(5000000000)->name, "Robert");
   users().deleteConsultant(40000);
@@ -95,10 +96,10 @@ TEST_F(UsersDbTest, ARenameKeepsEveryStoredAppointmentOnThatConsultant) {
   const qint64 alice = users().addConsultant("Alice");
   users().addConsultant("Bob");
   for (const char* room : {"Alice", "alice", "Bob", "Alice"}) storeAppointment(room);
-  users().renameConsultant(alice, "Alicia", schedule());
+  users().renameConsultant(alice, "Alicia", folders.dataFolder);
   EXPECT_EQ(appointmentRooms(), (QStringList{"Alicia", "Alicia", "Bob", "Alicia"}));
   // Its own name in another case is no repeat.
-  users().renameConsultant(alice, "ALICIA", schedule());
+  users().renameConsultant(alice, "ALICIA", folders.dataFolder);
   EXPECT_EQ(appointmentRooms().count("ALICIA"), 3);
 }
 
@@ -106,20 +107,60 @@ TEST_F(UsersDbTest, ARefusedOrFailedRenameChangesNeitherTheConsultantNorTheAppoi
   const qint64 alice = users().addConsultant("Alice");
   users().addConsultant("Bob");
   storeAppointment("Alice");
-  EXPECT_EQ(raised([&] { users().renameConsultant(alice, "bob", schedule()); }), kNotUnique);
-  EXPECT_EQ(raised([&] { users().renameConsultant(alice, "42", schedule()); }), kNumeric);
-  EXPECT_EQ(raised([&] { users().renameConsultant(999, "Zed", schedule()); }), 3021);
+  EXPECT_EQ(raised([&] { users().renameConsultant(alice, "bob", folders.dataFolder); }), kNotUnique);
+  EXPECT_EQ(raised([&] { users().renameConsultant(alice, "42", folders.dataFolder); }), kNumeric);
+  EXPECT_EQ(raised([&] { users().renameConsultant(999, "Zed", folders.dataFolder); }), 3021);
 
   sql(schedule(), "CREATE TRIGGER refuse BEFORE UPDATE ON schedule BEGIN SELECT RAISE(ABORT, 'locked'); END");
-  EXPECT_THROW(users().renameConsultant(alice, "Alicia", schedule()), StepError);
+  EXPECT_THROW(users().renameConsultant(alice, "Alicia", folders.dataFolder), StepError);
   EXPECT_EQ(names(), (QStringList{"Alice", "Bob"}));
   EXPECT_EQ(appointmentRooms(), QStringList{"Alice"});
 
   // A missing appointments file is not made by the rename.
   const QString missing = tempPath("nowhere/schedule.mdb");
-  EXPECT_THROW(users().renameConsultant(alice, "Alicia", missing), StepError);
+  EXPECT_THROW(users().renameConsultant(alice, "Alicia", tempPath("nowhere")), StepError);
   EXPECT_FALSE(QFile::exists(missing));
   EXPECT_EQ(names(), (QStringList{"Alice", "Bob"}));
+}
+
+TEST_F(UsersDbTest, ARenameTakesTheConsultantsProposalsAlongInTheSameTransaction) {
+  // Regression: the proposals kept the old name, so a search by the new one missed them.
+  const qint64 alice = users().addConsultant("Alice");
+  users().addConsultant("Bob");
+  storeAppointment("Alice");
+  for (const char* consultant : {"Alice", " alice ", "Bob", "Alicea"}) {
+    ProposalRow row;
+    row.name = "Customer";
+    row.saleseng = consultant;
+    AppointDb(folders.dataFolder).insert(row);
+  }
+  auto proposalConsultants = [this] {
+    QStringList names;
+    SqliteFile file(dataFile(DbKind::Appoint), SqliteFile::Access::ReadOnly);
+    QSqlQuery q = file.run("SELECT saleseng FROM proposal ORDER BY auto", {}, "test");
+    while (q.next()) names << q.value(0).toString();
+    return names;
+  };
+
+  // A proposal that cannot be changed stops the whole rename.
+  sql(dataFile(DbKind::Appoint), "CREATE TRIGGER refuse BEFORE UPDATE ON proposal BEGIN SELECT RAISE(ABORT, 'locked'); END");
+  EXPECT_THROW(users().renameConsultant(alice, "Alicia", folders.dataFolder), StepError);
+  EXPECT_EQ(names(), (QStringList{"Alice", "Bob"}));
+  EXPECT_EQ(appointmentRooms(), QStringList{"Alice"});
+  EXPECT_EQ(proposalConsultants(), (QStringList{"Alice", " alice ", "Bob", "Alicea"}));
+
+  sql(dataFile(DbKind::Appoint), "DROP TRIGGER refuse");
+  users().renameConsultant(alice, "Alicia", folders.dataFolder);
+  EXPECT_EQ(names(), (QStringList{"Alicia", "Bob"}));
+  EXPECT_EQ(appointmentRooms(), QStringList{"Alicia"});
+  EXPECT_EQ(proposalConsultants(), (QStringList{"Alicia", "Alicia", "Bob", "Alicea"}));
+
+  // Without the proposals file nothing changes, and no empty file is made.
+  QFile::rename(dataFile(DbKind::Appoint), tempPath("appoint.aside"));
+  EXPECT_THROW(users().renameConsultant(alice, "Ali", folders.dataFolder), StepError);
+  EXPECT_FALSE(QFile::exists(dataFile(DbKind::Appoint)));
+  EXPECT_EQ(names(), (QStringList{"Alicia", "Bob"}));
+  EXPECT_EQ(appointmentRooms(), QStringList{"Alicia"});
 }
 
 TEST_F(UsersDbTest, ConsultantsByNameIgnoreCase) {

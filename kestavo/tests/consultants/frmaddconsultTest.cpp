@@ -114,12 +114,15 @@ TEST_F(ConsultantsWindow, PickRenameAndDeleteWorkOnTheChosenConsultant) {
   EXPECT_EQ(stored(), (QStringList{"Alice", "Robert", "Carl"}));
   EXPECT_EQ(ScheduleDb(folders.dataFolder).loadRange(QDate(2024, 3, 4), QDate(2024, 3, 4))[0].roomname, "Robert");
 
-  // Delete goes by the key box, which still names the consultant picked.
+  // Delete goes by the key box, which still names the consultant picked; with an appointment of
+  // theirs stored it asks first.
+  prompt.answer(mv::prYes);
   press(w.get(), frmaddconsult::btnDelete);
   EXPECT_EQ(stored(), (QStringList{"Alice", "Carl"}));
-  EXPECT_EQ(prompt.messageCount(), 0);
+  ASSERT_EQ(prompt.messageCount(), 1);
+  EXPECT_TRUE(prompt.lastMessage().text.startsWith("Robert has 1 appointment on the schedule."));
   press(w.get(), frmaddconsult::btnDelete);
-  EXPECT_EQ(prompt.messageCount(), 1) << "a second press finds no consultant";
+  EXPECT_EQ(prompt.messageCount(), 2) << "a second press finds no consultant";
   EXPECT_EQ(stored(), (QStringList{"Alice", "Carl"}));
 }
 

@@ -1,11 +1,15 @@
 #include <QSignalSpy>
 
+#include "kestavo/data/CustomerDraft.h"
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/DataFolderLock.h"
 #include "kestavo/startup/StartUp.h"
 #include "kestavo/tests/support/ChildProgram.h"
+#include "kestavo/tests/support/RealMessages.h"
+#include "kestavo/windows/CustomerForm.h"
+#include "kestavo/windows/DateField.h"
 #include "kestavo/windows/frmmain.h"
 
 using namespace kestavo;
@@ -57,6 +61,58 @@ TEST_F(KilledProgram, ABookingConfirmedRightBeforeAKillIsOfferedBackAndTheLockIs
   EXPECT_EQ(rows[0].length, 45);
   prompt.answer(mv::prNo);
   next.mainWindow()->close();
+}
+
+TEST_F(KilledProgram, AQuitRequestKeepsTheCustomerBeingTypedAndTheNextStartOffersItBack) {
+  // Regression: SIGTERM dropped the customer being typed without a word, while the schedule was
+  // saved on the same path.
+  makeDatabases();
+  std::unique_ptr<QProcess> child = startHelper({"type", folders.dataFolder}, "typed");
+  ASSERT_TRUE(child);
+  requestQuit(*child);
+  EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
+  const QString kept = CustomerDraft(folders.dataFolder).path();
+  EXPECT_TRUE(durable::isRegularFile(kept));
+  EXPECT_EQ(durable::modeOf(kept), 0600);
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Appoint), "SELECT count(*) FROM proposal").toInt(), 0)
+      << "nothing is stored without the user";
+
+  RealMessages office;
+  mv::ScopedPromptService real(&office);
+  StartUp next({"kestavo", folders.dataFolder});
+  {
+    MessageBoxAnswers answers({QMessageBox::Yes});
+    answers.takeSnapshots("kestavo-unsaved-customer-offered");
+    next.run();
+    EXPECT_EQ(answers.texts, QStringList{"Kestavo was closed while the customer information of \"Mary Smith\" had "
+                                         "changes that were not saved. Bring them back to the form?"});
+  }
+  ASSERT_NE(next.mainWindow(), nullptr);
+  ASSERT_EQ(office.messageCount(), 1);
+  EXPECT_EQ(office.asked()[0].request.flags, mv::pbYesNo | mv::piQuestion);
+  const CustomerForm& form = *next.mainWindow()->form();
+  EXPECT_EQ(form.text(0), "Mary Smith");
+  EXPECT_EQ(form.text(1), "1 Oak Lane");
+  EXPECT_EQ(form.notes(), "Call after 5\nSide door");
+  EXPECT_EQ(form.appointment()->text(), "next Tuesday at three");
+  EXPECT_EQ(form.row().typjob, 2);
+  EXPECT_EQ(form.row().equipment, (std::array<int, 8>{0, 0, 1, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(form.isModified()) << "closing asks about it again";
+  EXPECT_FALSE(durable::exists(kept)) << "offered once";
+  MessageBoxAnswers leaving({QMessageBox::No, QMessageBox::No});
+  next.mainWindow()->close();
+}
+
+TEST_F(KilledProgram, AQuitRequestWhileTheStartOffersUnsavedCustomerWorkLeavesItForTheNextStart) {
+  // Regression: the request closed the question as if No had been pressed, and the work was gone.
+  makeDatabases();
+  CustomerDraft draft(folders.dataFolder);
+  draft.keep({{"txtcust_0", "Mary Smith"}});
+  std::unique_ptr<QProcess> child = startHelper({"ask", folders.dataFolder}, "asking");
+  ASSERT_TRUE(child);
+  requestQuit(*child);
+  ASSERT_TRUE(durable::isRegularFile(draft.path()));
+  EXPECT_EQ(draft.read().fields->value("txtcust_0").toString(), "Mary Smith");
 }
 
 TEST_F(KilledProgram, ASecondStartInTheSameProcessIsRefusedAndTheFirstKeepsTheFolder) {

@@ -63,6 +63,14 @@ class ChildProgramFixture : public KestavoFixture {
     output_.clear();
     return all;
   }
+  // Sends the child a quit request (SIGTERM), as a logout does, and waits until it has ended.
+  static void requestQuit(QProcess& child) {
+    // A process id of 0 would be the whole process group, this test among it.
+    ASSERT_GT(child.processId(), 0);
+    ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  }
   static void killNow(QProcess& child) {
     // A process id of 0 would be the whole process group, this test among it.
     if (child.state() != QProcess::NotRunning && child.processId() > 0) {

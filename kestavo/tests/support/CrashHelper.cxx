@@ -30,8 +30,18 @@
 //   compact <data folder>        compacts the databases in use, prints "done"
 //   consultants <data folder> <count> [pause]   adds consultants w1, w2, ... ("added <name> <key>"
 //                                each), `pause` ms apart (0), prints "done"
+//   type <data folder>           starts as the program does, quit requests handled as the program
+//                                handles them, types a customer into the form without saving it,
+//                                prints "typed" and runs until a quit request ends it
+//   ask <data folder>            starts as the program does, quit requests handled as the program
+//                                handles them and every question in a real message box; prints
+//                                "asking" once one is shown and runs until a quit request ends it
 // The program folder is the user's application-data folder, as for the program itself.
 #include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QTimer>
+#include <QRadioButton>
 #include <QFileInfo>
 #include <QThread>
 #include <csignal>
@@ -47,13 +57,17 @@
 #include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppFolders.h"
+#include "kestavo/startup/QuitRequest.h"
 #include "kestavo/startup/StartUp.h"
+#include "kestavo/windows/CustomerForm.h"
+#include "kestavo/windows/DateField.h"
 #include "kestavo/windows/frmmain.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/recurrence/CRecurrence.h"
 #include "platform/OleDate.h"
+#include "platform/QtPromptService.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/testing/FullDisk.h"
 
@@ -175,6 +189,39 @@ int bookThroughAFullDisk(kestavo::frmmain& window, const mv::ScriptedPrompt& pro
   waitToBeKilled();
 }
 
+int typeCustomer(const kestavo::AppFolders& folders) {
+  const kestavo::QuitRequest quitRequest;
+  kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
+  startUp.run();
+  kestavo::frmmain* window = startUp.mainWindow();
+  if (!window) return 3;
+  kestavo::CustomerForm& form = *window->form();
+  form.setText(0, QStringLiteral("Mary Smith"));
+  form.setText(1, QStringLiteral("1 Oak Lane"));
+  form.setText(24, QStringLiteral("Call after 5\nSide door"));
+  form.appointment()->setText(QStringLiteral("next Tuesday at three"));
+  window->findChild<QCheckBox*>(QStringLiteral("chkinfo_2"))->setChecked(true);
+  window->findChild<QRadioButton*>(QStringLiteral("optinfo_1"))->setChecked(true);
+  say(QStringLiteral("typed"));
+  return QApplication::exec();
+}
+
+int startAsking(const kestavo::AppFolders& folders) {
+  const kestavo::QuitRequest quitRequest;
+  mv::QtPromptService boxes;
+  mv::ScopedPromptService scope(&boxes);
+  QTimer asking;
+  QObject::connect(&asking, &QTimer::timeout, [&asking] {
+    if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
+    asking.stop();
+    say(QStringLiteral("asking"));
+  });
+  asking.start(20);
+  kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
+  QTimer::singleShot(0, [&startUp] { startUp.run(); });
+  return QApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,6 +239,8 @@ int main(int argc, char** argv) {
   if (mode == u"book") {
     return book(folders, args.size() > 3 ? args[3].toInt() : 1, args.size() > 4 ? args[4].toInt() : 0);
   }
+  if (mode == u"type") return typeCustomer(folders);
+  if (mode == u"ask") return startAsking(folders);
   if ((mode == u"bookfull" && args.size() >= 5) || (mode == u"series" && args.size() >= 4)) {
     kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
     startUp.run();

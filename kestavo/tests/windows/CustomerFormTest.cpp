@@ -2,6 +2,7 @@
 // buttons.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -282,6 +283,42 @@ TEST_F(CustomerPages, OpeningAProposalWithoutAJobTypeClearsTheOptions) {
   EXPECT_EQ(form().row().typjob, 0);
   EXPECT_EQ(form().key(), "7");
   EXPECT_EQ(form().text(0), "Stored customer");
+}
+
+TEST_F(CustomerPages, TextLongerThan32767CharactersInASingleLineFieldIsStoredAndOpenedWhole) {
+  // Regression: 33,000 characters in Address were stored as 32,767, and "Appointment Saved!" said.
+  struct Field {
+    const char* name;
+    QString ProposalRow::*column;
+  };
+  // Every text box is made alike; the two combo boxes have line edits of their own.
+  const Field fields[] = {
+      {"txtcust_1", &ProposalRow::address1},
+      {"txtcust_15", &ProposalRow::ques6},
+      {"cmbconsult_0", &ProposalRow::saleseng},
+      {"cmbconsult_1", &ProposalRow::ques7},
+  };
+  auto longText = [](const char* name) { return QString(33000, u'x') + QLatin1String(name); };
+  // Pasted, as a long text reaches a field.
+  for (const Field& f : fields) {
+    auto* combo = window->findChild<QComboBox*>(QLatin1String(f.name));
+    QLineEdit* box = combo ? combo->lineEdit() : field<QLineEdit>(QLatin1String(f.name));
+    box->clear();
+    QGuiApplication::clipboard()->setText(longText(f.name));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  }
+  click(11);
+  ASSERT_EQ(prompt.lastMessage().text, "Appointment Saved!");
+  const qint64 key = form().key().toLongLong();
+  for (const Field& f : fields) EXPECT_EQ((*stored(key)).*f.column, longText(f.name)) << f.name;
+
+  // Opened again (as the finder does) and updated: still whole.
+  form().ClearForm();
+  form().fill(*stored(key));
+  click(14);
+  ASSERT_EQ(prompt.lastMessage().text, "Appointment Updated!");
+  for (const Field& f : fields) EXPECT_EQ((*stored(key)).*f.column, longText(f.name)) << f.name;
 }
 
 TEST_F(CustomerPages, TheAppointmentFieldReadsTheUsualFormsAndShowsOneForm) {

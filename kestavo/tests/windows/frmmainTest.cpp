@@ -13,14 +13,17 @@
 
 #include "kestavo/backup/TransferWindow.h"
 #include "kestavo/consultants/frmaddconsult.h"
+#include "kestavo/data/CustomerDraft.h"
+#include "kestavo/data/DurableFile.h"
+#include "kestavo/data/ProposalDb.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/QuitRequest.h"
 #include "kestavo/startup/frmSplash.h"
 #include "kestavo/tests/support/MainWindowFixture.h"
+#include "kestavo/tests/support/RealMessages.h"
 #include "kestavo/windows/frmAbout.h"
 #include "kestavo/windows/frmmain.h"
 #include "platform/DesktopHandler.h"
-#include "platform/QtPromptService.h"
 
 using namespace kestavo;
 
@@ -115,6 +118,62 @@ TEST_F(MainWindow, RenamingAConsultantTakesTheAppointmentsOnScreenAlong) {
   }
 }
 
+TEST_F(MainWindow, AConsultantWithAppointmentsGoesOnlyAfterAQuestionNamingThemAndTheyKeepTheirColumn) {
+  // Regression: the consultant was deleted without a word, and their appointments left the grid
+  // with their column though schedule.mdb kept them.
+  addConsultants({"Bob", "Carl"});
+  storeAppointment(kToday, QTime(9, 0), "Bob", "today");
+  storeAppointment(kToday.addDays(30), QTime(9, 0), " bob ", "next month");
+  storeAppointment(kToday, QTime(10, 0), "Carl", "Carl's");
+  open();
+  // On screen and not stored yet: one new, and Carl's moved to Bob.
+  addItem(kToday, QTime(11, 0), "Bob");
+  for (const auto& item : items()) {
+    if (item->Subject() == "Carl's") item->setRoom("Bob");
+  }
+  RealMessages office;
+  mv::ScopedPromptService real(&office);
+  const QString question =
+      "Bob has 4 appointments on the schedule. Delete Bob from the sales consultants all the same?\r\n\r\n"
+      "The appointments stay on the schedule, in a column of their own, until they are moved to another consultant "
+      "or deleted.";
+  for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    SCOPED_TRACE(answer);
+    QStringList boxes;
+    QTimer::singleShot(0, [&] {
+      auto* w = qobject_cast<frmaddconsult*>(QApplication::activeModalWidget());
+      ASSERT_NE(w, nullptr);
+      auto* grid = w->findChild<QTableWidget*>("vsfsales");
+      for (int row = 0; row < grid->rowCount(); ++row) {
+        if (grid->item(row, 0)->text() == "Bob") grid->setCurrentCell(row, 0);
+      }
+      MessageBoxAnswers answers({answer});
+      answers.takeSnapshots("kestavo-delete-consultant-with-appointments");
+      QTest::mouseClick(w->findChild<QPushButton*>("vbtuser_6"), Qt::LeftButton);
+      boxes = answers.texts;
+      QTest::mouseClick(w->findChild<QPushButton*>("vbtuser_0"), Qt::LeftButton);
+    });
+    click(15);
+    EXPECT_EQ(boxes, QStringList{question});
+    EXPECT_EQ(UsersDb(folders.programFolder).consultantsByName().size(), answer == QMessageBox::No ? 2 : 1);
+    QStringList columns;
+    for (const auto& room : window->Rooms()) columns << room->Name();
+    EXPECT_EQ(columns, (QStringList{"Bob", "Carl"}));
+  }
+  EXPECT_FALSE(form().consultant()->findText("Bob") >= 0) << "no longer offered for a customer";
+
+  // Stored and read again at the next start, Bob's column is there for them.
+  window->UpdateSchedule();
+  open();
+  ASSERT_TRUE(window->Rooms().Exists("Bob"));
+  EXPECT_EQ(items().Count(), 3);
+  // Once none is left under Bob, the next start has no column for him.
+  sql(dataFile(DbKind::Schedule), "UPDATE schedule SET roomname = 'Carl'");
+  open();
+  EXPECT_FALSE(window->Rooms().Exists("Bob"));
+  EXPECT_TRUE(window->Rooms().Exists("Carl"));
+}
+
 TEST_F(MainWindow, TheCustomersConsultantListFollowsTheConsultantsWindowAtOnce) {
   // Regression: consultants added in the window were missing from the form's list until a restart.
   addConsultants({"Bob"});
@@ -205,15 +264,6 @@ TEST_F(MainWindow, CompactAndRepairTellWhatFailed) {
   EXPECT_FALSE(messages().contains("All Database's Repaired"));
 }
 
-// The message boxes as the real ones show them; every other question answered from the script.
-class RealMessages : public mv::ScriptedPrompt {
- public:
-  mv::PromptResult messageBox(const mv::PromptRequest& request) override {
-    mv::ScriptedPrompt::messageBox(request);
-    return mv::QtPromptService().messageBox(request);
-  }
-};
-
 TEST_F(MainWindow, RepairSaysWhatHappenedInTheOfficesWordsAndKeepsSQLitesTextForTheDetails) {
   // Regression: the message read "appoint.mdb was damaged (*** in database main *** Page 6:
   // btreeInitPage() returns error code 11) and has been rebuilt".
@@ -293,6 +343,87 @@ TEST_F(MainWindow, AQuitRequestSavesTheScheduleWithoutAskingForNobodyMayBeThere)
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(prompt.messageCount(), 0);
   EXPECT_EQ(storedCount(), 1);
+}
+
+TEST_F(MainWindow, AQuitRequestKeepsChangedCustomerWorkWhichTheNextStartBringsBackOrDrops) {
+  const QString kept = CustomerDraft(folders.dataFolder).path();
+  ProposalRow dana;
+  dana.name = "Dana Whitfield";
+  dana.city = "Salem";
+  const qint64 key = AppointDb(folders.dataFolder).insert(dana);
+  struct Case {
+    const char* what;
+    bool edited;               // the stored proposal opened and its city changed before the request
+    mv::PromptResult answer;   // to the next start's question
+    QString name, city;        // on the form after that start
+    bool keptAfter;
+  };
+  const Case cases[] = {
+      {"nothing changed", false, mv::prYes, "", "", false},
+      {"brought back", true, mv::prYes, "Dana Whitfield", "Eugene", false},
+      {"dropped", true, mv::prNo, "", "", false},
+      {"nobody answered", true, mv::prCancel, "", "", true},
+  };
+  // Each case starts on the window the one before it opened, with nothing kept.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(durable::exists(kept));
+    if (c.edited) {
+      form().fill(*AppointDb(folders.dataFolder).find(key));
+      form().setText(3, "Eugene");
+    }
+    prompt.clear();
+    QuitRequest::closeEverything();
+    QTest::qWait(20);
+    ASSERT_FALSE(window->isVisible());
+    EXPECT_EQ(prompt.messageCount(), 0) << "nobody may be there to answer";
+    EXPECT_EQ(durable::exists(kept), c.edited);
+
+    prompt.clear();
+    if (c.edited) prompt.answer(c.answer);
+    open();
+    EXPECT_EQ(prompt.messageCount(), c.edited ? 1 : 0);
+    EXPECT_EQ(form().text(0), c.name);
+    EXPECT_EQ(form().text(3), c.city);
+    EXPECT_EQ(durable::exists(kept), c.keptAfter);
+    EXPECT_EQ(AppointDb(folders.dataFolder).find(key)->city, "Salem") << "nothing is stored without the user";
+  }
+  // A quit request that closes the question answers it no more than "nobody answered" does.
+  {
+    RealMessages office;
+    mv::ScopedPromptService real(&office);
+    QTimer request;
+    QObject::connect(&request, &QTimer::timeout, [&] {
+      if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
+      request.stop();
+      QuitRequest::closeEverything();
+    });
+    request.start(10);
+    open();
+    QTest::qWait(20);
+    EXPECT_EQ(office.messageCount(), 1);
+    EXPECT_FALSE(window->isVisible());
+  }
+  EXPECT_TRUE(durable::exists(kept)) << "Regression: the quit request's closing of the question dropped it";
+
+  // What was brought back is the stored proposal, changed: Update rewrites it.
+  prompt.answer(mv::prYes);
+  open();
+  ASSERT_EQ(form().key(), QString::number(key));
+  click(14);
+  EXPECT_EQ(prompt.lastMessage().text, "Appointment Updated!");
+  EXPECT_EQ(AppointDb(folders.dataFolder).find(key)->city, "Eugene");
+
+  // A file that holds no customer is reported and left where it is.
+  writeText(kept, "{ not ours");
+  prompt.clear();
+  open();
+  ASSERT_EQ(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.lastMessage().text,
+            "The customer information kept when Kestavo was last closed could not be read (it holds no customer "
+            "information of Kestavo); it is left in " + kept + ".");
+  EXPECT_EQ(bytes(kept), "{ not ours");
+  EXPECT_EQ(form().text(0), "");
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVariant>
-#include <limits>
+
+#include "platform/TextBoxes.h"
 
 namespace mv {
 namespace {
@@ -19,7 +20,7 @@ bool differsFromLoad(const QObject* box, const QString& text) {
 }  // namespace
 
 void loadText(QLineEdit* box, const QString& value) {
-  box->setMaxLength(std::numeric_limits<int>::max());
+  takeAnyLength(box);
   box->setText(value);
   box->setProperty(kLoaded, box->text());
 }

@@ -15,10 +15,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <limits>
 
 #include "kestavo/windows/DateField.h"
 #include "platform/ColorRef.h"
+#include "platform/TextBoxes.h"
 
 namespace kestavo {
 namespace {
@@ -115,10 +115,6 @@ constexpr TextBinding kTextBindings[] = {
     {15, &ProposalRow::ques6},
 };
 
-// A line edit cuts what is typed, pasted or filled in at 32767 characters without a word; the
-// columns take any length.
-void unlimited(QLineEdit* box) { box->setMaxLength(std::numeric_limits<int>::max()); }
-
 QWidget* makePage(const char* name) {
   auto* page = new QWidget;
   page->setObjectName(QLatin1String(name));
@@ -148,7 +144,7 @@ CustomerForm::CustomerForm(const ButtonMaker& makeButton, QObject* parent) : QOb
 QLineEdit* CustomerForm::makeText(int index, QWidget* parent) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(indexed("txtcust", index));
-  unlimited(box);
+  mv::takeAnyLength(box);
   paintField(box);
   txtcust_[index] = box;
   return box;
@@ -201,7 +197,7 @@ void CustomerForm::buildCustomerPage() {
   cmbconsult_[0]->setObjectName(indexed("cmbconsult", 0));
   cmbconsult_[0]->setEditable(true);
   cmbconsult_[0]->setInsertPolicy(QComboBox::NoInsert);
-  unlimited(cmbconsult_[0]->lineEdit());
+  mv::takeAnyLength(cmbconsult_[0]->lineEdit());
   paintField(cmbconsult_[0]);
   form->addRow(caption(QStringLiteral("Sales Consultant:"), cmbconsult_[0], page, true), cmbconsult_[0]);
 
@@ -273,7 +269,7 @@ void CustomerForm::buildSurveyPage(const ButtonMaker& makeButton) {
   cmbconsult_[1]->setObjectName(indexed("cmbconsult", 1));
   cmbconsult_[1]->setEditable(true);
   cmbconsult_[1]->setInsertPolicy(QComboBox::NoInsert);
-  unlimited(cmbconsult_[1]->lineEdit());
+  mv::takeAnyLength(cmbconsult_[1]->lineEdit());
   cmbconsult_[1]->addItems(heardOfUs());
   paintField(cmbconsult_[1]);
   QLabel* heard = caption(QStringLiteral("6. How did you hear about our Company?"), cmbconsult_[1], general, false);

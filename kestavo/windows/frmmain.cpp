@@ -489,8 +489,9 @@ void frmmain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  // A journal left behind is offered at the next start: only a proper close lets it go.
-  if (saveOnClose()) mv::ignoreErrors([this] { journal_.clear(); });
+  // A journal left behind is offered at the next start: only a proper close lets it go. Saving
+  // over a journal whose changes were never offered would mark them stored.
+  if (!recoveryUnanswered_ && saveOnClose()) mv::ignoreErrors([this] { journal_.clear(); });
   UnloadAllForms();
   event->accept();
 }

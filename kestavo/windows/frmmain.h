@@ -233,6 +233,9 @@ class frmmain : public QMainWindow {
   std::unique_ptr<BusyCursor> seriesBusy_;
   // The series made to repeat anew since the last save: the save removes their former occurrences.
   QStringList repeatedAnew_;
+  // Nobody answered the start's offer of the journal's changes (a quit request closed it): the
+  // journal waits for the next start, and this program stores nothing over it.
+  bool recoveryUnanswered_ = false;
 
   QPointer<frmaddconsult> consultants_;
   QPointer<frmbackup> backup_;

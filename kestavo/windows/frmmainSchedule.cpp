@@ -306,14 +306,17 @@ void frmmain::offerRecovery() {
             : QStringLiteral("Kestavo did not close properly. %1 changes to the schedule were not saved. Restore them?")
                   .arg(changes);
     if (!damaged.isEmpty()) question += QStringLiteral("\r\n\r\n") + damaged;
+    const int requests = QuitRequest::requests();
     const mv::PromptResult answer = AppMsgBox(question, mv::pbYesNo | mv::piQuestion);
+    // A quit request that closed the question is nobody's No: the changes wait for the next start.
+    if (QuitRequest::requests() != requests || (answer != mv::prYes && answer != mv::prNo)) {
+      recoveryUnanswered_ = true;
+      return;
+    }
     if (answer == mv::prYes) {
       std::optional<JournalMark> stored;
       if (!kept.id.isEmpty()) stored = JournalMark{kept.id, kept.lines.size()};
       reportGone(db.apply(replay.writes, replay.deletes, stored, replay.repeatedAnew));
-    } else if (answer != mv::prNo) {
-      // Nobody answered (the program is ending): the changes wait for the next start.
-      return;
     }
   } else if (!damaged.isEmpty()) {
     AppMsgBox(QStringLiteral("Kestavo did not close properly. ") + damaged, mv::pbOKOnly | mv::piExclamation);

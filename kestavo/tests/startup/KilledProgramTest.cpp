@@ -115,6 +115,32 @@ TEST_F(KilledProgram, AQuitRequestWhileTheStartOffersUnsavedCustomerWorkLeavesIt
   EXPECT_EQ(draft.read().fields->value("txtcust_0").toString(), "Mary Smith");
 }
 
+TEST_F(KilledProgram, AQuitRequestWhileTheStartOffersUnsavedScheduleChangesLeavesThemForTheNextStart) {
+  // Regression: the request closed the restore question as if No had been pressed, and the
+  // journal of changes was removed with them.
+  makeDatabases();
+  UsersDb(folders.programFolder).addConsultant("Alice");
+  std::unique_ptr<QProcess> booking = startHelper({"book", folders.dataFolder}, "booked");
+  ASSERT_TRUE(booking);
+  killNow(*booking);
+  std::unique_ptr<QProcess> asking = startHelper({"ask", folders.dataFolder}, "asking");
+  ASSERT_TRUE(asking);
+  requestQuit(*asking);
+
+  prompt.answer(mv::prYes);
+  StartUp next({"kestavo", folders.dataFolder});
+  next.run();
+  ASSERT_NE(next.mainWindow(), nullptr);
+  ASSERT_GE(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.asked()[0].request.text,
+            "Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
+  const QList<AppointmentRow> rows = ScheduleDb(folders.dataFolder).loadRange(QDate::currentDate(), QDate::currentDate());
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].subject, "Booked before the kill");
+  prompt.answer(mv::prNo);
+  next.mainWindow()->close();
+}
+
 TEST_F(KilledProgram, ASecondStartInTheSameProcessIsRefusedAndTheFirstKeepsTheFolder) {
   StartUp first({"kestavo", folders.dataFolder});
   first.run();

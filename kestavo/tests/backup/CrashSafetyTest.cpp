@@ -375,8 +375,9 @@ TEST_F(FullDiskKill, KilledAnywhereAroundAnAppendAFullDiskCutShortNoConfirmedCha
         EXPECT_EQ(counts.take(QStringLiteral("booking %1").arg(n)), 1) << n;
       }
     }
-    // On its way at the kill: the next booking, or its add alone.
-    EXPECT_LE(counts.take(QStringLiteral("booking %1").arg(confirmed + 1)) + counts.take(QString()), failed ? 2 : 1);
+    // On its way at the kill: the booking after the last one confirmed or refused, or its add alone.
+    const int settled = failed ? qMax(confirmed, 6) : confirmed;
+    EXPECT_LE(counts.take(QStringLiteral("booking %1").arg(settled + 1)) + counts.take(QString()), failed ? 2 : 1);
     EXPECT_TRUE(counts.isEmpty()) << QStringList(counts.keys()).join(", ").toStdString();
     expectSound();
     EXPECT_EQ(leftovers(), QStringList());

@@ -16,7 +16,22 @@ using namespace kestavo;
 
 namespace {
 
-using KilledProgram = ChildProgramFixture;
+class KilledProgram : public ChildProgramFixture {
+ protected:
+  // The start after the "book" helper was killed offers its one booking first; Yes stored it.
+  void expectTheBookingOfferedAndStored() {
+    ASSERT_GE(prompt.messageCount(), 1);
+    EXPECT_EQ(prompt.asked()[0].request.text,
+              "Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
+    const QList<AppointmentRow> rows =
+        ScheduleDb(folders.dataFolder).loadRange(QDate::currentDate(), QDate::currentDate());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].subject, "Booked before the kill");
+    EXPECT_EQ(rows[0].roomname, "Alice");
+    EXPECT_EQ(rows[0].startTime, QTime(10, 30));
+    EXPECT_EQ(rows[0].length, 45);
+  }
+};
 
 TEST_F(KilledProgram, ABookingConfirmedRightBeforeAKillIsOfferedBackAndTheLockIsTakenOver) {
   makeDatabases();
@@ -50,15 +65,7 @@ TEST_F(KilledProgram, ABookingConfirmedRightBeforeAKillIsOfferedBackAndTheLockIs
   StartUp next({"kestavo", folders.dataFolder});
   next.run();
   ASSERT_NE(next.mainWindow(), nullptr) << "the stale lock was taken over";
-  ASSERT_GE(prompt.messageCount(), 1);
-  EXPECT_EQ(prompt.asked()[0].request.text,
-            "Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
-  const QList<AppointmentRow> rows = ScheduleDb(folders.dataFolder).loadRange(QDate::currentDate(), QDate::currentDate());
-  ASSERT_EQ(rows.size(), 1);
-  EXPECT_EQ(rows[0].subject, "Booked before the kill");
-  EXPECT_EQ(rows[0].roomname, "Alice");
-  EXPECT_EQ(rows[0].startTime, QTime(10, 30));
-  EXPECT_EQ(rows[0].length, 45);
+  expectTheBookingOfferedAndStored();
   prompt.answer(mv::prNo);
   next.mainWindow()->close();
 }
@@ -131,12 +138,7 @@ TEST_F(KilledProgram, AQuitRequestWhileTheStartOffersUnsavedScheduleChangesLeave
   StartUp next({"kestavo", folders.dataFolder});
   next.run();
   ASSERT_NE(next.mainWindow(), nullptr);
-  ASSERT_GE(prompt.messageCount(), 1);
-  EXPECT_EQ(prompt.asked()[0].request.text,
-            "Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
-  const QList<AppointmentRow> rows = ScheduleDb(folders.dataFolder).loadRange(QDate::currentDate(), QDate::currentDate());
-  ASSERT_EQ(rows.size(), 1);
-  EXPECT_EQ(rows[0].subject, "Booked before the kill");
+  expectTheBookingOfferedAndStored();
   prompt.answer(mv::prNo);
   next.mainWindow()->close();
 }

@@ -19,7 +19,6 @@
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 #include "platform/PropertyBag.h"
-#include "platform/TextBoxes.h"
 
 TaskList::Private::Private(TaskList& list)
     : q(list), columns(std::make_unique<CTaskColumnCol>()), tasks(std::make_unique<CTaskCol>()) {}
@@ -42,7 +41,6 @@ TaskList::TaskList(QWidget* parent) : QWidget(parent), d_(std::make_unique<Priva
   d.txtBox = new QLineEdit(d.canvas);
   d.txtBox->setObjectName(QStringLiteral("txtBox"));
   d.txtBox->setFrame(false);
-  mv::takeAnyLength(d.txtBox);
   d.txtBox->hide();
   d.dtPicker = new QDateTimeEdit(d.canvas);
   d.dtPicker->setObjectName(QStringLiteral("DTPicker1"));

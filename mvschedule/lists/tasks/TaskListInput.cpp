@@ -12,6 +12,7 @@
 #include "mvschedule/model/common/Globals.h"
 #include "platform/Clock.h"
 #include "platform/ColorRef.h"
+#include "platform/EditedText.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 #include "platform/VirtualKeys.h"
@@ -526,8 +527,7 @@ void TaskList::EditCell(qint32 lColumn, qint32 lRow) {
       d.txtBox->setFont(d.font);
       d.txtBox->setPalette(palette);
       d.txtBox->setGeometry(left, top + 2, width, RowHeight() - 4);
-      d.txtBox->setText(text);
-      d.editorText = text;
+      mv::loadText(d.txtBox, text);
       d.txtBox->show();
       d.isEditing = true;
       d.txtBox->selectAll();
@@ -583,7 +583,7 @@ void TaskList::Private::SaveData() {
       const qint32 columnIndex = currentColumn;
       const auto cell = task->TaskItems()->Item(columnIndex);
       // A text box left as it opened writes nothing: the cell keeps its text as it stands.
-      if (col->ColumnType() == ctText && value == editorText) value = cell->Text();
+      if (col->ColumnType() == ctText && !mv::textEdited(txtBox)) value = cell->Text();
       else cell->setText(value);
       q.Refresh();
       emit q.AfterCellEdit(columnIndex, row, value);

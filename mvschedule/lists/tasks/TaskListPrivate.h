@@ -104,8 +104,6 @@ struct TaskList::Private {
   bool savingData = false;
   // The task whose cell the open editor belongs to; the host may move it or take it away meanwhile.
   std::weak_ptr<CTaskEl> editedTask;
-  // The text the text box opened with: a box left as it was writes nothing back.
-  QString editorText;
   // Column resize.
   bool resizing = false;
   qint32 resizeColumn = 0;

@@ -3,8 +3,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVariant>
-
-#include "platform/TextBoxes.h"
+#include <limits>
 
 namespace mv {
 namespace {
@@ -18,6 +17,8 @@ bool differsFromLoad(const QObject* box, const QString& text) {
 }
 
 }  // namespace
+
+void takeAnyLength(QLineEdit* box) { box->setMaxLength(std::numeric_limits<int>::max()); }
 
 void loadText(QLineEdit* box, const QString& value) {
   takeAnyLength(box);

@@ -12,6 +12,9 @@ class QPlainTextEdit;
 // 32,767 characters, perhaps between the halves of a surrogate pair.
 namespace mv {
 
+// Lets a one-line box hold a text of any length, for boxes that are filled without loadText.
+void takeAnyLength(QLineEdit* box);
+
 // Shows a stored value in the box for editing.
 void loadText(QLineEdit* box, const QString& value);
 void loadText(QPlainTextEdit* box, const QString& value);

@@ -18,7 +18,7 @@
 
 #include "kestavo/windows/DateField.h"
 #include "platform/ColorRef.h"
-#include "platform/TextBoxes.h"
+#include "platform/EditedText.h"
 
 namespace kestavo {
 namespace {

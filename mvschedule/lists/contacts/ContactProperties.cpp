@@ -21,10 +21,10 @@
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/Clock.h"
 #include "platform/DesktopHandler.h"
+#include "platform/EditedText.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 #include "platform/PropertyBag.h"
-#include "platform/TextBoxes.h"
 #include "platform/WidgetGlobals.h"
 
 // A date field that can hold no date: a check box says whether there is one, and the picker,

@@ -21,9 +21,9 @@
 #include "mvschedule/model/transfer/DragData.h"
 #include "mvschedule/model/transfer/ScheduleModule.h"
 #include "platform/ColorRef.h"
+#include "platform/EditedText.h"
 #include "platform/ErrorBox.h"
 #include "platform/PropertyBag.h"
-#include "platform/TextBoxes.h"
 #include "platform/VirtualKeys.h"
 
 namespace {

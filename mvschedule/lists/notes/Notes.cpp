@@ -27,10 +27,10 @@
 #include "mvschedule/model/transfer/ScheduleModule.h"
 #include "platform/ClockTimer.h"
 #include "platform/ColorRef.h"
+#include "platform/EditedText.h"
 #include "platform/ErrorBox.h"
 #include "platform/PromptService.h"
 #include "platform/PropertyBag.h"
-#include "platform/TextBoxes.h"
 #include "platform/VirtualKeys.h"
 
 namespace {

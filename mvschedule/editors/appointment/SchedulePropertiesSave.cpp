@@ -98,11 +98,17 @@ struct ScheduleProperties::Values {
 
 qint32 ScheduleProperties::ApptLength() const {
   return mv::reportErrors(kModule, "ApptLength", qint32{0}, [&] {
+    if (const std::optional<qint32> kept = keptLength()) return *kept;
     const Ui& u = *ui_;
     const bool withDates = u.dtpEndDate->isVisibleTo(this);
     const qint64 days = withDates ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
     return spanMinutes(days, u.dtpStartTime->time(), u.dtpEndTime->time());
   });
+}
+
+std::optional<qint32> ScheduleProperties::keptLength() const {
+  if (!item_ || item_->Length() < 1 || !filledTimes_ || *filledTimes_ != shownTimes()) return std::nullopt;
+  return item_->Length();
 }
 
 bool ScheduleProperties::IsValid(bool bPrompt) {
@@ -140,7 +146,7 @@ ScheduleProperties::Values ScheduleProperties::readFields(const CScheduleEl& ite
   } else {
     v.start = mv::OleDate::fromTime(v.startTime);
     const qint64 days = allowActivities_ ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
-    v.length = spanMinutes(days, v.startTime, u.dtpEndTime->time());
+    v.length = keptLength().value_or(spanMinutes(days, v.startTime, u.dtpEndTime->time()));
     v.multiDay = allowActivities_ && minutesOf(v.startTime) + v.length > kMinutesPerDay;
   }
 

@@ -114,7 +114,8 @@ std::optional<qint32> ScheduleProperties::keptLength() const {
 bool ScheduleProperties::IsValid(bool bPrompt) {
   return mv::reportErrors(kModule, "IsValid", false, [&] {
     if (!item_) return false;
-    if (ApptLength() < 1) {
+    // An all-day item is written without times, so the hidden pickers cannot be in its way.
+    if (!ui_->chkAllDay->isChecked() && ApptLength() < 1) {
       if (bPrompt) warn(ResText(103), ResText(310));
       return false;
     }

@@ -167,8 +167,9 @@ TEST_F(AppointmentDialog, APastedSubjectPastALineBoxLimitIsStoredWhole) {
 }
 
 // Without its end date the dialog shows a length of a day or more as what is left past whole days,
-// and a save wrote that back: 1,500 minutes became 60 when only the subject was typed, and an item
-// of exactly a day could not be saved at all ("The end time must be after the start time.").
+// and a save wrote that back: 1,500 minutes became 60 when only the subject was typed. An item of
+// exactly a day, and any all-day event, could not be saved at all ("The end time must be after the
+// start time.").
 TEST_F(AppointmentDialog, ChangingOnlyTheSubjectKeepsALengthOfADayOrMore) {
   struct Case {
     const char* name;
@@ -177,6 +178,7 @@ TEST_F(AppointmentDialog, ChangingOnlyTheSubjectKeepsALengthOfADayOrMore) {
     ViewModeConstants view;
     bool series;
     bool modal;
+    bool allDay = false;
   };
   const Case cases[] = {
       {"a day and an hour, modal", 1500, false, vmcNormalDayRoomTopTimeLeft, false, true},
@@ -186,6 +188,8 @@ TEST_F(AppointmentDialog, ChangingOnlyTheSubjectKeepsALengthOfADayOrMore) {
       {"with activities", 1500, true, vmcNormalDayRoomTopTimeLeft, false, false},
       {"with activities, in the month", 1500, true, vmcMonth, false, false},
       {"all occurrences", 1500, false, vmcNormalDayRoomTopTimeLeft, true, false},
+      {"an all-day event", 1500, false, vmcNormalDayRoomTopTimeLeft, false, false, true},
+      {"an all-day event of a whole day", 1440, true, vmcNormalDayRoomTopTimeLeft, false, false, true},
   };
   int shift = 0;
   for (const Case& c : cases) {
@@ -195,6 +199,7 @@ TEST_F(AppointmentDialog, ChangingOnlyTheSubjectKeepsALengthOfADayOrMore) {
     control->setDefaultDialogModal(c.modal);
     const double date = day(2002, 3, 4) + 7 * shift++;
     auto item = addItem(date, QStringLiteral("Room2"), timeOf(10, 0), c.length, QStringLiteral("Review"));
+    item->setIsEvent(c.allDay);
     std::vector<std::shared_ptr<CScheduleEl>> stored{item};
     if (c.series) {
       stored.push_back(addItem(date + 1, QStringLiteral("Room2"), timeOf(10, 0), c.length, QStringLiteral("Review")));
@@ -214,7 +219,8 @@ TEST_F(AppointmentDialog, ChangingOnlyTheSubjectKeepsALengthOfADayOrMore) {
     }
     for (const auto& saved : stored) {
       EXPECT_EQ(saved->Subject(), "Contract renewal");
-      EXPECT_EQ(saved->Length(), c.length);
+      EXPECT_EQ(saved->GetLength(), c.length);
+      EXPECT_EQ(saved->IsEvent(), c.allDay);
       EXPECT_EQ(saved->StartTimeValue(), timeOf(10, 0));
     }
     EXPECT_EQ(item->StartDate(), date);

@@ -303,9 +303,8 @@ class ScheduleProperties : public QWidget {
   bool saveSeries();
   bool saveSingle();
   void followAppointmentDate();
-  // The item's length while the user has left its times alone: without the end date, the pickers
-  // show a length of a day or more only as its part past whole days.
-  std::optional<qint32> keptLength() const;
+  // True while the date and time fields show what the item filled them with.
+  bool timesLeftAlone() const;
 
   template <class F>
   void set(const char* name, F&& body);

@@ -200,9 +200,9 @@ TEST_F(AppointmentDialog, ChangingOnlyTheSubjectKeepsALengthOfADayOrMore) {
     const double date = day(2002, 3, 4) + 7 * shift++;
     auto item = addItem(date, QStringLiteral("Room2"), timeOf(10, 0), c.length, QStringLiteral("Review"));
     item->setIsEvent(c.allDay);
-    std::vector<std::shared_ptr<CScheduleEl>> stored{item};
+    QList<std::shared_ptr<CScheduleEl>> stored{item};
     if (c.series) {
-      stored.push_back(addItem(date + 1, QStringLiteral("Room2"), timeOf(10, 0), c.length, QStringLiteral("Review")));
+      stored.append(addItem(date + 1, QStringLiteral("Room2"), timeOf(10, 0), c.length, QStringLiteral("Review")));
       stored.back()->setGroupId(item->GroupId());
     }
     if (c.modal) {

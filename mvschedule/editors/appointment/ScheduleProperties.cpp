@@ -938,6 +938,13 @@ void ScheduleProperties::clearFields() {
   u.dtpEndTime->setTime(QTime(0, 0));
   u.chkAllDay->setChecked(false);
   u.chkAlarm->setChecked(false);
+  filledTimes_.reset();
+}
+
+ScheduleProperties::ShownTimes ScheduleProperties::shownTimes() const {
+  const Ui& u = *ui_;
+  return {u.dtpStartDate->date(), u.dtpEndDate->date(), u.dtpStartTime->time(), u.dtpEndTime->time(),
+          u.chkAllDay->isChecked()};
 }
 
 void ScheduleProperties::fillFields() {
@@ -1027,6 +1034,7 @@ void ScheduleProperties::fillFields() {
   u.txtPriority->setText(QString::number(item_->Priority()));
   u.chkAlarm->setChecked(item_->Alarm());
   if (allowEventHeader_) u.chkAllDay->setChecked(item_->IsEvent());
+  filledTimes_ = shownTimes();
   mv::loadText(u.txtDisplayText, item_->DisplayText());
   displayTextShown_ = u.txtDisplayText->document()->characterCount() - 1;
   mv::loadText(u.txtSubject, item_->Subject());

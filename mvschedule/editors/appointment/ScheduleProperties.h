@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -7,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "mvschedule/editors/appointment/EditorLayout.h"
@@ -223,7 +225,7 @@ class ScheduleProperties : public QWidget {
   qint32 HeightTwips() const { return layout_.height; }
   const EditorLayout::Result& CurrentLayout() const { return layout_; }
   // The minutes from start to end as the pickers stand (an end at 00:00 on the start's day counts
-  // as 24:00).
+  // as 24:00); the item's own length while the time fields show what they were filled with.
   qint32 ApptLength() const;
 
  signals:
@@ -301,6 +303,8 @@ class ScheduleProperties : public QWidget {
   bool saveSeries();
   bool saveSingle();
   void followAppointmentDate();
+  // True while the date and time fields show what the item filled them with.
+  bool timesLeftAlone() const;
 
   template <class F>
   void set(const char* name, F&& body);
@@ -345,6 +349,14 @@ class ScheduleProperties : public QWidget {
   bool checkingTimes_ = false;
   std::pair<int, int> lastInsert_{0, 0};  // where the display text's last change put how much
   int displayTextShown_ = 0;              // length of the display text the item was loaded with
+  struct ShownTimes {
+    QDate startDate, endDate;
+    QTime startTime, endTime;
+    bool allDay = false;
+    bool operator==(const ShownTimes&) const = default;
+  };
+  ShownTimes shownTimes() const;
+  std::optional<ShownTimes> filledTimes_;  // the time fields as the item filled them
   EditorLayout::Result layout_;
   // Where the fields and the time pickers start and how wide the pickers and the whole column are
   // (twips).

@@ -98,6 +98,7 @@ struct ScheduleProperties::Values {
 
 qint32 ScheduleProperties::ApptLength() const {
   return mv::reportErrors(kModule, "ApptLength", qint32{0}, [&] {
+    if (timesLeftAlone() && item_->Length() > 0) return item_->Length();
     const Ui& u = *ui_;
     const bool withDates = u.dtpEndDate->isVisibleTo(this);
     const qint64 days = withDates ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
@@ -105,10 +106,13 @@ qint32 ScheduleProperties::ApptLength() const {
   });
 }
 
+bool ScheduleProperties::timesLeftAlone() const { return item_ && filledTimes_ && *filledTimes_ == shownTimes(); }
+
 bool ScheduleProperties::IsValid(bool bPrompt) {
   return mv::reportErrors(kModule, "IsValid", false, [&] {
     if (!item_) return false;
-    if (ApptLength() < 1) {
+    // An all-day item is written without times, so the hidden pickers cannot be in its way.
+    if (!ui_->chkAllDay->isChecked() && ApptLength() < 1) {
       if (bPrompt) warn(ResText(103), ResText(310));
       return false;
     }
@@ -140,7 +144,10 @@ ScheduleProperties::Values ScheduleProperties::readFields(const CScheduleEl& ite
   } else {
     v.start = mv::OleDate::fromTime(v.startTime);
     const qint64 days = allowActivities_ ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
-    v.length = spanMinutes(days, v.startTime, u.dtpEndTime->time());
+    // A length the user left alone is written as the item holds it: without the end date the
+    // pickers show a length of a day or more only past its whole days.
+    v.length = timesLeftAlone() && item.Length() > 0 ? item.Length()
+                                                     : spanMinutes(days, v.startTime, u.dtpEndTime->time());
     v.multiDay = allowActivities_ && minutesOf(v.startTime) + v.length > kMinutesPerDay;
   }
 

@@ -166,6 +166,99 @@ TEST_F(AppointmentDialog, APastedSubjectPastALineBoxLimitIsStoredWhole) {
   EXPECT_TRUE(item->Subject() == pasted);
 }
 
+// Without its end date the dialog shows a length of a day or more as what is left past whole days,
+// and a save wrote that back: 1,500 minutes became 60 when only the subject was typed. An item of
+// exactly a day, and any all-day event, could not be saved at all ("The end time must be after the
+// start time.").
+TEST_F(AppointmentDialog, ChangingOnlyTheSubjectKeepsALengthOfADayOrMore) {
+  struct Case {
+    const char* name;
+    qint32 length;
+    bool activities;
+    ViewModeConstants view;
+    bool series;
+    bool modal;
+    bool allDay = false;
+  };
+  const Case cases[] = {
+      {"a day and an hour, modal", 1500, false, vmcNormalDayRoomTopTimeLeft, false, true},
+      {"a day and an hour, modeless", 1500, false, vmcNormalDayRoomTopTimeLeft, false, false},
+      {"exactly a day", 1440, false, vmcNormalDayRoomTopTimeLeft, false, false},
+      {"two days and a half hour", 2910, false, vmcNormalDayRoomTopTimeLeft, false, false},
+      {"with activities", 1500, true, vmcNormalDayRoomTopTimeLeft, false, false},
+      {"with activities, in the month", 1500, true, vmcMonth, false, false},
+      {"all occurrences", 1500, false, vmcNormalDayRoomTopTimeLeft, true, false},
+      {"an all-day event", 1500, false, vmcNormalDayRoomTopTimeLeft, false, false, true},
+      {"an all-day event of a whole day", 1440, true, vmcNormalDayRoomTopTimeLeft, false, false, true},
+  };
+  int shift = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control->setViewMode(c.view);
+    control->setAllowActivities(c.activities);
+    control->setDefaultDialogModal(c.modal);
+    const double date = day(2002, 3, 4) + 7 * shift++;
+    auto item = addItem(date, QStringLiteral("Room2"), timeOf(10, 0), c.length, QStringLiteral("Review"));
+    item->setIsEvent(c.allDay);
+    QList<std::shared_ptr<CScheduleEl>> stored{item};
+    if (c.series) {
+      stored.append(addItem(date + 1, QStringLiteral("Room2"), timeOf(10, 0), c.length, QStringLiteral("Review")));
+      stored.back()->setGroupId(item->GroupId());
+    }
+    if (c.modal) {
+      ModalDriver driver([&](frmApptProperties& dialog) { typeAndSave(dialog, QStringLiteral("Contract renewal")); });
+      EXPECT_TRUE(control->EditItem(item->Index()));
+    } else {
+      CAppointmentDetailCol keys;
+      for (const auto& member : stored)
+        keys.Add(member->Index(), member->GroupId(), member->ClusterId(), member->UniqueKey());
+      ASSERT_TRUE(ScheduleDialogs::current()->EditAppointment(*control, item, keys, c.series).shownModeless);
+      frmApptProperties* dialog = openDialog(item);
+      ASSERT_NE(dialog, nullptr);
+      typeAndSave(*dialog, QStringLiteral("Contract renewal"));
+    }
+    for (const auto& saved : stored) {
+      EXPECT_EQ(saved->Subject(), "Contract renewal");
+      EXPECT_EQ(saved->GetLength(), c.length);
+      EXPECT_EQ(saved->IsEvent(), c.allDay);
+      EXPECT_EQ(saved->StartTimeValue(), timeOf(10, 0));
+    }
+    EXPECT_EQ(item->StartDate(), date);
+  }
+}
+
+// Times the user does change are stored from the pickers, the all-day box keeping the length.
+TEST_F(AppointmentDialog, ATimeChangedByKeysOnADayLongItemIsStoredFromThePickers) {
+  struct Case {
+    const char* name;
+    const char* field;
+    Qt::Key key;
+    qint32 length;
+    bool allDay;
+  };
+  const Case cases[] = {
+      {"end time an hour later", "dtpEndTime", Qt::Key_Up, 120, false},
+      {"all day", "chkAllDay", Qt::Key_Space, 1500, true},
+  };
+  int shift = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto item = addItem(day(2002, 3, 4) + 7 * shift++, QStringLiteral("Room2"), timeOf(10, 0), 1500);
+    frmApptProperties* dialog = openModeless(item);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+    auto* target = field<QWidget>(*dialog, c.field);
+    for (int tab = 0; tab < 12 && QApplication::focusWidget() != target; ++tab)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), target);
+    QTest::keyClick(target, c.key);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(item->IsEvent(), c.allDay);
+    EXPECT_EQ(item->GetLength(), c.length);
+    EXPECT_EQ(item->StartTimeValue(), timeOf(10, 0));
+  }
+}
+
 // The time frame of a series edit was taller than the "This is a recurring item." bar, so the top
 // half of the "StartTime:" label showed below the bar.
 TEST_F(AppointmentDialog, ASeriesShowsTheRecurringItemBarAndNothingOfTheTimesBelowIt) {

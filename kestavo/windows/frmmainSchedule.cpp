@@ -351,26 +351,30 @@ void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
     // Kept for recovery, and the calendar bolded, once the whole series is laid out.
     if (pendingSeries_) return;
   }
+  const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Item(ItemKey(NewIndex));
+  // The grid shows the item already: it is kept before a question can hold the program up.
+  if (item) keepForRecovery(JournalEntry::Change::Added, *item);
+  bool taken = false;
   reportErrors("frmmain", "Schedule1_AfterAdd", [&] {
     MonthView1_GetDayBold();
-    if (!pendingAppointment_ || occurrence) return;
-    const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Item(ItemKey(NewIndex));
-    if (!item) return;
+    if (!pendingAppointment_ || occurrence || !item) return;
     if (mv::MsgBox(QStringLiteral("Would you like to add this to the current Customer?"), mv::pbYesNo,
                    QStringLiteral("Add Appointment")) != mv::prYes)
       return;
+    taken = true;
     form_->appointment()->setValue(startOf(*item));
     item->setSubject(form_->text(0));
     item->setNotes(form_->notes());
     item->setDisplayText(form_->displayText());
     pendingAppointment_ = false;
   });
-  if (const auto item = schedule_->ScheduleItems()->Item(ItemKey(NewIndex))) {
-    keepForRecovery(JournalEntry::Change::Added, *item);
-  }
+  // What the customer gave the item is kept too.
+  if (taken) keepForRecovery(JournalEntry::Change::Edited, *item);
 }
 
 void frmmain::Schedule1_AfterMove(const std::shared_ptr<CScheduleEl>& item) {
+  // Kept before the question: the grid shows the move already.
+  if (item) keepForRecovery(JournalEntry::Change::Moved, *item);
   reportErrors("frmmain", "Schedule1_AfterMove", [&] {
     MonthView1_GetDayBold();
     // Without a customer on the form there is nobody to update.
@@ -379,22 +383,27 @@ void frmmain::Schedule1_AfterMove(const std::shared_ptr<CScheduleEl>& item) {
                    QStringLiteral("Add Appointment")) == mv::prYes)
       form_->appointment()->setValue(startOf(*item));
   });
-  if (item) keepForRecovery(JournalEntry::Change::Moved, *item);
 }
 
 void frmmain::Schedule1_AfterCopy(const std::shared_ptr<CScheduleEl>& item) {
   reportErrors("frmmain", "Schedule1_AfterCopy", [&] {
-    MonthView1_GetDayBold();
     if (!item) return;
     // A copy is a new appointment even when it carries the key of the one it was copied from;
     // it lets go of that key first, so a copy that cannot be stored now is inserted by the next
     // store instead of being written over its original's row.
     item->setId(0);
     QList<AppointmentRow> rows = {rowOf(*item)};
-    ScheduleDb(folders_.dataFolder).store(rows);
+    try {
+      ScheduleDb(folders_.dataFolder).store(rows);
+    } catch (...) {
+      // Kept before the error is shown: the grid shows the copy already.
+      keepForRecovery(JournalEntry::Change::Copied, *item);
+      throw;
+    }
     item->setId(static_cast<qint32>(rows[0].key));
+    keepForRecovery(JournalEntry::Change::Copied, *item);
   });
-  if (item) keepForRecovery(JournalEntry::Change::Copied, *item);
+  MonthView1_GetDayBold();
 }
 
 void frmmain::Schedule1_AfterEdit(qint32 Index) {

@@ -70,6 +70,52 @@ TEST_F(KilledProgram, ABookingConfirmedRightBeforeAKillIsOfferedBackAndTheLockIs
   next.mainWindow()->close();
 }
 
+TEST_F(KilledProgram, AMoveOrAnAddKilledWhileTheCustomerQuestionIsOpenIsOfferedBack) {
+  // Regression: the change was kept for recovery only once the question about the customer was
+  // answered, so a kill while it was open lost what the grid already showed.
+  makeDatabases();
+  UsersDb(folders.programFolder).addConsultant("Alice");
+  struct Case {
+    const char* change;
+    QStringList restored;  // start time and consultant of today's rows after the restore
+  };
+  const Case cases[] = {
+      {"move", {"15:00 Alice"}},
+      {"add", {"09:00 Alice", "10:30 Alice"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    folders.dataFolder = makeFolder(QStringLiteral("data-") + c.change);
+    makeDatabases();
+    AppointmentRow stored;
+    stored.startDate = QDate::currentDate();
+    stored.startTime = QTime(9, 0);
+    stored.length = 30;
+    stored.roomname = "Alice";
+    QList<AppointmentRow> rows = {stored};
+    ScheduleDb(folders.dataFolder).store(rows);
+
+    std::unique_ptr<QProcess> child = startHelper({"customer", folders.dataFolder, c.change}, "asking");
+    ASSERT_TRUE(child);
+    killNow(*child);
+
+    prompt.clear();
+    prompt.answer(mv::prYes);
+    StartUp next({"kestavo", folders.dataFolder});
+    next.run();
+    ASSERT_NE(next.mainWindow(), nullptr);
+    ASSERT_GE(prompt.messageCount(), 1);
+    EXPECT_EQ(prompt.asked()[0].request.text,
+              "Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
+    QStringList seen;
+    for (const AppointmentRow& r : ScheduleDb(folders.dataFolder).loadRange(QDate::currentDate(), QDate::currentDate()))
+      seen << r.startTime.toString("HH:mm") + " " + r.roomname;
+    EXPECT_EQ(seen, c.restored);
+    prompt.answer(mv::prNo);
+    next.mainWindow()->close();
+  }
+}
+
 TEST_F(KilledProgram, AQuitRequestKeepsTheCustomerBeingTypedAndTheNextStartOffersItBack) {
   // Regression: SIGTERM dropped the customer being typed without a word, while the schedule was
   // saved on the same path.

@@ -36,6 +36,12 @@
 //   ask <data folder>            starts as the program does, quit requests handled as the program
 //                                handles them and every question in a real message box; prints
 //                                "asking" once one is shown and runs until a quit request ends it
+//   customer <data folder> <move|add>   starts as the program does, every question in a real
+//                                message box, types a customer's name into the form, then moves
+//                                today's first appointment to 15:00 as a drop on the grid does, or
+//                                with "Set Appointment" pressed adds one for Alice at 10:30; prints
+//                                "asking" once the question about the customer is shown and waits
+//                                to be killed
 // The program folder is the user's application-data folder, as for the program itself.
 #include <QApplication>
 #include <QCheckBox>
@@ -222,6 +228,37 @@ int startAsking(const kestavo::AppFolders& folders) {
   return QApplication::exec();
 }
 
+int askAboutCustomer(const kestavo::AppFolders& folders, const QString& change) {
+  kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
+  startUp.run();
+  kestavo::frmmain* window = startUp.mainWindow();
+  if (!window) return 3;
+  window->form()->setText(0, QStringLiteral("Mary Smith"));
+  mv::QtPromptService boxes;
+  mv::ScopedPromptService scope(&boxes);
+  QTimer asking;
+  QObject::connect(&asking, &QTimer::timeout, [&asking] {
+    if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
+    asking.stop();
+    say(QStringLiteral("asking"));
+  });
+  asking.start(20);
+  Schedule& schedule = *window->Schedule1();
+  CScheduleCol& items = *schedule.ScheduleItems();
+  if (change == u"move") {
+    if (items.Count() < 1) return 4;
+    const std::shared_ptr<CScheduleEl> item = *items.begin();
+    item->setStartTimeValue(mv::OleDate::fromTime(QTime(15, 0)));
+    emit schedule.AfterMove(item);
+  } else {
+    window->vbtinfo_Click(7);
+    items.Add(QString(), mv::OleDate::fromDate(QDate::currentDate()), QStringLiteral("Alice"),
+              mv::OleDate::fromTime(QTime(10, 30)), 45, QStringLiteral("Kill test"));
+  }
+  say(QStringLiteral("not asked"));
+  waitToBeKilled();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,6 +278,7 @@ int main(int argc, char** argv) {
   }
   if (mode == u"type") return typeCustomer(folders);
   if (mode == u"ask") return startAsking(folders);
+  if (mode == u"customer" && args.size() >= 4) return askAboutCustomer(folders, args[3]);
   if ((mode == u"bookfull" && args.size() >= 5) || (mode == u"series" && args.size() >= 4)) {
     kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
     startUp.run();

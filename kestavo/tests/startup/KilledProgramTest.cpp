@@ -104,8 +104,7 @@ TEST_F(KilledProgram, AMoveOrAnAddKilledWhileTheCustomerQuestionIsOpenIsOfferedB
     StartUp next({"kestavo", folders.dataFolder});
     next.run();
     ASSERT_NE(next.mainWindow(), nullptr);
-    ASSERT_GE(prompt.messageCount(), 1);
-    EXPECT_EQ(prompt.asked()[0].request.text,
+    EXPECT_EQ(prompt.messageCount() > 0 ? prompt.asked()[0].request.text : QString(),
               "Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
     QStringList seen;
     for (const AppointmentRow& r : ScheduleDb(folders.dataFolder).loadRange(QDate::currentDate(), QDate::currentDate()))

@@ -280,6 +280,64 @@ TEST_F(CrashRecovery, ADamagedLineIsReportedAndTheChangesAfterItAreStillOffered)
   EXPECT_EQ(storedSubjects(), (QStringList{"first", "third"}));
 }
 
+TEST_F(CrashRecovery, WhatTheAnswerToTheAddQuestionGaveTheItemComesBack) {
+  struct Case {
+    mv::PromptResult answer;
+    QTime at;
+    const char* subject;
+  };
+  const Case cases[] = {{mv::prYes, QTime(10, 0), "Mary Smith"}, {mv::prNo, QTime(11, 0), ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subject);
+    form().setText(0, "Mary Smith");
+    window->vbtinfo_Click(7);  // Set Appointment
+    prompt.answer(c.answer);
+    addItem(kToday, c.at, "Room1");
+    ASSERT_EQ(prompt.lastMessage().text, "Would you like to add this to the current Customer?");
+    crashAndStartAgain(mv::prYes);
+    EXPECT_EQ(prompt.asked()[0].request.text, recoveryQuestion(1));
+    EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT Subject FROM schedule WHERE StartTime = ?",
+                       {c.at.toString("HH:mm")})
+                  .toString(),
+              c.subject);
+  }
+}
+
+TEST_F(CrashRecovery, ACopyThatCouldNotBeStoredIsKeptBeforeTheErrorIsShown) {
+  // Regression: the copy was kept for recovery only once the error box was closed; a kill while
+  // it was open lost the copy the grid showed.
+  class JournalAtMessage : public mv::ScriptedPrompt {
+   public:
+    explicit JournalAtMessage(const RecoveryJournal& journal) : journal_(journal) {}
+    mv::PromptResult messageBox(const mv::PromptRequest& request) override {
+      for (const AppointmentRow& row : replayOf(journal_.read().changesFrom(0)).writes) subjects << row.subject;
+      return mv::ScriptedPrompt::messageBox(request);
+    }
+    QStringList subjects;
+
+   private:
+    const RecoveryJournal& journal_;
+  };
+  // The grid's copy carries its original's key and fields; the journal holds nothing before it.
+  const auto copy = addItem(kToday, QTime(11, 0), "Room2");
+  copy->setSubject("copy");
+  window->UpdateSchedule();
+  ASSERT_FALSE(window->journal().exists());
+  // Another program holds the file for a moment.
+  sql(dataFile(DbKind::Schedule),
+      "CREATE TRIGGER held BEFORE INSERT ON schedule BEGIN SELECT RAISE(ABORT, 'database is locked'); END");
+  JournalAtMessage boxes(window->journal());
+  {
+    mv::ScopedPromptService scope(&boxes);
+    emit schedule().AfterCopy(copy);
+  }
+  ASSERT_EQ(boxes.messageCount(), 1) << "the error is shown";
+  EXPECT_EQ(boxes.subjects, QStringList{"copy"});
+  sql(dataFile(DbKind::Schedule), "DROP TRIGGER held");
+  crashAndStartAgain(mv::prYes);
+  EXPECT_EQ(storedSubjects(), (QStringList{"copy", "copy"}));
+}
+
 TEST_F(CrashRecovery, AJournalWhoseFirstLineIsDamagedIsSetAsideUnlessTheFilesPredateTheMark) {
   // Regression: with its first line damaged, a journal whose changes were stored already (a kill
   // before it was removed) was played again from its first change: every booking stored twice.

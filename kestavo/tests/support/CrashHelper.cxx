@@ -212,17 +212,22 @@ int typeCustomer(const kestavo::AppFolders& folders) {
   return QApplication::exec();
 }
 
-int startAsking(const kestavo::AppFolders& folders) {
-  const kestavo::QuitRequest quitRequest;
-  mv::QtPromptService boxes;
-  mv::ScopedPromptService scope(&boxes);
-  QTimer asking;
+// Prints "asking" once a real message box is shown.
+void sayOnceAsking(QTimer& asking) {
   QObject::connect(&asking, &QTimer::timeout, [&asking] {
     if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
     asking.stop();
     say(QStringLiteral("asking"));
   });
   asking.start(20);
+}
+
+int startAsking(const kestavo::AppFolders& folders) {
+  const kestavo::QuitRequest quitRequest;
+  mv::QtPromptService boxes;
+  mv::ScopedPromptService scope(&boxes);
+  QTimer asking;
+  sayOnceAsking(asking);
   kestavo::StartUp startUp({QStringLiteral("kestavo"), folders.dataFolder});
   QTimer::singleShot(0, [&startUp] { startUp.run(); });
   return QApplication::exec();
@@ -237,12 +242,7 @@ int askAboutCustomer(const kestavo::AppFolders& folders, const QString& change) 
   mv::QtPromptService boxes;
   mv::ScopedPromptService scope(&boxes);
   QTimer asking;
-  QObject::connect(&asking, &QTimer::timeout, [&asking] {
-    if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
-    asking.stop();
-    say(QStringLiteral("asking"));
-  });
-  asking.start(20);
+  sayOnceAsking(asking);
   Schedule& schedule = *window->Schedule1();
   CScheduleCol& items = *schedule.ScheduleItems();
   if (change == u"move") {

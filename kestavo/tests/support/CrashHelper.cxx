@@ -255,8 +255,8 @@ int askAboutCustomer(const kestavo::AppFolders& folders, const QString& change) 
     items.Add(QString(), mv::OleDate::fromDate(QDate::currentDate()), QStringLiteral("Alice"),
               mv::OleDate::fromTime(QTime(10, 30)), 45, QStringLiteral("Kill test"));
   }
-  say(QStringLiteral("not asked"));
-  waitToBeKilled();
+  // The question holds the program above while it is open: here none was asked.
+  return 5;
 }
 
 }  // namespace

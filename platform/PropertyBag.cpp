@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QFont>
 #include <QLocale>
-#include <QSaveFile>
 #include <climits>
 #include <optional>
 
 #include "platform/MvError.h"
+#include "platform/ReplaceFile.h"
 
 namespace mv {
 
@@ -212,10 +212,8 @@ PropertyBag PropertyBag::fromText(const QByteArray& text) {
 
 void PropertyBag::SaveToFile(const QString& fileName) const {
   const QByteArray text = toText();
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-    throw MvError(
-        75, QStringLiteral("The property file \"%1\" could not be written: %2").arg(fileName, file.errorString()));
+  files::Folder::holding(fileName).save(files::Folder::nameOf(fileName), true,
+                                        [&](QIODevice& out) { return out.write(text) == text.size(); });
 }
 
 void PropertyBag::LoadFromFile(const QString& fileName) {

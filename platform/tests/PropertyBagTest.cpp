@@ -7,6 +7,7 @@
 
 #include "platform/MvError.h"
 #include "platform/PropertyBag.h"
+#include "platform/testing/OutputNames.h"
 
 namespace mv {
 namespace {
@@ -102,6 +103,31 @@ TEST(PropertyBagFile, FailedSaveLeavesTheOldFileAndFailedLoadTheOldBag) {
     return 0;
   }();
   EXPECT_EQ(missing, MvError::kFileNotFound);
+}
+
+// Saved over a named pipe, a bag replaced the pipe with a file. Anything but a free name or a plain
+// file this user may replace raises error 75 naming the file and why, and is left as it is.
+TEST(PropertyBagFile, SavesOnlyToAFreeNameOrAPlainFile) {
+  const PropertyBag bag = sampleBag();
+  const OutputNames names;
+  int errors = 0;
+  QString lastError;
+  names.check(
+      [&](const QString& path) {
+        try {
+          bag.SaveToFile(path);
+        } catch (const MvError& e) {
+          EXPECT_EQ(e.Number(), 75);
+          ++errors;
+          lastError = e.Description();
+          return false;
+        }
+        PropertyBag read;
+        read.LoadFromFile(path);
+        EXPECT_EQ(read.names(), bag.names());
+        return true;
+      },
+      [&] { return errors; }, [&] { return lastError; });
 }
 
 TEST(PropertyBagFile, ReadsCrLfLinesAndBlankLines) {

@@ -1,7 +1,6 @@
 // Contact files of the Contacts control: export, import, dropped files and the drag-to-file copy.
 #include <QFile>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QUrl>
 #include <cerrno>
 #include <fcntl.h>
@@ -64,16 +63,6 @@ QString readContactFile(const QString& path) {
   return QString::fromUtf8(data);
 }
 
-// Replaces the file with the bytes all at once, readable by its owner only; a link or anything
-// but a regular file at the path is left alone and refused.
-void savePrivately(const QString& path, const QByteArray& bytes) {
-  if (entryAt(path) == Entry::Other) throw fileError(path, QStringLiteral("not a regular file"));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-      file.write(bytes) != bytes.size() || !file.commit())
-    throw mv::MvError::plain(QStringLiteral("The file \"%1\" could not be written: %2").arg(path, file.errorString()));
-}
-
 }  // namespace
 
 bool Contacts::ExportXML(CXMLContactParameters& parameters) {
@@ -90,7 +79,7 @@ bool Contacts::ExportXML(CXMLContactParameters& parameters) {
     root.setName(QStringLiteral("MvContact"));
     root.Attributes().Add(QStringLiteral("version"), Globals::GetVersionNumber());
     s.contacts->SaveToFile(root.Children().Add(QString()), parameters);
-    if (!fileName.isEmpty()) savePrivately(fileName, doc.XML().toUtf8());
+    if (!fileName.isEmpty()) doc.Save(fileName);
     else parameters.setXMLString(doc.XML());
     result = true;
   });

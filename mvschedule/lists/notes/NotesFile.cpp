@@ -2,7 +2,6 @@
 // and the ".qnf" file a drag to the file system leaves.
 #include <QFileInfo>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QUrl>
 #include <sys/stat.h>
 
@@ -24,17 +23,6 @@ const QString kRootName = QStringLiteral("MvNote");
 // What the dropped-file test puts in ItemKey: any text selects the dropped-file reading.
 const QString kDroppedItemKey = QStringLiteral("<Something>");
 
-// The document written all or nothing, readable by its owner only.
-void savePrivate(const XmlDoc& doc, const QString& fileName) {
-  const QByteArray bytes = doc.XML().toUtf8();
-  QSaveFile file(fileName);
-  const bool written = file.open(QIODevice::WriteOnly) && ::fchmod(file.handle(), 0600) == 0 &&
-                       file.write(bytes) == bytes.size() && file.commit();
-  if (!written)
-    throw mv::MvError::plain(
-        QStringLiteral("The file \"%1\" could not be written: %2").arg(fileName, file.errorString()));
-}
-
 }  // namespace
 
 bool Notes::ExportXML(CXMLNoteParameters& oXMLParameters) {
@@ -53,7 +41,7 @@ bool Notes::ExportXML(CXMLNoteParameters& oXMLParameters) {
     if (fileName.isEmpty())
       oXMLParameters.setXMLString(doc.XML());
     else
-      savePrivate(doc, fileName);
+      doc.Save(fileName);
     return true;
   });
   busy.restore();

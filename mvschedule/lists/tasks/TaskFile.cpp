@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QUrl>
 #include <sys/stat.h>
 
@@ -25,18 +24,6 @@ const QString kRootName = QStringLiteral("MvTask");
 bool isRegularFile(const QString& path) {
   struct stat st {};
   return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Writes the bytes in place of the file all at once, private to this user. A link is never
-// written through: a name planted beside our temp files could otherwise point anywhere.
-void saveAtomically(const QString& path, const QByteArray& bytes) {
-  struct stat st {};
-  if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
-    throw mv::MvError::plain(QStringLiteral("The file \"%1\" is a link and is not written through.").arg(path));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-      file.write(bytes) != bytes.size() || !file.commit())
-    throw mv::MvError::plain(QStringLiteral("The file \"%1\" could not be written: %2").arg(path, file.errorString()));
 }
 
 // AutoRedraw off while the lists fill; the noted value comes back however the import ends.
@@ -74,7 +61,7 @@ bool TaskFile::ExportXML(CXMLTaskParameters& options) {
     if (options.FileName().isEmpty())
       options.setXMLString(doc.XML());
     else
-      saveAtomically(options.FileName(), doc.XML().toUtf8());
+      doc.Save(options.FileName());
     return true;
   });
   busy.restore();

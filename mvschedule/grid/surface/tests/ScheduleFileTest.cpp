@@ -19,7 +19,7 @@
 #include "mvschedule/grid/surface/ImportProgress.h"
 #include "mvschedule/grid/surface/DroppedFiles.h"
 #include "mvschedule/grid/surface/ScheduleFile.h"
-#include "mvschedule/grid/surface/tests/support/OutputNames.h"
+#include "platform/testing/OutputNames.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/ScheduleItemsXml.h"

@@ -15,7 +15,7 @@
 #include "mvschedule/grid/surface/print/CPrinterCol.h"
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
 #include "mvschedule/grid/surface/tests/support/BusyWeek.h"
-#include "mvschedule/grid/surface/tests/support/OutputNames.h"
+#include "platform/testing/OutputNames.h"
 #include "mvschedule/grid/surface/tests/support/PageRecorder.h"
 #include "mvschedule/grid/surface/tests/support/PdfPages.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"

@@ -22,9 +22,10 @@
 
 #include "platform/testing/FilesAsNobody.h"
 
-// Names a printed PDF or a saved schedule is written to, made for real in a private folder: what
-// no output may replace (a named pipe, a device node, a socket, another user's file in a folder
-// with the sticky bit) and long names the file system takes. A row the system does not let the
+// Names a file the system writes for the user (a printed PDF, a saved schedule or list, a property
+// bag) is written to, made for real in a private folder: what no output may replace (a named pipe,
+// a device node, a socket, a link, a folder, another user's file in a folder with the sticky bit),
+// and a plain file and long names, which are written. A row the system does not let the
 // tests make (a device node without the right to make one, another user's file when not root) is
 // left out, and `skipped` says why.
 class OutputNames {
@@ -47,6 +48,14 @@ class OutputNames {
     else skipped << QStringLiteral("device node: ") + QString::fromLocal8Bit(std::strerror(errno));
     if (makeSocket(native("socket"))) add("a socket", "socket", "socket");
     else skipped << QStringLiteral("socket: ") + QString::fromLocal8Bit(std::strerror(errno));
+    // A link to a plain file beside it: writing through it would replace that file.
+    makeFile(QStringLiteral("linked.txt"));
+    if (QFile::link(QStringLiteral("linked.txt"), folder_.filePath(QStringLiteral("link")))) add("a link", "link", "symbolic link");
+    else skipped << QStringLiteral("link: not made");
+    if (QDir(folder_.path()).mkdir(QStringLiteral("folder"))) add("a folder", "folder", "it is a folder");
+    else skipped << QStringLiteral("folder: not made");
+    makeFile(QStringLiteral("plain.txt"));
+    add("a plain file", "plain.txt", QString());
     // A name of 250 bytes, and one of 255 (the most a name may have) in three-byte characters.
     add("a name of 250 bytes", QString(246, QLatin1Char('n')) + QStringLiteral(".pdf"), QString());
     add("a name of 255 bytes, in CJK", QString(83, QChar(0x65E5)) + QStringLiteral("ab.pdf"), QString());
@@ -62,7 +71,7 @@ class OutputNames {
 
   // Runs `write` for each case (as "nobody" where the case says) and checks what became of the
   // name: a refused one left as it was and named in the one box `boxes` counts, with its reason; a
-  // long name written as a plain file. No temporary file is left behind either way.
+  // plain file or a long name written as a plain file. No temporary file is left behind either way.
   void check(const std::function<bool(const QString&)>& write, const std::function<int()>& boxes,
              const std::function<QString()>& lastBox) const {
     for (const QString& why : skipped) std::printf("[ row left out ] %s\n", qPrintable(why));
@@ -84,7 +93,9 @@ class OutputNames {
         EXPECT_EQ(boxes() - boxesBefore, 0) << lastBox().toStdString();
         const auto now = identity(c.path);
         EXPECT_EQ(now ? now->first : 0, mode_t(S_IFREG));
-        after.removeOne(QFileInfo(c.path).fileName());
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(c.path).constData(), &st) == 0 ? st.st_mode & 0777 : 0, 0600u);
+        if (!before.contains(QFileInfo(c.path).fileName())) after.removeOne(QFileInfo(c.path).fileName());
         EXPECT_EQ(after, before);
       } else {
         EXPECT_FALSE(written);
@@ -105,6 +116,11 @@ class OutputNames {
   // A folder's entries, hidden ones (a temporary file left behind) included.
   static QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  }
+
+  void makeFile(const QString& name) const {
+    QFile file(folder_.filePath(name));
+    if (file.open(QIODevice::WriteOnly)) file.write("old contents");
   }
 
   QByteArray native(const QString& name) const { return QFile::encodeName(folder_.filePath(name)); }

@@ -50,8 +50,10 @@ class OutputNames {
     else skipped << QStringLiteral("socket: ") + QString::fromLocal8Bit(std::strerror(errno));
     // A link to a plain file beside it: writing through it would replace that file.
     makeFile(QStringLiteral("linked.txt"));
-    if (QFile::link(QStringLiteral("linked.txt"), folder_.filePath(QStringLiteral("link")))) add("a link", "link", "symbolic link");
-    else skipped << QStringLiteral("link: not made");
+    if (QFile::link(QStringLiteral("linked.txt"), folder_.filePath(QStringLiteral("link"))))
+      add("a link", "link", "symbolic link");
+    else
+      skipped << QStringLiteral("link: not made");
     if (QDir(folder_.path()).mkdir(QStringLiteral("folder"))) add("a folder", "folder", "it is a folder");
     else skipped << QStringLiteral("folder: not made");
     makeFile(QStringLiteral("plain.txt"));

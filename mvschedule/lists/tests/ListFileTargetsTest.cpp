@@ -14,7 +14,19 @@
 
 namespace {
 
-class ListFileTargetsTest : public mv::ErrorBoxTest {};
+class ListFileTargetsTest : public mv::ErrorBoxTest {
+ protected:
+  // An export of the whole list to a file, replacing what is there.
+  template <class Options, class List>
+  static std::function<bool(const QString&)> exporter(List& list) {
+    return [&list](const QString& path) {
+      Options options;
+      options.setFileName(path);
+      options.setOverwrite(true);
+      return list.ExportXML(options);
+    };
+  }
+};
 
 // Exported with Overwrite over a named pipe, the task, note and contact lists replaced the pipe
 // with a file and said True. Anything but a free name or a plain file this user may replace is
@@ -29,27 +41,9 @@ TEST_F(ListFileTargetsTest, ExportsWriteOnlyAFreeNameOrAPlainFile) {
     std::function<bool(const QString&)> exportTo;
   };
   const Writer writers[] = {
-      {"task list", "<MvTask",
-       [&](const QString& path) {
-         CXMLTaskParameters options;
-         options.setFileName(path);
-         options.setOverwrite(true);
-         return tasks.ExportXML(options);
-       }},
-      {"notes", "<MvNote",
-       [&](const QString& path) {
-         CXMLNoteParameters options;
-         options.setFileName(path);
-         options.setOverwrite(true);
-         return notes.ExportXML(options);
-       }},
-      {"contacts", "<MvContact",
-       [&](const QString& path) {
-         CXMLContactParameters options;
-         options.setFileName(path);
-         options.setOverwrite(true);
-         return contacts.ExportXML(options);
-       }},
+      {"task list", "<MvTask", exporter<CXMLTaskParameters>(tasks)},
+      {"notes", "<MvNote", exporter<CXMLNoteParameters>(notes)},
+      {"contacts", "<MvContact", exporter<CXMLContactParameters>(contacts)},
   };
   for (const Writer& writer : writers) {
     SCOPED_TRACE(writer.label);

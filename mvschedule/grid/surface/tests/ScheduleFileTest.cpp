@@ -19,7 +19,6 @@
 #include "mvschedule/grid/surface/ImportProgress.h"
 #include "mvschedule/grid/surface/DroppedFiles.h"
 #include "mvschedule/grid/surface/ScheduleFile.h"
-#include "platform/testing/OutputNames.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/ScheduleItemsXml.h"
@@ -36,6 +35,7 @@
 #include "platform/Clock.h"
 #include "platform/PropertyBag.h"
 #include "platform/testing/FullDisk.h"
+#include "platform/testing/OutputNames.h"
 #include "platform/testing/Snapshots.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "mvschedule/grid/surface/print/CPrinterCol.h"
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
 #include "mvschedule/grid/surface/tests/support/BusyWeek.h"
-#include "platform/testing/OutputNames.h"
 #include "mvschedule/grid/surface/tests/support/PageRecorder.h"
 #include "mvschedule/grid/surface/tests/support/PdfPages.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
@@ -26,6 +25,7 @@
 #include "mvschedule/model/tests/support/QtPrinters.h"
 #include "platform/testing/FilesAsNobody.h"
 #include "platform/testing/FullDisk.h"
+#include "platform/testing/OutputNames.h"
 
 namespace {
 

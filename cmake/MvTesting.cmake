@@ -5,14 +5,17 @@ endif()
 
 set(MV_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
 
-# mv_add_test_program(<name> <module dir> LIBS <targets...> [SHARDS <count>])
+# mv_add_test_program(<name> <module dir> LIBS <targets...> [SHARDS <count>]
+#                     [SLOW <gtest filter> SLOW_SHARDS <count>])
 # Builds <module dir>/tests/**/*.cpp into one program and registers it with ctest as <count>
 # shards (4 unless given). A program given more shards is a slow one: ctest starts it first.
+# The tests SLOW matches run apart, as SLOW_SHARDS shards of their own that start before all
+# others, so that on a busy machine no shard holds two of them or waits behind them.
 function(mv_add_test_program name dir)
   if(NOT MV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;SLOW;SLOW_SHARDS" "LIBS" ${ARGN})
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.h)
   if(NOT test_sources)
     return()
@@ -27,10 +30,24 @@ function(mv_add_test_program name dir)
     set(shards ${ARG_SHARDS})
     set(cost 100)
   endif()
-  math(EXPR last "${shards} - 1")
+  set(filter "")
+  if(ARG_SLOW)
+    set(filter "-${ARG_SLOW}")
+    mv_add_test_shards(${name} slow- ${ARG_SLOW_SHARDS} 1000 "${ARG_SLOW}")
+  endif()
+  mv_add_test_shards(${name} "" ${shards} ${cost} "${filter}")
+endfunction()
+
+# Registers <count> gtest shards of <name>, each running the tests <filter> selects (all when empty).
+function(mv_add_test_shards name prefix count cost filter)
+  math(EXPR last "${count} - 1")
   foreach(shard RANGE ${last})
-    add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name}/${shard} PROPERTIES COST ${cost} ENVIRONMENT
-      "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${MV_LSAN_SUPPRESSIONS}:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    add_test(NAME ${name}/${prefix}${shard} COMMAND ${name} --gtest_brief=1)
+    set(environment
+      "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${shard};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${MV_LSAN_SUPPRESSIONS}:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    if(filter)
+      list(APPEND environment "GTEST_FILTER=${filter}")
+    endif()
+    set_tests_properties(${name}/${prefix}${shard} PROPERTIES COST ${cost} ENVIRONMENT "${environment}")
   endforeach()
 endfunction()

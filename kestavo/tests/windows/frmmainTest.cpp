@@ -331,16 +331,14 @@ TEST_F(MainWindow, AQuitRequestClosesAnOpenDialogAndThenTheWindows) {
   });
   window->vbtinfo_Click(15);
   EXPECT_TRUE(dialogClosed);
-  QTest::qWait(20);
-  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
 }
 
 TEST_F(MainWindow, AQuitRequestSavesTheScheduleWithoutAskingForNobodyMayBeThere) {
   ASSERT_EQ(ScheduleDb(folders.programFolder).readSettings().promptSave, 1);
   addItem(kToday, QTime(9, 0), "Room1");
   QuitRequest::closeEverything();
-  QTest::qWait(20);
-  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
   EXPECT_EQ(prompt.messageCount(), 0);
   EXPECT_EQ(storedCount(), 1);
 }
@@ -374,8 +372,7 @@ TEST_F(MainWindow, AQuitRequestKeepsChangedCustomerWorkWhichTheNextStartBringsBa
     }
     prompt.clear();
     QuitRequest::closeEverything();
-    QTest::qWait(20);
-    ASSERT_FALSE(window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
     EXPECT_EQ(prompt.messageCount(), 0) << "nobody may be there to answer";
     EXPECT_EQ(durable::exists(kept), c.edited);
 
@@ -400,9 +397,8 @@ TEST_F(MainWindow, AQuitRequestKeepsChangedCustomerWorkWhichTheNextStartBringsBa
     });
     request.start(10);
     open();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }));
     EXPECT_EQ(office.messageCount(), 1);
-    EXPECT_FALSE(window->isVisible());
   }
   EXPECT_TRUE(durable::exists(kept)) << "Regression: the quit request's closing of the question dropped it";
 

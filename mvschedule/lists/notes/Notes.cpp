@@ -630,11 +630,14 @@ void Notes::onKey(QKeyEvent* event) {
     switch (code) {
       case 113:  // F2
         if (allowEdit_ && selected) {
-          const qint32 index = selected->Index();
-          QString data = list_->item(index - 1)->text();
+          QString data = list_->item(selected->Index() - 1)->text();
           bool cancel = false;
           emit BeforeEditText(data, cancel);
-          if (!cancel) list_->editItem(list_->item(index - 1));
+          // The host may have removed the note, or moved it, in BeforeEditText.
+          if (!cancel && notes_->Exists(selected.get())) {
+            renamedNote_ = selected;
+            list_->editItem(list_->item(selected->Index() - 1));
+          }
         }
         event->accept();
         return;
@@ -658,9 +661,14 @@ void Notes::onKey(QKeyEvent* event) {
 
 void Notes::onItemChanged(QListWidgetItem* item) {
   mv::reportErrors(kModule, "lvwNotes_AfterLabelEdit", [&] {
-    const qint32 position = list_->row(item) + 1;
-    const std::shared_ptr<CNoteEl> note = noteAt(position);
-    if (!note) return;
+    // A rename belongs to the note it was started on, not to the row: a box the host's removal of
+    // its note ends is committed while the next note already stands on that row. A rename whose
+    // note is gone is dropped.
+    const std::shared_ptr<CNoteEl> note = renamedNote_.lock();
+    renamedNote_.reset();
+    if (!note || !notes_->Exists(note.get())) return;
+    const qint32 position = note->Index();
+    if (list_->row(item) + 1 != position) return;
     QString text = item->text();
     note->setText(text);
     emit AfterEditText(position, text);

@@ -217,6 +217,16 @@ TEST_F(NotesControlTest, ARenameWhoseNoteTheHostRemovesIsDroppedAndNoOtherNoteCh
     ASSERT_TRUE(control->ExportXML(file));
     EXPECT_EQ(file.XMLString().contains("<Text>renamed</Text>"), c.texts.contains("renamed"));
   }
+
+  // A host that removes the note in BeforeEditText leaves no box to open, on it or on the next.
+  notes().Clear();
+  addNotes({"one", "two", "three"});
+  const auto remove = QObject::connect(control.get(), &Notes::BeforeEditText,
+                                       [this](QString&, bool&) { notes().Remove(2); });
+  EXPECT_EQ(startRename(1), nullptr);
+  QObject::disconnect(remove);
+  EXPECT_EQ(texts(), QStringList({"one", "three"}));
+  EXPECT_EQ(captions(), texts());
 }
 
 // Closing a modeless note window wrote its text back into the note even when the user had not

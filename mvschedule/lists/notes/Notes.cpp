@@ -88,6 +88,15 @@ class NoteListView : public QListWidget {
  public:
   using QListWidget::QListWidget;
 
+  // Ends an open rename as Enter would.
+  void commitRename() {
+    for (QWidget* box : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!box->isVisible()) continue;
+      commitData(box);
+      closeEditor(box, QAbstractItemDelegate::NoHint);
+    }
+  }
+
   void doItemsLayout() override {
     {
       const QScopedValueRollback<bool> hold(holdEditors_, true);
@@ -158,6 +167,11 @@ Notes::Notes(const mv::PropertyBag& bag, QWidget* parent) : QWidget(parent) {
 
 Notes::~Notes() {
   mv::ignoreErrors([&] {
+    // An open rename reaches its note while this control is whole: the list and its box go after
+    // it, and their signals would reach a control that is half gone.
+    static_cast<NoteListView*>(list_)->commitRename();
+    disconnect(list_, nullptr, this, nullptr);
+    disconnect(list_->itemDelegate(), nullptr, this, nullptr);
     CloseAllPropertyWindows();
     disconnect(notes_, nullptr, this, nullptr);
   });

@@ -292,6 +292,19 @@ TEST_F(NotesControlTest, AnUntouchedNoteWindowLeavesTheNoteAsTheListLeftIt) {
   }
 }
 
+// A list destroyed with a rename box open let the box end into a control already half gone
+// (undefined behaviour). The rename reaches its note, with its event, while the control is whole.
+TEST_F(NotesControlTest, DestroyingTheListWithARenameOpenStoresTheName) {
+  addNotes({"one", "two"});
+  const std::shared_ptr<CNoteEl> two = notes().Item(2);
+  QLineEdit* editor = startRename(1);
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "renamed");
+  control.reset();
+  EXPECT_EQ(two->Text(), "renamed");
+  EXPECT_EQ(renames, (QList<std::pair<qint32, QString>>{{2, "renamed"}}));
+}
+
 // The rename box cut a note's text at 32,767 characters, and Enter stored the cut text.
 TEST_F(NotesControlTest, ARenameNeverCutsANote) {
   const QString text = QString(32766, u'a') + QStringLiteral(u"\U0001F600") + QString(100, u'b');

@@ -382,8 +382,8 @@ TEST_F(ContactDialogTest, DateFieldsTellNoDateFromDatesBefore1753) {
 }
 
 // A save wrote the notes back even when the user had changed only another field, and the notes box
-// had turned CR LF into LF, a no-break space into a space and a line separator into LF. Notes left
-// alone are stored, and come back from a file, as they were.
+// had turned CR LF into LF, a no-break space into a space and a line separator into LF. Notes (and
+// an address) left alone are stored, and come back from a file, as they were.
 TEST_F(ContactDialogTest, NotesLeftAloneAreSavedAsTheyWere) {
   const QString notes[] = {
       QStringLiteral("first line\r\nsecond line\r\n"),
@@ -399,6 +399,7 @@ TEST_F(ContactDialogTest, NotesLeftAloneAreSavedAsTheyWere) {
       col().Clear();
       auto a = col().Add("Ann", "", "Abel");
       a->setNotes(stored);
+      a->setAddress(stored);
       col().Add("Bo", "", "Berg");
       if (ending == Ending::CloseAndYes) prompt.answer(mv::prYes);
       Driver driver([&](frmContactProperties& dialog) {
@@ -416,6 +417,7 @@ TEST_F(ContactDialogTest, NotesLeftAloneAreSavedAsTheyWere) {
       if (ending == Ending::CloseAndYes) ++expectedBoxes;
       EXPECT_EQ(a->Company(), "Acme");
       EXPECT_TRUE(a->Notes() == stored) << a->Notes().toUtf8().toPercentEncoding().toStdString();
+      EXPECT_TRUE(a->Address() == stored);
 
       CXMLContactParameters out;
       out.setFileName(dir.filePath("notes.xml"));
@@ -429,6 +431,7 @@ TEST_F(ContactDialogTest, NotesLeftAloneAreSavedAsTheyWere) {
       ASSERT_NE(back, nullptr);
       EXPECT_EQ(back->Company(), "Acme");
       EXPECT_TRUE(back->Notes() == stored) << back->Notes().toUtf8().toPercentEncoding().toStdString();
+      EXPECT_TRUE(back->Address() == stored);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "mvschedule/model/resources/CScheduleItemPropCol.h"
 #include "mvschedule/model/xml/XmlDoc.h"
 #include "platform/ErrorBox.h"
+#include "platform/OleDate.h"
 
 CContactEl::CContactEl()
     : uniqueKey_(Globals::GetRandomNumber()),
@@ -17,6 +18,21 @@ CContactEl::CContactEl()
 CContactEl::~CContactEl() {
   parent_ = nullptr;
   extraFields_->setParent(static_cast<ExtraFieldOwner*>(nullptr));
+}
+
+std::optional<QDate> CContactEl::StoredDate(const QString& text) {
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  const auto value = Globals::ToDate(text);
+  if (!value) return std::nullopt;
+  const QDate date = mv::OleDate::toDate(*value);
+  if (!date.isValid() || (date == mv::OleDate::baseDate() && Globals::ToDouble(text))) return std::nullopt;
+  return date;
+}
+
+QString CContactEl::DateText(const std::optional<QDate>& date) {
+  if (!date) return QString();
+  const QLocale locale = QLocale::system();
+  return locale.toString(*date, Globals::ShortDateFormat(locale));
 }
 
 void CContactEl::setParent(CContactCol* parent) { parent_ = parent; }

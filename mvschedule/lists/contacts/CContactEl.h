@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 
 #include "mvschedule/model/resources/ExtraFieldOwner.h"
 
@@ -116,7 +118,7 @@ class CContactEl final : public ExtraFieldOwner, public std::enable_shared_from_
   void setEmail(const QString& value);
   QString WebAddress() const { return webAddress_; }
   void setWebAddress(const QString& value);
-  // A date as text; empty when the contact has none.
+  // A date as text; empty, or a number of day 0 such as "0", when the contact has none.
   QString Birthday() const { return birthday_; }
   void setBirthday(const QString& value);
   QString Anniversary() const { return anniversary_; }
@@ -125,6 +127,13 @@ class CContactEl final : public ExtraFieldOwner, public std::enable_shared_from_
   void setNotes(const QString& value);
 
   // ---- Library only ----
+
+  // The day a Birthday or Anniversary text names; nullopt for no date: an empty text, a number of
+  // day 0 (what editors and older files store for none) or a text that reads as no date. A date
+  // text naming 30 December 1899 is that day.
+  static std::optional<QDate> StoredDate(const QString& text);
+  // A day as a Birthday or Anniversary text, in the locale's short form ("" for none).
+  static QString DateText(const std::optional<QDate>& date);
 
   // The drag temp file this contact was read from.
   QString TempFileName() const { return tempFileName_; }

@@ -23,7 +23,6 @@
 #include "platform/DesktopHandler.h"
 #include "platform/EditedText.h"
 #include "platform/ErrorBox.h"
-#include "platform/OleDate.h"
 #include "platform/PropertyBag.h"
 #include "platform/WidgetGlobals.h"
 
@@ -77,25 +76,6 @@ class ContactDateField : public QWidget {
 
   bool loading_ = false;
 };
-
-namespace {
-
-// No date for an empty text or a number 0 (as "0"), and for a text that reads as no date; every
-// date otherwise, 30 December 1899 and those before 1753 included.
-std::optional<QDate> dateOf(const QString& text) {
-  if (text.trimmed().isEmpty()) return std::nullopt;
-  if (const auto number = Globals::ToDouble(text); number && *number == 0) return std::nullopt;
-  const auto value = Globals::ToDate(text);
-  if (!value) return std::nullopt;
-  const QDate date = mv::OleDate::toDate(*value);
-  return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-}
-
-QString dateText(const std::optional<QDate>& date) {
-  return date ? Globals::DateText(mv::OleDate::fromDate(*date)) : QString();
-}
-
-}  // namespace
 
 ContactProperties::ContactProperties(QWidget* parent) : QWidget(parent) {
   buildUi();
@@ -223,8 +203,8 @@ void ContactProperties::Refresh() {
       first_->setText(contact_->NameFirst());
       last_->setText(contact_->NameLast());
       company_->setText(contact_->Company());
-      birthday_->setValue(dateOf(contact_->Birthday()));
-      anniversary_->setValue(dateOf(contact_->Anniversary()));
+      birthday_->setValue(CContactEl::StoredDate(contact_->Birthday()));
+      anniversary_->setValue(CContactEl::StoredDate(contact_->Anniversary()));
       address_->setPlainText(contact_->Address());
       phoneBusiness_->setText(Globals::FormatPhoneText(contact_->PhoneBusiness(), phoneMask_));
       phoneHome_->setText(Globals::FormatPhoneText(contact_->PhoneHome(), phoneMask_));
@@ -246,8 +226,8 @@ void ContactProperties::Refresh() {
 
 QStringList ContactProperties::fieldValues() const {
   return {address_->toPlainText(),
-          dateText(anniversary_->value()),
-          dateText(birthday_->value()),
+          CContactEl::DateText(anniversary_->value()),
+          CContactEl::DateText(birthday_->value()),
           company_->text(),
           email_->text(),
           web_->text(),

@@ -11,25 +11,7 @@
 #include "mvschedule/model/xml/XmlElement.h"
 #include "mvschedule/model/xml/XmlList.h"
 #include "platform/ErrorBox.h"
-
-namespace {
-
-// The day number of a stored date; nullopt for no date: an empty text, "0" (what older editors
-// stored for none) or anything that reads as day 0 or as no date at all.
-std::optional<double> storedDate(const QString& text) {
-  if (text.trimmed().isEmpty()) return std::nullopt;
-  const auto date = Globals::ToDate(text);
-  if (!date || std::floor(*date) == 0) return std::nullopt;
-  return date;
-}
-
-// A date read from a file as the text a contact holds; empty for no date.
-QString readDate(const QString& text) {
-  const auto date = storedDate(text);
-  return date ? Globals::GetXMLDateFormat(*date, true, false) : QString();
-}
-
-}  // namespace
+#include "platform/OleDate.h"
 
 void CContactEl::SaveToFile(XmlElement element) const {
   mv::reportErrors("CContactEl", "SaveToFile", [&] {
@@ -39,8 +21,13 @@ void CContactEl::SaveToFile(XmlElement element) const {
       if (!value.isEmpty()) children.Add(QString::fromLatin1(name), value);
     };
     auto date = [&](const char* name, const QString& value) {
-      if (const auto day = storedDate(value))
-        children.Add(QString::fromLatin1(name), Globals::GetXMLDateFormat(*day, true, true));
+      const std::optional<QDate> day = StoredDate(value);
+      if (!day) return;
+      // Every reader takes day number 0 for no date, as older files wrote it; that day itself goes
+      // as an ISO date, which reads as the day.
+      const double number = mv::OleDate::fromDate(*day);
+      children.Add(QString::fromLatin1(name),
+                   number == 0 ? day->toString(Qt::ISODate) : Globals::GetXMLDateFormat(number, true, true));
     };
     text("Address", address_);
     date("Anniversary", anniversary_);
@@ -98,9 +85,9 @@ bool CContactEl::LoadFromFile(const XmlElement& element, const CScheduleExtraFie
       if (const auto it = setters.constFind(name); it != setters.constEnd()) {
         (this->*it.value())(child.Text());
       } else if (name == u"anniversary") {
-        setAnniversary(readDate(child.Text()));
+        setAnniversary(DateText(StoredDate(child.Text())));
       } else if (name == u"birthday") {
-        setBirthday(readDate(child.Text()));
+        setBirthday(DateText(StoredDate(child.Text())));
       } else if (name == u"category") {
         setCategory(child.Text());
       } else if (name == u"headeronly") {

@@ -14,6 +14,7 @@
 #include "mvschedule/lists/contacts/ContactProperties.h"
 #include "mvschedule/model/common/CEventPass.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "platform/EditedText.h"
 #include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 #include "platform/PromptService.h"
@@ -86,7 +87,7 @@ void frmContactProperties::setContact(const std::shared_ptr<CContactEl>& contact
       notes_->setEnabled(false);
       collection_ = nullptr;
     } else {
-      notes_->setPlainText(contact->Notes());
+      mv::loadText(notes_, contact->Notes());
       notes_->setEnabled(true);
       collection_ = contact->Parent();
       if (collection_) {
@@ -134,18 +135,24 @@ bool frmContactProperties::SaveForm() {
   notesChanged_ = false;
   if (contact_ && contact_->Index() > 0) {
     editor_->Save();
-    contact_->setNotes(notes_->toPlainText());
+    saveNotes();
     return true;
   }
   closeByCode();
   return false;
 }
 
+// Notes the user left alone stay as stored: the box shows CR LF as LF and some spaces and
+// separators otherwise, and would write them back so.
+void frmContactProperties::saveNotes() {
+  if (mv::textEdited(notes_)) contact_->setNotes(notes_->toPlainText());
+}
+
 void frmContactProperties::ProcessApply() {
   if (!contact_ || contact_->Index() == 0) return;
   editor_->Save();
   // The notes go with the fields: browsing on must not drop what was typed on the Notes tab.
-  if (notesChanged_) contact_->setNotes(notes_->toPlainText());
+  saveNotes();
   notesChanged_ = false;
   if (collection_) collection_->RaiseGoRefresh(contact_->Index());
   contact_->GoAfterEdit();

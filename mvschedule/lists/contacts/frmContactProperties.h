@@ -63,6 +63,8 @@ class frmContactProperties : public QDialog, public EditorWindow {
   void buildUi();
   void UpdateButtons();
   bool SaveForm();
+  // Writes the notes into the contact when the user changed them.
+  void saveNotes();
   void ProcessApply();
   void ProcessCancel();
   void saveAndClose();

@@ -88,6 +88,15 @@ class NoteListView : public QListWidget {
  public:
   using QListWidget::QListWidget;
 
+  // Ends an open rename as Enter would.
+  void commitRename() {
+    for (QWidget* box : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!box->isVisible()) continue;
+      commitData(box);
+      closeEditor(box, QAbstractItemDelegate::NoHint);
+    }
+  }
+
   void doItemsLayout() override {
     {
       const QScopedValueRollback<bool> hold(holdEditors_, true);
@@ -158,6 +167,11 @@ Notes::Notes(const mv::PropertyBag& bag, QWidget* parent) : QWidget(parent) {
 
 Notes::~Notes() {
   mv::ignoreErrors([&] {
+    // An open rename reaches its note while this control is whole: the list and its box go after
+    // it, and their signals would reach a control that is half gone.
+    static_cast<NoteListView*>(list_)->commitRename();
+    disconnect(list_, nullptr, this, nullptr);
+    disconnect(list_->itemDelegate(), nullptr, this, nullptr);
     CloseAllPropertyWindows();
     disconnect(notes_, nullptr, this, nullptr);
   });
@@ -630,11 +644,14 @@ void Notes::onKey(QKeyEvent* event) {
     switch (code) {
       case 113:  // F2
         if (allowEdit_ && selected) {
-          const qint32 index = selected->Index();
-          QString data = list_->item(index - 1)->text();
+          QString data = list_->item(selected->Index() - 1)->text();
           bool cancel = false;
           emit BeforeEditText(data, cancel);
-          if (!cancel) list_->editItem(list_->item(index - 1));
+          // The host may have removed the note, or moved it, in BeforeEditText.
+          if (!cancel && notes_->Exists(selected.get())) {
+            renamedNote_ = selected;
+            list_->editItem(list_->item(selected->Index() - 1));
+          }
         }
         event->accept();
         return;
@@ -658,9 +675,14 @@ void Notes::onKey(QKeyEvent* event) {
 
 void Notes::onItemChanged(QListWidgetItem* item) {
   mv::reportErrors(kModule, "lvwNotes_AfterLabelEdit", [&] {
-    const qint32 position = list_->row(item) + 1;
-    const std::shared_ptr<CNoteEl> note = noteAt(position);
-    if (!note) return;
+    // A rename belongs to the note it was started on, not to the row: a box the host's removal of
+    // its note ends is committed while the next note already stands on that row. A rename whose
+    // note is gone is dropped.
+    const std::shared_ptr<CNoteEl> note = renamedNote_.lock();
+    renamedNote_.reset();
+    if (!note || !notes_->Exists(note.get())) return;
+    const qint32 position = note->Index();
+    if (list_->row(item) + 1 != position) return;
     QString text = item->text();
     note->setText(text);
     emit AfterEditText(position, text);

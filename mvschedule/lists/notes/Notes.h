@@ -239,6 +239,8 @@ class Notes : public QWidget {
   qint32 draggedKey_ = 0;
   std::weak_ptr<CNoteEl> draggedNote_;
   bool settingCaption_ = false;
+  // The note whose rename box F2 opened last.
+  std::weak_ptr<CNoteEl> renamedNote_;
   // A scroll to the current item is posted.
   bool showCurrentPending_ = false;
   // The note whose removal is under way (its window closes without removing it again).

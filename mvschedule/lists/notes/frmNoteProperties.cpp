@@ -14,6 +14,7 @@
 #include "mvschedule/lists/notes/Notes.h"
 #include "mvschedule/model/transfer/EditorWindowRegistry.h"
 #include "platform/ColorRef.h"
+#include "platform/EditedText.h"
 #include "platform/EnterKey.h"
 #include "platform/ErrorBox.h"
 
@@ -67,7 +68,7 @@ frmNoteProperties::~frmNoteProperties() = default;
 void frmNoteProperties::setNote(const std::shared_ptr<CNoteEl>& note) {
   mv::reportErrors(kModule, "Note", [&] {
     note_ = note;
-    text_->setPlainText(note ? note->Text() : QString());
+    mv::loadText(text_, note ? note->Text() : QString());
     QRect twips(kDefaultLeft, kDefaultTop, kDefaultSize, kDefaultSize);
     if (!note) {
       text_->setEnabled(false);
@@ -188,7 +189,9 @@ void frmNoteProperties::commit() {
     note_->setTop(twips.top());
     note_->setWidth(twips.width());
     note_->setHeight(twips.height());
-    const QString text = text_->toPlainText();
+    // A text left alone leaves the note as it stands now: renamed in the list meanwhile, or
+    // holding what the box cannot show as stored (CR LF).
+    const QString text = mv::textToStore(text_, note_->Text());
     CNoteCol* collection = collection_;
     if (!text.isEmpty()) {
       if (text != note_->Text()) {

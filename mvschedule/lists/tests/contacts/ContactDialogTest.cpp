@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "mvschedule/editors/tests/dialogkit/WhenModal.h"
@@ -17,6 +18,7 @@
 #include "mvschedule/lists/contacts/frmContactProperties.h"
 #include "mvschedule/lists/tests/contacts/ContactsFixture.h"
 #include "mvschedule/model/common/Globals.h"
+#include "mvschedule/model/xml/CXMLContactParameters.h"
 #include "platform/Clock.h"
 #include "platform/DesktopHandler.h"
 #include "platform/OleDate.h"
@@ -70,6 +72,7 @@ class ContactDialogTest : public ContactsFixture {
   }
   mv::RecordingDesktopHandler desktop;
   mv::ScopedDesktopHandler scopedDesktop{&desktop};
+  QTemporaryDir dir;
 };
 
 TEST_F(ContactDialogTest, WebIconOpensOnlyASafeLink) {
@@ -376,6 +379,140 @@ TEST_F(ContactDialogTest, DateFieldsTellNoDateFromDatesBefore1753) {
   EXPECT_EQ(offered, QDate(2026, 3, 2));
   EXPECT_EQ(b->Birthday(), text(1701, 3, 2));
   EXPECT_EQ(b->Anniversary(), "");
+}
+
+// A save wrote the notes back even when the user had changed only another field, and the notes box
+// had turned CR LF into LF, a no-break space into a space and a line separator into LF. Notes (and
+// an address) left alone are stored, and come back from a file, as they were.
+TEST_F(ContactDialogTest, NotesLeftAloneAreSavedAsTheyWere) {
+  const QString notes[] = {
+      QStringLiteral("first line\r\nsecond line\r\n"),
+      QStringLiteral(u"Main\u00A0St\u00A01"),
+      QStringLiteral(u"one\u2028two\u2029three"),
+      QStringLiteral("lone\rreturn\tand tab"),
+  };
+  enum class Ending { Save, CloseAndYes, Next };
+  for (const Ending ending : {Ending::Save, Ending::CloseAndYes, Ending::Next}) {
+    for (const QString& stored : notes) {
+      SCOPED_TRACE(testing::Message() << "ending " << static_cast<int>(ending) << ", notes "
+                                      << stored.toUtf8().toPercentEncoding().toStdString());
+      col().Clear();
+      auto a = col().Add("Ann", "", "Abel");
+      a->setNotes(stored);
+      a->setAddress(stored);
+      col().Add("Bo", "", "Berg");
+      if (ending == Ending::CloseAndYes) prompt.answer(mv::prYes);
+      Driver driver([&](frmContactProperties& dialog) {
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("txtCompany"), "Acme");
+        switch (ending) {
+          case Ending::Save: press(dialog, Qt::Key_S); break;
+          case Ending::CloseAndYes: dialog.close(); break;
+          case Ending::Next:
+            press(dialog, Qt::Key_PageDown);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            break;
+        }
+      });
+      control.EditItem(1);
+      if (ending == Ending::CloseAndYes) ++expectedBoxes;
+      EXPECT_EQ(a->Company(), "Acme");
+      EXPECT_TRUE(a->Notes() == stored) << a->Notes().toUtf8().toPercentEncoding().toStdString();
+      EXPECT_TRUE(a->Address() == stored);
+
+      CXMLContactParameters out;
+      out.setFileName(dir.filePath("notes.xml"));
+      out.setOverwrite(true);
+      ASSERT_TRUE(control.ExportXML(out));
+      Contacts other;
+      CXMLContactParameters in;
+      in.setFileName(out.FileName());
+      ASSERT_TRUE(other.ImportXML(&in));
+      const auto back = other.ContactsCollection()->Item(1);
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(back->Company(), "Acme");
+      EXPECT_TRUE(back->Notes() == stored) << back->Notes().toUtf8().toPercentEncoding().toStdString();
+      EXPECT_TRUE(back->Address() == stored);
+    }
+  }
+}
+
+// A birthday or anniversary of 30 December 1899, day 0, was given by the dialog but left out of
+// the file, which takes day 0 for "no date": after a save and a load it was gone. Every date comes
+// back as it was, and "no date" as no date; files written before, with "0" for no date and day
+// numbers for dates, read as they did.
+TEST_F(ContactDialogTest, EveryBirthdayAndAnniversaryComesBackThroughAFile) {
+  mv::FakeClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+  mv::ScopedClock scope(&clock);
+  // The dates a contact shows in its two date fields; an invalid date is no date.
+  const auto shownDates = [](const std::shared_ptr<CContactEl>& contact) {
+    ContactProperties editor;
+    editor.setContact(contact);
+    QList<QDate> dates;
+    for (const char* field : {"BirthDate", "Anniversary"}) {
+      const bool checked = editor.findChild<QCheckBox*>(QStringLiteral("chk") + field)->isChecked();
+      dates << (checked ? editor.findChild<QDateEdit*>(QStringLiteral("dt") + field)->date() : QDate());
+    }
+    return dates;
+  };
+  const QDate dates[] = {QDate(1899, 12, 30), QDate(1899, 12, 29), QDate(1899, 12, 31), QDate(1900, 1, 1),
+                         QDate(100, 1, 1),    QDate(1752, 9, 14),  QDate(2026, 3, 2),   QDate(9999, 12, 31),
+                         QDate()};
+  for (const QDate& date : dates) {
+    SCOPED_TRACE(date.isValid() ? date.toString(Qt::ISODate).toStdString() : "no date");
+    col().Clear();
+    auto a = col().Add("Ann", "", "Abel");
+    // A date the user takes away, or replaces.
+    a->setBirthday(Globals::DateText(mv::OleDate::fromDate(QDate(1980, 5, 17))));
+    Driver driver([&](frmContactProperties& dialog) {
+      for (const char* field : {"BirthDate", "Anniversary"}) {
+        auto* check = dialog.findChild<QCheckBox*>(QStringLiteral("chk") + field);
+        auto* picker = dialog.findChild<QDateEdit*>(QStringLiteral("dt") + field);
+        ASSERT_TRUE(check && picker);
+        if (check->isChecked() != date.isValid()) {
+          check->setFocus();
+          QTest::keyClick(check, Qt::Key_Space);
+        }
+        // As a day picked from the calendar.
+        if (date.isValid()) picker->setDate(date);
+      }
+      press(dialog, Qt::Key_S);
+    });
+    EXPECT_TRUE(control.EditItem(1));
+    EXPECT_EQ(shownDates(a), QList<QDate>({date, date}));
+
+    CXMLContactParameters out;
+    out.setFileName(dir.filePath("dates.xml"));
+    out.setOverwrite(true);
+    ASSERT_TRUE(control.ExportXML(out));
+    Contacts other;
+    CXMLContactParameters in;
+    in.setFileName(out.FileName());
+    ASSERT_TRUE(other.ImportXML(&in));
+    const auto back = other.ContactsCollection()->Item(1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(shownDates(back), QList<QDate>({date, date}));
+  }
+
+  // Files written before: no date as "0" or left out, dates as day numbers.
+  struct Old {
+    const char* birthday;
+    QDate date;
+  };
+  const Old old[] = {{"0", QDate()},
+                     {"", QDate()},
+                     {"-1", QDate(1899, 12, 29)},
+                     {"1", QDate(1899, 12, 31)},
+                     {"29358", QDate(1980, 5, 17)}};
+  for (const Old& o : old) {
+    SCOPED_TRACE(o.birthday);
+    Contacts other;
+    CXMLContactParameters in;
+    in.setXMLString(QStringLiteral("<MvContact><Contacts><Contact><NameLast>Abel</NameLast>%1</Contact></Contacts>"
+                                   "</MvContact>")
+                        .arg(*o.birthday ? QStringLiteral("<Birthday>%1</Birthday>").arg(o.birthday) : QString()));
+    ASSERT_TRUE(other.ImportXML(&in));
+    EXPECT_EQ(shownDates(other.ContactsCollection()->Item(1)), QList<QDate>({o.date, QDate()}));
+  }
 }
 
 TEST_F(ContactDialogTest, DialogPicture) {

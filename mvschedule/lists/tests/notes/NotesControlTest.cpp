@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include "platform/PropertyBag.h"
 
 #include "mvschedule/editors/controls/TitleBar.h"
@@ -159,6 +160,149 @@ TEST_F(NotesControlTest, ARenameEndedByTheHostSelectingReachesItsNote) {
     EXPECT_EQ(captions(), texts());
     EXPECT_EQ(renames, (QList<std::pair<qint32, QString>>{{1, "renamed"}}));
   }
+}
+
+// A rename box stayed tied to its row, not to its note: when the host removed the note being
+// renamed (or cleared, or cleared and loaded the notes again) while the box was open, the typed
+// name went into the note that took the row, in the saved file too, while the list showed that
+// note's old text, and AfterEditText named its index. A rename whose note is gone is dropped; a
+// rename whose note stays reaches it at its new place.
+TEST_F(NotesControlTest, ARenameWhoseNoteTheHostRemovesIsDroppedAndNoOtherNoteChanges) {
+  CXMLNoteParameters saved;
+  {
+    Notes source;
+    for (const char* text : {"one", "two", "three"}) source.NoteCollection()->Add(text);
+    ASSERT_TRUE(source.ExportXML(saved));
+  }
+  struct Case {
+    const char* name;
+    std::function<void(Notes&)> host;
+    QStringList texts;
+    QList<std::pair<qint32, QString>> renames;
+  };
+  const Case cases[] = {
+      {"removes the note", [](Notes& n) { n.NoteCollection()->Remove(2); }, {"one", "three"}, {}},
+      {"clears", [](Notes& n) { n.NoteCollection()->Clear(); }, {}, {}},
+      {"clears and loads again",
+       [&saved](Notes& n) {
+         n.NoteCollection()->Clear();
+         CXMLNoteParameters again;
+         again.setXMLString(saved.XMLString());
+         ASSERT_TRUE(n.ImportXML(again));
+       },
+       {"one", "two", "three"},
+       {}},
+      {"removes the note before it", [](Notes& n) { n.NoteCollection()->Remove(1); }, {"renamed", "three"},
+       {{1, "renamed"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notes().Clear();
+    CXMLNoteParameters load;
+    load.setXMLString(saved.XMLString());
+    ASSERT_TRUE(control->ImportXML(load));
+    QApplication::processEvents();
+    renames.clear();
+    QPointer<QLineEdit> editor = startRename(1);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "renamed");
+    c.host(*control);
+    QApplication::processEvents();
+    if (editor && editor->isVisible()) QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(texts(), c.texts);
+    EXPECT_EQ(captions(), texts());
+    EXPECT_EQ(renames, c.renames);
+    CXMLNoteParameters file;
+    ASSERT_TRUE(control->ExportXML(file));
+    EXPECT_EQ(file.XMLString().contains("<Text>renamed</Text>"), c.texts.contains("renamed"));
+  }
+
+  // A host that removes the note in BeforeEditText leaves no box to open, on it or on the next.
+  notes().Clear();
+  addNotes({"one", "two", "three"});
+  const auto remove = QObject::connect(control.get(), &Notes::BeforeEditText,
+                                       [this](QString&, bool&) { notes().Remove(2); });
+  EXPECT_EQ(startRename(1), nullptr);
+  QObject::disconnect(remove);
+  EXPECT_EQ(texts(), QStringList({"one", "three"}));
+  EXPECT_EQ(captions(), texts());
+}
+
+// Closing a modeless note window wrote its text back into the note even when the user had not
+// touched it: a rename made in the list while the window was open (by F2, or ended by the host
+// opening the window) was undone, with an AfterEdit, and a note's CR LF became LF. A window stores
+// only what the user changed in it.
+TEST_F(NotesControlTest, AnUntouchedNoteWindowLeavesTheNoteAsTheListLeftIt) {
+  enum class Rename { None, WithTheWindowOpen, WhileTheHostOpensTheWindow };
+  struct Case {
+    const char* name;
+    QString stored;
+    Rename rename;
+    QString typedInWindow;
+    QString text;
+    int afterEdits;
+  };
+  const Case cases[] = {
+      {"renamed with the window open", "two", Rename::WithTheWindowOpen, "", "renamed", 0},
+      {"the host opens the window during the rename", "two", Rename::WhileTheHostOpensTheWindow, "", "renamed", 0},
+      {"typed into the window after the rename", "two", Rename::WithTheWindowOpen, "!", "two!", 1},
+      {"CR LF, no rename", "two\r\nlines", Rename::None, "", "two\r\nlines", 0},
+  };
+  control->setDefaultDialogModal(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    notes().Clear();
+    addNotes({"one"});
+    notes().Add(c.stored);
+    addNotes({"three"});
+    int afterEdits = 0;
+    const auto counter = QObject::connect(control.get(), &Notes::AfterEdit, [&](qint32) { ++afterEdits; });
+    QPointer<frmNoteProperties> window;
+    if (c.rename != Rename::WhileTheHostOpensTheWindow) {
+      window = openModeless(2);
+      ASSERT_NE(window, nullptr);
+    }
+    if (c.rename != Rename::None) {
+      QPointer<QLineEdit> editor = startRename(1);
+      ASSERT_NE(editor, nullptr);
+      editor->selectAll();
+      QTest::keyClicks(editor, "renamed");
+      if (c.rename == Rename::WhileTheHostOpensTheWindow) {
+        ASSERT_TRUE(control->EditItem(2));
+        window = control->NoteWindow(notes().Item(2).get());
+        ASSERT_NE(window, nullptr);
+      }
+      if (editor && editor->isVisible()) QTest::keyClick(editor, Qt::Key_Return);
+      QApplication::processEvents();
+      ASSERT_EQ(notes().Item(2)->Text(), "renamed");
+    }
+    ASSERT_TRUE(window);
+    if (!c.typedInWindow.isEmpty()) {
+      window->TextBox()->moveCursor(QTextCursor::End);
+      QTest::keyClicks(window->TextBox(), c.typedInWindow);
+    }
+    QTest::keyClick(window, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    EXPECT_TRUE(notes().Item(2)->Text() == c.text) << notes().Item(2)->Text().toStdString();
+    EXPECT_EQ(captions(), texts());
+    EXPECT_EQ(afterEdits, c.afterEdits);
+    QObject::disconnect(counter);
+  }
+}
+
+// A list destroyed with a rename box open let the box end into a control already half gone
+// (undefined behaviour). The rename reaches its note, with its event, while the control is whole.
+TEST_F(NotesControlTest, DestroyingTheListWithARenameOpenStoresTheName) {
+  addNotes({"one", "two"});
+  const std::shared_ptr<CNoteEl> two = notes().Item(2);
+  QLineEdit* editor = startRename(1);
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "renamed");
+  control.reset();
+  EXPECT_EQ(two->Text(), "renamed");
+  EXPECT_EQ(renames, (QList<std::pair<qint32, QString>>{{2, "renamed"}}));
 }
 
 // The rename box cut a note's text at 32,767 characters, and Enter stored the cut text.

@@ -943,8 +943,9 @@ void ScheduleProperties::clearFields() {
 
 ScheduleProperties::ShownTimes ScheduleProperties::shownTimes() const {
   const Ui& u = *ui_;
-  return {u.dtpStartDate->date(), u.dtpEndDate->date(), u.dtpStartTime->time(), u.dtpEndTime->time(),
-          u.chkAllDay->isChecked()};
+  // Without activities the end date is no part of the length, nor does it follow the start date.
+  const qint64 days = allowActivities_ ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
+  return {days, u.dtpStartTime->time(), u.dtpEndTime->time(), u.chkAllDay->isChecked()};
 }
 
 void ScheduleProperties::fillFields() {

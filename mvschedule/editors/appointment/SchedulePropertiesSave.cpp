@@ -98,7 +98,7 @@ struct ScheduleProperties::Values {
 
 qint32 ScheduleProperties::ApptLength() const {
   return mv::reportErrors(kModule, "ApptLength", qint32{0}, [&] {
-    if (timesLeftAlone() && item_->Length() > 0) return item_->Length();
+    if (lengthLeftAlone() && item_->Length() > 0) return item_->Length();
     const Ui& u = *ui_;
     const bool withDates = u.dtpEndDate->isVisibleTo(this);
     const qint64 days = withDates ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
@@ -106,7 +106,7 @@ qint32 ScheduleProperties::ApptLength() const {
   });
 }
 
-bool ScheduleProperties::timesLeftAlone() const { return item_ && filledTimes_ && *filledTimes_ == shownTimes(); }
+bool ScheduleProperties::lengthLeftAlone() const { return item_ && filledTimes_ && *filledTimes_ == shownTimes(); }
 
 bool ScheduleProperties::IsValid(bool bPrompt) {
   return mv::reportErrors(kModule, "IsValid", false, [&] {
@@ -146,8 +146,8 @@ ScheduleProperties::Values ScheduleProperties::readFields(const CScheduleEl& ite
     const qint64 days = allowActivities_ ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
     // A length the user left alone is written as the item holds it: without the end date the
     // pickers show a length of a day or more only past its whole days.
-    v.length = timesLeftAlone() && item.Length() > 0 ? item.Length()
-                                                     : spanMinutes(days, v.startTime, u.dtpEndTime->time());
+    v.length = lengthLeftAlone() && item.Length() > 0 ? item.Length()
+                                                      : spanMinutes(days, v.startTime, u.dtpEndTime->time());
     v.multiDay = allowActivities_ && minutesOf(v.startTime) + v.length > kMinutesPerDay;
   }
 

@@ -218,6 +218,57 @@ TEST_F(SeriesEditing, ASeriesStartsFromTheDateTheAppointmentIsSavedWith) {
             (QList<QDate>{QDate(2026, 4, 20), QDate(2026, 4, 21), QDate(2026, 4, 22)}));
 }
 
+QList<QDate> daysFrom(QDate first, QDate last) {
+  QList<QDate> days;
+  for (QDate d = first; d <= last; d = d.addDays(1)) days.append(d);
+  return days;
+}
+
+// Stepping the range's start month past the end made the pattern put the end a year after the new
+// start, and the picker showed it; stepped back, the start left the end there, and a series of 24
+// days booked 394.
+TEST_F(SeriesEditing, AStartStepPastTheEndAndBackLeavesTheEndWhereTheUserPutIt) {
+  control->SetMinMaxDate(day(2026, 1, 1), day(2027, 12, 31));
+  auto item = addItem(day(2026, 2, 10), QStringLiteral("Room1"), timeOf(9, 0), 30, QStringLiteral("Stand-up"));
+  const AppointmentDialogOutcome outcome = edit(item, keysOf(*item), false, [&](frmApptProperties& dialog) {
+    {
+      WhenModal<frmRecurrence> recurrence([&](frmRecurrence& r) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &r; }));
+        child<QRadioButton>(r, "optRangeEnd2")->click();
+        auto* end = child<QDateEdit>(r, "dtpRangeEnd");
+        end->setDate(QDate(2026, 3, 5));
+        auto* start = child<QDateEdit>(r, "dtpRangeStart");
+        const auto stepMonth = [&](Qt::Key key) {
+          start->setFocus(Qt::TabFocusReason);
+          QTest::keyClick(start, Qt::Key_Tab);
+          ASSERT_EQ(start->currentSection(), QDateTimeEdit::MonthSection);
+          QTest::keyClick(start, key);
+          QTest::keyClick(start, key);
+        };
+        stepMonth(Qt::Key_Up);
+        EXPECT_EQ(start->date(), QDate(2026, 4, 10));
+        EXPECT_EQ(end->date(), QDate(2026, 3, 5));
+        // OK with the start past the end says so and stays open.
+        const int before = prompt_.messageCount();
+        QTest::mouseClick(child<QPushButton>(r, "cmdButton0"), Qt::LeftButton);
+        EXPECT_TRUE(r.isVisible());
+        ASSERT_EQ(prompt_.messageCount(), before + 1);
+        EXPECT_EQ(prompt_.lastMessage().text,
+                  QStringLiteral("This is not a valid recurrence pattern!\r\n\r\nEnd by 5 Mar 2026"));
+        stepMonth(Qt::Key_Down);
+        EXPECT_EQ(start->date(), QDate(2026, 2, 10));
+        EXPECT_EQ(end->date(), QDate(2026, 3, 5));
+        QTest::mouseClick(child<QPushButton>(r, "cmdButton0"), Qt::LeftButton);
+      });
+      dialog.action("recur")->trigger();
+    }
+    ASSERT_NE(dialog.editor()->Recurrence(), nullptr);
+    dialog.action("save")->trigger();
+  });
+  ASSERT_TRUE(outcome.result.isAccepted());
+  EXPECT_EQ(datesOfGroup(items(), item->GroupId()), daysFrom(QDate(2026, 2, 10), QDate(2026, 3, 5)));
+}
+
 TEST_F(SeriesEditing, TwoOccurrencesPickedOfFiveGetTheNewSubjectAndNoOtherDoes) {
   const auto series = weeklySeries(5);
   DialogResult picked;

@@ -302,6 +302,10 @@ class ScheduleProperties : public QWidget {
   bool saveSeries();
   bool saveSingle();
   void followAppointmentDate();
+  // The day the pattern starts from for the appointment's date as the fields show it.
+  double patternStart() const;
+  // True when that start passes the end the user chose by date.
+  bool startPassesChosenEnd() const;
   // True while the fields the length is read from show what the item filled them with.
   bool lengthLeftAlone() const;
 

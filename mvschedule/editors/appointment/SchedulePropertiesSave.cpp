@@ -317,6 +317,14 @@ bool ScheduleProperties::saveSingle() {
 
   CScheduleCol* items = item_->Parent();
   followAppointmentDate();
+  if (startPassesChosenEnd()) {
+    // Named as the recurrence dialog's OK names an end before the start.
+    const QDate end = mv::OleDate::toDate(recurrence_->EndDate());
+    warn(ResText(742) + QStringLiteral("\r\n\r\n") + LoadResString(726) + u' ' +
+             QLocale().toString(end, Globals::ShortDateFormat(QLocale())),
+         ResText(310));
+    return false;
+  }
   // The pattern is laid out from a copy first, adding nothing: only a pattern that can be laid out
   // touches the item and its old series. One the collection would refuse as invalid fails the same
   // way, rather than as an error of the save.

@@ -414,6 +414,8 @@ void DozevoviDecurrence::endPicked(const QDate& date) {
   shownEnd_ = recurrence_->EndDate();
 }
 
+void DozevoviDecurrence::pickStart(double date) { dtpRangeStart_->setDate(mv::OleDate::toDate(date)); }
+
 bool DozevoviDecurrence::eventFilter(QObject* watched, QEvent* event) {
   if (watched == dtpRangeEnd_ && event->type() == QEvent::KeyPress && optRangeEnd_->checkedId() != 2) {
     const auto* key = static_cast<QKeyEvent*>(event);

@@ -104,6 +104,9 @@ class DozevoviDecurrence : public QWidget {
     QWidget* widget = nullptr;
   };
   std::optional<Refusal> refusal(double appointmentDate) const;
+  // Moves the pattern's start as a pick in the Start picker does: the End-by picker keeps its date,
+  // also when the start passes it (OK then refuses it).
+  void pickStart(double date);
 
  signals:
   void propertyChanged(const QString& propertyName);

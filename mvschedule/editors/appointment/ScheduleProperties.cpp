@@ -363,7 +363,8 @@ bool ScheduleProperties::EditRecurrence() {
     // The dialog works on its own copy: a cancelled dialog leaves the pattern chosen before as it was.
     std::unique_ptr<CRecurrence> pattern = frmRecurrence::EditRecurrence(
         this, timeFormat_, item_, mv::OleDate::fromDate(u.dtpStartDate->date()),
-        mv::OleDate::fromTime(u.dtpStartTime->time()), ApptLength(), recurrence_.get(), recurrenceDialogFloater_);
+        mv::OleDate::fromTime(u.dtpStartTime->time()), ApptLength(), recurrence_.get(),
+        recurrence_ ? patternStart() : 0, recurrenceDialogFloater_);
     if (!pattern) return false;
     setRecurrence(std::move(pattern));
     setChanged(true);
@@ -396,17 +397,31 @@ void ScheduleProperties::setRecurrence(std::unique_ptr<CRecurrence> pattern) {
   recurrenceAnchor_ = mv::OleDate::fromDate(ui_->dtpStartDate->date());
 }
 
+double ScheduleProperties::patternStart() const {
+  return recurrence_->StartDate() +
+         std::nearbyint(mv::OleDate::fromDate(ui_->dtpStartDate->date()) - recurrenceAnchor_);
+}
+
+bool ScheduleProperties::startPassesChosenEnd() const {
+  return recurrence_ && recurrence_->EndType() == recEndByDate && patternStart() > recurrence_->EndDate();
+}
+
 // A pattern is chosen for the appointment's date as the fields had it then. When that date is
-// changed afterwards, the pattern's start and end move by as many days, so the series starts from
-// the date the appointment is saved with.
+// changed afterwards, the pattern's start moves by as many days, so the series starts from the
+// date the appointment is saved with. An end the user chose by date stays where they put it (an
+// end the pattern does not use moves along); a start that would pass it stays until the user
+// moves the appointment back or chooses another end, and the save refuses it meanwhile.
 void ScheduleProperties::followAppointmentDate() {
-  if (!recurrence_) return;
-  const double date = mv::OleDate::fromDate(ui_->dtpStartDate->date());
-  const double days = std::nearbyint(date - recurrenceAnchor_);
-  recurrenceAnchor_ = date;
-  if (days == 0) return;
+  if (!recurrence_ || startPassesChosenEnd()) return;
   CRecurrence& pattern = *recurrence_;
-  const double start = pattern.StartDate() + days;
+  const double start = patternStart();
+  const double days = start - pattern.StartDate();
+  recurrenceAnchor_ = mv::OleDate::fromDate(ui_->dtpStartDate->date());
+  if (days == 0) return;
+  if (pattern.EndType() == recEndByDate) {
+    pattern.setStartDate(start);
+    return;
+  }
   const double end = pattern.EndDate() + days;
   // In this order the end is never before the start on the way, which would move it a year on.
   if (days > 0) {
@@ -943,8 +958,9 @@ void ScheduleProperties::clearFields() {
 
 ScheduleProperties::ShownTimes ScheduleProperties::shownTimes() const {
   const Ui& u = *ui_;
-  return {u.dtpStartDate->date(), u.dtpEndDate->date(), u.dtpStartTime->time(), u.dtpEndTime->time(),
-          u.chkAllDay->isChecked()};
+  // Without activities the end date is no part of the length, nor does it follow the start date.
+  const qint64 days = allowActivities_ ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
+  return {days, u.dtpStartTime->time(), u.dtpEndTime->time(), u.chkAllDay->isChecked()};
 }
 
 void ScheduleProperties::fillFields() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -303,8 +302,12 @@ class ScheduleProperties : public QWidget {
   bool saveSeries();
   bool saveSingle();
   void followAppointmentDate();
-  // True while the date and time fields show what the item filled them with.
-  bool timesLeftAlone() const;
+  // The day the pattern starts from for the appointment's date as the fields show it.
+  double patternStart() const;
+  // True when that start passes the end the user chose by date.
+  bool startPassesChosenEnd() const;
+  // True while the fields the length is read from show what the item filled them with.
+  bool lengthLeftAlone() const;
 
   template <class F>
   void set(const char* name, F&& body);
@@ -349,14 +352,15 @@ class ScheduleProperties : public QWidget {
   bool checkingTimes_ = false;
   std::pair<int, int> lastInsert_{0, 0};  // where the display text's last change put how much
   int displayTextShown_ = 0;              // length of the display text the item was loaded with
+  // What the length is read from: the start date alone moves the item, not its length.
   struct ShownTimes {
-    QDate startDate, endDate;
+    qint64 days = 0;  // from the start date to the end date, where the length counts them
     QTime startTime, endTime;
     bool allDay = false;
     bool operator==(const ShownTimes&) const = default;
   };
   ShownTimes shownTimes() const;
-  std::optional<ShownTimes> filledTimes_;  // the time fields as the item filled them
+  std::optional<ShownTimes> filledTimes_;  // as the item filled them
   EditorLayout::Result layout_;
   // Where the fields and the time pickers start and how wide the pickers and the whole column are
   // (twips).

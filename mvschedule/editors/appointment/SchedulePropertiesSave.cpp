@@ -98,7 +98,7 @@ struct ScheduleProperties::Values {
 
 qint32 ScheduleProperties::ApptLength() const {
   return mv::reportErrors(kModule, "ApptLength", qint32{0}, [&] {
-    if (timesLeftAlone() && item_->Length() > 0) return item_->Length();
+    if (lengthLeftAlone() && item_->Length() > 0) return item_->Length();
     const Ui& u = *ui_;
     const bool withDates = u.dtpEndDate->isVisibleTo(this);
     const qint64 days = withDates ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
@@ -106,7 +106,7 @@ qint32 ScheduleProperties::ApptLength() const {
   });
 }
 
-bool ScheduleProperties::timesLeftAlone() const { return item_ && filledTimes_ && *filledTimes_ == shownTimes(); }
+bool ScheduleProperties::lengthLeftAlone() const { return item_ && filledTimes_ && *filledTimes_ == shownTimes(); }
 
 bool ScheduleProperties::IsValid(bool bPrompt) {
   return mv::reportErrors(kModule, "IsValid", false, [&] {
@@ -146,8 +146,8 @@ ScheduleProperties::Values ScheduleProperties::readFields(const CScheduleEl& ite
     const qint64 days = allowActivities_ ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
     // A length the user left alone is written as the item holds it: without the end date the
     // pickers show a length of a day or more only past its whole days.
-    v.length = timesLeftAlone() && item.Length() > 0 ? item.Length()
-                                                     : spanMinutes(days, v.startTime, u.dtpEndTime->time());
+    v.length = lengthLeftAlone() && item.Length() > 0 ? item.Length()
+                                                      : spanMinutes(days, v.startTime, u.dtpEndTime->time());
     v.multiDay = allowActivities_ && minutesOf(v.startTime) + v.length > kMinutesPerDay;
   }
 
@@ -317,6 +317,14 @@ bool ScheduleProperties::saveSingle() {
 
   CScheduleCol* items = item_->Parent();
   followAppointmentDate();
+  if (startPassesChosenEnd()) {
+    // Named as the recurrence dialog's OK names an end before the start.
+    const QDate end = mv::OleDate::toDate(recurrence_->EndDate());
+    warn(ResText(742) + QStringLiteral("\r\n\r\n") + LoadResString(726) + u' ' +
+             QLocale().toString(end, Globals::ShortDateFormat(QLocale())),
+         ResText(310));
+    return false;
+  }
   // The pattern is laid out from a copy first, adding nothing: only a pattern that can be laid out
   // touches the item and its old series. One the collection would refuse as invalid fails the same
   // way, rather than as an error of the save.

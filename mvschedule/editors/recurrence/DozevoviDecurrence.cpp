@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -385,15 +386,22 @@ void DozevoviDecurrence::connectFields() {
   listChosen(cboMonthDayOrdinal_, "cboMonthDayOrdinal_Click", &CRecurrenceMonth::setDayOrdinal);
   listChosen(cboMonthDayPosition_, "cboMonthDayPosition_Click", &CRecurrenceMonth::setDayPosition);
 
-  connect(dtpRangeStart_, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-    edit("dtpRangeStart_Change", [&] {
-      recurrence_->setStartDate(mv::OleDate::fromDate(date));
-      // An end the user picked before the old start may now be after the new one.
-      endPicked(dtpRangeEnd_->date());
-    });
-  });
+  connect(dtpRangeStart_, &QDateEdit::dateChanged, this,
+          [this](const QDate& date) { edit("dtpRangeStart_Change", [&] { startPicked(date); }); });
   connect(dtpRangeEnd_, &QDateEdit::dateChanged, this,
           [this](const QDate& date) { edit("dtpRangeEnd_Change", [&] { endPicked(date); }); });
+}
+
+// The pattern moves an end its start passes to a year after the start at once, so a step of the
+// start picker through a later day (its month stepped up and back) would book a year. The end
+// stays what the End-by picker shows; OK refuses it while the start is past it.
+void DozevoviDecurrence::startPicked(const QDate& date) {
+  {
+    const QScopedValueRollback holding(holdingEnd_, true);
+    recurrence_->setStartDate(mv::OleDate::fromDate(date));
+  }
+  // An end the user picked before the old start may now be after the new one.
+  endPicked(dtpRangeEnd_->date());
 }
 
 // The pattern would put an end before its start a year after the start at once, so a step of the
@@ -402,10 +410,11 @@ void DozevoviDecurrence::connectFields() {
 // there.
 void DozevoviDecurrence::endPicked(const QDate& date) {
   const double end = mv::OleDate::fromDate(date);
-  if (end < recurrence_->StartDate()) return;
-  recurrence_->setEndDate(end);
+  if (end >= recurrence_->StartDate()) recurrence_->setEndDate(end);
   shownEnd_ = recurrence_->EndDate();
 }
+
+void DozevoviDecurrence::pickStart(double date) { dtpRangeStart_->setDate(mv::OleDate::toDate(date)); }
 
 bool DozevoviDecurrence::eventFilter(QObject* watched, QEvent* event) {
   if (watched == dtpRangeEnd_ && event->type() == QEvent::KeyPress && optRangeEnd_->checkedId() != 2) {
@@ -544,7 +553,7 @@ void DozevoviDecurrence::Refresh() {
     }
     // The picker follows the pattern's end when that changed, and otherwise keeps an end the user
     // is still editing.
-    if (!mv::OleDate::equal(p.EndDate(), shownEnd_)) {
+    if (!holdingEnd_ && !mv::OleDate::equal(p.EndDate(), shownEnd_)) {
       dtpRangeEnd_->setDate(mv::OleDate::toDate(p.EndDate()));
       shownEnd_ = p.EndDate();
     }

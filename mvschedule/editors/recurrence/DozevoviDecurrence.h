@@ -104,6 +104,9 @@ class DozevoviDecurrence : public QWidget {
     QWidget* widget = nullptr;
   };
   std::optional<Refusal> refusal(double appointmentDate) const;
+  // Moves the pattern's start as a pick in the Start picker does: the End-by picker keeps its date,
+  // also when the start passes it (OK then refuses it).
+  void pickStart(double date);
 
  signals:
   void propertyChanged(const QString& propertyName);
@@ -129,6 +132,7 @@ class DozevoviDecurrence : public QWidget {
   // Writes a number through the setter, then shows what the pattern kept.
   void numberEdited(NumberBox* box, qint32 value);
   void numberLeft(NumberBox* box);
+  void startPicked(const QDate& date);
   void endPicked(const QDate& date);
   void setMonthInterval(int source, qint32 value);
   qint32 valueOf(const NumberBox* box) const;
@@ -140,7 +144,8 @@ class DozevoviDecurrence : public QWidget {
   qint32 timeFormat_ = Hour12;
   std::array<bool, 3> allowed_{true, true, true};
   bool refreshing_ = false;
-  double shownEnd_ = -1;  // the pattern's end the picker showed or took last
+  double shownEnd_ = -1;     // the pattern's end the picker showed or took last
+  bool holdingEnd_ = false;  // a start the user picks moves no end into the picker
 
   QWidget* tdlTop_;
   QLabel* lblStartTimeHeader_;

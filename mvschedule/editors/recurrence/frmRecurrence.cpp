@@ -119,13 +119,17 @@ void frmRecurrence::done(int result) {
 std::unique_ptr<CRecurrence> frmRecurrence::EditRecurrence(QWidget* parent, qint32 timeFormat,
                                                             const std::shared_ptr<CScheduleEl>& item, double startDate,
                                                             double startTime, qint32 length,
-                                                            const CRecurrence* current, bool floater) {
+                                                            const CRecurrence* current, double currentStart,
+                                                            bool floater) {
   return mv::reportErrors(kModule, "EditRecurrence", std::unique_ptr<CRecurrence>(), [&] {
     QPointer<frmRecurrence> dialog = new frmRecurrence(parent);
     dialog->editor()->setTimeFormat(timeFormat);
     dialog->setScheduleItem(item);
     dialog->SetChanges(startDate, startTime, length);
-    if (current) dialog->editor()->Recurrence()->ImportXML(current->ExportXML());
+    if (current) {
+      dialog->editor()->Recurrence()->ImportXML(current->ExportXML());
+      dialog->editor()->pickStart(currentStart);
+    }
     dialog->setAmIFloater(floater);
     dialog->exec();
     if (!dialog) return std::unique_ptr<CRecurrence>();

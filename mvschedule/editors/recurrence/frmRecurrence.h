@@ -23,12 +23,13 @@ class frmRecurrence : public QDialog {
   // The appointment editor's recurrence command. Shows the dialog modal for an appointment being
   // edited: the header shows the item with the editor's current start date, start time (a day
   // fraction) and length, the pattern starts on that date, or is a copy of `current` when the
-  // item has one. Returns the pattern the user accepted, as a new object in no collection; none
-  // when the dialog was cancelled. `current` is never changed.
+  // item has one, starting on `currentStart` as if the user had picked it (an end by date stays,
+  // also when that start passes it). Returns the pattern the user accepted, as a new object in no
+  // collection; none when the dialog was cancelled. `current` is never changed.
   static std::unique_ptr<CRecurrence> EditRecurrence(QWidget* parent, qint32 timeFormat,
                                                       const std::shared_ptr<CScheduleEl>& item, double startDate,
                                                       double startTime, qint32 length, const CRecurrence* current,
-                                                      bool floater);
+                                                      double currentStart, bool floater);
 
   DozevoviDecurrence* editor() const { return editor_; }
 

@@ -259,6 +259,61 @@ TEST_F(AppointmentDialog, ATimeChangedByKeysOnADayLongItemIsStoredFromThePickers
   }
 }
 
+// The check that the user had left the times alone also compared the start date, so an item moved
+// to another day with its end date hidden took the pickers' part past whole days: 1,500 minutes
+// became 60, 2,910 became 30, and an item of exactly a day could not be moved at all.
+TEST_F(AppointmentDialog, MovingTheDateOnlyKeepsALengthOfADayOrMore) {
+  struct Way {
+    const char* name;
+    ViewModeConstants view;
+    bool activities;  // the month view turns them off for the dialog itself
+    bool modal;
+  };
+  const Way ways[] = {{"modal", vmcNormalDayRoomTopTimeLeft, false, true},
+                      {"modeless", vmcNormalDayRoomTopTimeLeft, false, false},
+                      {"in the month, with activities", vmcMonth, true, false}};
+  int shift = 0;
+  for (const Way& way : ways) {
+    for (const qint32 length : {1500, 2910, 1440}) {
+      for (const int days : {2, -3}) {
+        SCOPED_TRACE(way.name);
+        SCOPED_TRACE(QStringLiteral("%1 minutes moved by %2 days").arg(length).arg(days).toStdString());
+        control->setViewMode(way.view);
+        control->setAllowActivities(way.activities);
+        control->setDefaultDialogModal(way.modal);
+        // Mid-month: the day section's arrows stop at the month's ends.
+        const double date = mv::OleDate::fromDate(QDate(2002, 1, 13).addMonths(shift++));
+        auto item = addItem(date, QStringLiteral("Room2"), timeOf(10, 0), length, QStringLiteral("Review"));
+        const int messages = prompt_.messageCount();
+        const auto moveAndSave = [&](frmApptProperties& dialog) {
+          ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+          auto* picker = field<QDateEdit>(dialog, "dtpStartDate");
+          for (int tab = 0; tab < 6 && QApplication::focusWidget() != picker; ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+          ASSERT_EQ(QApplication::focusWidget(), picker);
+          ASSERT_EQ(picker->currentSection(), QDateTimeEdit::DaySection);
+          for (int step = 0; step < std::abs(days); ++step)
+            QTest::keyClick(picker, days > 0 ? Qt::Key_Up : Qt::Key_Down);
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        };
+        if (way.modal) {
+          ModalDriver driver(moveAndSave);
+          EXPECT_TRUE(control->EditItem(item->Index()));
+        } else {
+          ASSERT_TRUE(ScheduleDialogs::current()->EditAppointment(*control, item, keysOf(*item), false).shownModeless);
+          frmApptProperties* dialog = openDialog(item);
+          ASSERT_NE(dialog, nullptr);
+          moveAndSave(*dialog);
+        }
+        EXPECT_EQ(prompt_.messageCount(), messages);
+        EXPECT_EQ(item->StartDate(), date + days);
+        EXPECT_EQ(item->GetLength(), length);
+        EXPECT_EQ(item->StartTimeValue(), timeOf(10, 0));
+      }
+    }
+  }
+}
+
 // The time frame of a series edit was taller than the "This is a recurring item." bar, so the top
 // half of the "StartTime:" label showed below the bar.
 TEST_F(AppointmentDialog, ASeriesShowsTheRecurringItemBarAndNothingOfTheTimesBelowIt) {

@@ -218,6 +218,164 @@ TEST_F(SeriesEditing, ASeriesStartsFromTheDateTheAppointmentIsSavedWith) {
             (QList<QDate>{QDate(2026, 4, 20), QDate(2026, 4, 21), QDate(2026, 4, 22)}));
 }
 
+// In the recurrence dialog: the range ends by this date, or after this many occurrences; then OK.
+void endBy(frmRecurrence& r, QDate date) {
+  child<QRadioButton>(r, "optRangeEnd2")->click();
+  child<QDateEdit>(r, "dtpRangeEnd")->setDate(date);
+  QTest::mouseClick(child<QPushButton>(r, "cmdButton0"), Qt::LeftButton);
+}
+void endAfter(frmRecurrence& r, int count) {
+  auto* box = child<QLineEdit>(r, "txtRangeOccurences");
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, QString::number(count));
+  QTest::mouseClick(child<QPushButton>(r, "cmdButton0"), Qt::LeftButton);
+}
+
+// Back in the appointment dialog: the day of the appointment's date stepped by `days` with the
+// arrow keys.
+void stepAppointmentDate(frmApptProperties& dialog, int days) {
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* date = child<QDateEdit>(dialog, "dtpStartDate");
+  date->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(date->currentSection(), QDateTimeEdit::DaySection);
+  for (int step = 0; step < std::abs(days); ++step) QTest::keyClick(date, days > 0 ? Qt::Key_Up : Qt::Key_Down);
+}
+
+QList<QDate> daysFrom(QDate first, QDate last) {
+  QList<QDate> days;
+  for (QDate d = first; d <= last; d = d.addDays(1)) days.append(d);
+  return days;
+}
+
+// Moving the appointment moved the pattern's end with its start: a daily series chosen to end by
+// 10 April, moved from the 6th to the 8th, ran to the 12th over the weekend; moved to the 1st it
+// ended on the 5th. The start follows the appointment; an end by date stays, a count stays a count.
+TEST_F(SeriesEditing, MovingTheAppointmentKeepsTheEndDateOrCountItsPatternWasGiven) {
+  control->SetMinMaxDate(day(2026, 1, 1), day(2026, 12, 31));
+  struct Case {
+    const char* name;
+    std::function<void(frmRecurrence&)> choose;
+    int days;
+    QList<QDate> booked;
+  };
+  const Case cases[] = {
+      {"end by the 10th, moved to the 8th", [](frmRecurrence& r) { endBy(r, QDate(2026, 4, 10)); }, 2,
+       daysFrom(QDate(2026, 4, 8), QDate(2026, 4, 10))},
+      {"end by the 10th, moved to the 1st", [](frmRecurrence& r) { endBy(r, QDate(2026, 4, 10)); }, -5,
+       daysFrom(QDate(2026, 4, 1), QDate(2026, 4, 10))},
+      {"three occurrences, moved to the 8th", [](frmRecurrence& r) { endAfter(r, 3); }, 2,
+       daysFrom(QDate(2026, 4, 8), QDate(2026, 4, 10))},
+      {"three occurrences, moved to the 1st", [](frmRecurrence& r) { endAfter(r, 3); }, -5,
+       daysFrom(QDate(2026, 4, 1), QDate(2026, 4, 3))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    items().Clear();
+    auto item = addItem(day(2026, 4, 6), QStringLiteral("Room1"), timeOf(9, 0), 30, QStringLiteral("Visit"));
+    const AppointmentDialogOutcome outcome = edit(item, keysOf(*item), false, [&](frmApptProperties& dialog) {
+      {
+        WhenModal<frmRecurrence> recurrence(c.choose);
+        dialog.action("recur")->trigger();
+      }
+      ASSERT_NE(dialog.editor()->Recurrence(), nullptr);
+      stepAppointmentDate(dialog, c.days);
+      dialog.action("save")->trigger();
+    });
+    ASSERT_TRUE(outcome.result.isAccepted());
+    EXPECT_EQ(datesOfGroup(items(), item->GroupId()), c.booked);
+  }
+}
+
+// Moved past the end the user chose, the appointment is refused at the save naming that end, as
+// the recurrence dialog's OK does; opened again, the dialog starts on the new date and still shows
+// the chosen end.
+TEST_F(SeriesEditing, AnAppointmentMovedPastItsEndByDateIsRefusedAtTheSaveNamingTheEnd) {
+  control->SetMinMaxDate(day(2026, 1, 1), day(2026, 12, 31));
+  auto item = addItem(day(2026, 4, 6), QStringLiteral("Room1"), timeOf(9, 0), 30, QStringLiteral("Visit"));
+  const QString refused = QStringLiteral("This is not a valid recurrence pattern!\r\n\r\nEnd by 10 Apr 2026");
+  const AppointmentDialogOutcome outcome = edit(item, keysOf(*item), false, [&](frmApptProperties& dialog) {
+    {
+      WhenModal<frmRecurrence> recurrence([](frmRecurrence& r) { endBy(r, QDate(2026, 4, 10)); });
+      dialog.action("recur")->trigger();
+    }
+    stepAppointmentDate(dialog, 6);
+    const int before = prompt_.messageCount();
+    dialog.action("save")->trigger();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(prompt_.messageCount(), before + 1);
+    EXPECT_EQ(prompt_.lastMessage().text, refused);
+    EXPECT_EQ(item->StartDate(), day(2026, 4, 6));
+    EXPECT_EQ(items().Count(), 1);
+    {
+      WhenModal<frmRecurrence> recurrence([&](frmRecurrence& r) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &r; }));
+        EXPECT_EQ(child<QDateEdit>(r, "dtpRangeStart")->date(), QDate(2026, 4, 12));
+        auto* end = child<QDateEdit>(r, "dtpRangeEnd");
+        EXPECT_EQ(end->date(), QDate(2026, 4, 10));
+        QTest::mouseClick(child<QPushButton>(r, "cmdButton0"), Qt::LeftButton);
+        EXPECT_TRUE(r.isVisible());
+        EXPECT_EQ(prompt_.lastMessage().text, refused);
+        // The day of the end typed anew.
+        end->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(end->currentSection(), QDateTimeEdit::DaySection);
+        QTest::keyClicks(end, QStringLiteral("20"));
+        QTest::mouseClick(child<QPushButton>(r, "cmdButton0"), Qt::LeftButton);
+      });
+      dialog.action("recur")->trigger();
+    }
+    dialog.action("save")->trigger();
+  });
+  ASSERT_TRUE(outcome.result.isAccepted());
+  EXPECT_EQ(datesOfGroup(items(), item->GroupId()), daysFrom(QDate(2026, 4, 12), QDate(2026, 4, 20)));
+}
+
+// Stepping the range's start month past the end made the pattern put the end a year after the new
+// start, and the picker showed it; stepped back, the start left the end there, and a series of 24
+// days booked 394.
+TEST_F(SeriesEditing, AStartStepPastTheEndAndBackLeavesTheEndWhereTheUserPutIt) {
+  control->SetMinMaxDate(day(2026, 1, 1), day(2027, 12, 31));
+  auto item = addItem(day(2026, 2, 10), QStringLiteral("Room1"), timeOf(9, 0), 30, QStringLiteral("Stand-up"));
+  const AppointmentDialogOutcome outcome = edit(item, keysOf(*item), false, [&](frmApptProperties& dialog) {
+    {
+      WhenModal<frmRecurrence> recurrence([&](frmRecurrence& r) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &r; }));
+        child<QRadioButton>(r, "optRangeEnd2")->click();
+        auto* end = child<QDateEdit>(r, "dtpRangeEnd");
+        end->setDate(QDate(2026, 3, 5));
+        auto* start = child<QDateEdit>(r, "dtpRangeStart");
+        const auto stepMonth = [&](Qt::Key key) {
+          start->setFocus(Qt::TabFocusReason);
+          QTest::keyClick(start, Qt::Key_Tab);
+          ASSERT_EQ(start->currentSection(), QDateTimeEdit::MonthSection);
+          QTest::keyClick(start, key);
+          QTest::keyClick(start, key);
+        };
+        stepMonth(Qt::Key_Up);
+        EXPECT_EQ(start->date(), QDate(2026, 4, 10));
+        EXPECT_EQ(end->date(), QDate(2026, 3, 5));
+        // OK with the start past the end says so and stays open.
+        const int before = prompt_.messageCount();
+        QTest::mouseClick(child<QPushButton>(r, "cmdButton0"), Qt::LeftButton);
+        EXPECT_TRUE(r.isVisible());
+        ASSERT_EQ(prompt_.messageCount(), before + 1);
+        EXPECT_EQ(prompt_.lastMessage().text,
+                  QStringLiteral("This is not a valid recurrence pattern!\r\n\r\nEnd by 5 Mar 2026"));
+        stepMonth(Qt::Key_Down);
+        EXPECT_EQ(start->date(), QDate(2026, 2, 10));
+        EXPECT_EQ(end->date(), QDate(2026, 3, 5));
+        QTest::mouseClick(child<QPushButton>(r, "cmdButton0"), Qt::LeftButton);
+      });
+      dialog.action("recur")->trigger();
+    }
+    ASSERT_NE(dialog.editor()->Recurrence(), nullptr);
+    dialog.action("save")->trigger();
+  });
+  ASSERT_TRUE(outcome.result.isAccepted());
+  EXPECT_EQ(datesOfGroup(items(), item->GroupId()), daysFrom(QDate(2026, 2, 10), QDate(2026, 3, 5)));
+}
+
 TEST_F(SeriesEditing, TwoOccurrencesPickedOfFiveGetTheNewSubjectAndNoOtherDoes) {
   const auto series = weeklySeries(5);
   DialogResult picked;

@@ -39,7 +39,7 @@ class RecurrenceDialogTest : public dialogtest::DialogFixture {
   std::unique_ptr<CRecurrence> edit(const CRecurrence* current, std::function<void(frmRecurrence&)> action) {
     WhenModal<frmRecurrence> driver(std::move(action));
     return frmRecurrence::EditRecurrence(control.get(), Hour24, item, day(2024, 3, 11), timeOf(9, 0), 30, current,
-                                         false);
+                                         current ? current->StartDate() : 0, false);
   }
 
   std::shared_ptr<CScheduleEl> item;
@@ -144,7 +144,7 @@ TEST_F(RecurrenceDialogTest, TheDialogShowsTheEditorsTimesAndStartsThePatternOnI
       QTest::mouseClick(child<QPushButton>(dialog, "cmdButton0"), Qt::LeftButton);
     });
     pattern = frmRecurrence::EditRecurrence(control.get(), Hour24, item, day(2024, 4, 2), timeOf(14, 15), 45, nullptr,
-                                            false);
+                                            0, false);
   }
   ASSERT_NE(pattern, nullptr);
   EXPECT_EQ(pattern->StartDate(), day(2024, 4, 2));

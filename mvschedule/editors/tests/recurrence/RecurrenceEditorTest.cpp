@@ -179,11 +179,14 @@ TEST_F(RecurrenceEditorTest, TheFieldsFollowChangesTheHostMakesToThePattern) {
   EXPECT_EQ(pattern().EndIterations(), 1);
 }
 
-TEST_F(RecurrenceEditorTest, AStartAfterTheEndMovesTheEndAYearOnAndThePickerShowsIt) {
+// The pattern moves an end its start passes a year on; the picker keeps the end the user sees, so
+// a start stepped past it and back leaves it where it was.
+TEST_F(RecurrenceEditorTest, AStartPickedAfterTheEndLeavesTheEndPickerAsItWas) {
+  ASSERT_EQ(child<QDateEdit>("dtpRangeEnd")->date(), QDate(2025, 3, 13));
   child<QDateEdit>("dtpRangeStart")->setDate(QDate(2025, 6, 1));
   EXPECT_EQ(mv::OleDate::toDate(pattern().StartDate()), QDate(2025, 6, 1));
   EXPECT_EQ(mv::OleDate::toDate(pattern().EndDate()), QDate(2026, 6, 1));
-  EXPECT_EQ(child<QDateEdit>("dtpRangeEnd")->date(), QDate(2026, 6, 1));
+  EXPECT_EQ(child<QDateEdit>("dtpRangeEnd")->date(), QDate(2025, 3, 13));
   // An end picked before the start stays in the picker for the user to go on editing; the pattern
   // keeps its end, which is never before its start.
   child<QDateEdit>("dtpRangeEnd")->setDate(QDate(2025, 1, 1));

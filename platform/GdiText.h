@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
 #include <QString>
@@ -43,5 +44,12 @@ enum TextFormat : unsigned {
 // widest line and the height of all lines (word breaks use r's width). Returns the height of the
 // text. Flags not listed are ignored.
 int drawText(QPainter& painter, const QString& text, QRect& r, unsigned format);
+
+// What `lines` lines `width` pixels wide show of text in the font of metrics, "&" taken as it is:
+// its lines (broken at CR, LF and CR LF) up to that many, joined by LF; each whole when it fits,
+// else the longest start of it that fits with "..." after it, cut between whole characters; the
+// last one shown ends in "..." also when more lines follow. Only what can be seen is laid out, so
+// a long text costs about what a short one does. No lines give an empty text.
+QString linesShown(const QFontMetrics& metrics, const QString& text, int width, int lines);
 
 }  // namespace mv::gdi

@@ -113,3 +113,38 @@ static void BM_TaskList_KeyDown(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TaskList_KeyDown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A repaint of a 1024 x 768 list whose 50 visible cells (25 tasks in two text columns) each hold
+// state.range(0) characters of words on one line. Only the start of such a text can be seen, so a
+// repaint costs about the same at every length. Items are cells drawn.
+static void BM_TaskList_RepaintLongCells(benchmark::State& state) {
+  benchApplication();
+  keepFreedMemory();
+  prompts();
+  constexpr int kTasks = 25;
+  constexpr int kColumns = 2;
+  const int length = static_cast<int>(state.range(0));
+  const QString words = QStringLiteral("Call the customer about the quote, the delivery date and the invoice. ");
+  auto list = std::make_unique<TaskList>();
+  list->resize(1024, 768);
+  list->Columns()->Add("Subject", ctText, 450);
+  list->Columns()->Add("Notes", ctText, 450);
+  list->setAutoRedraw(false);
+  for (int i = 0; i < kTasks; ++i) {
+    auto task = list->Tasks()->Add();
+    for (int column = 1; column <= kColumns; ++column) {
+      // Each cell its own text, as a list read from a file has them.
+      QString text = QStringLiteral("%1.%2 ").arg(i).arg(column);
+      while (text.size() < length) text += words;
+      text.truncate(length);
+      task->TaskItems()->Item(column)->setText(text);
+    }
+  }
+  list->setAutoRedraw(true);
+  list->show();
+  QApplication::processEvents();
+  if (list->VisibleRows() < kTasks || list->VisibleCols() < kColumns) state.SkipWithError("not every cell is in view");
+  for (auto _ : state) list->Refresh();
+  state.SetItemsProcessed(state.iterations() * kTasks * kColumns);
+}
+BENCHMARK(BM_TaskList_RepaintLongCells)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

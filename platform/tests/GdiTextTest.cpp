@@ -132,6 +132,70 @@ TEST(GdiText, EllipsisAppliesToEachLineThatIsTooWide) {
   EXPECT_GE(m.height(), 2 * metrics.height());
 }
 
+// Only the start of a long line is read: it is cut where a short line with the same start is,
+// and draws the same.
+TEST(GdiText, EllipsisOfAVeryLongLineShowsWhatItsStartShows) {
+  QString text;
+  while (text.size() < 100000) text += QStringLiteral("Lengthy appointment subject ");
+  const QRect r = rect(4, 4, 94, 30);
+  const unsigned format = DtSingleLine | DtNoPrefix | DtEndEllipsis;
+  EXPECT_EQ(drawn(text, r, format), drawn(text.left(60), r, format));
+  EXPECT_EQ(drawn(text, r, DtNoPrefix | DtEndEllipsis), drawn(text.left(60), r, DtNoPrefix | DtEndEllipsis));
+}
+
+// What a cell (one line) or a tip (the lines a screen holds) shows: lines with dots where they are
+// cut, and on the last shown when more lines follow.
+TEST(GdiText, LinesShownEndInDotsWhereTheTextGoesOn) {
+  struct Case {
+    const char* name;
+    QString text;
+    int width;
+    int lines;
+    QString shown;
+  };
+  QString veryLong;
+  while (veryLong.size() < 100000) veryLong += QStringLiteral("Lengthy appointment subject ");
+  const QFontMetrics metrics(testFont());
+  const QString cutAt70 = linesShown(metrics, QStringLiteral("Lengthy appointment subject"), 70, 1);
+  const Case cases[] = {
+      {"fits", QStringLiteral("Short"), 100, 1, QStringLiteral("Short")},
+      {"empty", QString(), 100, 1, QString()},
+      {"no lines", QStringLiteral("Short"), 100, 0, QString()},
+      {"a second line after LF", QStringLiteral("Short\nmore"), 100, 1, QStringLiteral("Short...")},
+      {"a second line after CR LF", QStringLiteral("Short\r\nmore"), 100, 1, QStringLiteral("Short...")},
+      {"a line break first", QStringLiteral("\nmore"), 100, 1, QStringLiteral("...")},
+      {"a very long line", veryLong, 70, 1, cutAt70},
+      {"a very long second line", QStringLiteral("Short\n") + veryLong, 100, 1, QStringLiteral("Short...")},
+      {"a line break far on", veryLong + QStringLiteral("\nmore"), 70, 1, cutAt70},
+      {"every line fits", QStringLiteral("one\r\ntwo\rthree\n"), 100, 5, QStringLiteral("one\ntwo\nthree\n")},
+      {"more lines than shown", QStringLiteral("one\r\ntwo\nthree"), 100, 2, QStringLiteral("one\ntwo...")},
+      {"a very long line among others", QStringLiteral("one\n") + veryLong + QStringLiteral("\nthree"), 70, 3,
+       QStringLiteral("one\n") + cutAt70 + QStringLiteral("\nthree")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(linesShown(metrics, c.text, c.width, c.lines), c.shown);
+  }
+  // The longest start that fits with its dots: one character more would not.
+  ASSERT_TRUE(cutAt70.endsWith(QStringLiteral("...")));
+  const QString start = cutAt70.chopped(3);
+  ASSERT_FALSE(start.isEmpty());
+  EXPECT_TRUE(QStringLiteral("Lengthy appointment subject").startsWith(start));
+  EXPECT_LE(metrics.horizontalAdvance(cutAt70), 70);
+  EXPECT_GT(metrics.horizontalAdvance(QStringLiteral("Lengthy appointment subject").left(start.size() + 1) +
+                                      QStringLiteral("...")),
+            70);
+  // No cut between a letter and its accent (e and a combining acute). After the x every letter
+  // starts at an odd position, so the pieces read first end between a letter and its accent.
+  QString accented = QStringLiteral("x");
+  for (int i = 0; i < 200; ++i) accented += QStringLiteral("e\u0301");
+  for (int width : {30, 200, 500}) {
+    const QString shown = linesShown(metrics, accented, width, 1);
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("...")));
+    EXPECT_EQ(shown.size() % 2, 0) << width;
+  }
+}
+
 TEST(GdiText, ClipsToTheRectangleUnlessNoClip) {
   const QRect r = rect(4, 4, 40, 30);
   const QString text = QStringLiteral("Lengthy appointment subject");

@@ -72,10 +72,10 @@ bool MouseController::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease: {
       auto* e = static_cast<QMouseEvent*>(event);
       const QPoint point = e->position().toPoint();
-      const bool pressed = pressSeen_;
       const bool endsDoubleClick = d_.state.mouse.AfterDoubleClick;
       d_.state.mouse.AfterDoubleClick = false;
-      release(mv::controls::buttonCode(e->button()), mv::controls::shiftCode(e->modifiers()), point.x(), point.y());
+      const bool pressed =
+          release(mv::controls::buttonCode(e->button()), mv::controls::shiftCode(e->modifiers()), point.x(), point.y());
       // A click is a press and a release on the surface.
       if (pressed && !endsDoubleClick && d_.picScreen && d_.picScreen->rect().contains(point)) click();
       return true;
@@ -84,6 +84,9 @@ bool MouseController::eventFilter(QObject* watched, QEvent* event) {
       d_.state.mouse.AfterDoubleClick = true;
       doubleClick();
       return true;
+    case QEvent::Hide:
+      grabLost();
+      return false;
     case QEvent::Leave:
       // The pointer left every tip area.
       if (!d_.state.mouse.Pressed) d_.tips().HideToolTip();
@@ -155,6 +158,9 @@ void MouseController::selectCell(qint32 x, qint32 y) {
 // ---- Press ----
 
 void MouseController::press(qint32 button, qint32 shift, qint32 x, qint32 y) {
+  // The same button down again: it went up where the grid did not hear it.
+  if (pressSeen_ && (grabLost_ || button == pressButton_)) abandon();
+  if (!pressSeen_) pressButton_ = button;
   int step = 1;
   try {
     d_.inPlaceEditor().SaveDisplayText();
@@ -231,6 +237,11 @@ void MouseController::raiseMove(qint32 buttons, qint32 shift, qint32 x, qint32 y
 }
 
 void MouseController::move(qint32 buttons, qint32 shift, qint32 x, qint32 y) {
+  if (pressSeen_) {
+    const bool held = pressButton_ != 0 ? (buttons & pressButton_) != 0 : buttons != 0;
+    // The button of the press went up where the grid did not hear it.
+    if (grabLost_ || !held) abandon();
+  }
   if (d_.txtBox && d_.txtBox->isVisible()) return;
   // A failing move still ends with its event.
   const bool ended = mv::reportErrors("Schedule", "picScreen_MouseMove", true, [&] {
@@ -246,15 +257,7 @@ void MouseController::move(qint32 buttons, qint32 shift, qint32 x, qint32 y) {
       add.End = QPoint(x, y);
       addDrag_.AppointmentSpaceMove(false);
     }
-    if (m.Pressed) {
-      if (buttons != 0) {
-        if ((buttons & kLeft) && splitters_.dragging()) splitters_.dragTo(x, y);
-      } else {
-        // The release went elsewhere.
-        m.Pressed = false;
-        d_.refresh();
-      }
-    }
+    if (m.Pressed && (buttons & kLeft) && splitters_.dragging()) splitters_.dragTo(x, y);
     if (d_.state.resize.IsResizing && d_.state.resize.Item.lock()) {
       resizer_.step(x, y);
       return true;
@@ -390,7 +393,12 @@ void MouseController::hoverEdges(CScheduleEl& item, qint32 x, qint32 y) {
 
 // ---- Release, click and double-click ----
 
-void MouseController::release(qint32 button, qint32 shift, qint32 x, qint32 y) {
+bool MouseController::release(qint32 button, qint32 shift, qint32 x, qint32 y) {
+  // The surface lost the mouse since the press: this release belongs to no gesture of the grid.
+  if (grabLost_) {
+    abandon();
+    return false;
+  }
   ScheduleState::Mouse& m = d_.state.mouse;
   if (d_.holdToDrag) d_.holdToDrag->stop();
   m.ClickArea = 0;
@@ -438,8 +446,9 @@ void MouseController::release(qint32 button, qint32 shift, qint32 x, qint32 y) {
   });
   // Every press on the surface ends with its MouseUp, also one a splitter test let go of.
   m.Pressed = false;
-  if (!pressed) return;
+  if (!pressed) return false;
   d_.events.raise<&Schedule::MouseUp>(qint16(button), qint16(shift), x, y);
+  return true;
 }
 
 void MouseController::click() {
@@ -503,8 +512,34 @@ void MouseController::doubleClickItem(qint32 index, qint32 button, qint32 shift)
 }
 
 void MouseController::escape() {
-  d_.state.addDrag.Cancelled = true;
+  // At once: a release without a move in between used to add the item all the same.
+  if (d_.armAddDrag) d_.armAddDrag->stop();
+  if (d_.state.addDrag.Armed) addDrag_.disarm();
   if (d_.state.resize.IsResizing) mv::reportErrors("Schedule", "UserControl_KeyDown", [&] { resizer_.cancel(); });
+}
+
+void MouseController::abandon() {
+  ScheduleState::Mouse& m = d_.state.mouse;
+  pressSeen_ = false;
+  grabLost_ = false;
+  pressSelectedCell_ = false;
+  m.Pressed = false;
+  if (d_.holdToDrag) d_.holdToDrag->stop();
+  if (splitters_.dragging()) splitters_.cancel();
+  escape();
+  d_.refresh();
+}
+
+void MouseController::grabLost() {
+  if (!pressSeen_ || grabLost_) return;
+  grabLost_ = true;
+  // Ended once the event that hid the surface is over: a host may hide it halfway through a step.
+  QMetaObject::invokeMethod(
+      &d_.q,
+      [this] {
+        if (grabLost_) abandon();
+      },
+      Qt::QueuedConnection);
 }
 
 // ---- Timers ----

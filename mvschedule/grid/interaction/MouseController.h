@@ -37,15 +37,17 @@ class MouseController : public QObject {
   void attach();
 
   // The handlers, also for callers that have no Qt event (button and modifiers as the host gets
-  // them).
+  // them). A press or a move that shows the button of the press under way up (pressed again, or
+  // not held) means its release went elsewhere: that gesture ends first as a lost grab ends it.
+  // The release returns True when it ended a press on the surface (a click may follow).
   void press(qint32 button, qint32 shift, qint32 x, qint32 y);
   void move(qint32 buttons, qint32 shift, qint32 x, qint32 y);
-  void release(qint32 button, qint32 shift, qint32 x, qint32 y);
+  bool release(qint32 button, qint32 shift, qint32 x, qint32 y);
   void click();
   void doubleClick();
   // A double-click on the item at that index, away from the surface (in the edit box over it).
   void doubleClickItem(qint32 index, qint32 button, qint32 shift);
-  // Esc: cancels drag-to-add (at the next move) and undoes a resize in progress.
+  // Esc: cancels drag-to-add and undoes a resize in progress, at once.
   void escape();
 
   // The pointer shape by its code (a splitter gives the cursor to show).
@@ -80,6 +82,11 @@ class MouseController : public QObject {
   void onHoldToDrag();
   void onArmTick();
   void raiseMove(qint32 buttons, qint32 shift, qint32 x, qint32 y);
+  // The press under way will hear no release (it went elsewhere, or the surface lost the mouse):
+  // its gesture ends as Esc ends it, a splitter bar hides unapplied and a held item starts no drag.
+  void abandon();
+  // The surface went out of sight with a press under way: the release goes to whatever is shown.
+  void grabLost();
 
   ScheduleContext& d_;
   ItemResizer resizer_;
@@ -87,5 +94,7 @@ class MouseController : public QObject {
   Splitters splitters_;
   ClickAreas areas_;
   bool pressSeen_ = false;  // a press on the surface awaits its release
+  qint32 pressButton_ = 0;  // the button of that press
+  bool grabLost_ = false;   // the surface was hidden since that press
   bool pressSelectedCell_ = false;  // that press selected a cell, so a drag extends the selector
 };

@@ -165,6 +165,8 @@ void Splitters::dragTo(qint32 x, qint32 y) {
   }
 }
 
+void Splitters::cancel() { hideBar(); }
+
 void Splitters::apply() {
   const QChar tag = d_.state.mouse.SplitterTag;
   const QPoint press = d_.state.mouse.PressPoint;

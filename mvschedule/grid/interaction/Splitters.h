@@ -27,6 +27,8 @@ class Splitters {
   void dragTo(qint32 x, qint32 y);
   // The release: the new width or height, then the bar hides.
   void apply();
+  // The gesture ends without its release: the bar hides and the sizes stay.
+  void cancel();
 
  private:
   const char* procedure(const char* kind) const;

@@ -2,8 +2,10 @@
 // the text and date editors, the add row, keyboard navigation, deleting, column resizing, bubble
 // tips and the mouse wheel.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -14,6 +16,7 @@
 #include "platform/ColorRef.h"
 #include "platform/EditedText.h"
 #include "platform/ErrorBox.h"
+#include "platform/GdiText.h"
 #include "platform/OleDate.h"
 #include "platform/VirtualKeys.h"
 
@@ -183,7 +186,13 @@ void TaskList::Private::mouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
           tip.setColor(QPalette::ToolTipBase, color(toolTipBackColor));
           tip.setColor(QPalette::ToolTipText, color(toolTipForeColor));
           QToolTip::setPalette(tip);
-          QToolTip::showText(canvas->mapToGlobal(at), task->toString(columns.get(), dateFormat, timeFormatString), canvas,
+          // No more than the screen holds: a cell of many pages laid out whole held up every row the
+          // pointer crossed.
+          const QRect screen = canvas->screen()->availableGeometry();
+          const QFontMetrics metrics(QToolTip::font());
+          const QString shown = mv::gdi::linesShown(metrics, task->toString(columns.get(), dateFormat, timeFormatString),
+                                                    screen.width(), screen.height() / metrics.lineSpacing());
+          QToolTip::showText(canvas->mapToGlobal(at), shown, canvas,
                              QRect(0, task->RowTop(), columns->TotalWidth(), q.RowHeight()));
         } else {
           QToolTip::hideText();

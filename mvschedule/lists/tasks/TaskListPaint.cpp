@@ -318,8 +318,10 @@ void TaskList::Private::DrawTask(QPainter& p, CTaskEl& task) {
     p.setFont(cellFont);
     p.setPen(ink);
     QRect r = mv::gdi::rect(left + 4, top + 4, left + col->Width(), top + rowHeight - 2);
-    // A text longer than its cell ends in "..." so that the cut shows.
-    Globals::DisplayUnicode(p, cellText(task, position), r, mv::gdi::DtEndEllipsis, rightToLeft, useUnicode);
+    // A cell is one line: a text longer than its cell, or of more lines, ends in "..." so that the
+    // cut shows. Only the start that can be seen is laid out, however long the text.
+    const QString shown = mv::gdi::linesShown(p.fontMetrics(), cellText(task, position), r.width(), 1);
+    Globals::DisplayUnicode(p, shown, r, mv::gdi::DtSingleLine, rightToLeft, useUnicode);
     p.setFont(font);
   }
 }

@@ -61,17 +61,40 @@ TEST_F(AddDrag, ReleaseBeforeTheArmingCreatesNothing) {
   EXPECT_EQ(items().Count(), 0);
 }
 
-TEST_F(AddDrag, EscCancelsTheSpanAtTheNextMove) {
+// Esc used to take effect only at the next move: a release without a move in between added the
+// item. Esc before the arming keeps the span from arming at all.
+struct EscCase {
+  const char* name;
+  bool beforeArming;
+  bool moveAfterEsc;
+  friend void PrintTo(const EscCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AddDragEsc : public AddDrag, public testing::WithParamInterface<EscCase> {};
+
+TEST_P(AddDragEsc, EscCancelsTheSpanAtOnce) {
+  const EscCase& c = GetParam();
   press(cell(1, 10));
-  clock.advanceMs(300);
-  drag(cell(1, 11));
-  EXPECT_TRUE(context().picScreen->hasOverlay());
+  if (!c.beforeArming) {
+    clock.advanceMs(300);
+    drag(cell(1, 11));
+    EXPECT_TRUE(context().picScreen->hasOverlay());
+  }
   QTest::keyClick(surface(), Qt::Key_Escape);
-  drag(cell(1, 12));
   EXPECT_FALSE(context().picScreen->hasOverlay());
-  release(cell(1, 12));
+  clock.advanceMs(300);
+  EXPECT_FALSE(context().state.addDrag.Armed);
+  if (c.moveAfterEsc) drag(cell(1, 12));
+  EXPECT_FALSE(context().picScreen->hasOverlay());
+  release(c.moveAfterEsc ? cell(1, 12) : cell(1, 11));
   EXPECT_EQ(items().Count(), 0);
+  EXPECT_EQ(take().filter("Add"), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(Esc, AddDragEsc,
+                         testing::Values(EscCase{"ThenRelease", false, false}, EscCase{"ThenMoveAndRelease", false, true},
+                                         EscCase{"BeforeArmingThenRelease", true, false}),
+                         [](const testing::TestParamInfo<EscCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AddDrag, PressOnADisabledCellArmsNothing) {
   control->NoDropAreas()->Add(kFirstDay + 1, QString(), 5 / 24.0, 30);

@@ -343,3 +343,56 @@ INSTANTIATE_TEST_SUITE_P(HostSelects, ResizeWhileTheHostSelects,
                          [](const testing::TestParamInfo<HostSelectsCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The release of a resize never reaches the grid: the button goes up outside the window, or over a
+// view the host shows meanwhile. What the grid hears next is a move with the button up or a new
+// press. The resize used to stay under way, and a later drag over an empty cell resized the item.
+struct LostReleaseCase {
+  const char* name;
+  int viewMeanwhile;  // the view shown and left again before the next event, or -1
+  bool hoverFirst;    // the pointer comes back with the button up before the next press
+  friend void PrintTo(const LostReleaseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ResizeWhoseReleaseWentElsewhere : public ItemResize, public testing::WithParamInterface<LostReleaseCase> {};
+
+TEST_P(ResizeWhoseReleaseWentElsewhere, EndsUnchangedAndALaterDragResizesNothing) {
+  const LostReleaseCase& c = GetParam();
+  auto item = add(kFirstDay, 2, 0, 60);
+  const QPoint p = grabEdge(*item, true);
+  drag(p + QPoint(0, 40));
+  if (c.viewMeanwhile >= 0) {
+    control->setViewMode(ViewModeConstants(c.viewMeanwhile));
+    settle();
+    control->setViewMode(vmcNormalDayTopTimeLeft);
+    settle();
+  }
+  const QPoint empty = cell(3, 8);
+  ASSERT_EQ(control->HitTest(empty.x(), empty.y()), nullptr);
+  if (c.hoverFirst) {
+    hover(empty);
+    EXPECT_FALSE(context().state.resize.IsResizing);
+    EXPECT_FALSE(context().picScreen->hasOverlay());
+  }
+  press(empty);
+  drag(empty + QPoint(0, 120));
+  release(empty + QPoint(0, 120));
+  EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay);
+  EXPECT_EQ(minutesOf(item->StartTimeValue()), 120);
+  EXPECT_EQ(item->Length(), 60);
+  EXPECT_FALSE(context().state.resize.IsResizing);
+  EXPECT_EQ(take().filter("ItemResize"), (QStringList{"BeforeItemResize 1", "WhileItemResize 90"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LostRelease, ResizeWhoseReleaseWentElsewhere,
+    testing::Values(LostReleaseCase{"PressAgain", -1, false}, LostReleaseCase{"MoveWithTheButtonUp", -1, true},
+                    LostReleaseCase{"ViewAcrossAndBackThenPress", vmcNormalDayLeftTimeTop, false},
+                    LostReleaseCase{"MonthAndBackThenPress", vmcMonth, false},
+                    LostReleaseCase{"PlannerAndBackThenPress", vmcList, false},
+                    LostReleaseCase{"PlannerAndBackThenMove", vmcList, true}),
+    [](const testing::TestParamInfo<LostReleaseCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

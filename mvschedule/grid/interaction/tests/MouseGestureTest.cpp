@@ -1,3 +1,5 @@
+#include <QRegularExpression>
+
 #include "mvschedule/grid/interaction/MouseController.h"
 #include "mvschedule/grid/interaction/tests/support/InteractionFixture.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
@@ -276,5 +278,84 @@ TEST_F(MouseGesture, EveryPressOnTheSurfaceEndsWithItsMouseUp) {
   release(QPoint(cell(1, 0).x() + 5, y));
   EXPECT_EQ(take().last(), "MouseUp 1");
 }
+
+}  // namespace
+
+namespace {
+
+// A span being added, an item held for a drag or a column border dragged, whose release never
+// reached the grid: what the grid hears next is a move with the button up, or a new press. The
+// span used to follow the pointer with no button down, the held item to start its drag all the
+// same, and the border to be applied by the release of a later click.
+enum class Gesture { HoldItem, AddSpan, ColumnBorder };
+
+struct LostReleaseCase {
+  const char* name;
+  Gesture gesture;
+  bool pressAgain;  // else a move with the button up
+  friend void PrintTo(const LostReleaseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GestureWhoseReleaseWentElsewhere : public MouseGesture, public testing::WithParamInterface<LostReleaseCase> {};
+
+TEST_P(GestureWhoseReleaseWentElsewhere, EndsWithTheNextEventThatShowsTheButtonUp) {
+  const LostReleaseCase& c = GetParam();
+  mv::FakeClock clock;
+  mv::ScopedClock useClock(&clock);
+  control->setAllowAddDialog(false);
+  // The item stays selected when the pointer leaves it, so only the end of the hold keeps it from
+  // being dragged.
+  control->setAutoHilite(false);
+  int started = 0;
+  context().mouse().startDrag = [&started](qint32) { ++started; };
+  auto item = add(kFirstDay, 2, 0, 120);
+  const qint32 width = control->ColumnWidth();
+  take();
+  switch (c.gesture) {
+    case Gesture::HoldItem:
+      press(box(*item).center());
+      break;
+    case Gesture::AddSpan:
+      press(cell(2, 10));
+      clock.advanceMs(300);
+      drag(cell(2, 12));
+      ASSERT_TRUE(context().picScreen->hasOverlay());
+      break;
+    case Gesture::ColumnBorder: {
+      const QPoint border(geometry().columnLeft(3), geometry().headerSize() / 2);
+      press(border);
+      drag(border + QPoint(20, 0));
+      ASSERT_TRUE(context().picScroll->isVisible());
+      break;
+    }
+  }
+  // The release goes elsewhere; the pointer comes back to the grid, pressing in the time margin
+  // (where nothing starts a gesture of its own) or not.
+  const QPoint elsewhere = c.pressAgain ? QPoint(geometry().leftMarginCor() / 2, cell(0, 16).y()) : cell(4, 16);
+  if (c.pressAgain)
+    press(elsewhere);
+  else
+    hover(elsewhere);
+  EXPECT_FALSE(context().state.addDrag.Armed);
+  EXPECT_FALSE(context().picScreen->hasOverlay());
+  EXPECT_FALSE(context().picScroll->isVisible());
+  clock.advanceMs(1000);
+  EXPECT_EQ(started, 0);
+  if (c.pressAgain) release(elsewhere);
+  click(box(*item).center());
+  EXPECT_EQ(items().Count(), 1);
+  EXPECT_EQ(control->ColumnWidth(), width);
+  EXPECT_EQ(take().filter(QRegularExpression("BeforeDrag|Add|AfterColumnResize")), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LostRelease, GestureWhoseReleaseWentElsewhere,
+    testing::Values(LostReleaseCase{"HeldItemThenMove", Gesture::HoldItem, false},
+                    LostReleaseCase{"HeldItemThenPress", Gesture::HoldItem, true},
+                    LostReleaseCase{"AddSpanThenMove", Gesture::AddSpan, false},
+                    LostReleaseCase{"AddSpanThenPress", Gesture::AddSpan, true},
+                    LostReleaseCase{"ColumnBorderThenMove", Gesture::ColumnBorder, false},
+                    LostReleaseCase{"ColumnBorderThenPress", Gesture::ColumnBorder, true}),
+    [](const testing::TestParamInfo<LostReleaseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTest>
+#include <QToolTip>
+#include <QScreen>
 
 #include "mvschedule/lists/tests/support/TaskListFixture.h"
 #include "mvschedule/model/common/Globals.h"
+#include "mvschedule/model/text/ResStrings.h"
 #include "platform/Clock.h"
 #include "platform/OleDate.h"
 #include "platform/PropertyBag.h"
@@ -544,32 +547,87 @@ TEST_F(TaskListWidget, DesignSampleShowsThreeColumnsAndTasks) {
   EXPECT_EQ(list->Tasks()->Item(3)->ForeColor(), 0x0000FFu);
 }
 
-// A subject wider than its column used to be cut off mid-letter with nothing to show it went on;
-// it ends in "..." now. The dots sit on the baseline, so the last strokes of the cell's text lie
-// low; a letter cut at the edge would reach up to the top of the line.
-TEST_F(TaskListWidget, ASubjectWiderThanItsColumnEndsInDots) {
+// A cell is one line. A subject wider than its column used to be cut off mid-letter with nothing
+// to show it went on, and one of several lines showed its first with no sign of the others; both
+// end in "..." now. A text of 100,000 characters does the same (it used to be laid out whole on
+// every paint, a second a repaint). The dots sit on the baseline, so the last strokes of the cell's
+// text lie low; a letter cut at the edge, or a line's last letter, would reach up to the top.
+TEST_F(TaskListWidget, ACellTooLongForItsLineEndsInDots) {
+  struct Case {
+    const char* name;
+    QString text;
+  };
+  QString words;
+  while (words.size() < 100000) words += QStringLiteral("Call the customer about the quote. ");
+  const Case cases[] = {
+      {"wider than its column", QString(60, u'W')},
+      {"of two lines", QStringLiteral("Call\r\nback")},
+      {"of 100,000 characters", words},
+  };
   addColumns(*list);
   list->setBackColor(0x00FFFFFFu);
-  auto task = addTask(*list, {QString(60, u'W'), "", ""});
+  auto task = addTask(*list, {"", "", ""});
   task->setForeColor(0x00000000u);
-  list->Refresh();
-  const QImage image = canvas()->grab().toImage();
   const auto col = list->Columns()->Item(1);
-  const int left = col->Left() + list->GetSkewX() + 4;
-  const int right = col->Left() + list->GetSkewX() + col->Width() - 1;
-  const int top = task->RowTop() + 4;
   const QFontMetrics fm(list->Font());
-  const auto inkIn = [&](int x, int y0, int y1) {
-    return mv::hasInkNearer(image, mv::devicePixels(image, QRect(x, y0, 1, y1 - y0)), Qt::black, Qt::white);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    task->TaskItems()->Item(1)->setText(c.text);
+    list->Refresh();
+    const QImage image = canvas()->grab().toImage();
+    const int left = col->Left() + list->GetSkewX() + 4;
+    const int right = col->Left() + list->GetSkewX() + col->Width() - 1;
+    const int top = task->RowTop() + 4;
+    const auto inkIn = [&](int x, int y0, int y1) {
+      return mv::hasInkNearer(image, mv::devicePixels(image, QRect(x, y0, 1, y1 - y0)), Qt::black, Qt::white);
+    };
+    int last = -1;  // the rightmost column of the text
+    for (int x = left; x <= right; ++x)
+      if (inkIn(x, top, task->RowTop() + list->RowHeight() - 2)) last = x;
+    ASSERT_GT(last, left);
+    EXPECT_LE(last, right);
+    // The last dot and the one before it: nothing in the upper half of the line.
+    const int dots = fm.horizontalAdvance(QStringLiteral("..."));
+    for (int x = last - dots / 2; x <= last; ++x) EXPECT_FALSE(inkIn(x, top, top + fm.ascent() / 2)) << "x " << x;
+  }
+}
+
+// A tip shows no more than the screen holds. Tasks with a line of 100,000 characters or 5,000
+// lines were laid out whole in their tips, a quarter of a second each time the pointer reached one.
+TEST_F(TaskListWidget, ATipShowsNoMoreThanTheScreenHolds) {
+  addColumns(*list);
+  QString longLine;
+  while (longLine.size() < 100000) longLine += QStringLiteral("Call the customer about the quote. ");
+  QString manyLines;
+  for (int i = 1; i <= 5000; ++i) manyLines += QStringLiteral("Line %1\r\n").arg(i);
+  addTask(*list, {longLine, "", ""});
+  addTask(*list, {manyLines, "", ""});
+  addTask(*list, {QStringLiteral("Call back"), QStringLiteral("2026-03-04"), ""});
+  list->Refresh();
+  const QRect screen = canvas()->screen()->availableGeometry();
+  const QFontMetrics metrics(QToolTip::font());
+  const auto tipOver = [&](qint32 row) {
+    const QPoint at = rowPoint(row);
+    QMouseEvent move(QEvent::MouseMove, at, canvas()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &move);
+    return QToolTip::text().split(QLatin1Char('\n'));
   };
-  int last = -1;  // the rightmost column of the text
-  for (int x = left; x <= right; ++x)
-    if (inkIn(x, top, task->RowTop() + list->RowHeight() - 2)) last = x;
-  ASSERT_GT(last, left + col->Width() / 2);
-  EXPECT_LE(last, right);
-  // The last dot and the one before it: nothing in the upper half of the line.
-  const int dots = fm.horizontalAdvance(QStringLiteral("..."));
-  for (int x = last - dots / 2; x <= last; ++x) EXPECT_FALSE(inkIn(x, top, top + fm.ascent() / 2)) << "x " << x;
+  for (qint32 row : {1, 2}) {
+    SCOPED_TRACE(row);
+    const QStringList lines = tipOver(row);
+    EXPECT_LE(lines.size(), screen.height() / metrics.lineSpacing());
+    for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), screen.width());
+  }
+  const QStringList longTip = tipOver(1);
+  EXPECT_TRUE(longTip.first().startsWith(QStringLiteral("Subject: Call the customer")));
+  EXPECT_TRUE(longTip.first().endsWith(QStringLiteral("...")));
+  EXPECT_EQ(longTip.mid(1), (QStringList{QStringLiteral("Due: ") + ResText(328), QStringLiteral("At: ") + ResText(328)}));
+  const QStringList manyTip = tipOver(2);
+  EXPECT_EQ(manyTip.first(), QStringLiteral("Subject: Line 1"));
+  EXPECT_TRUE(manyTip.last().endsWith(QStringLiteral("...")));
+  // A short task's tip is whole, a line to a column.
+  EXPECT_EQ(tipOver(3).join(QStringLiteral("\r\n")),
+            list->Tasks()->Item(3)->toString(list->Columns(), list->DateFormat(), list->TimeFormatString()));
 }
 
 // Pictures of a filled list in the light and a dark palette, for people to look at.

@@ -94,10 +94,6 @@ class frmmain : public QMainWindow {
   void UpdateSchedule();
   // The changes confirmed since the last store, kept in the data folder until it.
   RecoveryJournal& journal() { return journal_; }
-  // Why the appointments can only be read (their file from an earlier version could not be
-  // brought up to date), or nullopt when they can be stored. While they can only be read the
-  // schedule takes no change and nothing is written to the file.
-  const std::optional<StepError>& ScheduleReadOnly() const { return readOnly_; }
   // The item's row as stored, its key from its Id.
   static AppointmentRow rowOf(const CScheduleEl& item);
 
@@ -257,14 +253,16 @@ class frmmain : public QMainWindow {
   // The series made to repeat anew since the last save: the save removes their former occurrences.
   QStringList repeatedAnew_;
   // Items edited whose change is to be kept for recovery once the edit is over, each with the row
-  // already kept for it at once, if any.
+  // already kept for it at once (or reported as not kept), if any.
   struct EditedItem {
     std::weak_ptr<CScheduleEl> item;
     std::optional<AppointmentRow> kept;
   };
   QList<EditedItem> editedItems_;
   bool editsQueued_ = false;
-  // Why the appointments' file can only be read; see ScheduleReadOnly.
+  // Why the appointments can only be read (their file from an earlier version could not be
+  // brought up to date), or nullopt when they can be stored. While they can only be read the
+  // schedule takes no change and nothing is written to the file.
   std::optional<StepError> readOnly_;
   // Nobody answered the start's offer of the journal's changes (a quit request closed it): the
   // journal waits for the next start, and this program stores nothing over it.

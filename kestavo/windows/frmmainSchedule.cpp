@@ -487,6 +487,7 @@ void frmmain::Schedule1_AfterEdit(qint32 Index) {
   // A series edit announces its occurrences one by one, thousands of them: they are kept together
   // once the edit is over. Any other edit is kept at once.
   if (items->GroupCount(item->GroupId()) < 2) {
+    // Kept, or reported as not kept: either way not kept again as it is.
     keepForRecovery(JournalEntry::Change::Edited, *item);
     kept = rowOf(*item);
   }

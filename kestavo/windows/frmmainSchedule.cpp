@@ -254,7 +254,9 @@ void frmmain::showReadOnly() {
   readOnlyLabel_->setVisible(readOnly);
   if (!readOnly) return;
   const QString file = QDir::toNativeSeparators(readOnly_->File());
-  readOnlyLabel_->setText(QStringLiteral("Read-only: %1 cannot be written").arg(file));
+  // The file's name, of any length, in the tip: the status bar keeps the window's width.
+  readOnlyLabel_->setText(QStringLiteral("Read-only: changes to the schedule cannot be stored"));
+  readOnlyLabel_->setToolTip(QStringLiteral("%1 can only be read (%2).").arg(file, readOnly_->Reason()));
   QString text = QStringLiteral(
                      "%1 can only be read (%2). It comes from an earlier version of Kestavo, which this one must bring "
                      "up to date before it can store anything in it. The schedule is shown as it is, and no "

@@ -658,6 +658,7 @@ TEST_F(StartUpTest, AnOlderAppointmentsFileThatCanOnlyBeReadOpensAsItIsAndSaysWh
     auto* label = window->findChild<QLabel*>("lblReadOnly");
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->isHidden());
+    EXPECT_TRUE(label->toolTip().startsWith(schedule + " can only be read")) << label->toolTip().toStdString();
 
     // Shown as it is, and offered for no change.
     CScheduleCol& items = *window->Schedule1()->ScheduleItems();

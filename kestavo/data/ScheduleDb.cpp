@@ -8,9 +8,12 @@
 namespace kestavo {
 namespace {
 
-const char* const kColumns = "StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid, seriesid";
 // The repeating appointment a row is an occurrence of: the GroupId its items share.
 const char* const kSeriesColumn = "seriesid";
+const char* const kColumns = "StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid, seriesid";
+// The same from a file of an earlier version, which has no series column yet.
+const char* const kColumnsWithoutSeries =
+    "StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid, NULL";
 // One row: the recovery journal the appointments are tied to and how many of its lines they hold.
 const char* const kMarkTable = "kestavo_recovery";
 
@@ -113,8 +116,8 @@ void ScheduleDb::removeRows(const QList<qint64>& keys, const QString& step) {
 int ScheduleDb::changesIn(const QList<AppointmentRow>& writes, const QList<qint64>& deletes,
                           const QStringList& repeatedAnew) {
   const QString step = QStringLiteral("comparing the recovered changes");
-  QSqlQuery read = file_.prepare(
-      QStringLiteral("SELECT %1 FROM schedule WHERE scheduleid = ?").arg(QLatin1String(kColumns)), step);
+  QSqlQuery read =
+      file_.prepare(QStringLiteral("SELECT %1 FROM schedule WHERE scheduleid = ?").arg(readColumns()), step);
   int changes = 0;
   for (const AppointmentRow& row : writes) {
     if (row.key <= 0) {
@@ -199,11 +202,29 @@ void ScheduleDb::tieJournalOf(const QString& file, const std::optional<JournalMa
   tieJournalIn(db, mark);
 }
 
+QString ScheduleDb::readColumns() {
+  if (readColumns_.isEmpty()) {
+    const bool series =
+        file_.columnsOf(QStringLiteral("schedule")).contains(QLatin1String(kSeriesColumn), Qt::CaseInsensitive);
+    readColumns_ = QLatin1String(series ? kColumns : kColumnsWithoutSeries);
+  }
+  return readColumns_;
+}
+
 QList<AppointmentRow> ScheduleDb::loadRange(const QDate& first, const QDate& last) {
   QSqlQuery q = file_.run(QStringLiteral("SELECT scheduleid, %1 FROM schedule WHERE StartDate >= ? AND StartDate <= ? "
                                          "ORDER BY StartDate, StartTime, scheduleid")
-                              .arg(QLatin1String(kColumns)),
+                              .arg(readColumns()),
                           {stored::date(first), stored::date(last)}, QStringLiteral("loading the appointments"));
+  return readRows(q);
+}
+
+QList<AppointmentRow> ScheduleDb::loadSeries(const QString& series) {
+  if (series.isEmpty() || readColumns() != QLatin1String(kColumns)) return {};
+  QSqlQuery q = file_.run(QStringLiteral("SELECT scheduleid, %1 FROM schedule WHERE seriesid = ? COLLATE NOCASE "
+                                         "ORDER BY StartDate, StartTime, scheduleid")
+                              .arg(QLatin1String(kColumns)),
+                          {series}, QStringLiteral("loading the occurrences of a repeating appointment"));
   return readRows(q);
 }
 
@@ -213,7 +234,7 @@ QList<AppointmentRow> ScheduleDb::loadForReport(const QDate& first, const QDate&
   if (consultant) values << *consultant;
   QSqlQuery q = file_.run(QStringLiteral("SELECT scheduleid, %1 FROM schedule WHERE StartDate >= ? AND StartDate <= ? %2"
                                          "ORDER BY Roomname COLLATE NOCASE, Roomname, StartDate, StartTime, scheduleid")
-                              .arg(QLatin1String(kColumns),
+                              .arg(readColumns(),
                                    consultant ? QStringLiteral("AND Roomname = ? COLLATE NOCASE ") : QString()),
                           values, QStringLiteral("reading the appointments to print"));
   return readRows(q);

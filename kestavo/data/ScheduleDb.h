@@ -23,6 +23,8 @@ struct AppointmentRow {
   QString subject;
   QString roomid;      // the second copy of the display text the schedule report prints
   QString series;      // `seriesid`: the series (GroupId) of its item; empty in rows stored without one
+
+  bool operator==(const AppointmentRow&) const = default;
 };
 
 // The first row of table `data`: the schedule's display settings.
@@ -80,10 +82,14 @@ class ScheduleDb {
   static void tieJournalOf(const QString& file, const std::optional<JournalMark>& mark);
   // The appointments from `first` to `last` (whole days, both included), by date and time.
   QList<AppointmentRow> loadRange(const QDate& first, const QDate& last);
+  // Every stored occurrence of the series (its id compared without regard to case), by date and
+  // time; none for an empty id.
+  QList<AppointmentRow> loadSeries(const QString& series);
 
   // Gives the appointments' table the column of the series newer versions read (`seriesid`), in
   // a transaction of its own; its rows stay as they were. False when it had it already (then the
-  // file is not written at all).
+  // file is not written at all). Raises ReadOnlyError for a file that needs it and cannot be
+  // written; such a file is still read (its rows without a series).
   bool upgradeAppointments();
 
   // Gives the settings table the columns and the row newer versions read, in one transaction:
@@ -106,6 +112,9 @@ class ScheduleDb {
 
  private:
   static QList<AppointmentRow> readRows(QSqlQuery& query);
+  // The columns read back into a row, after the key: the series reads as none from a file without
+  // its column.
+  QString readColumns();
   // Writes the mark (nullopt: none) inside a transaction the caller holds.
   static void writeMark(SqliteFile& file, const std::optional<JournalMark>& mark, const QString& step);
   static void tieJournalIn(SqliteFile& file, const std::optional<JournalMark>& mark);
@@ -116,6 +125,7 @@ class ScheduleDb {
   QList<qsizetype> storeRows(const QList<AppointmentRow>& rows, QList<qint64>& keys, const QString& step);
 
   SqliteFile file_;
+  QString readColumns_;
 };
 
 }  // namespace kestavo

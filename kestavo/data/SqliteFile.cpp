@@ -20,6 +20,8 @@ QString nextConnectionName() {
 
 // SQLITE_FULL: the volume (or a size limit) left no room for the write.
 bool isFull(const QSqlError& error) { return error.nativeErrorCode() == u"13"; }
+// SQLITE_READONLY: the file (or its volume) cannot be written.
+bool isReadOnly(const QSqlError& error) { return error.nativeErrorCode() == u"8"; }
 
 QString errorText(const QSqlError& error) {
   const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
@@ -109,6 +111,7 @@ void SqliteFile::run(QSqlQuery& query, const QVariantList& values, const QString
   for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
   if (!query.exec()) {
     if (isFull(query.lastError())) throw DiskFullError(path_, step, errorText(query.lastError()));
+    if (isReadOnly(query.lastError())) throw ReadOnlyError(path_, step, errorText(query.lastError()));
     fail(step, errorText(query.lastError()));
   }
 }

@@ -10,4 +10,11 @@ class DiskFullError : public StepError {
   using StepError::StepError;
 };
 
+// A step that would have written to a file that can only be read (its permissions, a read-only
+// volume).
+class ReadOnlyError : public StepError {
+ public:
+  using StepError::StepError;
+};
+
 }  // namespace kestavo

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -129,6 +130,10 @@ frmmain::frmmain(const AppFolders& folders, QWidget* parent)
   buildPages();
   buildMenus();
   statusBar()->setObjectName(QStringLiteral("statusBar"));
+  readOnlyLabel_ = new QLabel(statusBar());
+  readOnlyLabel_->setObjectName(QStringLiteral("lblReadOnly"));
+  readOnlyLabel_->hide();
+  statusBar()->addPermanentWidget(readOnlyLabel_);
   connectSchedule();
   resize(1100, 760);
 }
@@ -271,8 +276,13 @@ void frmmain::Form_Load(QWidget* splash) {
   markFieldLength(folders_.programFolder);
   if (splash) splash->close();
   ScheduleDb(folders_.programFolder).upgradeSettings();
-  ScheduleDb(folders_.dataFolder).upgradeAppointments();
-  offerRecovery();
+  upgradeAppointments();
+  // A file that can only be read could not store what the journal holds: it waits for one that can.
+  if (readOnly_) {
+    showReadOnly();
+  } else {
+    offerRecovery();
+  }
 
   const QDate today = mv::Clock::current().now().date();
   {
@@ -335,6 +345,13 @@ void frmmain::vbtinfo_Click(int index) {
     case 16: ShowPrint(); break;
     case 17: case 18: PrintSheet(); break;
     case 20: {
+      if (readOnly_) {
+        AppMsgBox(QStringLiteral("The schedule cannot be saved: %1 can only be read (%2). Make it writable, then start "
+                                 "Kestavo again.")
+                      .arg(QDir::toNativeSeparators(readOnly_->File()), readOnly_->Reason()),
+                  mv::pbOKOnly | mv::piExclamation);
+        break;
+      }
       const bool saved = reportErrors("frmmain", "UpdateSchedule", false, [this] {
         UpdateSchedule();
         return true;
@@ -436,6 +453,8 @@ void frmmain::UnloadAllForms() {
 }
 
 bool frmmain::saveOnClose() {
+  // Nothing was stored, and a journal an earlier start left waits for a file that takes it.
+  if (readOnly_) return false;
   // A quit request (a logout, a service manager) may have nobody to answer: the question takes
   // its default answer, Yes, and a failure is not offered again.
   const bool unattended = QuitRequest::closing();
@@ -483,6 +502,8 @@ bool frmmain::formSavedOrDropped() {
 }
 
 void frmmain::closeEvent(QCloseEvent* event) {
+  // What was edited last is kept before anything is asked.
+  keepEditsForRecovery();
   if (QuitRequest::closing()) {
     keepUnsavedCustomer();
   } else if (!formSavedOrDropped()) {

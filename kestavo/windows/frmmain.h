@@ -10,6 +10,7 @@
 
 #include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/data/ScheduleDb.h"
+#include "kestavo/data/StepError.h"
 #include "kestavo/startup/AppFolders.h"
 #include "kestavo/windows/BusyCursor.h"
 
@@ -18,6 +19,7 @@ class CRoomCol;
 class CScheduleEl;
 class QAction;
 class QCalendarWidget;
+class QLabel;
 class QPushButton;
 class QTabBar;
 class QTabWidget;
@@ -183,6 +185,7 @@ class frmmain : public QMainWindow {
   void Schedule1_AfterItemResize(qint32 Index);
   void Schedule1_AfterEditText(qint32 Index, QString& DisplayText, bool& Cancel);
   void Schedule1_AfterRecurrenceEdit(qint32 Index, CRecurrence*& Recurrence);
+  void Schedule1_ScheduleItemDblClick(qint32 ItemIndex, qint16 Button, qint16 Shift);
 
   // A repeating appointment saved in the appointment dialog, as it stood when the dialog saved it:
   // the control lays out its occurrences only up to the last day shown, and only after this.
@@ -197,10 +200,25 @@ class frmmain : public QMainWindow {
   // Adds the occurrences the control left out, so every one is stored whatever range showed, and
   // keeps the series for recovery in one write; its former occurrences go at the next save.
   void completeSeries();
+  // Adds the stored occurrences of the item's series that the range shown left out, so the
+  // question whether the occurrence or the series is meant, the list of occurrences and an edit
+  // of the series reach every one of them, and the next save stores them all.
+  void holdStoredSeries(qint32 index);
+  // An item for a stored row, added as it was stored; read-only while the file is.
+  std::shared_ptr<CScheduleEl> addStored(const AppointmentRow& row);
+
+  // Brings the appointments' file up to date, or notes why it can only be read.
+  void upgradeAppointments();
+  // The schedule takes changes again, or none while its file can only be read.
+  void showReadOnly();
 
   // Keeps a confirmed change of the item in the recovery journal (a failure is shown).
   void keepForRecovery(JournalEntry::Change change, const CScheduleEl& item,
                        const std::function<void(AppointmentRow&)>& adjust = {});
+  // Keeps the items edited since the last call for recovery, as they are now, in one write: a
+  // series edit announces each of its occurrences on its own, and the dialog sets the notes only
+  // after that. Edits already kept as they are now are not kept again.
+  void keepEditsForRecovery();
   // A journal left by a crash: the changes it holds that are not stored are offered back.
   void offerRecovery();
   // Items whose rows were deleted elsewhere leave the grid, and the user hears which.
@@ -214,6 +232,7 @@ class frmmain : public QMainWindow {
   QTabWidget* pages_ = nullptr;
   QCalendarWidget* calendar_ = nullptr;
   QTabBar* tabs_ = nullptr;
+  QLabel* readOnlyLabel_ = nullptr;
   std::array<QPushButton*, 24> buttons_{};
 
   int displayMode_ = 0;
@@ -233,6 +252,18 @@ class frmmain : public QMainWindow {
   std::unique_ptr<BusyCursor> seriesBusy_;
   // The series made to repeat anew since the last save: the save removes their former occurrences.
   QStringList repeatedAnew_;
+  // Items edited whose change is to be kept for recovery once the edit is over, each with the row
+  // already kept for it at once (or reported as not kept), if any.
+  struct EditedItem {
+    std::weak_ptr<CScheduleEl> item;
+    std::optional<AppointmentRow> kept;
+  };
+  QList<EditedItem> editedItems_;
+  bool editsQueued_ = false;
+  // Why the appointments can only be read (their file from an earlier version could not be
+  // brought up to date), or nullopt when they can be stored. While they can only be read the
+  // schedule takes no change and nothing is written to the file.
+  std::optional<StepError> readOnly_;
   // Nobody answered the start's offer of the journal's changes (a quit request closed it): the
   // journal waits for the next start, and this program stores nothing over it.
   bool recoveryUnanswered_ = false;

@@ -3,14 +3,19 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLocale>
+#include <QMetaObject>
+#include <QSet>
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTextCharFormat>
+#include <algorithm>
 #include <cstdio>
 
 #include "kestavo/consultants/ConsultantRooms.h"
 #include "kestavo/data/DurableFile.h"
+#include "kestavo/data/StorageErrors.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/startup/QuitRequest.h"
@@ -151,22 +156,27 @@ void frmmain::LoadDates() {
       EventsFrozen frozen(*schedule_);
       items->Clear(false);
     }
-    for (const AppointmentRow& row : rows) {
-      const std::shared_ptr<CScheduleEl> item =
-          items->Add(QString(), mv::OleDate::fromDate(row.startDate), row.roomname, mv::OleDate::fromTime(row.startTime),
-                     row.length, row.description, QVariant(QString()), false);
-      if (!item) continue;
-      item->setId(static_cast<qint32>(row.key));
-      item->setNotes(row.notes);
-      item->setSubject(row.subject);
-      // Rows of one series become one series again, whichever of its days are read.
-      if (!row.series.trimmed().isEmpty()) item->setGroupId(row.series);
-    }
+    for (const AppointmentRow& row : rows) addStored(row);
     schedule_->setIsDirty(false);
     // The occurrences of a new pattern that were not saved are gone: their former ones stay.
     repeatedAnew_.clear();
   }
   MonthView1_GetDayBold();
+}
+
+std::shared_ptr<CScheduleEl> frmmain::addStored(const AppointmentRow& row) {
+  const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Add(
+      QString(), mv::OleDate::fromDate(row.startDate), row.roomname, mv::OleDate::fromTime(row.startTime), row.length,
+      row.description, QVariant(QString()), false);
+  if (!item) return item;
+  item->setId(static_cast<qint32>(row.key));
+  item->setNotes(row.notes);
+  item->setSubject(row.subject);
+  // Rows of one series become one series again, whichever of its days are read.
+  if (!row.series.trimmed().isEmpty()) item->setGroupId(row.series);
+  // The grid offers no change it could not store.
+  if (readOnly_) item->setReadOnly(true);
+  return item;
 }
 
 AppointmentRow frmmain::rowOf(const CScheduleEl& item) {
@@ -185,6 +195,11 @@ AppointmentRow frmmain::rowOf(const CScheduleEl& item) {
 }
 
 void frmmain::UpdateSchedule() {
+  // Nothing on the grid can have changed, and a journal an earlier start left waits for a file
+  // that takes it.
+  if (readOnly_) return;
+  // A failed store leaves them for recovery with the rest.
+  keepEditsForRecovery();
   CScheduleCol* items = schedule_->ScheduleItems();
   if (items->Count() < 1 && repeatedAnew_.isEmpty()) {
     // Nothing on screen to keep: what the journal holds was deleted, and deletes are stored at once.
@@ -223,6 +238,39 @@ void frmmain::UpdateSchedule() {
   reportGone(gone);
 }
 
+void frmmain::upgradeAppointments() {
+  readOnly_.reset();
+  try {
+    ScheduleDb(folders_.dataFolder).upgradeAppointments();
+  } catch (const ReadOnlyError& e) {
+    // Read as it is: its rows are there, only without their series.
+    readOnly_ = e;
+  }
+}
+
+void frmmain::showReadOnly() {
+  const bool readOnly = readOnly_.has_value();
+  reportErrors("frmmain", "showReadOnly", [&] { schedule_->setAllowAdd(!readOnly); });
+  readOnlyLabel_->setVisible(readOnly);
+  if (!readOnly) return;
+  const QString file = QDir::toNativeSeparators(readOnly_->File());
+  // The file's name, of any length, in the tip: the status bar keeps the window's width.
+  readOnlyLabel_->setText(QStringLiteral("Read-only: changes to the schedule cannot be stored"));
+  readOnlyLabel_->setToolTip(QStringLiteral("%1 can only be read (%2).").arg(file, readOnly_->Reason()));
+  QString text = QStringLiteral(
+                     "%1 can only be read (%2). It comes from an earlier version of Kestavo, which this one must bring "
+                     "up to date before it can store anything in it. The schedule is shown as it is, and no "
+                     "appointment can be added, changed, moved or deleted until the file can be written: make it "
+                     "writable, then start Kestavo again.")
+                     .arg(file, readOnly_->Reason());
+  if (journal_.exists()) {
+    text += QStringLiteral("\r\n\r\nThe changes Kestavo kept in %1 when it did not close properly stay there; they "
+                           "are offered back once the file can be written.")
+                .arg(QDir::toNativeSeparators(journal_.path()));
+  }
+  AppMsgBox(text, mv::pbOKOnly | mv::piExclamation);
+}
+
 void frmmain::reportGone(const QList<AppointmentRow>& gone) {
   if (gone.isEmpty()) return;
   QStringList lines = {QStringLiteral(
@@ -245,11 +293,34 @@ void frmmain::reportGone(const QList<AppointmentRow>& gone) {
 void frmmain::keepForRecovery(JournalEntry::Change change, const CScheduleEl& item,
                               const std::function<void(AppointmentRow&)>& adjust) {
   if (loading_) return;
+  // In the order they were made.
+  keepEditsForRecovery();
   reportErrors("frmmain", "keepForRecovery", [&] {
     JournalEntry entry{change, item.GUID(), rowOf(item)};
     if (adjust) adjust(entry.row);
     journal_.record(entry);
   });
+}
+
+void frmmain::keepEditsForRecovery() {
+  editsQueued_ = false;
+  if (editedItems_.isEmpty()) return;
+  const QList<EditedItem> edited = std::exchange(editedItems_, {});
+  const CScheduleCol* items = schedule_->ScheduleItems();
+  QSet<const CScheduleEl*> seen;
+  QList<JournalEntry> changes;
+  // From the last edit back: an item is compared with what its last edit kept.
+  for (auto at = edited.crbegin(); at != edited.crend(); ++at) {
+    const std::shared_ptr<CScheduleEl> item = at->item.lock();
+    // Gone since (a range read again, a delete kept on its own): nothing of it to keep.
+    if (!item || item->Parent() != items || seen.contains(item.get())) continue;
+    seen << item.get();
+    AppointmentRow row = rowOf(*item);
+    if (at->kept && *at->kept == row) continue;
+    changes << JournalEntry{JournalEntry::Change::Edited, item->GUID(), std::move(row)};
+  }
+  std::reverse(changes.begin(), changes.end());
+  reportErrors("frmmain", "keepForRecovery", [&] { journal_.record(changes); });
 }
 
 void frmmain::offerRecovery() {
@@ -334,6 +405,9 @@ void frmmain::connectSchedule() {
   connect(schedule_, &Schedule::AfterEditText, this, &frmmain::Schedule1_AfterEditText, Qt::DirectConnection);
   connect(schedule_, &Schedule::AfterRecurrenceEdit, this, &frmmain::Schedule1_AfterRecurrenceEdit,
           Qt::DirectConnection);
+  // Before the control opens the item.
+  connect(schedule_, &Schedule::ScheduleItemDblClick, this, &frmmain::Schedule1_ScheduleItemDblClick,
+          Qt::DirectConnection);
   connect(schedule_, &Schedule::AfterDelete, this, [this] {
     if (!loading_) MonthView1_GetDayBold();
   });
@@ -407,9 +481,22 @@ void frmmain::Schedule1_AfterCopy(const std::shared_ptr<CScheduleEl>& item) {
 }
 
 void frmmain::Schedule1_AfterEdit(qint32 Index) {
-  if (const auto item = schedule_->ScheduleItems()->Item(ItemKey(Index))) {
+  if (loading_) return;
+  CScheduleCol* items = schedule_->ScheduleItems();
+  const auto item = items->Item(ItemKey(Index));
+  if (!item) return;
+  std::optional<AppointmentRow> kept;
+  // A series edit announces its occurrences one by one, thousands of them: they are kept together
+  // once the edit is over. Any other edit is kept at once.
+  if (items->GroupCount(item->GroupId()) < 2) {
+    // Kept, or reported as not kept: either way not kept again as it is.
     keepForRecovery(JournalEntry::Change::Edited, *item);
+    kept = rowOf(*item);
   }
+  // The dialog sets the notes only after this event: they are kept once the edit is over too.
+  editedItems_ << EditedItem{item, std::move(kept)};
+  if (std::exchange(editsQueued_, true)) return;
+  QMetaObject::invokeMethod(this, [this] { keepEditsForRecovery(); }, Qt::QueuedConnection);
 }
 
 void frmmain::Schedule1_AfterItemResize(qint32 Index) { Schedule1_AfterEdit(Index); }
@@ -481,9 +568,10 @@ void frmmain::reloadAfterRestore() {
   // and changes kept for recovery name rows of the files that were replaced.
   reportErrors("frmmain", "reloadAfterRestore", [this] {
     journal_.clear();
-    // A backup of an earlier version has no series column yet.
-    ScheduleDb(folders_.dataFolder).upgradeAppointments();
   });
+  // A backup of an earlier version has no series column yet.
+  upgradeAppointments();
+  showReadOnly();
   {
     EventsFrozen frozen(*schedule_);
     RefreshForm();

@@ -2,10 +2,14 @@
 // day it shows (one day in the Daily view), while the window stores whatever its items hold: the
 // window adds the occurrences after that day itself, so each is stored and shows on its own day.
 // The occurrences of a series share its GroupId, stored with each row, so a series made to repeat
-// anew replaces its stored occurrences also on days not shown, when the schedule is saved.
+// anew replaces its stored occurrences also on days not shown, when the schedule is saved. Opened
+// on the grid, a stored series brings its occurrences of other days along: the control asks
+// whether the series is meant, and edits it, from the items it holds.
 #include <QLocale>
 #include <QMetaObject>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QSet>
 
 #include "kestavo/startup/AppMessages.h"
 #include "kestavo/windows/BusyCursor.h"
@@ -109,6 +113,7 @@ void frmmain::completeSeries() {
       changes << JournalEntry{JournalEntry::Change::Added, member->GUID(), rowOf(*member)};
     }
   }
+  keepEditsForRecovery();
   reportErrors("frmmain", "keepForRecovery", [&] { journal_.record(changes); });
   MonthView1_GetDayBold();
   if (series.horizon) {
@@ -117,6 +122,45 @@ void frmmain::completeSeries() {
                   .arg(QLocale().toString(*series.horizon, QLocale::LongFormat)),
               mv::pbOKOnly | mv::piInformation);
   }
+}
+
+void frmmain::Schedule1_ScheduleItemDblClick(qint32 ItemIndex, qint16, qint16) {
+  if (loading_) return;
+  reportErrors("frmmain", "Schedule1_ScheduleItemDblClick", [&] { holdStoredSeries(ItemIndex); });
+}
+
+void frmmain::holdStoredSeries(qint32 index) {
+  CScheduleCol* items = schedule_->ScheduleItems();
+  const std::shared_ptr<CScheduleEl> item = index >= 1 && index <= items->Count() ? items->Item(ItemKey(index)) : nullptr;
+  if (!item) return;
+  const QString group = item->GroupId();
+  // A series made to repeat anew is all on the grid: its stored occurrences go at the next save.
+  if (group.trimmed().isEmpty() || repeatedAnew_.contains(group, Qt::CaseInsensitive)) return;
+  const QList<AppointmentRow> rows = ScheduleDb(folders_.dataFolder).loadSeries(group);
+  QSet<qint64> held;
+  for (const auto& member : *items) {
+    if (member->Id() > 0) held << member->Id();
+  }
+  QList<AppointmentRow> missing;
+  for (const AppointmentRow& row : rows) {
+    if (!held.contains(row.key)) missing << row;
+  }
+  if (missing.isEmpty()) return;
+  // Years of a series are thousands of rows.
+  BusyCursor busy;
+  // They are held as they are stored: nothing to save that was not before.
+  const bool dirty = schedule_->IsDirty();
+  {
+    const QScopedValueRollback<bool> loading(loading_, true);
+    RedrawOff off(*schedule_);
+    const bool quiet = items->SuppressEvents();
+    items->setSuppressEvents(true);
+    const auto resume = qScopeGuard([&] { items->setSuppressEvents(quiet); });
+    for (const AppointmentRow& row : std::as_const(missing)) addStored(row);
+    items->RecalculateConflicts();
+  }
+  if (!dirty) schedule_->setIsDirty(false);
+  MonthView1_GetDayBold();
 }
 
 }  // namespace kestavo

@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QString>
 #include <csignal>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+
+#include "platform/testing/MountNamespace.h"
 
 // Two ways to make writes fail as on a full disk.
 
@@ -15,9 +16,7 @@
 // system does not let the program mount (not root, a container); the caller falls back to a
 // FileSizeLimit then, or skips.
 inline bool mountSmallVolume(const QString& folder, qint64 bytes) {
-  static const bool ownNamespace = ::unshare(CLONE_NEWNS) == 0 &&
-                                   ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  if (!ownNamespace) return false;
+  if (!ownMountNamespace()) return false;
   const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
   return ::mount("mv-test", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
 }

@@ -1,6 +1,8 @@
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/StepError.h"
+#include "kestavo/data/StorageErrors.h"
 #include "kestavo/tests/support/KestavoFixture.h"
+#include "platform/testing/MountNamespace.h"
 
 using namespace kestavo;
 
@@ -157,6 +159,27 @@ TEST_F(ScheduleDbTest, AnOlderFileGainsTheSeriesColumnOnceAndKeepsItsRows) {
   const QByteArray after = bytes(path());
   EXPECT_FALSE(ScheduleDb(folders.dataFolder).upgradeAppointments());
   EXPECT_EQ(bytes(path()), after) << "a second start wrote to the file";
+}
+
+TEST_F(ScheduleDbTest, AnOlderFileThatCannotBeUpgradedIsReadAsItIsForTheGridAndThePrintout) {
+  // Regression: every read named the series column, which only the upgrade adds: a file that could
+  // not be upgraded could not be read at all.
+  QList<AppointmentRow> rows = {appointment(QDate(2024, 3, 4), QTime(9, 30), "Alice")};
+  ScheduleDb(folders.dataFolder).store(rows);
+  sql(path(), "ALTER TABLE schedule DROP COLUMN seriesid");
+  const QByteArray before = bytes(path());
+  ReadOnlyFile readOnly(path());
+  if (!readOnly.holds()) GTEST_SKIP() << "the file cannot be made read-only here";
+  EXPECT_THROW(ScheduleDb(folders.dataFolder).upgradeAppointments(), ReadOnlyError);
+  ScheduleDb db(folders.dataFolder);
+  const QList<AppointmentRow> shown = db.loadRange(QDate(2024, 3, 4), QDate(2024, 3, 4));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].key, rows[0].key);
+  EXPECT_EQ(shown[0].subject, "Dana Holm");
+  EXPECT_TRUE(shown[0].series.isEmpty());
+  EXPECT_EQ(db.loadForReport(QDate(2024, 3, 1), QDate(2024, 3, 31), QString("alice")).size(), 1);
+  EXPECT_TRUE(db.loadSeries("{any}").isEmpty());
+  EXPECT_EQ(bytes(path()), before);
 }
 
 TEST_F(ScheduleDbTest, TheRangeQueryReadsTheDateIndex) {

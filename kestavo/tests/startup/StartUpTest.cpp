@@ -13,6 +13,8 @@
 #include <csignal>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -20,15 +22,18 @@
 
 #include "kestavo/backup/TransferWindow.h"
 #include "kestavo/data/DurableFile.h"
+#include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/startup/StartUp.h"
 #include "kestavo/tests/support/KestavoFixture.h"
 #include "kestavo/windows/frmmain.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "platform/Clock.h"
 #include "platform/OleDate.h"
 #include "platform/QtPromptService.h"
 #include "platform/testing/FullDisk.h"
+#include "platform/testing/MountNamespace.h"
 #include "platform/testing/Snapshots.h"
 
 using namespace kestavo;
@@ -602,6 +607,96 @@ TEST_F(StartUpTest, WhileTheDiskIsFullAStartSaysSoInsteadOfAlreadyOpen) {
     EXPECT_TRUE(text.contains("the disk is full")) << text.toStdString();
   }
   EXPECT_EQ(bytes(lock), lockText);
+}
+
+TEST_F(StartUpTest, AnOlderAppointmentsFileThatCanOnlyBeReadOpensAsItIsAndSaysWhyNothingCanBeStored) {
+  // Regression: a schedule.mdb from before the series column, which the start must upgrade, stopped
+  // the start when it could only be read ("upgrading the appointments' table — attempt to write a
+  // readonly database"); before that version such a file opened for viewing.
+  {
+    StartUp first({"kestavo", folders.dataFolder});
+    first.run();
+    ASSERT_NE(first.mainWindow(), nullptr);
+    // The office is asked at exit whether to save.
+    sql(dbPath(first.mainWindow()->folders().programFolder, DbKind::Schedule), "UPDATE data SET PromptSave = 1");
+    prompt.answer(mv::prNo);
+    first.mainWindow()->close();
+  }
+  const QString schedule = dataFile(DbKind::Schedule);
+  const QDate today = mv::Clock::current().now().date();
+  sql(schedule, "ALTER TABLE schedule DROP COLUMN seriesid");
+  sql(schedule, "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject, Description) "
+                "VALUES (?, '09:00', 30, 'Alice', 'Mary Smith', 'Mary Smith')",
+      {today.toString(Qt::ISODate)});
+  // A change an earlier run kept for recovery and never stored.
+  RecoveryJournal journal(folders.dataFolder);
+  AppointmentRow kept;
+  kept.startDate = today;
+  kept.startTime = QTime(11, 0);
+  kept.length = 30;
+  kept.roomname = "Alice";
+  kept.subject = kept.description = "Kept for recovery";
+  journal.record(JournalEntry{JournalEntry::Change::Added, "{kept}", kept});
+  const QByteArray journalBefore = bytes(journal.path());
+  const QByteArray before = bytes(schedule);
+  ReadOnlyFile readOnly(schedule);
+  if (!readOnly.holds()) GTEST_SKIP() << "the file cannot be made read-only here";
+
+  {
+    prompt.clear();
+    StartUp startUp({"kestavo", folders.dataFolder});
+    startUp.run();
+    frmmain* window = startUp.mainWindow();
+    ASSERT_NE(window, nullptr) << messages().join('\n').toStdString();
+    ASSERT_EQ(prompt.messageCount(), 1) << messages().join('\n').toStdString();
+    const QString why = prompt.asked()[0].request.text;
+    EXPECT_TRUE(why.startsWith(schedule + " can only be read (attempt to write a readonly database)."))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains("no appointment can be added, changed, moved or deleted until the file can be written"))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains(journal.path() + " when it did not close properly stay there")) << why.toStdString();
+    auto* label = window->findChild<QLabel*>("lblReadOnly");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_TRUE(label->toolTip().startsWith(schedule + " can only be read")) << label->toolTip().toStdString();
+
+    // Shown as it is, and offered for no change.
+    CScheduleCol& items = *window->Schedule1()->ScheduleItems();
+    ASSERT_EQ(items.Count(), 1);
+    EXPECT_EQ(items.Item(1)->Subject(), "Mary Smith");
+    EXPECT_TRUE(items.Item(1)->ReadOnly());
+    EXPECT_FALSE(window->Schedule1()->AllowAdd());
+    // Saving says why it cannot; the days shown may change.
+    prompt.clear();
+    window->vbtinfo_Click(20);
+    ASSERT_EQ(prompt.messageCount(), 1);
+    EXPECT_TRUE(prompt.lastMessage().text.startsWith("The schedule cannot be saved: " + schedule + " can only be read"))
+        << prompt.lastMessage().text.toStdString();
+    window->MonthView1()->setSelectedDate(today.addDays(1));
+    EXPECT_EQ(window->RangeStart(), today.addDays(1));
+    EXPECT_EQ(prompt.messageCount(), 1) << messages().join('\n').toStdString();
+    window->close();
+    EXPECT_EQ(prompt.messageCount(), 1) << "nothing to save is asked about: " << messages().join('\n').toStdString();
+    EXPECT_EQ(bytes(schedule), before);
+    EXPECT_EQ(bytes(journal.path()), journalBefore) << "the change kept for recovery waits for a file that takes it";
+  }
+  // Once the file can be written, the start brings it up to date and offers the kept change back.
+  readOnly.release();
+  prompt.clear();
+  prompt.answer(mv::prYes);
+  StartUp writable({"kestavo", folders.dataFolder});
+  writable.run();
+  ASSERT_NE(writable.mainWindow(), nullptr);
+  ASSERT_GE(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.asked()[0].request.text,
+            "Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
+  EXPECT_EQ(sqlValue(schedule, "SELECT group_concat(Subject, '|') FROM (SELECT Subject FROM schedule ORDER BY StartTime)")
+                .toString(),
+            "Mary Smith|Kept for recovery");
+  EXPECT_EQ(writable.mainWindow()->Schedule1()->ScheduleItems()->Count(), 2);
+  EXPECT_TRUE(writable.mainWindow()->Schedule1()->AllowAdd());
+  prompt.answer(mv::prNo);
+  writable.mainWindow()->close();
 }
 
 TEST_F(StartUpTest, ALockHeldOnAnotherComputerNamesItsHolderAndTheFileAndMayBeTakenOver) {

@@ -12,7 +12,9 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTabBar>
+#include <QTimeEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QToolBar>
 
 #include "kestavo/data/RecoveryJournal.h"
@@ -20,6 +22,7 @@
 #include "kestavo/tests/support/ReportScript.h"
 #include "kestavo/windows/frmprint.h"
 #include "mvschedule/editors/appointment/frmApptProperties.h"
+#include "mvschedule/editors/pickers/frmGroupSelect.h"
 #include "mvschedule/editors/recurrence/frmRecurrence.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
@@ -246,9 +249,15 @@ TEST_F(BookingRoad, PickingADayWithStoredRowsAsksNothingAndChangesNoStoredAppoin
             "Stored customer|Another customer");
 }
 
+// What a hand does in a dialog, from an event of its own, so the dialogs' own loops run on.
+void later(QWidget* w, std::function<void()> act) { QTimer::singleShot(0, w, std::move(act)); }
+void press(QToolBar* bar, QAction* action) {
+  later(bar, [bar, action] { QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton); });
+}
+
 // The user in the real appointment and recurrence dialogs: Recurrences, Daily, the end (after a
 // number of occurrences, by a date, or none), Ok, then Save and Close. Each tick presses what the
-// dialog on top asks for, from an event of its own, so the dialogs' own loops run on.
+// dialog on top asks for.
 class RepeatingHand : public QObject {
  public:
   explicit RepeatingHand(int occurrences, const QDate& endBy = {}) : occurrences_(occurrences), endBy_(endBy) {
@@ -258,10 +267,6 @@ class RepeatingHand : public QObject {
   bool saved() const { return saved_; }
 
  private:
-  static void later(QWidget* w, std::function<void()> act) { QTimer::singleShot(0, w, std::move(act)); }
-  static void press(QToolBar* bar, QAction* action) {
-    later(bar, [bar, action] { QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton); });
-  }
   void look() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* recurrence = qobject_cast<frmRecurrence*>(w);
@@ -330,6 +335,11 @@ class RepeatingAppointments : public BookingRoad {
   // an end (0). True once the appointment dialog saved and closed.
   bool repeatAt(const QDate& day, int occurrences, const QDate& endBy = {}) {
     RepeatingHand hand(occurrences, endBy);
+    return openAt(day, [&] { return hand.saved(); });
+  }
+  // Double-clicks Alice's 10:00 cell (or the appointment on it) on `day`; true once `saved` says the
+  // hand saved the appointment dialog and it closed.
+  bool openAt(const QDate& day, const std::function<bool()>& saved) {
     const QPoint cell = cellAt(1, QTime(10, 0), day);
     if (cell.x() < 0) return false;
     QWidget* surface = ScheduleContext::of(schedule()).picScreen;
@@ -338,7 +348,7 @@ class RepeatingAppointments : public BookingRoad {
     QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, cell);
     const bool closed = QTest::qWaitFor(
         [&] {
-          if (!hand.saved()) return false;
+          if (!saved()) return false;
           for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<frmApptProperties*>(w) && w->isVisible()) return false;
           return true;
@@ -480,8 +490,8 @@ TEST_F(RepeatingAppointments, AStoredSeriesMadeToRepeatAnewIsReplacedWholeAfterA
 
     c.readAgain();
     prompt.clear();
-    // "Open this occurrence" where the view shows more than one of the series.
-    if (c.mode != frmmain::dmDaily) prompt.answer(mv::prYes);
+    // "Open this occurrence": asked in every view, since the series is stored.
+    prompt.answer(mv::prYes);
     ASSERT_TRUE(repeatAt(kToday, 2));
     click(20);
     EXPECT_EQ(prompt.lastMessage().text, "Saved schedule.");
@@ -624,6 +634,222 @@ TEST_F(RepeatingAppointments, ASeriesWhoseJournalWriteAKillCutShortIsSkippedWhol
                   .arg(path));
     EXPECT_EQ(storedDays().first, QList<QDate>{kToday}) << "the appointment alone, none of its series";
   }
+}
+
+// The user in the occurrence list and the appointment dialog: every occurrence ticked ("Select
+// All") and OK when the list comes up, then the change made in the dialog, and Save and Close.
+class SeriesHand : public QObject {
+ public:
+  explicit SeriesHand(std::function<void(frmApptProperties&)> change) : change_(std::move(change)) {
+    connect(&tick_, &QTimer::timeout, this, &SeriesHand::look);
+    tick_.start(20);
+  }
+  bool saved() const { return saved_; }
+  // The rows the occurrence list showed; -1 when it did not come up.
+  int listed() const { return listed_; }
+
+ private:
+  void look() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* picker = qobject_cast<frmGroupSelect*>(w);
+      if (!picker || !picker->isVisible() || listed_ >= 0) continue;
+      listed_ = picker->findChild<QTreeWidget*>("lvwItems")->topLevelItemCount();
+      later(picker, [picker] {
+        QTest::mouseClick(picker->findChild<QPushButton*>("cmdSelect0"), Qt::LeftButton);
+        QTest::mouseClick(picker->findChild<QPushButton*>("cmdButton0"), Qt::LeftButton);
+      });
+      return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<frmApptProperties*>(w);
+      if (!dialog || !dialog->isVisible() || saved_ || (modal && modal != dialog)) continue;
+      saved_ = true;
+      later(dialog, [this, dialog] {
+        change_(*dialog);
+        press(dialog->findChild<QToolBar*>("Toolbar1"), dialog->action("save"));
+      });
+      return;
+    }
+  }
+
+  std::function<void(frmApptProperties&)> change_;
+  int listed_ = -1;
+  bool saved_ = false;
+  QTimer tick_;
+};
+
+TEST_F(RepeatingAppointments, AnEditOfTheSeriesReachesEveryStoredOccurrenceWhateverRangeShowed) {
+  // Regression: the control asks, lists and edits a series from the items it holds, and the window
+  // held only the days shown: opened after a restart or a range change, "the series" was the
+  // occurrences on screen (4 of 10,959 renamed from the Work Week view), and the Daily view, with
+  // one occurrence, asked nothing and changed that one.
+  const QString file = dataFile(DbKind::Schedule);
+  const QDate first = kToday.addDays(-10);
+  constexpr int kDays = 60;
+  enum class Opened { Series, Occurrence };
+  enum class Change { Texts, Time };
+  enum class End { SaveButton, YesAtExit, NoAtExit, Kill };
+  struct Case {
+    const char* what;
+    int mode;
+    bool rangeChange;  // another week picked in the calendar first; otherwise a restart
+    Opened opened;
+    Change change;
+    End end;
+  };
+  const Case cases[] = {
+      {"Work Week after a restart, the series renamed, saved", frmmain::dmWorkWeek, false, Opened::Series, Change::Texts,
+       End::SaveButton},
+      {"Daily after a restart, the series renamed, Yes at exit", frmmain::dmDaily, false, Opened::Series, Change::Texts,
+       End::YesAtExit},
+      {"Work Week after a range change, the series renamed, No at exit", frmmain::dmWorkWeek, true, Opened::Series,
+       Change::Texts, End::NoAtExit},
+      {"Daily after a range change, the series renamed, a kill before the save", frmmain::dmDaily, true, Opened::Series,
+       Change::Texts, End::Kill},
+      {"Daily after a restart, one occurrence's time, saved", frmmain::dmDaily, false, Opened::Occurrence, Change::Time,
+       End::SaveButton},
+      {"Work Week after a range change, one occurrence's time, a kill before the save", frmmain::dmWorkWeek, true,
+       Opened::Occurrence, Change::Time, End::Kill},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.reset();
+    sql(file, "DELETE FROM schedule");
+    sql(programFile(DbKind::Schedule), "UPDATE data SET PromptSave = 1");
+    QList<AppointmentRow> rows;
+    for (int i = 0; i < kDays; ++i) {
+      AppointmentRow row;
+      row.startDate = first.addDays(i);
+      row.startTime = QTime(10, 0);
+      row.length = 30;
+      row.roomname = "Alice";
+      row.subject = "Dana Holm";
+      row.description = row.roomid = "Dana Holm\r\n12 Elm Street";
+      row.series = "{0d3c6a8e-5b1f-4c2a-9e7d-2f4b8a1c6e90}";
+      rows << row;
+    }
+    ScheduleDb(folders.dataFolder).store(rows);
+    openOn(c.mode);
+    const QDate day = c.rangeChange ? kToday.addDays(14) : kToday;
+    if (c.rangeChange) window->MonthView1()->setSelectedDate(day);
+    ASSERT_LT(items().Count(), 6) << "the range shows only some of the series";
+
+    prompt.clear();
+    prompt.answer(c.opened == Opened::Series ? mv::prNo : mv::prYes);
+    SeriesHand hand([&](frmApptProperties& dialog) {
+      if (c.change == Change::Texts) {
+        auto* subject = dialog.findChild<QLineEdit*>("txtSubject");
+        subject->setFocus();
+        subject->selectAll();
+        QTest::keyClicks(subject, "Dana Holm-Berg");
+        auto* text = dialog.findChild<QPlainTextEdit*>("txtDisplayText");
+        text->setFocus();
+        text->selectAll();
+        QTest::keyClicks(text, "Dana Holm-Berg, 14 Elm Street");
+      } else {
+        dialog.findChild<QTimeEdit*>("dtpStartTime")->setTime(QTime(14, 0));
+        dialog.findChild<QTimeEdit*>("dtpEndTime")->setTime(QTime(14, 30));
+      }
+    });
+    ASSERT_TRUE(openAt(day, [&] { return hand.saved(); }));
+    ASSERT_GE(prompt.messageCount(), 1);
+    EXPECT_EQ(prompt.asked()[0].request.title, "Open Recurring Item") << "the question whether the series is meant";
+    if (c.opened == Opened::Series) {
+      EXPECT_EQ(hand.listed(), kDays) << "the list offers every stored occurrence";
+    }
+
+    const bool stored = c.end != End::NoAtExit;
+    switch (c.end) {
+      case End::SaveButton:
+        click(20);
+        EXPECT_EQ(prompt.lastMessage().text, "Saved schedule.");
+        break;
+      case End::YesAtExit:
+      case End::NoAtExit:
+        prompt.answer(c.end == End::YesAtExit ? mv::prYes : mv::prNo);
+        window->close();
+        EXPECT_EQ(prompt.lastMessage().text, "Would you like to save your schedule?");
+        break;
+      case End::Kill: {
+        // The edit goes into the journal with one write, as a booking does.
+        const QList<QByteArray> lines = bytes(window->journal().path()).split('\n');
+        const int edited = c.opened == Opened::Series ? kDays : 1;
+        int batch = 0;
+        for (const QByteArray& line : lines) {
+          if (line.contains("\"change\":\"edit\"") &&
+              (edited == 1 || line.contains(QByteArray("\"of\":") + QByteArray::number(edited))))
+            ++batch;
+        }
+        EXPECT_EQ(batch, edited);
+        window.reset();
+        prompt.clear();
+        prompt.answer(mv::prYes);
+        open();
+        ASSERT_GE(prompt.messageCount(), 1);
+        EXPECT_EQ(prompt.asked()[0].request.text,
+                  edited == 1 ? QStringLiteral("Kestavo did not close properly. 1 change to the schedule was not "
+                                               "saved. Restore it?")
+                              : QStringLiteral("Kestavo did not close properly. %1 changes to the schedule were not "
+                                               "saved. Restore them?")
+                                    .arg(edited));
+        break;
+      }
+    }
+
+    // The rows as the file holds them: every occurrence on its own day, the series' change in each.
+    SqliteFile read(file, SqliteFile::Access::ReadOnly);
+    QSqlQuery q = read.run("SELECT StartDate, StartTime, Length, Subject, Description, Roomid FROM schedule "
+                           "ORDER BY StartDate, StartTime",
+                           {}, "test");
+    QList<QDate> days;
+    int renamed = 0, moved = 0;
+    while (q.next()) {
+      const QDate at = QDate::fromString(q.value(0).toString(), Qt::ISODate);
+      days << at;
+      const bool texts = q.value(3).toString() == "Dana Holm-Berg";
+      EXPECT_EQ(texts, q.value(4).toString() == "Dana Holm-Berg, 14 Elm Street") << at.toString().toStdString();
+      EXPECT_EQ(q.value(4).toString(), q.value(5).toString());
+      renamed += texts;
+      const bool late = q.value(1).toString() == "14:00";
+      if (late) {
+        EXPECT_EQ(at, day) << "only the occurrence opened moves";
+      } else {
+        EXPECT_EQ(q.value(1).toString(), "10:00") << at.toString().toStdString();
+      }
+      moved += late;
+      EXPECT_EQ(q.value(2).toInt(), 30);
+    }
+    QList<QDate> expected;
+    for (int i = 0; i < kDays; ++i) expected << first.addDays(i);
+    EXPECT_EQ(days, expected) << "each occurrence keeps its own date";
+    EXPECT_EQ(renamed, stored && c.change == Change::Texts ? kDays : 0);
+    EXPECT_EQ(moved, stored && c.change == Change::Time ? 1 : 0);
+  }
+}
+
+// What the real appointment dialog saved, kept for recovery until the schedule is stored.
+class DialogRecovery : public RepeatingAppointments {};
+
+TEST_F(DialogRecovery, NotesTypedInTheAppointmentDialogComeBackAfterAKill) {
+  // Regression: the dialog writes the notes after it announced the edit, and the journal kept the
+  // appointment as the announcement found it: a kill lost the notes, and only them.
+  storeAppointment(kToday, QTime(10, 0), "Alice", "Dana Holm");
+  openOn(frmmain::dmDaily);
+  SeriesHand hand([](frmApptProperties& dialog) {
+    auto* notes = dialog.findChild<QPlainTextEdit*>("txtNotes");
+    notes->setFocus();
+    QTest::keyClicks(notes, "gate code 4417");
+  });
+  ASSERT_TRUE(openAt(kToday, [&] { return hand.saved(); }));
+  window.reset();
+  prompt.clear();
+  prompt.answer(mv::prYes);
+  open();
+  ASSERT_GE(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.asked()[0].request.text,
+            "Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT Notes FROM schedule").toString(), "gate code 4417");
 }
 
 TEST_F(BookingRoad, AnsweringNoKeepsTheAppointmentPendingForTheNextItem) {

@@ -246,10 +246,10 @@ void Folder::checkWritable(const QString& name, bool replaceFile) const {
   checkReplaceable(name, lookUp(name), replaceFile);
 }
 
-Temporary Folder::temporary(const QString& name) const {
+Temporary Folder::temporary(const QString& name, int reserve) const {
   const QByteArray wanted = QFile::encodeName(name);
   const long limit = ::fpathconf(fd_, _PC_NAME_MAX);
-  const QByteArray start = startOf(wanted, limit > 0 ? limit : 255, kTemporaryExtra);
+  const QByteArray start = startOf(wanted, (limit > 0 ? limit : 255) - reserve, kTemporaryExtra);
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 16; ++attempt) {
     QByteArray temporary = '.' + start + '.';

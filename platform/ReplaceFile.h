@@ -115,8 +115,9 @@ class Folder {
             Permissions permissions = Permissions::Kept) const;
 
   // A new empty private file beside the name, whose own name the file system takes however long
-  // the name is.
-  Temporary temporary(const QString& name) const;
+  // the name is, with `reserve` bytes to spare for a file a writer names after it (SQLite's
+  // "-journal").
+  Temporary temporary(const QString& name, int reserve = 0) const;
   // Flushes the written temporary file, gives it the permissions, checks the name again and
   // renames the file over it (without `replaceFile`, only to a name still free: a file that
   // appeared meanwhile stays). Throws FileError; the temporary file is removed then.

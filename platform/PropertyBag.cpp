@@ -212,8 +212,10 @@ PropertyBag PropertyBag::fromText(const QByteArray& text) {
 
 void PropertyBag::SaveToFile(const QString& fileName) const {
   const QByteArray text = toText();
-  files::Folder::holding(fileName).save(files::Folder::nameOf(fileName), true,
-                                        [&](QIODevice& out) { return out.write(text) == text.size(); });
+  // A bag kept as a link of the user's own is written where the link leads, the link staying.
+  const QString path = files::followOwnLinks(fileName);
+  files::Folder::holding(path).save(files::Folder::nameOf(path), true,
+                                    [&](QIODevice& out) { return out.write(text) == text.size(); });
 }
 
 void PropertyBag::LoadFromFile(const QString& fileName) {

@@ -35,10 +35,11 @@ class PropertyBag {
   QStringList names() const;
   bool isEmpty() const { return values_.isEmpty(); }
 
-  // Writes the bag to the file, private (0600) and replacing it atomically: on any failure the old
-  // file stays as it was. A value of a kind the format has no type for raises MvError and writes
-  // nothing; a name that is no plain file (a link, a pipe, a socket, a folder) raises MvError 75
-  // naming the file and why, and is left as it is.
+  // Writes the bag to the file, replacing it atomically: on any failure the old file stays as it
+  // was. A replaced file keeps its mode, a new one follows the umask. A value of a kind the format
+  // has no type for raises MvError and writes nothing; a link of the user's own is written through
+  // to the file it names; a name that is no plain file (someone else's link, a pipe, a socket, a
+  // folder) or a read-only file raises MvError 75 naming the file and why, and is left as it is.
   void SaveToFile(const QString& fileName) const;
   // Replaces the bag with the one saved in the file; on any failure (MvError: 53 for a missing
   // file; a damaged line, a file larger than kMaxFileBytes) the bag stays as it was.

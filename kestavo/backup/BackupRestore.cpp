@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <optional>
 
 #include "kestavo/backup/DatabaseCopy.h"
 #include "kestavo/backup/FileCopy.h"
@@ -17,6 +18,7 @@
 #include "kestavo/startup/DiskSpace.h"
 #include "kestavo/windows/BusyCursor.h"
 #include "platform/ErrorBox.h"
+#include "platform/ReplaceFile.h"
 
 namespace kestavo {
 namespace {
@@ -25,6 +27,20 @@ bool isFolder(const QString& folder) { return !folder.isEmpty() && QFileInfo(fol
 
 bool sameFolder(const QString& a, const QString& b) {
   return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+// Why a copy cannot take one of the paths' place (a folder, a pipe, a device, a link or a read-only
+// file under the name, or a folder that takes no file), or nothing when each can: every one is
+// looked at before anything is copied, so none is replaced when one cannot be.
+std::optional<QString> whyNotReplaceable(const QStringList& paths) {
+  for (const QString& path : paths) {
+    try {
+      mv::files::Folder::holding(path).checkWritable(mv::files::Folder::nameOf(path), true);
+    } catch (const mv::files::FileError& e) {
+      return e.Description();
+    }
+  }
+  return std::nullopt;
 }
 
 // The copies of the four databases into their staged names, each after the free-space check of
@@ -37,7 +53,7 @@ bool stageAll(const QList<std::pair<DbKind, QString>>& sources, const QList<Stag
     const bool copied = retryingWhenFull(staged[i].target, folder, [&] {
       BusyCursor busy;
       QFile::remove(staged[i].staged);
-      copyDatabase(source, staged[i].staged, sources[i].first, replacementMode(staged[i].target), sourceWritable);
+      copyDatabase(source, staged[i].staged, sources[i].first, staged[i].target, sourceWritable);
     });
     if (!copied) return false;
   }
@@ -84,6 +100,12 @@ bool RunBackup(const AppFolders& folders, const QString& destination) {
       return false;
     }
     const QDir target(destination);
+    QStringList targets;
+    for (DbKind kind : allDatabases()) targets << target.filePath(dbSpec(kind).fileName);
+    if (const std::optional<QString> why = whyNotReplaceable(targets)) {
+      AppMsgBox(QStringLiteral("The backup files were not copied.\r\n") + *why, mv::pbOKOnly | mv::piExclamation);
+      return false;
+    }
     // One old file left beside new ones would make a backup of two different days.
     bool hasBackup = false;
     for (DbKind kind : allDatabases()) hasBackup = hasBackup || durable::exists(target.filePath(dbSpec(kind).fileName));
@@ -140,6 +162,13 @@ bool RunRestore(const AppFolders& folders, const QString& source, const std::fun
   if (sameFolder(source, folders.dataFolder)) {
     AppMsgBox(QStringLiteral("Nothing was restored: %1 is the data folder itself.").arg(QDir::toNativeSeparators(source)),
               mv::pbOKOnly | mv::piExclamation);
+    return false;
+  }
+
+  QStringList targets;
+  for (DbKind kind : checked) targets << inUsePath(folders, kind);
+  if (const std::optional<QString> why = whyNotReplaceable(targets)) {
+    AppMsgBox(QStringLiteral("Nothing was restored.\r\n") + *why, mv::pbOKOnly | mv::piExclamation);
     return false;
   }
 

@@ -1,6 +1,7 @@
 #include "kestavo/backup/DatabaseCopy.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,20 +18,19 @@ QString inUsePath(const AppFolders& folders, DbKind kind) {
   return dbPath(kind == DbKind::Users ? folders.programFolder : folders.dataFolder, kind);
 }
 
-int replacementMode(const QString& path) {
-  const int mode = durable::modeOf(path);
-  return mode >= 0 ? (mode & 0777) : 0600;
-}
-
-void copyDatabase(const QString& source, const QString& target, DbKind kind, int mode, bool sourceWritable) {
+void copyDatabase(const QString& source, const QString& target, DbKind kind, const QString& replacing,
+                  bool sourceWritable) {
   const QString step = QStringLiteral("copying the database");
   const QByteArray native = QFile::encodeName(target);
-  // An empty file of ours, made with its mode, which VACUUM INTO fills: SQLite would make a new
-  // one readable by everybody.
-  const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        static_cast<mode_t>(mode & 0777));
+  // An empty private file of ours, which VACUUM INTO fills: SQLite would make a new one readable
+  // by everybody. It goes on being shared as the file it replaces was, never with others.
+  const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) throw StepError(target, step, QString::fromLocal8Bit(std::strerror(errno)));
-  ::fchmod(fd, static_cast<mode_t>(mode & 0777));
+  struct stat old {};
+  if (::lstat(QFile::encodeName(replacing).constData(), &old) == 0 && S_ISREG(old.st_mode) &&
+      ::fchown(fd, old.st_uid, old.st_gid) != 0)
+    ::fchown(fd, uid_t(-1), old.st_gid);
+  ::fchmod(fd, static_cast<mode_t>(durable::replacementMode(replacing)));
   ::close(fd);
   try {
     {
@@ -60,6 +60,35 @@ void copyDatabase(const QString& source, const QString& target, DbKind kind, int
     QFile::remove(target);
     QFile::remove(target + QStringLiteral("-journal"));
     throw;
+  }
+}
+
+void copyDatabaseInto(const QString& source, const mv::files::Folder& folder, const QString& name, DbKind kind,
+                      bool replaceFile) {
+  const QString step = QStringLiteral("copying the database");
+  const QString target = folder.filePath(name);
+  try {
+    // SQLite looks for a journal beside the copy, under the copy's name and "-journal".
+    mv::files::Temporary copy = folder.temporary(name, 8);
+    const QString path = copy.path();
+    const auto dropJournal = qScopeGuard([&] { QFile::remove(path + QStringLiteral("-journal")); });
+    try {
+      SqliteFile from(source, SqliteFile::Access::ReadOnly);
+      from.run(QStringLiteral("VACUUM INTO ?"), {path}, step);
+    } catch (const DiskFullError& e) {
+      // SQLite names the folder's volume only as "database or disk is full": the copy is the file.
+      throw DiskFullError(target, step, e.Reason());
+    }
+    // SQLite wrote by the path: the copy counts only when that still is the file made here.
+    struct stat made {};
+    struct stat written {};
+    if (::fstat(copy.descriptor(), &made) != 0 || ::stat(QFile::encodeName(path).constData(), &written) != 0 ||
+        made.st_dev != written.st_dev || made.st_ino != written.st_ino)
+      throw StepError(target, step, QStringLiteral("its folder was moved or replaced while the copy was written"));
+    if (const auto why = whyNotOurs(path, kind, true)) throw StepError(target, QStringLiteral("checking the copy"), *why);
+    folder.replaceWith(copy, name, replaceFile, mv::files::Permissions::Confidential);
+  } catch (const mv::files::FileError& e) {
+    durable::failedStep(e, target, step);
   }
 }
 

@@ -24,7 +24,7 @@ QString newFileOf(const QString& path) {
 // interrupted run is ours and goes first).
 void vacuumInto(const QString& path, const QString& target, DbKind kind, const QString& modeOf) {
   QFile::remove(target);
-  copyDatabase(path, target, kind, replacementMode(modeOf), true);
+  copyDatabase(path, target, kind, modeOf, true);
 }
 
 QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
@@ -167,7 +167,7 @@ RepairOutcome repairDatabase(const QString& path, DbKind kind) {
       vacuumInto(scratch, rebuilt, kind, path);
     } catch (const StepError&) {
       // An index too damaged to be rebuilt in place: the rows go into a new file of our schema.
-      rebuildFromRows(scratch, rebuilt, kind, replacementMode(path));
+      rebuildFromRows(scratch, rebuilt, kind, durable::replacementMode(path));
     }
     const QString rebuiltCheck = fullCheck(rebuilt);
     if (rebuiltCheck != u"ok") throw StepError(rebuilt, QStringLiteral("checking the rebuilt copy"), rebuiltCheck);

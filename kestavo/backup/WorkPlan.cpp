@@ -11,6 +11,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "kestavo/data/CustomerDraft.h"
 #include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/data/RecoveryJournal.h"
@@ -44,11 +45,24 @@ bool isOurStagedName(const QString& path) {
 // <name>.bak is Repair's, which keeps the damaged file there for good.
 QString keptName(const QString& target) { return target + QStringLiteral(".before-restore.bak"); }
 
+const QString kSwapStep = QStringLiteral("putting the copied file in place");
+
+// Throws unless the file may take its target's place: a free name or a plain file this user may
+// replace, never a folder, a link, a pipe or a device put there.
+void checkTarget(const StagedFile& f) {
+  try {
+    mv::files::Folder::holding(f.target).checkWritable(mv::files::Folder::nameOf(f.target), true);
+  } catch (const mv::files::FileError& e) {
+    durable::failedStep(e, f.target, kSwapStep);
+  }
+}
+
 // One file into place. Safe to repeat after a kill at any point: the staged file is there until
 // the rename, and the kept file is made again from the file still in place.
 void swapOne(const StagedFile& f, bool keepBak) {
-  const QString step = QStringLiteral("putting the restored file in place");
+  const QString& step = kSwapStep;
   if (!durable::isRegularFile(f.staged)) return;
+  checkTarget(f);
   // The replaced file's journal must not be played into the new one.
   for (const char* suffix : {"-journal", "-wal", "-shm"}) {
     const QString side = f.target + QLatin1String(suffix);
@@ -135,6 +149,9 @@ void WorkPlan::staging(const QList<StagedFile>& files) {
 }
 
 void WorkPlan::swap(bool keepBak) {
+  // Every target is looked at before any is replaced: one that cannot be (a folder put there)
+  // would leave a set of two days' files. The plan is then abandoned with the staged files.
+  for (const StagedFile& f : files_) checkTarget(f);
   keepBak_ = keepBak;
   writePlan(QStringLiteral("swap"));
   open_ = false;
@@ -164,20 +181,31 @@ void WorkPlan::abandon() noexcept {
   }
 }
 
-void WorkPlan::finishInterrupted(const AppFolders& folders) {
+QStringList WorkPlan::finishInterrupted(const AppFolders& folders) {
   const QString path = planPath(folders);
+  QStringList unfinished;
+  QStringList kept;
   if (const std::optional<ReadPlan> plan = readPlan(path)) {
     for (const StagedFile& f : plan->files) {
       if (plan->state == u"swap") {
-        swapOne(f, plan->keepBak);
-        if (plan->keepBak) dropBakOnceSound(f);
+        try {
+          swapOne(f, plan->keepBak);
+          if (plan->keepBak) dropBakOnceSound(f);
+        } catch (const StepError& e) {
+          // Kept with the plan for the next start, once what stands in the way was moved away.
+          unfinished << e.Description();
+          kept << f.staged;
+          continue;
+        }
       } else {
         QFile::remove(f.staged);
       }
       QFile::remove(f.staged + QStringLiteral("-journal"));
     }
   }
-  if (durable::exists(path)) durable::remove(path, QStringLiteral("ending the work on the files"));
+  if (unfinished.isEmpty() && durable::exists(path)) {
+    durable::remove(path, QStringLiteral("ending the work on the files"));
+  }
   // What a kill leaves of a restore, a repair, a replaced file or an earlier version's compaction.
   QStringList names;
   for (DbKind kind : allDatabases()) names << dbSpec(kind).fileName;
@@ -196,20 +224,23 @@ void WorkPlan::finishInterrupted(const AppFolders& folders) {
                                   QStringLiteral("repair") + name + QStringLiteral(".tmp-??????")},
                                  QDir::Files | QDir::Hidden | QDir::System);
       for (const QString& leftover : leftovers) {
+        if (kept.contains(dir.filePath(leftover))) continue;
         // SQLite's journal of a copy cut short goes with it.
         for (const QString& file : {dir.filePath(leftover), dir.filePath(leftover) + QStringLiteral("-journal")}) {
           if (durable::exists(file)) QFile::remove(file);
         }
       }
     }
-    // The temporary files of the plan and of a new recovery journal, which is written whole and
-    // then renamed.
-    for (const QString& leftover : dir.entryList({fileName() + QStringLiteral(".tmp-??????"),
-                                                  RecoveryJournal::fileName() + QStringLiteral(".tmp-??????")},
-                                                 QDir::Files | QDir::Hidden | QDir::System)) {
+    // The temporary files of the plan, of a new recovery journal and of unsaved customer work,
+    // each written whole and then renamed (by earlier versions under names of their own).
+    QStringList temporaries;
+    for (const QString& name : {fileName(), RecoveryJournal::fileName(), CustomerDraft::fileName()})
+      temporaries << name + QStringLiteral(".tmp-??????") << u'.' + name + QStringLiteral(".??????");
+    for (const QString& leftover : dir.entryList(temporaries, QDir::Files | QDir::Hidden | QDir::System)) {
       QFile::remove(dir.filePath(leftover));
     }
   }
+  return unfinished;
 }
 
 }  // namespace kestavo

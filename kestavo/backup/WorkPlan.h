@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "kestavo/startup/AppFolders.h"
 
@@ -41,8 +42,10 @@ class WorkPlan {
   void abandon() noexcept;
 
   // At start, before any database is opened: finishes or undoes what a killed program left, and
-  // removes the temporary files of ours it finds in the data and program folders.
-  static void finishInterrupted(const AppFolders& folders);
+  // removes the temporary files of ours it finds in the data and program folders. A file that
+  // cannot be put in place (a folder standing under its name) stays staged, with the plan, for the
+  // next start; what stood in the way of each is returned, and the rest is done.
+  static QStringList finishInterrupted(const AppFolders& folders);
 
  private:
   void writePlan(const QString& state);

@@ -8,7 +8,9 @@ namespace kestavo {
 
 // The customer on the form when a quit request (a logout, SIGTERM) closed Kestavo before it was
 // saved: kept beside the databases until the next start offers it back. The file is private
-// (0600), replaced all-or-nothing and on the disk before keep() returns.
+// (0600; in place of a file the office shared, never readable by others), replaced all-or-nothing
+// and on the disk before keep() returns. Anything but a plain file under its name (a link, a pipe,
+// a folder) is refused and left as it is.
 class CustomerDraft {
  public:
   explicit CustomerDraft(const QString& dataFolder);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -68,11 +69,6 @@ off_t wholeLinesLength(int fd, off_t size) {
   return 0;
 }
 
-void syncAndClose(int fd, const QString& path, const QString& step) {
-  if (::fsync(fd) != 0) closeAndFail(fd, path, step);
-  if (::close(fd) != 0) failed(path, step);
-}
-
 }  // namespace
 
 bool isRegularFile(const QString& path) {
@@ -89,6 +85,12 @@ int modeOf(const QString& path) {
   struct stat st {};
   if (::lstat(native(path).constData(), &st) != 0) return -1;
   return static_cast<int>(st.st_mode & 07777);
+}
+
+int replacementMode(const QString& path) {
+  struct stat st {};
+  if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return 0600;
+  return static_cast<int>(st.st_mode & 0770);
 }
 
 void syncFolder(const QString& folder) {
@@ -124,22 +126,18 @@ void appendLine(const QString& path, const QByteArray& line, const QString& step
 }
 
 void write(const QString& path, const QByteArray& bytes, const QString& step) {
-  const QFileInfo info(path);
-  const int oldMode = modeOf(path);
-  QByteArray pattern = native(info.absolutePath() + QStringLiteral("/") + info.fileName() + QStringLiteral(".tmp-XXXXXX"));
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) failed(path, step);
-  const QString temp = QFile::decodeName(pattern);
   try {
-    if (::fchmod(fd, oldMode >= 0 ? static_cast<mode_t>(oldMode & 0777) : 0600) != 0) closeAndFail(fd, path, step);
-    if (!writeAll(fd, bytes)) closeAndFail(fd, temp, step);
-    syncAndClose(fd, temp, step);
-    if (::rename(pattern.constData(), native(path).constData()) != 0) failed(path, step);
-  } catch (...) {
-    ::unlink(pattern.constData());
-    throw;
+    mv::files::Folder::holding(path).save(
+        mv::files::Folder::nameOf(path), true, [&](QIODevice& out) { return out.write(bytes) == bytes.size(); },
+        mv::files::Permissions::Confidential);
+  } catch (const mv::files::FileError& e) {
+    failedStep(e, path, step);
   }
-  syncFolder(info.absolutePath());
+}
+
+void failedStep(const mv::files::FileError& error, const QString& path, const QString& step) {
+  if (error.diskFull()) throw DiskFullError(path, step, error.reason());
+  throw StepError(path, step, error.reason());
 }
 
 void remove(const QString& path, const QString& step) {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/ReplaceFile.h"
+
 // Small file steps whose result must survive a crash or a power cut: data reaches the disk before
 // the step returns, names change in one rename, and nothing is ever written through a link.
 namespace kestavo::durable {
@@ -19,12 +21,19 @@ void syncFolder(const QString& folder);
 // line of its own. Raises StepError (DiskFullError for a full volume) naming the file and the step.
 void appendLine(const QString& path, const QByteArray& line, const QString& step);
 // Writes the whole file through a temporary file beside it, flushed and renamed over it; a new
-// file is 0600, a replaced one keeps its mode. Raises StepError.
+// file is 0600, a replaced one keeps its owner's and group's rights and never gives others any.
+// Anything but a free name or a plain file this user may write (a link, a pipe, a device, a
+// folder) is refused and left as it is. Raises StepError.
 void write(const QString& path, const QByteArray& bytes, const QString& step);
+// The file writer's refusal or failure at `path` as a failed step (DiskFullError for a full volume).
+[[noreturn]] void failedStep(const mv::files::FileError& error, const QString& path, const QString& step);
 // Removes the file (a link itself, never its target) and flushes the folder; a missing file is no
 // failure. Raises StepError when it stays.
 void remove(const QString& path, const QString& step);
 // The permission bits of the file (lstat), or -1 when there is none.
 int modeOf(const QString& path);
+// The permission bits a file of customer data that replaces `path` gets: those of the plain file
+// there less others' rights, 0600 for a new one (or in place of anything else).
+int replacementMode(const QString& path);
 
 }  // namespace kestavo::durable

@@ -72,7 +72,10 @@ ReportOutcome printTo(QWidget* parent, const ReportJob& job, const PrintDestinat
   }
   if (const Observer& observer = installedObserver()) observer(job, layout, outcome);
   if (outcome == ReportOutcome::Failed) {
-    AppMsgBox(QStringLiteral("%1 could not be printed to %2.").arg(job.title, where),
+    // The target says why, as the schedule control's own box does: the file and the reason.
+    const QString why = target ? target->failure() : QString();
+    AppMsgBox(QStringLiteral("%1 could not be printed to %2.").arg(job.title, where) +
+                  (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
               mv::pbOKOnly | mv::piExclamation);
   }
   return outcome;

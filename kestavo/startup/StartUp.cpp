@@ -74,7 +74,15 @@ void StartUp::run() {
           return;
         }
       }
-      WorkPlan::finishInterrupted(folders);
+      // What a killed backup or restore left that cannot be finished now does not keep the
+      // program from starting: the office is told what to move away, and the next start finishes it.
+      if (const QStringList unfinished = WorkPlan::finishInterrupted(folders); !unfinished.isEmpty()) {
+        if (splash_) splash_->close();
+        AppMsgBox(QStringLiteral("A backup or restore that was cut short could not be finished:\r\n%1\r\n\r\nMove "
+                                 "what stands under that name away; the next start of Kestavo finishes the work.")
+                      .arg(unfinished.join(QStringLiteral("\r\n"))),
+                  mv::pbOKOnly | mv::piExclamation);
+      }
       main_ = std::make_unique<frmmain>(folders);
       main_->Form_Load(splash_.get());
       main_->show();

@@ -18,7 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "kestavo/backup/FileCopy.h"
+#include "kestavo/backup/BackupRestore.h"
+#include "kestavo/backup/DatabaseCopy.h"
 #include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/ProposalDb.h"
 #include "kestavo/data/ProposalFind.h"
@@ -387,18 +388,27 @@ void frmopen::Export() {
   if (!chosen || chosen->isEmpty()) return;
   const QString target = QFileInfo(*chosen).absoluteFilePath();
   const QString source = dbPath(folders_.dataFolder, DbKind::Exportsl);
-  if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+  // The folder is opened once and the name looked at before the question and the copy: anything
+  // but a plain file this user may replace (a link, a pipe, a device, a folder) is refused with the
+  // reason, and a file that appears while the copy is made is not replaced.
+  const mv::files::Folder folder = mv::files::Folder::holding(target);
+  const QString name = mv::files::Folder::nameOf(target);
+  const bool taken = folder.state(name) != mv::files::Target::Missing;
+  folder.checkWritable(name, true);
+  const QString into = QFileInfo(target).absolutePath();
+  if (taken) {
     const mv::PromptResult answer =
         AppMsgBox(QStringLiteral("Do you wish to replace the existing File?"), mv::pbYesNoCancel | mv::piCritical);
-    const bool fits = CheckDiskSpace(source, QFileInfo(target).absolutePath());
+    const bool fits = CheckDiskSpace(source, into);
     if (answer != mv::prYes || !fits) return;
-  } else if (!CheckDiskSpace(source, QFileInfo(target).absolutePath())) {
+  } else if (!CheckDiskSpace(source, into)) {
     return;
   }
-  {
+  const bool copied = retryingWhenFull(target, into, [&] {
     BusyCursor busy;
-    copyIntoPlace(source, target, [](const QString& copy) { return whyNotOurs(copy, DbKind::Exportsl, true); });
-  }
+    copyDatabaseInto(source, folder, name, DbKind::Exportsl, taken);
+  });
+  if (!copied) return;
   AppMsgBox(QStringLiteral(" File Exported\r\n%1").arg(QDir::toNativeSeparators(target)));
 }
 

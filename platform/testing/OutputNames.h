@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,18 +17,29 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "platform/ReplaceFile.h"
 #include "platform/testing/FilesAsNobody.h"
+#include "platform/testing/FullDisk.h"
 
 // Names a file the system writes for the user (a printed PDF, a saved schedule or list, a property
-// bag) is written to, made for real in a private folder: what no output may replace (a named pipe,
-// a device node, a socket, a link, a folder, another user's file in a folder with the sticky bit),
-// and a plain file and long names, which are written. A row the system does not let the
-// tests make (a device node without the right to make one, another user's file when not root) is
-// left out, and `skipped` says why.
+// bag, Kestavo's copies) is written to, made for real in a private folder. What no output may
+// replace: a named pipe (with and without a reader), a device node, a socket, a link, a folder, a
+// read-only file, another user's file in a folder with the sticky bit; and where nothing can be
+// written: a read-only folder, a full disk. What is written: a free name, a plain file of the
+// user's (keeping its mode and group), someone else's file written by root (keeping its owner), and
+// names of 248 to 255 bytes. A row the system does not let the tests make (a device node without
+// the right to make one, another user's file or a disk of its own when not root) is left out, and
+// `skipped` says why.
+//
+// A writer that takes any name gets every row in one folder. A writer whose file has a name of
+// its own (a backup's appoint.mdb) gets each row under that name, each in a folder of its own,
+// which `prepare` fills first with what the writer needs beside it. The full disk may leave the
+// writer room for its small notes (`roomLeft` bytes), never for the file.
 class OutputNames {
  public:
   struct Case {
@@ -35,34 +47,79 @@ class OutputNames {
     QString path;
     QString refusal;  // part of the reason the box gives; empty where the file is written
     bool asNobody = false;  // written as "nobody", to whom the file does not belong
+    mode_t mode = 0;  // the written file's permissions
+    std::optional<uid_t> owner;  // the written file's owner and group, where the row says
+    std::optional<gid_t> group;
   };
 
-  OutputNames() {
-    // Others may pass through the folder: "nobody" reaches the sticky folder inside it.
+  // The modes `permissions` gives (see mv::files::Permissions).
+  explicit OutputNames(mv::files::Permissions permissions = mv::files::Permissions::Kept)
+      : OutputNames(permissions, QString(), {}) {}
+  OutputNames(mv::files::Permissions permissions, const QString& fixedName,
+              const std::function<void(const QString& folder)>& prepare, qint64 roomLeft = 0)
+      : fixedName_(fixedName), prepare_(prepare) {
+    // Others may pass through the folder: "nobody" reaches the folders inside it.
     QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
-    const QByteArray pipe = native("pipe");
-    if (::mkfifo(pipe.constData(), 0600) == 0) add("a named pipe", "pipe", "named pipe");
-    else skipped << QStringLiteral("pipe: ") + QString::fromLocal8Bit(std::strerror(errno));
-    // The null device's numbers: writing to it would lose the pages without a word.
-    if (::mknod(native("device").constData(), S_IFCHR | 0600, makedev(1, 3)) == 0) add("a device node", "device", "device");
-    else skipped << QStringLiteral("device node: ") + QString::fromLocal8Bit(std::strerror(errno));
-    if (makeSocket(native("socket"))) add("a socket", "socket", "socket");
-    else skipped << QStringLiteral("socket: ") + QString::fromLocal8Bit(std::strerror(errno));
-    // A link to a plain file beside it: writing through it would replace that file.
-    makeFile(QStringLiteral("linked.txt"));
-    if (QFile::link(QStringLiteral("linked.txt"), folder_.filePath(QStringLiteral("link"))))
-      add("a link", "link", "symbolic link");
+    const mode_t created = permissions == mv::files::Permissions::Kept ? umaskMode() : 0600;
+    const auto replacing = [&](mode_t mode) {
+      return mode_t(mode & (permissions == mv::files::Permissions::Confidential ? 0770 : 0777));
+    };
+    add(QStringLiteral("a free name"), QStringLiteral("new.out"), created);
+    // The user's own file, shared with a group: a replacement goes on sharing it.
+    if (const QString path = place("group.out"); makeFile(path, 0664)) {
+      const bool shared = ::geteuid() == 0 && ::chown(native(path).constData(), 0, kOtherGroup) == 0;
+      written(QStringLiteral("a plain file of the user's, mode 0664"), path, replacing(0664), std::nullopt,
+              shared ? std::optional<gid_t>(kOtherGroup) : std::nullopt);
+    }
+    makeSomeoneElsesFileForRoot(replacing(0644));
+    makeReadOnlyFile();
+    if (const QString path = place("pipe"); ::mkfifo(native(path).constData(), 0600) == 0)
+      refused(QStringLiteral("a named pipe"), path, QStringLiteral("named pipe"));
     else
-      skipped << QStringLiteral("link: not made");
-    if (QDir(folder_.path()).mkdir(QStringLiteral("folder"))) add("a folder", "folder", "it is a folder");
-    else skipped << QStringLiteral("folder: not made");
-    makeFile(QStringLiteral("plain.txt"));
-    add("a plain file", "plain.txt", QString());
-    // A name of 250 bytes, and one of 255 (the most a name may have) in three-byte characters.
-    add("a name of 250 bytes", QString(246, QLatin1Char('n')) + QStringLiteral(".pdf"), QString());
-    add("a name of 255 bytes, in CJK", QString(83, QChar(0x65E5)) + QStringLiteral("ab.pdf"), QString());
+      skip("pipe");
+    // A pipe someone reads: opened for writing, it would take the file's bytes away.
+    if (const QString path = place("read pipe"); ::mkfifo(native(path).constData(), 0600) == 0 &&
+                                                 (reader_ = ::open(native(path).constData(), O_RDONLY | O_NONBLOCK)) >= 0)
+      refused(QStringLiteral("a named pipe with a reader"), path, QStringLiteral("named pipe"));
+    else
+      skip("pipe with a reader");
+    // The null device's numbers: writing to it would lose the pages without a word.
+    if (const QString path = place("device"); ::mknod(native(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+      refused(QStringLiteral("a device node"), path, QStringLiteral("device"));
+    else
+      skip("device node");
+    if (const QString path = place("socket"); makeSocket(native(path)))
+      refused(QStringLiteral("a socket"), path, QStringLiteral("socket"));
+    else
+      skip("socket");
+    // A link to a plain file beside it: writing through it would replace that file.
+    if (const QString path = place("link"); makeFile(QFileInfo(path).dir().filePath("linked.txt"), 0600) &&
+                                            QFile::link(QStringLiteral("linked.txt"), path))
+      refused(QStringLiteral("a link"), path, QStringLiteral("symbolic link"));
+    else
+      skip("link");
+    if (const QString path = place("folder"); QDir().mkdir(path))
+      refused(QStringLiteral("a folder"), path, QStringLiteral("it is a folder"));
+    else
+      skip("folder");
+    if (fixedName_.isEmpty()) {
+      // Names of 248 to 255 bytes (the most a name may have), and one of 255 in three-byte characters:
+      // a temporary name a few bytes longer than the name cannot be made.
+      for (int bytes = 248; bytes <= 255; ++bytes)
+        add(QStringLiteral("a name of %1 bytes").arg(bytes), QString(bytes - 4, QLatin1Char('n')) + QStringLiteral(".out"),
+            created);
+      add(QStringLiteral("a name of 255 bytes, in CJK"), QString(83, QChar(0x65E5)) + QStringLiteral("ab.out"), created);
+    }
     makeStickyFolderWithSomeoneElsesFile();
+    makeReadOnlyFolder();
+    makeFullDisk(roomLeft);
   }
+  ~OutputNames() {
+    if (reader_ >= 0) ::close(reader_);
+    if (!fullDisk_.isEmpty()) unmountSmallVolume(fullDisk_);
+  }
+  OutputNames(const OutputNames&) = delete;
+  OutputNames& operator=(const OutputNames&) = delete;
 
   // What stands under the path (lstat): its type and inode, to tell it was left as it was.
   static std::optional<std::pair<mode_t, ino_t>> identity(const QString& path) {
@@ -71,9 +128,17 @@ class OutputNames {
     return std::make_pair(mode_t(st.st_mode & S_IFMT), st.st_ino);
   }
 
+  // The mode a new file gets from the umask.
+  static mode_t umaskMode() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+  }
+
   // Runs `write` for each case (as "nobody" where the case says) and checks what became of the
-  // name: a refused one left as it was and named in the one box `boxes` counts, with its reason; a
-  // plain file or a long name written as a plain file. No temporary file is left behind either way.
+  // name: a refused one left as it was and named in the one box `boxes` counts, with its reason; the
+  // others written as a plain file with the row's permissions. No temporary file is left behind
+  // either way.
   void check(const std::function<bool(const QString&)>& write, const std::function<int()>& boxes,
              const std::function<QString()>& lastBox) const {
     for (const QString& why : skipped) std::printf("[ row left out ] %s\n", qPrintable(why));
@@ -93,10 +158,16 @@ class OutputNames {
       if (c.refusal.isEmpty()) {
         EXPECT_TRUE(written);
         EXPECT_EQ(boxes() - boxesBefore, 0) << lastBox().toStdString();
-        const auto now = identity(c.path);
-        EXPECT_EQ(now ? now->first : 0, mode_t(S_IFREG));
         struct stat st {};
-        EXPECT_EQ(::lstat(QFile::encodeName(c.path).constData(), &st) == 0 ? st.st_mode & 0777 : 0, 0600u);
+        const bool there = ::lstat(QFile::encodeName(c.path).constData(), &st) == 0;
+        EXPECT_TRUE(there && S_ISREG(st.st_mode));
+        EXPECT_EQ(there ? st.st_mode & 07777 : 0, c.mode) << "mode " << std::oct << (st.st_mode & 07777);
+        if (c.owner) {
+          EXPECT_EQ(st.st_uid, *c.owner);
+        }
+        if (c.group) {
+          EXPECT_EQ(st.st_gid, *c.group);
+        }
         if (!before.contains(QFileInfo(c.path).fileName())) after.removeOne(QFileInfo(c.path).fileName());
         EXPECT_EQ(after, before);
       } else {
@@ -111,24 +182,63 @@ class OutputNames {
     }
   }
 
+  // The boxes a refusal raises, each once, among those of a writer that may show several.
+  int refusals() const {
+    int count = 0;
+    for (const Case& c : cases) count += c.refusal.isEmpty() ? 0 : 1;
+    return count;
+  }
+
   std::vector<Case> cases;
   QStringList skipped;
 
  private:
+  static constexpr gid_t kOtherGroup = FilesAsNobody::kNobody;
+
   // A folder's entries, hidden ones (a temporary file left behind) included.
   static QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   }
 
-  void makeFile(const QString& name) const {
-    QFile file(folder_.filePath(name));
-    if (file.open(QIODevice::WriteOnly)) file.write("old contents");
+  static QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+  static bool makeFile(const QString& path, mode_t mode) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("old contents") != 12) return false;
+    file.close();
+    return ::chmod(native(path).constData(), mode) == 0;
   }
 
-  QByteArray native(const QString& name) const { return QFile::encodeName(folder_.filePath(name)); }
+  void skip(const char* row) { skipped << QString::fromLatin1(row) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)); }
 
-  void add(const char* label, const QString& name, const QString& refusal, bool asNobody = false) {
-    cases.push_back({QString::fromLatin1(label), folder_.filePath(name), refusal, asNobody});
+  // A folder of the table's own (made ready by `prepare`): the table's folder itself, or, for a
+  // fixed name, a new one for each row.
+  QString newFolder(const QString& name, mode_t mode = 0700) {
+    const QString folder = folder_.filePath(name);
+    if (!QDir().mkdir(folder)) return QString();
+    ::chmod(native(folder).constData(), mode);
+    return folder;
+  }
+
+  // Where a row's entry goes: under the name in the table's folder, or under the fixed name in a
+  // folder of the row's own.
+  QString place(const QString& name, const QString& inFolder = QString()) {
+    if (fixedName_.isEmpty()) return QDir(inFolder.isEmpty() ? folder_.path() : inFolder).filePath(name);
+    QString folder = inFolder;
+    if (folder.isEmpty()) folder = newFolder(QStringLiteral("row %1").arg(++rows_), 0711);
+    if (prepare_) prepare_(folder);
+    return QDir(folder).filePath(fixedName_);
+  }
+
+  void add(const QString& label, const QString& name, mode_t mode) { written(label, place(name), mode); }
+
+  void written(const QString& label, const QString& path, mode_t mode, std::optional<uid_t> owner = std::nullopt,
+               std::optional<gid_t> group = std::nullopt) {
+    cases.push_back({label, path, QString(), false, mode, owner, group});
+  }
+
+  void refused(const QString& label, const QString& path, const QString& refusal, bool asNobody = false) {
+    cases.push_back({label, path, refusal, asNobody, 0, std::nullopt, std::nullopt});
   }
 
   static bool makeSocket(const QByteArray& path) {
@@ -146,35 +256,85 @@ class OutputNames {
     return bound;
   }
 
+  // Root saving over a user's file: the file stays that user's, with its group and mode.
+  void makeSomeoneElsesFileForRoot(mode_t mode) {
+    if (::geteuid() != 0) return skip("someone else's file written by root: the tests do not run as root");
+    const QString path = place("theirs.out");
+    if (!makeFile(path, 0644) || ::chown(native(path).constData(), FilesAsNobody::kNobody, kOtherGroup) != 0)
+      return skip("someone else's file written by root");
+    written(QStringLiteral("someone else's file, written by root"), path, mode, FilesAsNobody::kNobody, kOtherGroup);
+  }
+
+  // A file its owner made read-only, in a folder where the owner may make files: root passes by
+  // any mode, so as root the file is nobody's and nobody writes it.
+  void makeReadOnlyFile() {
+    const bool root = ::geteuid() == 0;
+    const QString folder = root ? newFolder(QStringLiteral("nobody's"), 0700) : QString();
+    if (root && (folder.isEmpty() || ::chown(native(folder).constData(), FilesAsNobody::kNobody, kOtherGroup) != 0))
+      return skip("nobody's folder");
+    const QString path = place("read-only.out", folder);
+    if (!makeFile(path, 0444) || (root && ::chown(native(path).constData(), FilesAsNobody::kNobody, kOtherGroup) != 0))
+      return skip("read-only file");
+    if (root && !fixedName_.isEmpty()) chownAll(folder);
+    refused(QStringLiteral("a read-only file"), path, QStringLiteral("read-only"), root);
+  }
+
+  // A folder nobody may write in; written as nobody when root.
+  void makeReadOnlyFolder() {
+    const bool root = ::geteuid() == 0;
+    const QString folder = newFolder(QStringLiteral("read-only folder"), 0700);
+    if (folder.isEmpty()) return skip("read-only folder");
+    const QString path = place("new.out", folder);
+    if (root) chownAll(folder);
+    if (::chmod(native(folder).constData(), 0555) != 0) return skip("read-only folder");
+    refused(QStringLiteral("a read-only folder"), path, QStringLiteral("no permission to write in its folder"), root);
+  }
+
+  // What `prepare` put into a folder becomes nobody's, as the folder.
+  static void chownAll(const QString& folder) {
+    ::chown(native(folder).constData(), FilesAsNobody::kNobody, kOtherGroup);
+    for (const QString& name : entries(folder))
+      ::lchown(native(QDir(folder).filePath(name)).constData(), FilesAsNobody::kNobody, kOtherGroup);
+  }
+
+  // A disk of its own, filled up but for the file to replace: nothing new fits on it.
+  void makeFullDisk(qint64 roomLeft) {
+    const QString folder = newFolder(QStringLiteral("full disk"));
+    if (folder.isEmpty() || !mountSmallVolume(folder, 4 * 1024 * 1024))
+      return skip("a full disk: no small file system of our own");
+    fullDisk_ = folder;
+    const QString path = place("full.out", folder);
+    if (!makeFile(path, 0600)) return skip("a full disk");
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return skip("a full disk");
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) > 0) {
+    }
+    filler.write(block.left(1));
+    filler.resize(std::max<qint64>(0, filler.size() - roomLeft));
+    refused(QStringLiteral("a full disk"), path, QStringLiteral("the disk is full"));
+  }
+
   // A folder everybody may write in, with the sticky bit (as /tmp), holding a file of a user other
   // than "nobody", who then writes: only root can give a file away.
   void makeStickyFolderWithSomeoneElsesFile() {
-    if (::geteuid() != 0) {
-      skipped << QStringLiteral("someone else's file in a sticky folder: the tests do not run as root");
-      return;
-    }
-    const QString shared = folder_.filePath(QStringLiteral("shared"));
-    const QString theirs = QDir(shared).filePath(QStringLiteral("theirs.pdf"));
+    if (::geteuid() != 0)
+      return skip("someone else's file in a sticky folder: the tests do not run as root");
+    const QString shared = newFolder(QStringLiteral("shared"));
+    const QString theirs = place("theirs.pdf", shared);
+    if (shared.isEmpty() || ::chmod(native(shared).constData(), 01777) != 0) return skip("sticky folder");
     constexpr unsigned kSomeoneElse = FilesAsNobody::kNobody - 1;
-    if (!QDir().mkdir(shared) || ::chmod(QFile::encodeName(shared).constData(), 01777) != 0) {
-      skipped << QStringLiteral("sticky folder: ") + QString::fromLocal8Bit(std::strerror(errno));
-      return;
-    }
-    QFile file(theirs);
-    if (!file.open(QIODevice::WriteOnly) || file.write("their own") != 9) {
-      skipped << QStringLiteral("someone else's file: ") + file.errorString();
-      return;
-    }
-    file.close();
     // Others may write in it: only the sticky bit keeps it from being replaced.
-    if (::chmod(QFile::encodeName(theirs).constData(), 0666) != 0 ||
-        ::chown(QFile::encodeName(theirs).constData(), kSomeoneElse, kSomeoneElse) != 0) {
-      skipped << QStringLiteral("someone else's file: ") + QString::fromLocal8Bit(std::strerror(errno));
-      return;
-    }
-    cases.push_back({QStringLiteral("someone else's file in a sticky folder"), theirs,
-                     QStringLiteral("belongs to another user"), true});
+    if (!makeFile(theirs, 0666) || ::chown(native(theirs).constData(), kSomeoneElse, kSomeoneElse) != 0)
+      return skip("someone else's file");
+    refused(QStringLiteral("someone else's file in a sticky folder"), theirs, QStringLiteral("belongs to another user"),
+            true);
   }
 
   QTemporaryDir folder_;
+  QString fixedName_;
+  std::function<void(const QString&)> prepare_;
+  int rows_ = 0;
+  int reader_ = -1;
+  QString fullDisk_;
 };

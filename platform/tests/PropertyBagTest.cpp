@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QPoint>
 #include <QTemporaryDir>
@@ -106,10 +108,13 @@ TEST(PropertyBagFile, FailedSaveLeavesTheOldFileAndFailedLoadTheOldBag) {
 }
 
 // Saved over a named pipe, a bag replaced the pipe with a file. Anything but a free name or a plain
-// file this user may replace raises error 75 naming the file and why, and is left as it is.
+// file this user may replace raises error 75 naming the file and why, and is left as it is; a
+// replaced file keeps its mode (a bag saved over a shared one was made 0600), a new one follows the
+// umask. The table's link is the user's own, which the next test follows.
 TEST(PropertyBagFile, SavesOnlyToAFreeNameOrAPlainFile) {
   const PropertyBag bag = sampleBag();
-  const OutputNames names;
+  OutputNames names;
+  std::erase_if(names.cases, [](const OutputNames::Case& c) { return c.label == QStringLiteral("a link"); });
   int errors = 0;
   QString lastError;
   names.check(
@@ -128,6 +133,50 @@ TEST(PropertyBagFile, SavesOnlyToAFreeNameOrAPlainFile) {
         return true;
       },
       [&] { return errors; }, [&] { return lastError; });
+}
+
+// A bag kept as a link of the user's own (to a settings folder elsewhere) was refused as a link:
+// it is written to the file the link names, which keeps its mode, and the link stays. A link of
+// someone else's is still refused and left as it is.
+TEST(PropertyBagFile, ALinkOfTheUsersOwnIsWrittenThroughAndSomeoneElsesIsRefused) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString target = folder.filePath("settings/real.bag");
+  ASSERT_TRUE(QDir(folder.path()).mkdir("settings"));
+  {
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+  const QString link = folder.filePath("form.bag");
+  ASSERT_TRUE(QFile::link("settings/real.bag", link));
+  const PropertyBag bag = sampleBag();
+  bag.SaveToFile(link);
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  PropertyBag read;
+  read.LoadFromFile(target);
+  EXPECT_EQ(read.names(), bag.names());
+  EXPECT_EQ(QFileInfo(target).permissions(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "someone else's link: the tests do not run as root";
+  ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), FilesAsNobody::kNobody, FilesAsNobody::kNobody), 0);
+  const QByteArray before = [&] {
+    QFile file(target);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+  try {
+    bag.SaveToFile(link);
+    ADD_FAILURE() << "written through someone else's link";
+  } catch (const MvError& e) {
+    EXPECT_EQ(e.Number(), 75);
+    EXPECT_TRUE(e.Description().contains("symbolic link")) << e.Description().toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  QFile file(target);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
 }
 
 TEST(PropertyBagFile, ReadsCrLfLinesAndBlankLines) {

@@ -1,12 +1,16 @@
 #include "kestavo/backup/BackupRestore.h"
 #include "kestavo/backup/DatabaseCopy.h"
 #include "kestavo/backup/Maintenance.h"
+#include "kestavo/backup/WorkPlan.h"
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/StorageErrors.h"
 #include "kestavo/data/UsersDb.h"
 #include <QLocale>
+#include <map>
+#include <optional>
 #include "kestavo/tests/support/KestavoFixture.h"
+#include "kestavo/tests/support/WriterTable.h"
 
 using namespace kestavo;
 
@@ -240,6 +244,76 @@ TEST_F(BackupRestore, ARestoreIntoAFolderWithoutProposalsCopiesTheDatabasesAndTh
   EXPECT_EQ(whyNotOurs(dataFile(DbKind::Appoint), DbKind::Appoint, true), std::nullopt);
   EXPECT_EQ(bytes(QDir(folders.dataFolder).filePath("picture.mdb")), "our own pictures");
   EXPECT_EQ(bytes(QDir(folders.dataFolder).filePath("Company.mdb")), "company");
+}
+
+// A folder standing under the backup's exportsl.mdb, the last file put in place: "The backup was not
+// completed" came after appoint, schedule and users.mdb were already replaced, with a staged copy
+// and a work plan left that made every later start fail. Every destination is looked at before
+// anything is copied: nothing is replaced, and nothing is left behind.
+TEST_F(BackupRestore, ABackupWhoseLastFileCannotBeReplacedReplacesNoneAndLeavesNothingBehind) {
+  ASSERT_TRUE(RunBackup(folders, target));
+  UsersDb(folders.programFolder).addConsultant("Bob");
+  const QString last = targetFile(DbKind::Exportsl);
+  ASSERT_EQ(allDatabases().last(), DbKind::Exportsl);
+  ASSERT_TRUE(QFile::remove(last) && QDir().mkdir(last));
+  std::map<DbKind, std::pair<std::optional<std::pair<mode_t, ino_t>>, QByteArray>> before;
+  for (DbKind kind : allDatabases()) before[kind] = {OutputNames::identity(targetFile(kind)), bytes(targetFile(kind))};
+  prompt.clear();
+  prompt.answer(mv::prYes);
+  EXPECT_FALSE(RunBackup(folders, target));
+  ASSERT_FALSE(messages().isEmpty());
+  EXPECT_TRUE(messages().last().contains(last)) << messages().join('\n').toStdString();
+  EXPECT_TRUE(messages().last().contains("it is a folder")) << messages().join('\n').toStdString();
+  EXPECT_FALSE(messages().contains("Backup Completed"));
+  for (DbKind kind : allDatabases()) {
+    SCOPED_TRACE(dbSpec(kind).fileName.toStdString());
+    EXPECT_EQ(OutputNames::identity(targetFile(kind)), before[kind].first);
+    EXPECT_EQ(bytes(targetFile(kind)), before[kind].second);
+  }
+  EXPECT_EQ(consultantsIn(target), QStringList{"Alice"});
+  EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
+  EXPECT_FALSE(durable::exists(QDir(folders.dataFolder).filePath(WorkPlan::fileName())));
+}
+
+// A link, a pipe, a device or a socket under a backup's or a restore's file was replaced and
+// "Backup Completed" or "Restore Completed" said, the copy taking the mode of what stood there (a
+// link gave 0777 customer data). Each row of the table is refused before anything is copied,
+// naming the file and why, or written as a plain file whose rights others never get.
+TEST_F(BackupRestore, ABackupAndARestoreWriteOnlyAFreeNameOrAPlainFileThatOthersCannotRead) {
+  const QString source = backupWith("Zed");
+  // Rows written as "nobody" reach the program's own folders as the office does.
+  openToEveryone(temp_.path());
+  {
+    SCOPED_TRACE("backup");
+    // An older backup beside each row's file, which a backup replaces.
+    OutputNames names(mv::files::Permissions::Confidential, "appoint.mdb", [](const QString& folder) {
+      for (DbKind kind : allDatabases())
+        if (kind != DbKind::Appoint) writeText(dbPath(folder, kind), "an older backup");
+      openToEveryone(folder);
+    });
+    expectDiskFullAsKestavoSaysIt(names);
+    checkKestavoWriter(names, [&](const QString& path) { return RunBackup(folders, QFileInfo(path).path()); },
+                       {"Backup Completed", "Do you wish to replace the existing backup files"});
+  }
+  SCOPED_TRACE("restore");
+  // The data folder of each row holds the other databases; the full disk leaves room for the work
+  // plan, not for the copy.
+  OutputNames names(
+      mv::files::Permissions::Confidential, "appoint.mdb",
+      [](const QString& folder) {
+        for (DbKind kind : allDatabases())
+          if (kind != DbKind::Appoint) ensureDatabase(folder, kind);
+        openToEveryone(folder);
+      },
+      8 * 1024);
+  expectDiskFullAsKestavoSaysIt(names);
+  checkKestavoWriter(
+      names,
+      [&](const QString& path) {
+        const AppFolders into{folders.programFolder, QFileInfo(path).path()};
+        return RunRestore(into, source);
+      },
+      {"Restore Completed", "Do you wish to replace the existing data files"});
 }
 
 TEST_F(BackupRestore, TheBackupCarriesTheConsultantsInUse) {

@@ -1,5 +1,7 @@
 #include "kestavo/backup/DatabaseCopy.h"
 #include "kestavo/backup/WorkPlan.h"
+#include "kestavo/data/DurableFile.h"
+#include "kestavo/data/StepError.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/tests/support/KestavoFixture.h"
 
@@ -19,7 +21,8 @@ TEST_F(WorkPlanTest, TheNextStartRemovesWhatAKillLeftAndNothingElse) {
   const QStringList ours = {"newappoint.mdb", "newappoint.mdb-journal", "appoint.mdb.restoring",
                             "schedule.mdb.restoring-journal", "repairexportsl.mdb", "exportsl.mdb.tmp-a1B2c3",
                             "appoint.mdb.bak.tmp-Zz9yX8", "appoint.mdb.2.bak.tmp-Xx8wV7", "picture.mdb.tmp-q1w2e3",
-                            "kestavo.work.tmp-abcdef", "schedule.recovery.tmp-Qw3rTy"};
+                            "kestavo.work.tmp-abcdef", "schedule.recovery.tmp-Qw3rTy", ".kestavo.work.a1b2c3",
+                            ".schedule.recovery.q1w2e3", ".customer.unsaved.z9y8x7"};
   for (const QString& name : ours) writeText(QDir(folders.dataFolder).filePath(name), "left over");
   writeText(QDir(folders.programFolder).filePath("users.mdb.restoring"), "left over");
   const QStringList others = {"notes.txt",         "newsletter.mdb",    "appoint.mdb.tmp-toolong",
@@ -66,6 +69,34 @@ TEST_F(WorkPlanTest, ASwapCutShortIsFinishedAndStagingCutShortIsUndone) {
     for (const ConsultantRow& row : UsersDb(folders.programFolder).consultants()) names << row.name;
     EXPECT_EQ(names, QStringList{c.swapped ? "New" : "Old"});
   }
+}
+
+// A folder put under the last target after the copies were staged: the targets before it were
+// replaced, so the set held files of two days. Every target is looked at before any is replaced;
+// none is, and the staged copies and the plan go.
+TEST_F(WorkPlanTest, ASwapWhoseLastTargetCannotBeReplacedReplacesNone) {
+  const QString made = makeFolder("made");
+  for (DbKind kind : allDatabases()) ensureDatabase(made, kind);
+  const QList<DbKind> kinds = {DbKind::Appoint, DbKind::Exportsl};
+  QList<StagedFile> files;
+  for (DbKind kind : kinds) files << StagedFile{stagedName(dataFile(kind), "restoring"), dataFile(kind)};
+  const QByteArray appoint = bytes(dataFile(DbKind::Appoint));
+  {
+    WorkPlan plan(folders);
+    plan.staging(files);
+    for (qsizetype i = 0; i < files.size(); ++i) ASSERT_TRUE(QFile::copy(dbPath(made, kinds[i]), files[i].staged));
+    ASSERT_TRUE(QFile::remove(dataFile(DbKind::Exportsl)) && QDir().mkdir(dataFile(DbKind::Exportsl)));
+    try {
+      plan.swap(false);
+      ADD_FAILURE() << "swapped";
+    } catch (const StepError& e) {
+      EXPECT_EQ(e.File(), dataFile(DbKind::Exportsl));
+      EXPECT_EQ(e.Reason(), "it is a folder");
+    }
+  }
+  EXPECT_EQ(bytes(dataFile(DbKind::Appoint)), appoint);
+  for (const StagedFile& f : files) EXPECT_FALSE(durable::exists(f.staged));
+  EXPECT_FALSE(durable::exists(QDir(folders.dataFolder).filePath(WorkPlan::fileName())));
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -479,6 +482,62 @@ TEST_F(StartUpTest, ASaveCutShortByACrashIsUndoneAndTheNextStartOpens) {
     prompt.answer(mv::prNo);
     next.mainWindow()->close();
   }
+}
+
+// A backup killed while it put its files in place, with a folder standing under its last file: the
+// next start's recovery failed on that folder, and so did every start after it. The start says what
+// to move away and goes on into the main window; the staged copy and the plan wait, and the start
+// after the folder was moved away finishes the backup.
+TEST_F(StartUpTest, ABackupCutShortThatCannotBeFinishedSaysWhatToMoveAwayAndTheStartGoesOn) {
+  {
+    StartUp first({"kestavo", folders.dataFolder});
+    first.run();
+    ASSERT_NE(first.mainWindow(), nullptr);
+    folders.programFolder = first.mainWindow()->folders().programFolder;
+    prompt.answer(mv::prNo);
+    first.mainWindow()->close();
+  }
+  const QString stick = makeFolder("stick");
+  QJsonArray files;
+  for (DbKind kind : allDatabases()) {
+    const QString target = dbPath(stick, kind);
+    const QString staged = target + ".copying";
+    ASSERT_TRUE(QFile::copy(kind == DbKind::Users ? programFile(kind) : dataFile(kind), staged));
+    files.append(QJsonObject{{"staged", staged}, {"target", target}});
+  }
+  const QString blocked = dbPath(stick, DbKind::Exportsl);
+  ASSERT_TRUE(QDir().mkdir(blocked));
+  const QString plan = QDir(folders.dataFolder).filePath("kestavo.work");
+  writeText(plan, QJsonDocument(QJsonObject{{"state", "swap"}, {"files", files}, {"keepBak", false}}).toJson());
+
+  prompt.clear();
+  {
+    StartUp next({"kestavo", folders.dataFolder});
+    next.run();
+    ASSERT_NE(next.mainWindow(), nullptr) << messages().join('\n').toStdString();
+    ASSERT_EQ(prompt.messageCount(), 1) << messages().join('\n').toStdString();
+    const QString text = prompt.lastMessage().text;
+    EXPECT_TRUE(text.contains(blocked)) << text.toStdString();
+    EXPECT_TRUE(text.contains("it is a folder")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Move what stands under that name away")) << text.toStdString();
+    prompt.answer(mv::prNo);
+    next.mainWindow()->close();
+  }
+  EXPECT_EQ(whyNotOurs(dbPath(stick, DbKind::Appoint), DbKind::Appoint, true), std::nullopt);
+  EXPECT_TRUE(durable::exists(blocked + ".copying"));
+  EXPECT_TRUE(durable::exists(plan));
+
+  ASSERT_TRUE(QDir().rmdir(blocked));
+  prompt.clear();
+  StartUp last({"kestavo", folders.dataFolder});
+  last.run();
+  ASSERT_NE(last.mainWindow(), nullptr);
+  EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
+  EXPECT_EQ(whyNotOurs(blocked, DbKind::Exportsl, true), std::nullopt);
+  EXPECT_FALSE(durable::exists(blocked + ".copying"));
+  EXPECT_FALSE(durable::exists(plan));
+  prompt.answer(mv::prNo);
+  last.mainWindow()->close();
 }
 
 TEST_F(StartUpTest, ALockNobodyHoldsDoesNotBlockTheStartAndALinkIsNeverWrittenThrough) {

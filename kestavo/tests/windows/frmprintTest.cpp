@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStyleOptionComboBox>
 #include <QTimer>
+#include <sys/stat.h>
 
 #include "kestavo/print/KestavoReports.h"
 #include "kestavo/print/ReportPreviewDialog.h"
@@ -215,6 +216,35 @@ TEST_F(Printing, APrinterThatCannotStartIsReported) {
   EXPECT_EQ(report.printed[0].outcome, ReportOutcome::Failed);
   EXPECT_EQ(prompt.lastMessage().text, "Sales Consultant Schedule could not be printed to Office Laser.");
   EXPECT_TRUE(d.isVisible());
+}
+
+// A PDF that could not be written was reported only as "Sales Consultant Schedule could not be
+// printed to <path>.". The box also says why, as the schedule control's own box does, and what
+// stands under the name is left as it is.
+TEST_F(Printing, APdfThatCannotBeWrittenIsReportedWithTheFileAndWhy) {
+  printer.reset();
+  const QString pipe = temp_.filePath("schedule.pdf");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString folder = makeFolder("schedule-folder.pdf");
+  const std::pair<QString, const char*> cases[] = {{pipe, "it is a named pipe"}, {folder, "it is a folder"}};
+  for (const auto& [path, why] : cases) {
+    SCOPED_TRACE(path.toStdString());
+    prompt.clear();
+    report.printed.clear();
+    frmprint& d = openDialog();
+    report.saveAs(path);
+    QTest::mouseClick(d.vbtprint(frmprint::btAll), Qt::LeftButton);
+    ASSERT_EQ(report.printed.size(), 1u);
+    EXPECT_EQ(report.printed[0].outcome, ReportOutcome::Failed);
+    const QString text = prompt.lastMessage().text;
+    EXPECT_TRUE(text.startsWith("Sales Consultant Schedule could not be printed to " + path + ".\r\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String(why))) << text.toStdString();
+    EXPECT_TRUE(QFileInfo(path).isDir() == (path == folder));
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(Printing, TheSheetShowsTheFormWhereTheReportPutsIt) {

@@ -129,7 +129,7 @@ bool ScheduleFile::ExportXML(CXMLParameters& options) {
     if (options.FileName().isEmpty())
       options.setXMLString(doc.XML());
     else
-      doc.Save(options.FileName());
+      doc.Save(options.FileName(), options.Overwrite());
     return true;
   });
   busy.restore();

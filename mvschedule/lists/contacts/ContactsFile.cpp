@@ -79,7 +79,7 @@ bool Contacts::ExportXML(CXMLContactParameters& parameters) {
     root.setName(QStringLiteral("MvContact"));
     root.Attributes().Add(QStringLiteral("version"), Globals::GetVersionNumber());
     s.contacts->SaveToFile(root.Children().Add(QString()), parameters);
-    if (!fileName.isEmpty()) doc.Save(fileName);
+    if (!fileName.isEmpty()) doc.Save(fileName, parameters.Overwrite(), mv::files::Permissions::KeptOrPrivate);
     else parameters.setXMLString(doc.XML());
     result = true;
   });

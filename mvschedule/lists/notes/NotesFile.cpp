@@ -41,7 +41,7 @@ bool Notes::ExportXML(CXMLNoteParameters& oXMLParameters) {
     if (fileName.isEmpty())
       oXMLParameters.setXMLString(doc.XML());
     else
-      doc.Save(fileName);
+      doc.Save(fileName, oXMLParameters.Overwrite(), mv::files::Permissions::KeptOrPrivate);
     return true;
   });
   busy.restore();

@@ -61,7 +61,7 @@ bool TaskFile::ExportXML(CXMLTaskParameters& options) {
     if (options.FileName().isEmpty())
       options.setXMLString(doc.XML());
     else
-      doc.Save(options.FileName());
+      doc.Save(options.FileName(), options.Overwrite(), mv::files::Permissions::KeptOrPrivate);
     return true;
   });
   busy.restore();

@@ -47,7 +47,7 @@ TEST_F(ListFileTargetsTest, ExportsWriteOnlyAFreeNameOrAPlainFile) {
   };
   for (const Writer& writer : writers) {
     SCOPED_TRACE(writer.label);
-    const OutputNames names;
+    const OutputNames names(mv::files::Permissions::KeptOrPrivate);
     names.check(
         [&](const QString& path) {
           const bool written = writer.exportTo(path);

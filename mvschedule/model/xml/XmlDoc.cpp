@@ -429,10 +429,11 @@ void XmlDoc::Clear() {
   root_ = doc_->append_child(pugi::node_element);
 }
 
-void XmlDoc::Save(const QString& fileName) const {
+void XmlDoc::Save(const QString& fileName, bool replaceFile, mv::files::Permissions permissions) const {
   const QByteArray bytes = serialize();
-  mv::files::Folder::holding(fileName).save(mv::files::Folder::nameOf(fileName), true,
-                                            [&](QIODevice& out) { return out.write(bytes) == bytes.size(); });
+  mv::files::Folder::holding(fileName).save(
+      mv::files::Folder::nameOf(fileName), replaceFile, [&](QIODevice& out) { return out.write(bytes) == bytes.size(); },
+      permissions);
 }
 
 QByteArray XmlDoc::readFile(const QString& fileName) {

@@ -10,6 +10,7 @@
 #include "mvschedule/model/xml/XmlCommentList.h"
 #include "mvschedule/model/xml/XmlElement.h"
 #include "mvschedule/model/xml/XmlList.h"
+#include "platform/ReplaceFile.h"
 
 namespace mv::xml {
 class Utf8Input;
@@ -67,10 +68,13 @@ class XmlDoc {
   QString XML() const;
   // Empties the document: back to an unnamed root element alone.
   void Clear();
-  // Writes XML() to the file in UTF-8, private (0600) and replacing it atomically: on any failure
-  // (mv::MvError naming the file and why) the old file stays as it was. A name that is no plain
-  // file (a link, a pipe, a device) is refused and left as it is.
-  void Save(const QString& fileName) const;
+  // Writes XML() to the file in UTF-8, replacing it atomically: on any failure (mv::MvError naming
+  // the file and why) the old file stays as it was. A name that is no plain file (a link, a pipe, a
+  // device) or a read-only file is refused and left as it is; without `replaceFile` any file there,
+  // also one that appears while the document is written, stays. A replaced file keeps its mode, a
+  // new one gets what `permissions` says.
+  void Save(const QString& fileName, bool replaceFile = true,
+            mv::files::Permissions permissions = mv::files::Permissions::Kept) const;
   // Replaces the whole tree with the document read from the file, or from xmlText when fileName
   // is empty. Throws mv::MvError when the file cannot be opened (number 53) or the input is no
   // readable XML or is refused (see above).

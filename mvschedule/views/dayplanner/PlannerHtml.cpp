@@ -88,12 +88,13 @@ bool ScheduleList::ExportHTML(const CHTMLParameters& parameters, qint32 textDisp
       const QString page = dayPage(textDisplay, v > 0 ? CHTMLExport::GetFileNameFromDate(first + v - 1) : QString(),
                                    v < days ? CHTMLExport::GetFileNameFromDate(first + v + 1) : QString());
       folder.save(CHTMLExport::GetFileNameFromDate(DisplayDate()), replace,
-                  [&](QIODevice& out) { return out.write(page.toUtf8()) >= 0; });
+                  [&](QIODevice& out) { return out.write(page.toUtf8()) >= 0; }, mv::files::Permissions::KeptOrPrivate);
     }
     for (int i = 0; i < 5; ++i) {
       const QImage image = GetHTMLImage(i);
       folder.save(QString::fromLatin1(kPictureNames[i]), replace,
-                  [&](QIODevice& out) { return QImageWriter(&out, "bmp").write(image); });
+                  [&](QIODevice& out) { return QImageWriter(&out, "bmp").write(image); },
+                  mv::files::Permissions::KeptOrPrivate);
     }
     emit events.HTMLDone();
     return true;

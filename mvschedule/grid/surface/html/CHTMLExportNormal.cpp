@@ -88,9 +88,9 @@ bool CHTMLExportNormal::Build(const CHTMLParameters& parameters) {
                                     ? QStringList{"top.htm", "main.htm", "bottom.htm", "index.htm", "madewith.bmp",
                                                   "details.htm"}
                                     : QStringList{"main.htm"};
-      // Every file is replaced atomically; something that is no file (a folder) cannot be.
-      for (const QString& name : names)
-        if (folder->state(name) == Target::NotAFile) return false;
+      // Every file is replaced atomically; something that is no plain file (a pipe, a folder) is
+      // refused, named with the reason, before anything is written.
+      for (const QString& name : names) folder->checkWritable(name, true);
       if (parameters.Overwrite()) {
         mv::reportErrors(kModule, "GenerateFramePage",
                          [&] { saveText(*folder, QStringLiteral("index.htm"), GenerateFramePage()); });
@@ -107,12 +107,13 @@ bool CHTMLExportNormal::Build(const CHTMLParameters& parameters) {
     } else {
       folder.emplace(Folder::holding(parameters.FileName()));
       mainName = Folder::nameOf(parameters.FileName());
-      const Target target = folder->state(mainName);
-      if (target == Target::NotAFile || (target == Target::File && !parameters.Overwrite())) return false;
+      // A file without Overwrite is kept without a word, as the saved schedule keeps it.
+      if (folder->state(mainName) == Target::File && !parameters.Overwrite()) return false;
+      folder->checkWritable(mainName, true);
     }
 
     mv::BusyPointer busy;
-    folder->save(mainName, true, [&](QIODevice& file) {
+    folder->save(mainName, frames || parameters.Overwrite(), [&](QIODevice& file) {
       const auto put = [&](const QString& text) { file.write(text.toUtf8()); };
       emit owner_.HTMLStart();
 

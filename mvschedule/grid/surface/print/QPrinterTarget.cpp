@@ -1,11 +1,9 @@
 #include "mvschedule/grid/surface/print/QPrinterTarget.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -20,23 +18,18 @@
 
 namespace {
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
 // Why Qt could not write the file: most often the disk is full.
-QString whyNotWritten(const QString& path) {
+QString whyNotWritten(int fd) {
   struct statvfs disk {};
-  if (::statvfs(native(path).constData(), &disk) == 0 && disk.f_bavail == 0) return mv::files::reasonFor(ENOSPC);
+  if (::fstatvfs(fd, &disk) == 0 && disk.f_bavail == 0) return mv::files::reasonFor(ENOSPC);
   return QStringLiteral("the file was not written whole");
 }
 
 // Why the PDF Qt wrote is not whole, or nothing when it is: written out to the disk, ending in its
 // trailer, with the cross-reference table (or stream) where the trailer says. Qt does not report a
 // write that failed at the end of the document (a full disk), and such a file is cut short or
-// shifted.
-QString whyNotWhole(const QString& path) {
-  const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return mv::files::reasonFor(errno);
-  const auto closing = qScopeGuard([fd] { ::close(fd); });
+// shifted. Read through the temporary file's own descriptor: its name may lead elsewhere by now.
+QString whyNotWhole(int fd) {
   if (::fsync(fd) != 0) return mv::files::reasonFor(errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0) return mv::files::reasonFor(errno);
@@ -53,7 +46,7 @@ QString whyNotWhole(const QString& path) {
     static const QRegularExpression start(QStringLiteral("^(xref|\\d+\\s+\\d+\\s+obj)"));
     whole = read > 0 && start.match(QString::fromLatin1(head.left(int(read)))).hasMatch();
   }
-  return whole ? QString() : whyNotWritten(path);
+  return whole ? QString() : whyNotWritten(fd);
 }
 
 }  // namespace
@@ -75,7 +68,7 @@ QPrinterTarget::QPrinterTarget(std::unique_ptr<QPrinter> printer, QString pdfFil
     : owned_(std::move(printer)), printer_(owned_.get()), pdfFile_(std::move(pdfFile)) {}
 
 QPrinterTarget::~QPrinterTarget() {
-  if (painting() || !pdfTemp_.isEmpty()) abort();
+  if (painting() || pdfTemp_) abort();
 }
 
 void QPrinterTarget::applySettings(const CPrinterParameter& settings) { configurePrinter(*printer_, settings); }
@@ -105,7 +98,7 @@ bool QPrinterTarget::makeTemporary() {
     folder_ = std::make_unique<mv::files::Folder>(mv::files::Folder::holding(pdfFile_));
     const QString name = mv::files::Folder::nameOf(pdfFile_);
     folder_->checkWritable(name, true);
-    pdfTemp_ = folder_->makeTemporary(name);
+    pdfTemp_.emplace(folder_->temporary(name));
   } catch (const mv::MvError& e) {
     folder_.reset();
     failure_ = e.Description();
@@ -114,13 +107,7 @@ bool QPrinterTarget::makeTemporary() {
   return true;
 }
 
-QString QPrinterTarget::temporaryPath() const { return folder_->filePath(pdfTemp_); }
-
-void QPrinterTarget::dropTemporary() {
-  if (pdfTemp_.isEmpty()) return;
-  folder_->removeTemporary(pdfTemp_);
-  pdfTemp_.clear();
-}
+void QPrinterTarget::dropTemporary() { pdfTemp_.reset(); }
 
 bool QPrinterTarget::begin(const CPrinterParameter& settings) {
   failure_.clear();
@@ -129,7 +116,9 @@ bool QPrinterTarget::begin(const CPrinterParameter& settings) {
   if (!pdfFile_.isEmpty()) {
     dropTemporary();
     if (!makeTemporary()) return false;
-    printer_->setOutputFileName(temporaryPath());
+    // Qt opens the file by a path: the descriptor's own, so the pages reach the file made here
+    // even when its folder is swapped for a link meanwhile.
+    printer_->setOutputFileName(pdfTemp_->descriptorPath());
   }
   if (!beginPainting(printer_, printer_->resolution(), printableTwips())) {
     dropTemporary();
@@ -148,7 +137,7 @@ bool QPrinterTarget::newPage() {
     });
     pendingOrientation_ = 0;
   }
-  if (!printer_->newPage()) return pdfTemp_.isEmpty() ? false : fail(whyNotWritten(temporaryPath()));
+  if (!printer_->newPage()) return pdfTemp_ ? fail(whyNotWritten(pdfTemp_->descriptor())) : false;
   setPageTwips(printableTwips());
   preparePage();
   return true;
@@ -158,16 +147,15 @@ bool QPrinterTarget::end() {
   const bool ended = endPainting() && printer_->printerState() != QPrinter::Error;
   if (pdfFile_.isEmpty()) return ended;
   const auto removeTemporary = qScopeGuard([this] { dropTemporary(); });
-  if (pdfTemp_.isEmpty()) return false;
-  if (!ended) return fail(whyNotWritten(temporaryPath()));
-  if (const QString why = whyNotWhole(temporaryPath()); !why.isEmpty()) return fail(why);
+  if (!pdfTemp_) return false;
+  if (!ended) return fail(whyNotWritten(pdfTemp_->descriptor()));
+  if (const QString why = whyNotWhole(pdfTemp_->descriptor()); !why.isEmpty()) return fail(why);
   try {
-    folder_->replaceWith(pdfTemp_, mv::files::Folder::nameOf(pdfFile_), true);
+    folder_->replaceWith(*pdfTemp_, mv::files::Folder::nameOf(pdfFile_), true, mv::files::Permissions::KeptOrPrivate);
   } catch (const mv::MvError& e) {
     failure_ = e.Description();
     return false;
   }
-  pdfTemp_.clear();
   return true;
 }
 

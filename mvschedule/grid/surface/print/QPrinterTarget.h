@@ -2,19 +2,19 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "mvschedule/grid/surface/print/PainterPrintTarget.h"
+#include "platform/ReplaceFile.h"
 
 class QPrinter;
 class QPrinterInfo;
-namespace mv::files {
-class Folder;
-}
 
 // Pages printed through a QPrinter: an installed printer, a PDF file, or a printer someone else
-// owns (a print preview's). A PDF is written to a private temporary file (mode 0600) beside the
-// wanted one and renamed over it only when the document ends well and was written whole, so an
-// abort or a failure leaves the old file as it was and no half-written one. A file that cannot be
+// owns (a print preview's). A PDF is written to a private temporary file beside the wanted one,
+// through its descriptor, and renamed over it only when the document ends well and was written
+// whole, so an abort or a failure leaves the old file as it was and no half-written one. A new PDF
+// is its owner's only (0600); one that replaces a file keeps that file's mode. A file that cannot be
 // written (no folder, a name that is no plain file or belongs to someone this user may not replace)
 // is refused by begin, before any page is drawn; failure() then names it and says why.
 class QPrinterTarget : public PainterPrintTarget {
@@ -39,7 +39,6 @@ class QPrinterTarget : public PainterPrintTarget {
   QSize printableTwips() const;
   // Makes the temporary file beside the PDF; false (with the failure) when the PDF cannot be written.
   bool makeTemporary();
-  QString temporaryPath() const;
   void dropTemporary();
   bool fail(const QString& why);
 
@@ -47,7 +46,7 @@ class QPrinterTarget : public PainterPrintTarget {
   QPrinter* printer_;
   QString pdfFile_;
   std::unique_ptr<mv::files::Folder> folder_;  // the PDF's folder while a document is open
-  QString pdfTemp_;  // the bare name of the temporary file while a PDF document is open
+  std::optional<mv::files::Temporary> pdfTemp_;  // the PDF being written while a document is open
   QString failure_;
   qint32 pendingOrientation_ = 0;
 };

@@ -85,9 +85,12 @@ TEST_F(TaskFileTest, ExportWritesColumnsOnlyWhenAsked) {
   EXPECT_EQ(other.Columns()->Item(1)->Width(), 80);
 }
 
-TEST_F(TaskFileTest, ExportToAnExistingFileNeedsOverwriteAndReplacesItPrivately) {
+// A replaced export keeps the mode its owner gave the file (it was made 0600, so a colleague who
+// read it could no longer).
+TEST_F(TaskFileTest, ExportToAnExistingFileNeedsOverwriteAndReplacesItKeepingItsMode) {
   const QString path = outsideFolder() + "/tasks.xml";
   write(path, "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
   CXMLTaskParameters options;
   options.setFileName(path);
   EXPECT_FALSE(list->ExportXML(options));
@@ -98,7 +101,7 @@ TEST_F(TaskFileTest, ExportToAnExistingFileNeedsOverwriteAndReplacesItPrivately)
   EXPECT_TRUE(contentOf(path).contains("<MvTask"));
   struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST_F(TaskFileTest, ExportNeverWritesThroughALink) {

@@ -13,6 +13,7 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "platform/ControlFactory.h"
+#include "platform/testing/OutputNames.h"
 
 namespace {
 
@@ -443,6 +444,39 @@ TEST_F(HtmlExportTest, PlantedLinksNeverLeadTheExportOutOfItsFolder) {
     // Refusing to write a link says why.
     EXPECT_EQ(boxes() - boxesBefore, 1);
   }
+}
+
+// A pipe, a device node or a folder under the single page's name, or under a page of a frame set,
+// made the export return False without a word. Every row of the output table is refused naming the
+// file and why, and left as it is, or written with the mode the table says; the frame set's other
+// pages stand beside its row's file, so only that one is new. Only a full disk is found out while
+// the page is written; every other refusal comes before any event. A frame set's pages each say
+// so on a full disk, so that row is the single page's.
+TEST_F(HtmlExportTest, AnExportRefusesWhatIsNoPlainFileNamingTheFileAndWhy) {
+  addItems();
+  const auto exported = [&](const QString& fileName, bool frames) {
+    HtmlEventLog log(*control);
+    auto p = parameters(fileName, frames, true);
+    const bool written = control->ExportHTML(*p);
+    if (!fileName.contains(QStringLiteral("full disk"))) {
+      EXPECT_EQ(log.events.isEmpty(), !written);
+    }
+    return written;
+  };
+  {
+    SCOPED_TRACE("single page");
+    const OutputNames names;
+    names.check([&](const QString& path) { return exported(path, false); }, [&] { return boxes(); },
+                [&] { return prompt_.lastMessage().text; });
+  }
+  SCOPED_TRACE("frame set");
+  const QStringList others{"bottom.htm", "details.htm", "index.htm", "madewith.bmp", "main.htm"};
+  OutputNames names(mv::files::Permissions::Kept, QStringLiteral("top.htm"), [&](const QString& folder) {
+    for (const QString& name : others) writeText(QDir(folder).filePath(name), "old");
+  });
+  std::erase_if(names.cases, [](const OutputNames::Case& c) { return c.label == QStringLiteral("a full disk"); });
+  names.check([&](const QString& path) { return exported(QFileInfo(path).path(), true); }, [&] { return boxes(); },
+              [&] { return prompt_.lastMessage().text; });
 }
 
 TEST_F(HtmlExportTest, PagesDeclareTheirEncodingAndDetailsBreakLines) {

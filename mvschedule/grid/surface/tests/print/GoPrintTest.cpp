@@ -26,6 +26,7 @@
 #include "platform/testing/FilesAsNobody.h"
 #include "platform/testing/FullDisk.h"
 #include "platform/testing/OutputNames.h"
+#include "platform/testing/WriterHook.h"
 
 namespace {
 
@@ -496,7 +497,7 @@ TEST_F(GoPrintPdf, OnlyAFreeNameOrAPlainFileThisUserMayReplaceIsPrintedTo) {
   int drawn = 0;
   QObject::connect(control.get(), &Schedule::PrintProgess, [&](qint32, bool&) { ++drawn; });
   CPrinterParameter parameters;
-  const OutputNames names;
+  const OutputNames names(mv::files::Permissions::KeptOrPrivate);
   names.check(
       [&](const QString& path) {
         drawn = 0;
@@ -504,12 +505,50 @@ TEST_F(GoPrintPdf, OnlyAFreeNameOrAPlainFileThisUserMayReplaceIsPrintedTo) {
         const bool printed = control->GoPrint(on(2002, 3, 4), on(2002, 3, 10), at(8, 0), at(18, 0), &parameters);
         if (printed) {
           EXPECT_GE(pdfPageCount(path), 1);
-        } else {
+        } else if (!path.contains(QStringLiteral("full disk"))) {
+          // Only a full disk is found out while the pages are written.
           EXPECT_EQ(drawn, 0);
         }
         return printed;
       },
       [&] { return boxes(); }, [&] { return prompt_.lastMessage().text; });
+}
+
+// The PDF's folder swapped for a link once the temporary file was made in it: the temporary file
+// was opened again by its path, so the pages went into the link's target while an empty file took
+// the name, and the job said True. The pages go into the file made, the job is not reported as
+// printed while the path does not lead to it, and nothing reaches the link's target or is left
+// behind.
+TEST_F(GoPrintPdf, AFolderSwappedForALinkWhileThePdfIsWrittenGetsNothingThroughItAndNoSuccess) {
+  control->ScheduleItems()->Add(QString(), day(2002, 3, 5), "Room1", 9.0 / 24, 90, "Site visit");
+  QTemporaryDir base;
+  ASSERT_TRUE(base.isValid());
+  const QString folder = base.filePath(QStringLiteral("prints"));
+  const QString moved = base.filePath(QStringLiteral("moved"));
+  const QString elsewhere = base.filePath(QStringLiteral("elsewhere"));
+  ASSERT_TRUE(QDir().mkdir(folder) && QDir().mkdir(elsewhere));
+  const QString path = QDir(folder).filePath(QStringLiteral("week.pdf"));
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old file");
+  }
+  bool swapped = false;
+  const WriterHook hook(mv::files::Folder::Step::TemporaryMade,
+                        [&] { swapped = QDir().rename(folder, moved) && QFile::link(elsewhere, folder); });
+  CPrinterParameter parameters;
+  parameters.setOutputFileName(path);
+  EXPECT_FALSE(control->GoPrint(on(2002, 3, 4), on(2002, 3, 10), at(8, 0), at(18, 0), &parameters));
+  ASSERT_TRUE(swapped);
+  ASSERT_EQ(boxes(), 1);
+  EXPECT_TRUE(prompt_.lastMessage().text.contains(path)) << prompt_.lastMessage().text.toStdString();
+  EXPECT_TRUE(prompt_.lastMessage().text.contains(QStringLiteral("its folder was moved or replaced")))
+      << prompt_.lastMessage().text.toStdString();
+  EXPECT_EQ(filesIn(elsewhere), QStringList());
+  EXPECT_EQ(filesIn(moved), QStringList{"week.pdf"});
+  QFile old(QDir(moved).filePath(QStringLiteral("week.pdf")));
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), "the old file");
 }
 
 // A disk that fills up while the PDF is written: Qt's PDF writer did not say so at the end of the

@@ -27,6 +27,19 @@ namespace {
 
 using Driver = dialogtest::WhenModal<frmContactProperties>;
 
+// Writes the control's contacts to `path` and reads them into `other`: its first contact, or none
+// when the file could not be written or read.
+std::shared_ptr<CContactEl> readBack(Contacts& control, Contacts& other, const QString& path) {
+  CXMLContactParameters out;
+  out.setFileName(path);
+  out.setOverwrite(true);
+  if (!control.ExportXML(out)) return nullptr;
+  CXMLContactParameters in;
+  in.setFileName(path);
+  if (!other.ImportXML(&in)) return nullptr;
+  return other.ContactsCollection()->Item(1);
+}
+
 TEST(ContactLinksTest, OnlyWebPagesAndMailAddressesBecomeLinks) {
   struct Case {
     const char* text;
@@ -419,15 +432,8 @@ TEST_F(ContactDialogTest, NotesLeftAloneAreSavedAsTheyWere) {
       EXPECT_TRUE(a->Notes() == stored) << a->Notes().toUtf8().toPercentEncoding().toStdString();
       EXPECT_TRUE(a->Address() == stored);
 
-      CXMLContactParameters out;
-      out.setFileName(dir.filePath("notes.xml"));
-      out.setOverwrite(true);
-      ASSERT_TRUE(control.ExportXML(out));
       Contacts other;
-      CXMLContactParameters in;
-      in.setFileName(out.FileName());
-      ASSERT_TRUE(other.ImportXML(&in));
-      const auto back = other.ContactsCollection()->Item(1);
+      const auto back = readBack(control, other, dir.filePath("notes.xml"));
       ASSERT_NE(back, nullptr);
       EXPECT_EQ(back->Company(), "Acme");
       EXPECT_TRUE(back->Notes() == stored) << back->Notes().toUtf8().toPercentEncoding().toStdString();
@@ -480,15 +486,8 @@ TEST_F(ContactDialogTest, EveryBirthdayAndAnniversaryComesBackThroughAFile) {
     EXPECT_TRUE(control.EditItem(1));
     EXPECT_EQ(shownDates(a), QList<QDate>({date, date}));
 
-    CXMLContactParameters out;
-    out.setFileName(dir.filePath("dates.xml"));
-    out.setOverwrite(true);
-    ASSERT_TRUE(control.ExportXML(out));
     Contacts other;
-    CXMLContactParameters in;
-    in.setFileName(out.FileName());
-    ASSERT_TRUE(other.ImportXML(&in));
-    const auto back = other.ContactsCollection()->Item(1);
+    const auto back = readBack(control, other, dir.filePath("dates.xml"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(shownDates(back), QList<QDate>({date, date}));
   }

@@ -468,8 +468,9 @@ MonthLayout::Input ScheduleMonth::layoutInput(const QSize& size) const {
 void ScheduleMonth::relayout() {
   // The surface keeps the page size while the pages are drawn; the end of printing lays out again.
   if (inLayout_ || printing_) return;
+  // What was typed reaches its item before the cells move under the box.
+  saveDisplayText();
   inLayout_ = true;
-  txtBox_->hide();
   QFont bold = font_;
   bold.setBold(true);
   const int band = std::max(QFontMetrics(bold).height() + 6, 20);

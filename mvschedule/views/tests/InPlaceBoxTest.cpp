@@ -277,21 +277,50 @@ TEST_P(InPlaceBoxInView, NeverCutsATextAndStoresAnUntouchedOneAsItWas) {
   }
 }
 
-// ---- The control goes with the box open ----
+// ---- The host acts while a box is open ----
 
-// The day planner dropped an open box when its control was destroyed: the typed text was lost and
-// no AfterEditText raised. Every view stores it first, as on any other leaving.
-TEST_P(InPlaceBoxInView, StoresTheTypedTextWhenTheControlIsDestroyedWithTheBoxOpen) {
-  show(GetParam());
+// What the host does with the control while the box over B holds typed text.
+struct HostAct {
+  const char* name;
+  std::function<void(std::unique_ptr<Schedule>&)> act;
+  friend void PrintTo(const HostAct& h, std::ostream* os) { *os << h.name; }
+};
+const HostAct kHostActs[] = {
+    {"DestroysTheControl", [](std::unique_ptr<Schedule>& c) { c.reset(); }},
+    {"ResizesIt", [](std::unique_ptr<Schedule>& c) { c->resize(700, 500); }},
+    {"SwitchesTheView", [](std::unique_ptr<Schedule>& c) { c->setViewMode(vmcNormalDayLeftTimeTop); }},
+    {"SelectsAnotherItem", [](std::unique_ptr<Schedule>& c) { c->setSelectedItem(c->ScheduleItems()->Item(ItemKey(3))); }},
+};
+
+class HostActs : public InPlaceBox, public testing::WithParamInterface<std::tuple<View, HostAct>> {};
+
+// The day planner dropped an open box when its control was destroyed or resized, the month view
+// when it was resized: the typed text was lost and no AfterEditText raised. Every view stores it
+// first.
+TEST_P(HostActs, TheTypedTextIsStoredWhenTheHostActsWithTheBoxOpen) {
+  const auto& [view, host] = GetParam();
+  show(view);
   const std::shared_ptr<CScheduleEl> b = item(2);
   open(b);
   ASSERT_TRUE(box()->isVisible());
   type(QStringLiteral("typed"), true);
   log.clear();
-  control.reset();
+  host.act(control);
+  QApplication::processEvents();
+  if (control) {
+    EXPECT_FALSE(box()->isVisible());
+  }
   EXPECT_EQ(b->DisplayText(), QStringLiteral("typed"));
   EXPECT_EQ(log.filter(QStringLiteral("EditText")).join(u','), QStringLiteral("AfterEditText 2 typed"));
 }
+
+std::string hostActName(const testing::TestParamInfo<HostActs::ParamType>& info) {
+  const auto& [view, host] = info.param;
+  return std::string(view.name) + host.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, HostActs, testing::Combine(testing::ValuesIn(kViews), testing::ValuesIn(kHostActs)),
+                         hostActName);
 
 INSTANTIATE_TEST_SUITE_P(Views, InPlaceBoxInView, testing::ValuesIn(kViews), viewName);
 

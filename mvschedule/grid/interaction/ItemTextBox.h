@@ -6,6 +6,8 @@
 
 class CScheduleCol;
 class CScheduleEl;
+class QLineEdit;
+class QPlainTextEdit;
 
 // The text of an appointment a box edits.
 enum class ItemText { DisplayText, Subject, Notes };
@@ -69,7 +71,5 @@ class ItemTextBox {
   ItemText text_ = ItemText::DisplayText;
 };
 
-class QLineEdit;
-class QPlainTextEdit;
 extern template class ItemTextBox<QLineEdit>;
 extern template class ItemTextBox<QPlainTextEdit>;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <ostream>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/Schedule.h"

@@ -28,19 +28,29 @@ constexpr qint32 kActivityIconRoom = 18;
 
 }  // namespace
 
-InPlaceEditor::InPlaceEditor(ScheduleContext& context) : d_(context) {}
+InPlaceEditor::InPlaceEditor(ScheduleContext& context)
+    : d_(context),
+      text_({.items = [this] { return d_.items.get(); },
+             .selected = [this] { return d_.state.selection.SelectedItem.lock(); },
+             .before = [this](qint32 index, bool& cancel) { d_.events.raise<&Schedule::BeforeEditText>(index, cancel); },
+             .after =
+                 [this](qint32 index, QString& text, bool& cancel) {
+                   d_.events.raise<&Schedule::AfterEditText>(index, text, cancel);
+                 },
+             .closed = {}}) {}
 
 void InPlaceEditor::attach() {
   if (d_.inPlaceEdit) QObject::connect(d_.inPlaceEdit, &mv::ClockTimer::timeout, &d_.q, [this] { onTimer(); });
+  text_.setBox(d_.txtBox);
   if (!d_.txtBox) return;
   d_.txtBox->installEventFilter(this);
   d_.txtBox->viewport()->installEventFilter(this);
 }
 
 // Shown by us, also while the surface under it is hidden by a view switch or a print.
-bool InPlaceEditor::isOpen() const { return d_.txtBox && !d_.txtBox->isHidden(); }
+bool InPlaceEditor::isOpen() const { return text_.isOpen(); }
 
-std::shared_ptr<CScheduleEl> InPlaceEditor::item() const { return d_.state.inPlaceEdit.Item.lock(); }
+std::shared_ptr<CScheduleEl> InPlaceEditor::item() const { return text_.item(); }
 
 bool InPlaceEditor::eventFilter(QObject* watched, QEvent* event) {
   if (!d_.txtBox) return false;
@@ -87,14 +97,10 @@ bool InPlaceEditor::place(CScheduleEl& item) {
   return true;
 }
 
-bool InPlaceEditor::editable(const CScheduleEl& item) const {
-  return item.Index() != 0 && !item.ReadOnly() && !item.BlackOut();
-}
-
 void InPlaceEditor::callOff() {
   if (isOpen()) return;
   if (d_.inPlaceEdit) d_.inPlaceEdit->stop();
-  d_.state.inPlaceEdit.Item.reset();
+  text_.unbind();
 }
 
 void InPlaceEditor::StartEditBox() {
@@ -107,18 +113,13 @@ void InPlaceEditor::StartEditBox() {
   });
   mv::reportErrors("Schedule", "StartEditBox", [&] {
     Schedule& q = d_.q;
-    const std::shared_ptr<CScheduleEl> item = d_.state.selection.SelectedItem.lock();
     if (!d_.txtBox || isOpen()) return;
     // A new start, refused or not, replaces one still waiting.
     callOff();
-    if (!item || !q.AllowInPlaceEdit() || !editable(*item)) return;
-    if (!q.AllowEdit() || d_.state.resize.IsResizing) return;
-    bool cancel = false;
-    d_.events.raise<&Schedule::BeforeEditText>(item->Index(), cancel);
-    if (cancel || !place(*item)) return;
-    d_.txtBox->setPlainText(q.TextDisplay() == ttdcSubject ? item->Subject() : item->DisplayText());
-    d_.state.inPlaceEdit.Item = item;
-    d_.inPlaceEdit->start();
+    if (!q.AllowInPlaceEdit() || !q.AllowEdit() || d_.state.resize.IsResizing) return;
+    const std::shared_ptr<CScheduleEl> item = d_.state.selection.SelectedItem.lock();
+    const ItemText text = q.TextDisplay() == ttdcSubject ? ItemText::Subject : ItemText::DisplayText;
+    if (text_.start(item, text, [&] { return place(*item); })) d_.inPlaceEdit->start();
   });
 }
 
@@ -127,9 +128,8 @@ void InPlaceEditor::onTimer() {
     d_.inPlaceEdit->stop();
     const std::shared_ptr<CScheduleEl> item = this->item();
     // The host may have locked the item since the click (in ScheduleItemClick, say).
-    if (!d_.q.AllowInPlaceEdit() || !d_.q.AllowEdit() || d_.state.mouse.ItemDoubleClicked || !item ||
-        !editable(*item)) {
-      d_.state.inPlaceEdit.Item.reset();
+    if (!d_.q.AllowInPlaceEdit() || !d_.q.AllowEdit() || d_.state.mouse.ItemDoubleClicked || !item) {
+      text_.unbind();
       return;
     }
     d_.q.setSelectedItem(item);
@@ -144,22 +144,7 @@ void InPlaceEditor::onTimer() {
 }
 
 void InPlaceEditor::SaveDisplayText() {
-  if (!isOpen()) return;
-  const std::shared_ptr<CScheduleEl> item = this->item();
-  QString text = d_.txtBox->toPlainText();
-  // Hidden first, so the focus it loses meanwhile commits nothing twice.
-  d_.state.inPlaceEdit.Item.reset();
-  d_.txtBox->hide();
-  mv::reportErrors("Schedule", "SaveDisplayText", [&] {
-    if (!item || !editable(*item)) return;
-    bool cancel = false;
-    d_.events.raise<&Schedule::AfterEditText>(item->Index(), text, cancel);
-    if (cancel) return;
-    if (d_.q.TextDisplay() == ttdcSubject)
-      item->setSubject(text);
-    else
-      item->setDisplayText(text);
-  });
+  mv::reportErrors("Schedule", "SaveDisplayText", [&] { text_.save(); });
 }
 
 void InPlaceEditor::doubleClicked(const QMouseEvent& event) {
@@ -172,7 +157,6 @@ void InPlaceEditor::doubleClicked(const QMouseEvent& event) {
 }
 
 void InPlaceEditor::cancel() {
-  d_.state.inPlaceEdit.Item.reset();
-  if (d_.txtBox) d_.txtBox->hide();
+  text_.cancel();
   if (d_.picScreen) mv::ignoreErrors([&] { d_.picScreen->setFocus(); });
 }

@@ -3,21 +3,23 @@
 #include <QObject>
 #include <memory>
 
+#include "mvschedule/grid/interaction/ItemTextBox.h"
+
 class CScheduleEl;
 class QMouseEvent;
+class QPlainTextEdit;
 class ScheduleContext;
 
 // The edit box (txtBox) laid over the selected item's text: prepared by F2 or a click on an item
 // (StartEditBox), shown 300 ms later (Timer4) unless the click became a double-click, and committed
 // by leaving it, by Enter with Shift, Ctrl or Alt, by a press on the grid, a change of the
 // selection, a view switch or a print (SaveDisplayText). It edits DisplayText, or Subject with
-// TextDisplay ttdcSubject. The box belongs to the item it was opened for: the text goes to that
-// item even when the selection has moved meanwhile, and nowhere when that item has left the
-// collection, was made read-only or was blacked out. A box still waiting for its delay is called
-// off by a refused or new start, another selection or a press on the grid, and does not open on
-// an item made read-only or blacked out meanwhile. Esc closes it without saving. No box opens over
-// an item too narrow or too low (under 13 pixels) for one. A double-click in the box commits it
-// and acts as a double-click on its item.
+// TextDisplay ttdcSubject, under the rules of ItemTextBox (the item it was opened for, whole
+// texts, an untouched box changing nothing). A box still waiting for its delay is called off by a
+// refused or new start, another selection or a press on the grid, and does not open on an item
+// made read-only or blacked out meanwhile. Esc closes it without saving. No box opens over an item
+// too narrow or too low (under 13 pixels) for one. A double-click in the box commits it and acts
+// as a double-click on its item.
 class InPlaceEditor : public QObject {
  public:
   static constexpr qint32 kMinimumSize = 13;
@@ -43,10 +45,9 @@ class InPlaceEditor : public QObject {
  private:
   void onTimer();
   void doubleClicked(const QMouseEvent& event);
-  // The item may have its text edited in place now.
-  bool editable(const CScheduleEl& item) const;
   // Places the box over the item's first box; False when the item has no room for one.
   bool place(CScheduleEl& item);
 
   ScheduleContext& d_;
+  ItemTextBox<QPlainTextEdit> text_;
 };

@@ -230,6 +230,10 @@ void Schedule::Terminate() {
   mv::ignoreErrors([&] { d.imageList.clear(); });
   mv::ignoreErrors([&] { d.tips().detach(); });
   mv::ignoreErrors([&] { d.inPlaceEditor().SaveDisplayText(); });
+  // The view shown lets go of the collections before they are emptied, storing an open box first.
+  mv::ignoreErrors([&] {
+    if (HostedView* view = d.currentHostedView()) view->setCollections(nullptr, nullptr, nullptr);
+  });
   mv::ignoreErrors([&] { CloseAllPropertyWindows(); });
   mv::ignoreErrors([&] { CloseAllFindWindows(); });
   mv::ignoreErrors([&] { setSelectedItem(nullptr); });

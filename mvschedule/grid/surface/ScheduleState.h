@@ -156,12 +156,6 @@ struct ScheduleState {
     bool EditCancelledByHost = false;
   } itemOps;
 
-  // Written by the in-place editor.
-  struct InPlaceEdit {
-    // The item the edit box was opened for: its text goes there, wherever the selection went.
-    std::weak_ptr<CScheduleEl> Item;
-  } inPlaceEdit;
-
   // Written by the alarm clock.
   struct Alarms {
     qint64 LastMinute = -1;  // the last minute checked, in minutes since the day count's origin; -1 none

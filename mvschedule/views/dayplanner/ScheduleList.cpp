@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mvschedule/grid/interaction/ItemTextBox.h"
 #include "mvschedule/model/appointments/CActivityCol.h"
 #include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -146,6 +147,22 @@ ScheduleList::ScheduleList(QWidget* parent) : QWidget(parent), events_(new DayPl
   txtBoxMulti_->setFrameShape(QFrame::NoFrame);
   txtBoxMulti_->hide();
   txtBoxMulti_->installEventFilter(surface_);
+  const auto items = [this] { return items_; };
+  const auto selected = [this] { return SelectedItem(); };
+  text_ = std::make_unique<ItemTextBox<QLineEdit>>(ItemTextBox<QLineEdit>::View{
+      .items = items,
+      .selected = selected,
+      .before = [this](qint32 index, bool& cancel) { emit events_->BeforeEditText(index, cancel); },
+      .after = [this](qint32 index, QString& text, bool& cancel) { emit events_->AfterEditText(index, text, cancel); },
+      .closed = {}});
+  text_->setBox(txtBox_);
+  notes_ = std::make_unique<ItemTextBox<QPlainTextEdit>>(ItemTextBox<QPlainTextEdit>::View{
+      .items = items,
+      .selected = selected,
+      .before = [this](qint32 index, bool& cancel) { emit events_->BeforeEditNotes(index, cancel); },
+      .after = [this](qint32 index, QString& notes, bool& cancel) { emit events_->AfterEditNotes(index, notes, cancel); },
+      .closed = {}});
+  notes_->setBox(txtBoxMulti_);
   pageTimer_ = new mv::ClockTimer(this);
   pageTimer_->setObjectName(QStringLiteral("Timer3"));
   pageTimer_->setInterval(250);
@@ -162,6 +179,11 @@ ScheduleList::ScheduleList(QWidget* parent) : QWidget(parent), events_(new DayPl
 }
 
 ScheduleList::~ScheduleList() {
+  // An open edit reaches its item before the planner goes, as on any other leaving.
+  mv::ignoreErrors([&] {
+    text_->save();
+    notes_->save();
+  });
   // The drag helper filters the surface's events: it goes before the planner stops being one.
   delete drag_;
   drag_ = nullptr;

@@ -17,6 +17,8 @@
 #include "mvschedule/model/common/CDirtyCache.h"
 
 class CConflictCol;
+template <class Box>
+class ItemTextBox;
 class PlannerDrag;
 class QLineEdit;
 class QPlainTextEdit;
@@ -193,8 +195,6 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   void itemsChanged();
   // The selection moved without ending an edit (the rows are being rebuilt).
   void selectRow(const std::shared_ptr<CListBoxEl>& row);
-  // The appointment is in the collection, not read-only and not blacked out.
-  bool editable(const CScheduleEl& item) const;
   bool flag(const char* name) const;
   qint32 number(const char* name) const;
   QColor color(const char* name) const;
@@ -266,9 +266,10 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   QScrollBar* vScroll_;
   QLineEdit* txtBox_;
   QPlainTextEdit* txtBoxMulti_;
-  // The appointments the two boxes edit (the text box's also while it waits for its delay).
-  std::weak_ptr<CScheduleEl> textItem_;
-  std::weak_ptr<CScheduleEl> notesItem_;
+  // The in-place edits of the two boxes: the appointment each edits (the text box's also while it
+  // waits for its delay).
+  std::unique_ptr<ItemTextBox<QLineEdit>> text_;
+  std::unique_ptr<ItemTextBox<QPlainTextEdit>> notes_;
   mv::ClockTimer* pageTimer_;
   mv::ClockTimer* editTimer_;
   // Drag and drop; a child of the control.

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <cmath>
 
+#include "mvschedule/grid/interaction/ItemTextBox.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
@@ -83,34 +84,26 @@ bool ScheduleList::IsEditing() const { return !txtBox_->isHidden() || !txtBoxMul
 
 void ScheduleList::hideEditors() {
   editTimer_->stop();
-  txtBox_->hide();
-  txtBoxMulti_->hide();
-  textItem_.reset();
-  notesItem_.reset();
-}
-
-bool ScheduleList::editable(const CScheduleEl& item) const {
-  return items_ && item.Parent() == items_ && item.Index() != 0 && !item.ReadOnly() && !item.BlackOut();
+  text_->cancel();
+  notes_->cancel();
 }
 
 void ScheduleList::StartEditBox() {
-  if (!txtBox_->isHidden()) return;
+  if (text_->isOpen()) return;
   // A new start, refused or not, replaces one still waiting.
   editTimer_->stop();
-  textItem_.reset();
-  if (!selectedRow_ || !selectedRow_->ScheduleItem() || !flag("AllowInPlaceEdit")) return;
-  const std::shared_ptr<CScheduleEl> item = selectedRow_->ScheduleItem();
-  if (!editable(*item) || !flag("AllowEdit")) return;
-  bool cancel = false;
-  emit events_->BeforeEditText(item->Index(), cancel);
-  if (cancel) return;
-  txtBox_->setFont(font_);
-  int width = vScroll_->x() - selectedRow_->ApptLeft();
-  if (!vScroll_->isVisible()) width = PageWidth() - 6 - selectedRow_->ApptLeft();
-  txtBox_->setGeometry(selectedRow_->ApptLeft(), selectedRow_->Top(), std::max(1, width), ItemHeight() - 1);
-  txtBox_->setText(number("TextDisplay") != 0 ? item->Subject() : item->DisplayText());
-  textItem_ = item;
-  editTimer_->start();
+  text_->unbind();
+  if (!flag("AllowInPlaceEdit") || !flag("AllowEdit")) return;
+  const ItemText text = number("TextDisplay") != 0 ? ItemText::Subject : ItemText::DisplayText;
+  // Placed once the host has answered: its handler may have rebuilt the rows.
+  const bool started = text_->start(SelectedItem(), text, [this] {
+    txtBox_->setFont(font_);
+    int width = vScroll_->x() - selectedRow_->ApptLeft();
+    if (!vScroll_->isVisible()) width = PageWidth() - 6 - selectedRow_->ApptLeft();
+    txtBox_->setGeometry(selectedRow_->ApptLeft(), selectedRow_->Top(), std::max(1, width), ItemHeight() - 1);
+    return true;
+  });
+  if (started) editTimer_->start();
 }
 
 void ScheduleList::editTimerFired() {
@@ -118,9 +111,9 @@ void ScheduleList::editTimerFired() {
   if (!selectedRow_ || !selectedRow_->ScheduleItem() || !flag("AllowInPlaceEdit") || doubleClicked_) return;
   SaveDisplayText();
   // Only for the item the edit was started for, while it is selected and may still be edited.
-  const std::shared_ptr<CScheduleEl> item = textItem_.lock();
-  if (!selectedRow_ || !item || item != selectedRow_->ScheduleItem() || !editable(*item)) {
-    textItem_.reset();
+  const std::shared_ptr<CScheduleEl> item = text_->item();
+  if (!item || item != SelectedItem()) {
+    text_->unbind();
     return;
   }
   QPalette pal = txtBox_->palette();
@@ -136,31 +129,8 @@ void ScheduleList::editTimerFired() {
 void ScheduleList::SaveDisplayText() {
   // Each box writes to the item it was opened for, whatever the selection is meanwhile.
   mv::reportErrors("ScheduleList", "SaveDisplayText", [&] {
-    if (!txtBox_->isHidden()) {
-      txtBox_->hide();
-      const std::shared_ptr<CScheduleEl> item = textItem_.lock();
-      textItem_.reset();
-      if (item && editable(*item)) {
-        QString text = txtBox_->text();
-        bool cancel = false;
-        emit events_->AfterEditText(item->Index(), text, cancel);
-        if (!cancel) {
-          if (number("TextDisplay") == 0) item->setDisplayText(text);
-          else item->setSubject(text);
-        }
-      }
-    }
-    if (!txtBoxMulti_->isHidden()) {
-      txtBoxMulti_->hide();
-      const std::shared_ptr<CScheduleEl> item = notesItem_.lock();
-      notesItem_.reset();
-      if (item && editable(*item)) {
-        QString notes = txtBoxMulti_->toPlainText();
-        bool cancel = false;
-        emit events_->AfterEditNotes(item->Index(), notes, cancel);
-        if (!cancel) item->setNotes(notes);
-      }
-    }
+    text_->save();
+    notes_->save();
   });
   txtBox_->hide();
   txtBoxMulti_->hide();
@@ -171,20 +141,16 @@ void ScheduleList::SaveDisplayText() {
 
 void ScheduleList::EditNotes() {
   if (!flag("AllowInPlaceEdit") || !flag("AllowEdit") || !flag("DisplayDoublePage")) return;
-  if (!selectedRow_ || !selectedRow_->ScheduleItem()) return;
-  const std::shared_ptr<CScheduleEl> item = selectedRow_->ScheduleItem();
-  if (!editable(*item)) return;
-  bool cancel = false;
-  emit events_->BeforeEditNotes(item->Index(), cancel);
-  if (cancel) return;
-  txtBoxMulti_->setFont(font_);
-  txtBoxMulti_->setGeometry(notesRect_);
-  notesItem_ = item;
+  const bool started = notes_->start(SelectedItem(), ItemText::Notes, [this] {
+    txtBoxMulti_->setFont(font_);
+    txtBoxMulti_->setGeometry(notesRect_);
+    return true;
+  });
+  if (!started) return;
   QPalette pal = txtBoxMulti_->palette();
   pal.setColor(QPalette::Base, color("BackColor"));
   pal.setColor(QPalette::Text, color("ForeColor"));
   txtBoxMulti_->setPalette(pal);
-  txtBoxMulti_->setPlainText(item->Notes());
   txtBoxMulti_->selectAll();
   txtBoxMulti_->show();
   txtBoxMulti_->raise();

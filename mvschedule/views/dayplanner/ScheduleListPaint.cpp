@@ -194,6 +194,8 @@ void ScheduleList::setupScroll() {
 void ScheduleList::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   mv::ignoreErrors([&] {
+    // What was typed reaches its item before the page moves under the box.
+    if (IsEditing()) SaveDisplayText();
     hideEditors();
     dirtyCache_.SetDirty();
     vScroll_->resize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), vScroll_->height());

@@ -8,6 +8,7 @@
 
 #include "mvschedule/editors/pickers/frmMoreAppointments.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
+#include "mvschedule/grid/interaction/ItemTextBox.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/lists/contacts/CContactEl.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -240,36 +241,30 @@ void ScheduleMonth::moveToDay(int target) {
 
 // ---- In-place edit ----
 
-bool ScheduleMonth::editable(const CScheduleEl& item) const {
-  return items_ && item.Parent() == items_ && item.Index() != 0 && !item.ReadOnly() && !item.BlackOut();
-}
-
 bool ScheduleMonth::startEditBox(const CDisplayItemEl& entry) {
-  if (!txtBox_->isHidden()) return false;
+  if (text_->isOpen()) return false;
   // A new start, refused or not, replaces one still waiting: no box carries an earlier item.
   editTimer_->stop();
-  editItem_.reset();
-  const std::shared_ptr<CScheduleEl> item = entry.ScheduleItem();
-  if (!item || !editable(*item) || !s_->flag(ms::AllowEdit)) return false;
-  bool cancel = false;
-  emit events_->BeforeEditText(item->Index(), cancel);
-  if (cancel || !items_) return false;
-  const int width = entry.Right() - entry.Left();
-  const int height = entry.Bottom() - entry.Top() + 1;
-  if (width < 13 || height < 13) return false;
-  txtBox_->setGeometry(entry.Left(), entry.Top(), width, height);
-  txtBox_->setFont(font_);
-  txtBox_->setText(s_->number(ms::TextDisplay) == 1 ? item->Subject() : item->DisplayText());
-  editItem_ = item;
-  editTimer_->start();
-  return true;
+  text_->unbind();
+  if (!s_->flag(ms::AllowEdit)) return false;
+  const ItemText text = s_->number(ms::TextDisplay) == 1 ? ItemText::Subject : ItemText::DisplayText;
+  const bool started = text_->start(entry.ScheduleItem(), text, [&] {
+    const int width = entry.Right() - entry.Left();
+    const int height = entry.Bottom() - entry.Top() + 1;
+    if (width < 13 || height < 13) return false;
+    txtBox_->setGeometry(entry.Left(), entry.Top(), width, height);
+    txtBox_->setFont(font_);
+    return true;
+  });
+  if (started) editTimer_->start();
+  return started;
 }
 
 void ScheduleMonth::showEditBox() {
   // Only for the item clicked, while it is still selected and may still be edited.
-  const std::shared_ptr<CScheduleEl> item = editItem_.lock();
-  if (!Setting("AllowInPlaceEdit").toBool() || !item || item != selected_ || !editable(*item)) {
-    editItem_.reset();
+  const std::shared_ptr<CScheduleEl> item = text_->item();
+  if (!Setting("AllowInPlaceEdit").toBool() || !item || item != selected_) {
+    text_->unbind();
     return;
   }
   txtBox_->show();
@@ -278,21 +273,8 @@ void ScheduleMonth::showEditBox() {
   txtBox_->setFocus();
 }
 
-void ScheduleMonth::saveDisplayText() {
-  if (txtBox_->isHidden()) return;
-  txtBox_->hide();
-  surface_->setFocus();
-  // The text goes to the item the box was opened for, whatever is selected meanwhile.
-  const std::shared_ptr<CScheduleEl> item = editItem_.lock();
-  editItem_.reset();
-  if (!item || !editable(*item)) return;
-  QString text = txtBox_->text();
-  bool cancel = false;
-  emit events_->AfterEditText(item->Index(), text, cancel);
-  if (cancel) return;
-  if (s_->number(ms::TextDisplay) == 1) item->setSubject(text);
-  else item->setDisplayText(text);
-}
+// The text goes to the item the box was opened for, whatever is selected meanwhile.
+void ScheduleMonth::saveDisplayText() { text_->save(); }
 
 bool MonthSurface::eventFilter(QObject* watched, QEvent* event) {
   auto* box = qobject_cast<QLineEdit*>(watched);
@@ -300,7 +282,7 @@ bool MonthSurface::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape) {
-      box->hide();
+      view_.text_->cancel();
       setFocus();
       return true;
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "mvschedule/editors/controls/RepeatButton.h"
+#include "mvschedule/grid/interaction/ItemTextBox.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/Globals.h"
@@ -80,6 +81,13 @@ ScheduleMonth::ScheduleMonth(QWidget* parent)
   txtBox_->setFrame(false);
   txtBox_->hide();
   txtBox_->installEventFilter(static_cast<MonthSurface*>(surface_));
+  text_ = std::make_unique<ItemTextBox<QLineEdit>>(ItemTextBox<QLineEdit>::View{
+      .items = [this] { return items_; },
+      .selected = [this] { return selected_; },
+      .before = [this](qint32 index, bool& cancel) { emit events_->BeforeEditText(index, cancel); },
+      .after = [this](qint32 index, QString& text, bool& cancel) { emit events_->AfterEditText(index, text, cancel); },
+      .closed = [this] { surface_->setFocus(); }});
+  text_->setBox(txtBox_);
   editTimer_ = new QTimer(this);
   editTimer_->setObjectName(QStringLiteral("Timer4"));
   editTimer_->setSingleShot(true);
@@ -460,8 +468,9 @@ MonthLayout::Input ScheduleMonth::layoutInput(const QSize& size) const {
 void ScheduleMonth::relayout() {
   // The surface keeps the page size while the pages are drawn; the end of printing lays out again.
   if (inLayout_ || printing_) return;
+  // What was typed reaches its item before the cells move under the box.
+  saveDisplayText();
   inLayout_ = true;
-  txtBox_->hide();
   QFont bold = font_;
   bold.setBold(true);
   const int band = std::max(QFontMetrics(bold).height() + 6, 20);

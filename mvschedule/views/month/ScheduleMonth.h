@@ -21,6 +21,8 @@ class CCategoryCol;
 class CConflictCol;
 class CContactEl;
 class CTempFile;
+template <class Box>
+class ItemTextBox;
 class QLabel;
 class QLineEdit;
 class QMimeData;
@@ -205,8 +207,6 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   // or the host refused.
   bool startEditBox(const CDisplayItemEl& entry);
   void showEditBox();
-  // The item is in the collection, not read-only and not blacked out.
-  bool editable(const CScheduleEl& item) const;
   bool itemsSet() const { return items_ != nullptr; }
   void queueRefresh();
   void repaintSelection();
@@ -280,7 +280,6 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   qint16 releaseShift_ = 0;
   bool pressOutside_ = false;
   qint32 selectedAtPress_ = 0;
-  std::weak_ptr<CScheduleEl> editItem_;  // the item the edit box edits, or will once its delay ends
 
   std::unique_ptr<DragState> drag_;
   std::unique_ptr<CTempFile> tempFile_;
@@ -295,6 +294,8 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   RepeatButton* next_;
   QWidget* surface_;
   QLineEdit* txtBox_;
+  // The in-place edit: the item txtBox edits, or will once its delay (Timer4) ends.
+  std::unique_ptr<ItemTextBox<QLineEdit>> text_;
   QTimer* editTimer_;
   QPixmap more_;
   // The host's category bars as the last redraw found them.

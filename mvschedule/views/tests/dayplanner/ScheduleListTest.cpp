@@ -463,6 +463,38 @@ TEST_F(PlannerOnClock, CancelledEditsLeaveTheItemAndTabRunsFromTextToNotes) {
   EXPECT_EQ(visit->Notes(), QStringLiteral("new notes"));
 }
 
+// Leaving the notes box untouched wrote back what the box showed: CR LF as LF, a no-break space as
+// a space. Notes the user left alone are stored as they were.
+TEST_F(PlannerOnClock, UntouchedNotesAreStoredAsTheyWere) {
+  const QString notes = QStringLiteral(u"Call ahead:\r\n0161\u00A0555 0132");
+  auto visit = add(kDay, 9, 0, 60, QStringLiteral("Visit"));
+  visit->setNotes(notes);
+  planner->show();
+  planner->setSelectedItem(visit);
+  QStringList after;
+  QObject::connect(planner->events(), &DayPlannerEvents::AfterEditNotes,
+                   [&](qint32, QString& text, bool&) { after << text; });
+  QTest::mouseClick(planner->surface(), Qt::LeftButton, {}, planner->NotesRect().center());
+  ASSERT_TRUE(planner->notesBox()->isVisible());
+  QTest::keyClick(planner->notesBox(), Qt::Key_Return);
+  EXPECT_FALSE(planner->notesBox()->isVisible());
+  EXPECT_TRUE(visit->Notes() == notes);
+  EXPECT_TRUE(after == QStringList{notes});
+}
+
+// The notes box opened over an appointment the host removed in BeforeEditNotes, and what was typed
+// there went nowhere. It opens no more.
+TEST_F(PlannerOnClock, TheNotesBoxDoesNotOpenForAnItemTheHostRemovesInBeforeEditNotes) {
+  auto visit = add(kDay, 9, 0, 60, QStringLiteral("Visit"));
+  visit->setNotes(QStringLiteral("notes"));
+  planner->show();
+  planner->setSelectedItem(visit);
+  QObject::connect(planner->events(), &DayPlannerEvents::BeforeEditNotes,
+                   [&](qint32 index, bool&) { items.Remove(index); });
+  QTest::mouseClick(planner->surface(), Qt::LeftButton, {}, planner->NotesRect().center());
+  EXPECT_FALSE(planner->notesBox()->isVisible());
+}
+
 TEST_F(Planner, TimeUnderAPointAndTooltips) {
   planner->setSetting("AllowActivities", true);
   add(kDay - 1, 10, 0, 3 * 1440, QStringLiteral("Trade fair"));

@@ -5,15 +5,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <QTabBar>
-
 #include "mvschedule/editors/LibraryDialogs.h"
-#include "mvschedule/model/appointments/ItemKey.h"
 #include "mvschedule/editors/tests/support/EditorFixture.h"
+#include "mvschedule/model/appointments/ItemKey.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "mvschedule/model/resources/CRoomCol.h"
@@ -70,7 +69,8 @@ class SavedTexts : public EditorFixture {
   frmApptProperties* open(const std::shared_ptr<CScheduleEl>& item) {
     ScheduleDialogs::current()->EditAppointment(*control, item, keysOf(*item), false);
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<frmApptProperties*>(w); dialog && dialog->isVisible() && dialog->SelectedItem() == item)
+      if (auto* dialog = qobject_cast<frmApptProperties*>(w);
+          dialog && dialog->isVisible() && dialog->SelectedItem() == item)
         return dialog;
     return nullptr;
   }
@@ -104,9 +104,8 @@ TEST_F(SavedTexts, EveryTextIsKeptWholeOrRefusedWithAMessageNeverCut) {
       {"tab and line breaks", QStringLiteral("North\twing\r\nfloor\r2\nB"), nullptr},
       {"U+FFFE and U+FFFF", utf16({u'a', 0xFFFE, 0xFFFF, u'b'}), nullptr},
       {"emoji", QString::fromUtf8("Party \U0001F389 room"), nullptr},
-      {"NUL inside", utf16({u'Q', u'u', u'a', u'r', u't', u'e', 0, u'r', u'l', u'y', u' ', u'r', u'e', u'v', u'i', u'e',
-                            u'w', u' ', u'2', u'4'}),
-       "U+0000"},
+      // 20 characters, of which 6 came back.
+      {"NUL inside", QStringLiteral("Quarte") + QChar(u'\0') + QStringLiteral("rly review 24"), "U+0000"},
       {"NUL first", utf16({0, u'a'}), "U+0000"},
       {"lone high surrogate", utf16({u'x', 0xD83C, u'y'}), "U+D83C"},
       {"high surrogate at the end", utf16({u'x', 0xD83C}), "U+D83C"},
@@ -149,7 +148,8 @@ TEST_F(SavedTexts, EveryTextIsKeptWholeOrRefusedWithAMessageNeverCut) {
       EXPECT_EQ(boxes(), 0);
       EXPECT_TRUE(typed->Subject() == c.text);
       // The box holds its line breaks as line feeds.
-      EXPECT_TRUE(typed->Notes() == QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
+      EXPECT_TRUE(typed->Notes() ==
+                  QString(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
     }
     items().Clear();
     prompt_.clear();

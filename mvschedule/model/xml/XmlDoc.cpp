@@ -168,9 +168,6 @@ namespace mv::xml {
 
 namespace {
 
-// The checks after the parse: utf8Input, that the parser was to read the input as UTF-8 and every
-// text it makes of it is well-formed; plainMarkup, that besides no element can hold a fault (see
-// markupMayHoldTreeFaults). Both are found before the parse, or during it (see toUtf8Input).
 // The encodings that write ASCII otherwise than as ASCII bytes, for a decoder.
 std::optional<QStringConverter::Encoding> wideEncoding(pugi::xml_encoding encoding) {
   switch (encoding) {
@@ -182,6 +179,9 @@ std::optional<QStringConverter::Encoding> wideEncoding(pugi::xml_encoding encodi
   }
 }
 
+// The checks after the parse: utf8Input, that the parser was to read the input as UTF-8 and every
+// text it makes of it is well-formed; plainMarkup, that besides no element can hold a fault (see
+// markupMayHoldTreeFaults). Both are found before the parse, or during it (see toUtf8Input).
 void checkScanned(pugi::xml_document& doc, pugi::xml_encoding readAs, bool utf8Input, bool plainMarkup) {
   const bool readAsUtf8 = utf8Input && readAs == pugi::encoding_utf8;
   if (readAsUtf8 && plainMarkup)

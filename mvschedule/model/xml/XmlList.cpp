@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <type_traits>
 
 #include "mvschedule/model/xml/Utf8Text.h"
@@ -62,20 +61,22 @@ pugi::xml_node addTopLevel(pugi::xml_node doc, pugi::xml_node root) {
 void noteUnsavableText(pugi::xml_node owner, const QString& name, const QString& text) {
   pugi::xml_node document = owner.root();
   if (document.child(XmlDoc::kUnsavableTextTarget)) return;
-  const std::optional<mv::xml::UnsavableCharacter> found = mv::xml::firstCharacterNoTextKeeps(text);
-  if (!found) return;
+  const mv::xml::UnsavableCharacter found =
+      mv::xml::firstCharacterNoTextKeeps(text).value_or(mv::xml::UnsavableCharacter{0, u'\0'});
   // Where it is, for people to find it: the text ahead of it, on one line.
   constexpr qsizetype kShown = 40;
-  qsizetype from = std::max<qsizetype>(0, found->position - kShown);
+  qsizetype from = std::max<qsizetype>(0, found.position - kShown);
   if (from > 0 && text[from].isLowSurrogate()) ++from;
-  QString before = text.mid(from, found->position - from);
+  QString before = text.mid(from, found.position - from);
   for (QChar& c : before)
     if (c.unicode() < 0x20) c = u' ';
-  const QString where = before.isEmpty() ? QStringLiteral("it begins with")
-                                         : QStringLiteral("after \"%1%2\" it holds").arg(from > 0 ? QStringLiteral("…") : QString(), before);
-  const QString message = QStringLiteral("The text of \"%1\" can not be saved: %2 the character %3, which no file can hold.")
-                              .arg(name.isEmpty() ? QString::fromUtf8(owner.name()) : name, where,
-                                   mv::xml::characterCode(found->character));
+  const QString where =
+      before.isEmpty()
+          ? QStringLiteral("it begins with")
+          : QStringLiteral("after \"%1%2\" it holds").arg(from > 0 ? QStringLiteral("…") : QString(), before);
+  const QString message =
+      QStringLiteral("The text of \"%1\" can not be saved: %2 the character %3, which no file can hold.")
+          .arg(name.isEmpty() ? QString::fromUtf8(owner.name()) : name, where, mv::xml::characterCode(found.character));
   pugi::xml_node note = document.append_child(pugi::node_pi);
   note.set_name(XmlDoc::kUnsavableTextTarget);
   note.set_value(message.toUtf8().constData());

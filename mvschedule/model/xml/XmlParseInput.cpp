@@ -155,9 +155,11 @@ std::optional<NulReference<Ch>> findNulReference(const Ch* const begin, const Ch
       Ch quote = 0;
       for (; s < end; ++s) {
         if (quote) {
-          if (*s == quote) quote = 0;
-          else if (isAscii(*s, '&'))
+          if (*s == quote) {
+            quote = 0;
+          } else if (isAscii(*s, '&')) {
             if (auto nul = found(s)) return nul;
+          }
         } else if (isAscii(*s, '"') || isAscii(*s, '\'')) {
           quote = *s;
         } else if (isAscii(*s, '>')) {
@@ -176,7 +178,8 @@ mv::MvError nulReferenceError(qsizetype offset, const QString& element) {
   return mv::MvError::plain(
       QStringLiteral("The XML document could not be read: it holds a reference to the character U+0000, which no "
                      "text can hold, %1 near offset %2.")
-          .arg(element.isEmpty() ? QStringLiteral("outside the elements") : QStringLiteral("in element \"%1\"").arg(element))
+          .arg(element.isEmpty() ? QStringLiteral("outside the elements")
+                                 : QStringLiteral("in element \"%1\"").arg(element))
           .arg(offset));
 }
 

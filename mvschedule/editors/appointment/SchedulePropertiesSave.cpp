@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "mvschedule/editors/appointment/ScheduleProperties.h"
+#include "mvschedule/editors/dialogkit/DialogKit.h"
 #include "mvschedule/editors/appointment/SchedulePropertiesUi.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CConflictCol.h"
@@ -111,6 +112,12 @@ bool ScheduleProperties::lengthLeftAlone() const { return item_ && filledTimes_ 
 bool ScheduleProperties::IsValid(bool bPrompt) {
   return mv::reportErrors(kModule, "IsValid", false, [&] {
     if (!item_) return false;
+    // A text typed or pasted that no file keeps is refused here, before anything is written; one
+    // the item held already is written back as it was.
+    const Ui& u = *ui_;
+    if (subjectCombo_.isEmpty() && mv::textEdited(u.txtSubject) && !mv::dialogs::savableText(u.txtSubject, bPrompt))
+      return false;
+    if (mv::textEdited(u.txtDisplayText) && !mv::dialogs::savableText(u.txtDisplayText, bPrompt)) return false;
     // An all-day item is written without times, so the hidden pickers cannot be in its way.
     if (!ui_->chkAllDay->isChecked() && ApptLength() < 1) {
       if (bPrompt) warn(ResText(103), ResText(310));

@@ -20,6 +20,7 @@
 #include "mvschedule/editors/EditorIcons.h"
 #include "mvschedule/editors/appointment/AttachedFileList.h"
 #include "mvschedule/editors/appointment/ScheduleProperties.h"
+#include "mvschedule/editors/dialogkit/DialogKit.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
@@ -369,6 +370,12 @@ void frmApptProperties::UpdateButtons() {
 
 bool frmApptProperties::SaveObject(bool) {
   return mv::reportErrors(kModule, "SaveObject", false, [&] {
+    // Notes typed or pasted that no file keeps are refused before anything is written.
+    if (allowNotes_ && mv::textEdited(txtNotes_) && !mv::dialogs::savableText(txtNotes_, false)) {
+      tabs_->setCurrentWidget(notesPage_);
+      mv::dialogs::savableText(txtNotes_, true);
+      return false;
+    }
     if (!editor_->IsValid(true)) return false;
     if (!editor_->Save()) return false;
     const std::shared_ptr<CScheduleEl> item = editor_->SelectedItem();

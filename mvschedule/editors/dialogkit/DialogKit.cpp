@@ -4,10 +4,17 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 #include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/model/xml/XmlChars.h"
+#include "platform/PromptService.h"
 
 namespace mv::dialogs {
 
@@ -57,6 +64,42 @@ QString firstLine(const QString& text) {
   if (breakAt == text.end()) return text.trimmed();
   const qsizetype cut = breakAt - text.begin();
   return text.left(cut).trimmed() + QStringLiteral("...");
+}
+
+namespace {
+
+// Where the box's text holds what no file keeps; says so when asked to.
+std::optional<qsizetype> refusedAt(const QString& text, bool prompt) {
+  const std::optional<xml::UnsavableCharacter> found = xml::firstCharacterNoTextKeeps(text);
+  if (!found) return std::nullopt;
+  if (prompt)
+    MsgBox(QStringLiteral("The text can not hold the character %1.").arg(xml::characterCode(found->character)),
+           pbOKOnly | piExclamation, ResText(310));
+  return found->position;
+}
+
+}  // namespace
+
+bool savableText(QLineEdit* box, bool prompt) {
+  const std::optional<qsizetype> at = refusedAt(box->text(), prompt);
+  if (!at) return true;
+  if (prompt) {
+    box->setFocus();
+    box->setCursorPosition(int(*at));
+  }
+  return false;
+}
+
+bool savableText(QPlainTextEdit* box, bool prompt) {
+  const std::optional<qsizetype> at = refusedAt(box->toPlainText(), prompt);
+  if (!at) return true;
+  if (prompt) {
+    box->setFocus();
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(int(*at));
+    box->setTextCursor(cursor);
+  }
+  return false;
 }
 
 }  // namespace mv::dialogs

@@ -4,6 +4,8 @@
 
 class CRoomCol;
 class QAction;
+class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 // What the recurrence, occurrence-picker, more-appointments and find dialogs share.
@@ -27,5 +29,11 @@ QString roomName(const CRoomCol* rooms, const QString& room);
 // An item text as one line: the part before the first line break, trimmed, with "..." after it
 // when a break was cut off.
 QString firstLine(const QString& text);
+
+// Whether the text typed or pasted into the box can be saved. One holding a NUL or half of a
+// surrogate pair, which no file keeps, is refused where it comes in: with prompt, a box says which
+// character, and the box gets the focus with the cursor on it.
+bool savableText(QLineEdit* box, bool prompt);
+bool savableText(QPlainTextEdit* box, bool prompt);
 
 }  // namespace mv::dialogs

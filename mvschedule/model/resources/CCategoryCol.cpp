@@ -2,6 +2,7 @@
 
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/model/xml/XmlChars.h"
 #include "mvschedule/model/xml/XmlElement.h"
 #include "platform/ErrorBox.h"
 #include "platform/ErrorBoxBatch.h"
@@ -41,6 +42,11 @@ void CCategoryCol::setIsDirty(bool dirty) {
 
 void CCategoryCol::setName(const QString& name) {
   if (name_ == name) return;
+  // Saved as it is, in the property bag and in every item's category groups: what no file keeps
+  // is refused here, where the name comes in.
+  if (const std::optional<mv::xml::UnsavableCharacter> c = mv::xml::firstCharacterNoTextKeeps(name))
+    throw mv::MvError::plain(
+        QStringLiteral("The name can not hold the character %1.").arg(mv::xml::characterCode(c->character)));
   name_ = name;
   slotNameChanged();
   emit GoRefresh();

@@ -33,7 +33,9 @@ class CCategoryCol : public QObject, public mv::detail::ListSlot {
   bool IsDirty() const;
   // False also clears every category's flag.
   void setIsDirty(bool dirty);
-  // Text 309 ("Categories") at creation; a change raises GoRefresh (never suppressed).
+  // Text 309 ("Categories") at creation; a change raises GoRefresh (never suppressed). A name
+  // holding a NUL or half of a surrogate pair, which no file keeps, raises 0x80040000 naming the
+  // character and changes nothing.
   QString Name() const { return name_; }
   void setName(const QString& name);
   // Trims the name (410 empty, 411 numeric, a character XML cannot hold: raised as the Name

@@ -25,10 +25,8 @@ inline QString trimSpaces(const QString& text) {
 // Names are saved in XML: one holding a character XML cannot carry would come back as another
 // name, or as none, so it is refused when it is set.
 inline void checkSavableName(const QString& name) {
-  if (const std::optional<char32_t> c = mv::xml::firstCharacterXmlCannotHold(name)) {
-    const QString code = QString::number(static_cast<uint>(*c), 16).toUpper().rightJustified(4, u'0');
-    throw MvError::plain(QStringLiteral("The name can not hold the character U+%1.").arg(code));
-  }
+  if (const std::optional<char32_t> c = mv::xml::firstCharacterXmlCannotHold(name))
+    throw MvError::plain(QStringLiteral("The name can not hold the character %1.").arg(mv::xml::characterCode(*c)));
 }
 
 // The name rules of rooms, providers and categories: trimmed, not empty (410), not numeric (411),

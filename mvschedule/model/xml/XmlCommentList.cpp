@@ -1,5 +1,8 @@
 #include "mvschedule/model/xml/XmlCommentList.h"
 
+#include <optional>
+
+#include "mvschedule/model/xml/XmlChars.h"
 #include "platform/MvError.h"
 
 namespace {
@@ -24,6 +27,9 @@ XmlCommentList::iterator XmlCommentList::begin() const {
 void XmlCommentList::Add(const QString& text, bool beforeRoot) {
   if (text.contains(QLatin1String("--")) || text.endsWith(QLatin1Char('-')))
     throw mv::MvError::plain(QStringLiteral("An XML comment may not contain \"--\" or end with \"-\"."));
+  if (const std::optional<mv::xml::UnsavableCharacter> c = mv::xml::firstCharacterNoTextKeeps(text))
+    throw mv::MvError::plain(
+        QStringLiteral("An XML comment can not hold the character %1.").arg(mv::xml::characterCode(c->character)));
   pugi::xml_node comment =
       beforeRoot && root_ ? doc_.insert_child_before(pugi::node_comment, root_) : doc_.append_child(pugi::node_comment);
   comment.set_value(text.toUtf8().constData());

@@ -15,7 +15,7 @@ class XmlCommentList {
 
   // Adds a comment with exactly this text: just before the root element when beforeRoot is true,
   // else at the end of the document. Throws mv::MvError for a text XML cannot hold in a comment
-  // (one holding "--" or ending with "-").
+  // (one holding "--", ending with "-", or holding a NUL or half of a surrogate pair).
   void Add(const QString& text, bool beforeRoot = true);
   // The text of the comment at this position (0 = first); empty when out of range.
   QString operator[](int index) const;

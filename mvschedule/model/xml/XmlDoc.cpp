@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -116,6 +117,7 @@ void checkParsed(const pugi::xml_parse_result& result) {
 
 std::unique_ptr<pugi::xml_document> parse(const char* data, size_t size, pugi::xml_encoding encoding,
                                           bool documentElement = false) {
+  if (mv::xml::referenceFacts(data, size).nul) mv::xml::refuseNulReference(data, size);
   auto doc = std::make_unique<pugi::xml_document>();
   checkParsed(doc->load_buffer(data, size, kParseFlags, encoding));
   checkTree(*doc, !documentElement);
@@ -166,6 +168,17 @@ namespace mv::xml {
 
 namespace {
 
+// The encodings that write ASCII otherwise than as ASCII bytes, for a decoder.
+std::optional<QStringConverter::Encoding> wideEncoding(pugi::xml_encoding encoding) {
+  switch (encoding) {
+    case pugi::encoding_utf16_le: return QStringConverter::Utf16LE;
+    case pugi::encoding_utf16_be: return QStringConverter::Utf16BE;
+    case pugi::encoding_utf32_le: return QStringConverter::Utf32LE;
+    case pugi::encoding_utf32_be: return QStringConverter::Utf32BE;
+    default: return std::nullopt;
+  }
+}
+
 // The checks after the parse: utf8Input, that the parser was to read the input as UTF-8 and every
 // text it makes of it is well-formed; plainMarkup, that besides no element can hold a fault (see
 // markupMayHoldTreeFaults). Both are found before the parse, or during it (see toUtf8Input).
@@ -183,13 +196,22 @@ std::unique_ptr<pugi::xml_document> parseInPlace(char* data, size_t size, pugi::
                                                  unsigned flags, bool check, unsigned hints) {
   // Looked at before the parse, which rewrites the text where it lies; they hold only when the
   // parser read the input as UTF-8 (not as another encoding it found or was told).
+  const ReferenceFacts references = check ? referenceFacts(data, size) : ReferenceFacts();
+  if (references.nul) refuseNulReference(data, size);
   const bool utf8Input = check && (encoding == pugi::encoding_utf8 || encoding == pugi::encoding_auto) &&
-                         givesUtf8(data, size, (hints & kValidUtf8) != 0);
+                         references.allGiveCharacters &&
+                         ((hints & kValidUtf8) || QByteArrayView(data, qsizetype(size)).isValidUtf8());
   const bool plainMarkup = utf8Input && !(hints & kCheckEveryNode) && !markupMayHoldTreeFaults(data, size);
   auto doc = std::make_unique<pugi::xml_document>();
   const pugi::xml_parse_result result = doc->load_buffer_inplace(data, size, flags, encoding);
   checkParsed(result);
-  if (check) checkScanned(*doc, result.encoding, utf8Input, plainMarkup);
+  if (check) {
+    // An input in UTF-16 or UTF-32 was converted, not rewritten: its references are read in it
+    // here, as the scan of bytes above reads those of an input that writes ASCII as ASCII.
+    if (const auto wide = wideEncoding(result.encoding))
+      refuseNulReference(QString(QStringDecoder(*wide)(QByteArrayView(data, qsizetype(size)))));
+    checkScanned(*doc, result.encoding, utf8Input, plainMarkup);
+  }
   return doc;
 }
 
@@ -199,6 +221,7 @@ std::unique_ptr<pugi::xml_document> parseInPlace(Utf8Input& input, unsigned hint
       doc->load_buffer_inplace(input.bytes.data(), size_t(input.bytes.size()), kParseFlags, pugi::encoding_utf8);
   checkParsed(result);
   const InputFacts facts = input.facts();
+  if (facts.nulReference) refuseNulReference(input.source());
   checkScanned(*doc, result.encoding, facts.givesUtf8,
                facts.givesUtf8 && !(hints & kCheckEveryNode) && !facts.mayHoldTreeFaults);
   return doc;
@@ -406,6 +429,8 @@ QByteArray XmlDoc::serialize() const {
       appendTree(out, n, true);
     } else if (n.type() == pugi::node_element && n == root_) {
       appendTree(out, n, true);
+    } else if (n.type() == pugi::node_pi && std::strcmp(n.name(), kUnsavableTextTarget) == 0) {
+      throw mv::MvError::plain(QString::fromUtf8(n.value()));
     } else if (n.type() == pugi::node_element) {
       // Names are checked and '>' is escaped in texts, so only a comment can put "?>" in here.
       QByteArray payload;

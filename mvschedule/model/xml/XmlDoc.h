@@ -46,6 +46,9 @@ class XmlDoc {
   // Targets of the processing instructions that carry a document-level element.
   static constexpr const char* kDocumentElementTarget = "mv-document-element";
   static constexpr const char* kEscapedDocumentElementTarget = "mv-escaped-document-element";
+  // Target of the instruction that notes a text the document could not take (see XmlList::Add);
+  // never written.
+  static constexpr const char* kUnsavableTextTarget = "mv-unsavable-text";
 
   // A new document: an unnamed root element, nothing else.
   XmlDoc();
@@ -63,8 +66,9 @@ class XmlDoc {
   XmlCommentList Comments() const;
 
   // The whole document as text, the same as Save writes. Throws mv::MvError when an element or
-  // attribute name is no XML name (an element left unnamed, say) or an element holds two
-  // attributes of one name: no text is produced that is not well-formed.
+  // attribute name is no XML name (an element left unnamed, say), an element holds two
+  // attributes of one name or a text was given that no file can hold (a NUL, half of a surrogate
+  // pair; see XmlList::Add): no text is produced that is not well-formed or that lacks a text.
   QString XML() const;
   // Empties the document: back to an unnamed root element alone.
   void Clear();

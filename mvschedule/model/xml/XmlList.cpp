@@ -1,10 +1,13 @@
 #include "mvschedule/model/xml/XmlList.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
 #include "mvschedule/model/xml/Utf8Text.h"
 #include "mvschedule/model/xml/XmlAttribute.h"
+#include "mvschedule/model/xml/XmlChars.h"
+#include "mvschedule/model/xml/XmlDoc.h"
 #include "mvschedule/model/xml/XmlElement.h"
 
 namespace {
@@ -51,6 +54,34 @@ pugi::xml_node addTopLevel(pugi::xml_node doc, pugi::xml_node root) {
   return doc.append_child(pugi::node_element);
 }
 
+// A text the document cannot hold (see Utf8Text) is not written cut short: the first one is noted
+// in the document, which then refuses to be written (XmlDoc::XML and Save throw what is noted).
+// The savers carry on past an element that fails, so a throw here would leave a file saved
+// without the text, after a box for each such text.
+void noteUnsavableText(pugi::xml_node owner, const QString& name, const QString& text) {
+  pugi::xml_node document = owner.root();
+  if (document.child(XmlDoc::kUnsavableTextTarget)) return;
+  const mv::xml::UnsavableCharacter found =
+      mv::xml::firstCharacterNoTextKeeps(text).value_or(mv::xml::UnsavableCharacter{0, u'\0'});
+  // Where it is, for people to find it: the text ahead of it, on one line.
+  constexpr qsizetype kShown = 40;
+  qsizetype from = std::max<qsizetype>(0, found.position - kShown);
+  if (from > 0 && text[from].isLowSurrogate()) ++from;
+  QString before = text.mid(from, found.position - from);
+  for (QChar& c : before)
+    if (c.unicode() < 0x20) c = u' ';
+  const QString where =
+      before.isEmpty()
+          ? QStringLiteral("it begins with")
+          : QStringLiteral("after \"%1%2\" it holds").arg(from > 0 ? QStringLiteral("…") : QString(), before);
+  const QString message =
+      QStringLiteral("The text of \"%1\" can not be saved: %2 the character %3, which no file can hold.")
+          .arg(name.isEmpty() ? QString::fromUtf8(owner.name()) : name, where, mv::xml::characterCode(found.character));
+  pugi::xml_node note = document.append_child(pugi::node_pi);
+  note.set_name(XmlDoc::kUnsavableTextTarget);
+  note.set_value(message.toUtf8().constData());
+}
+
 }  // namespace
 
 template <class Entry>
@@ -76,10 +107,16 @@ Entry XmlList<Entry>::Add(const QString& name, const QString& text) {
   if constexpr (std::is_same_v<Entry, XmlElement>) {
     raw = owner_.type() == pugi::node_document ? addTopLevel(owner_, skip_) : owner_.append_child(pugi::node_element);
     raw.set_name(n.data());
-    if (!t.isEmpty()) raw.append_child(pugi::node_pcdata).set_value(t.data());
+    if (!t.keptWhole())
+      noteUnsavableText(owner_, name, text);
+    else if (!t.isEmpty())
+      raw.append_child(pugi::node_pcdata).set_value(t.data());
   } else {
     raw = owner_.append_attribute(n.data());
-    raw.set_value(t.data());
+    if (!t.keptWhole())
+      noteUnsavableText(owner_, name, text);
+    else
+      raw.set_value(t.data());
   }
   return Entry(raw);
 }

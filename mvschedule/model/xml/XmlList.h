@@ -36,7 +36,8 @@ class XmlList {
 
   // Appends an entry with this name (may be empty and set later through setName) and text, and
   // returns it. A document-level element goes after the last one, or before the root when it is
-  // the first.
+  // the first. A text holding a NUL or half of a surrogate pair, which no file can hold, is not
+  // added: the document notes it and refuses to be written (XmlDoc::XML).
   Entry Add(const QString& name, const QString& text = QString());
   // Takes the entry, and everything below it, out of the document; its handles (and those of
   // whatever was below it) are no longer valid. An entry of another list is left alone.

@@ -38,14 +38,32 @@ struct InputFacts {
   bool givesUtf8 = false;
   // See markupMayHoldTreeFaults.
   bool mayHoldTreeFaults = true;
+  // A numbered reference in it reads as NUL (perhaps where the parser leaves it as it stands, in
+  // a comment, say): see refuseNulReference.
+  bool nulReference = false;
   friend bool operator==(const InputFacts&, const InputFacts&) = default;
 };
+
+// What the numbered character references of an input (in UTF-8, or an encoding that writes ASCII
+// as ASCII) give, as pugixml reads them: all of them Unicode characters other than NUL, and
+// whether one reads as NUL.
+struct ReferenceFacts {
+  bool allGiveCharacters = true;
+  bool nul = false;
+};
+ReferenceFacts referenceFacts(const char* data, std::size_t size);
+
+// Throws the load's refusal when the parser would read a numbered reference in a text or an
+// attribute value of the input as NUL: pugixml writes a NUL byte there, and the text would end
+// at it. References in comments, CDATA sections and instructions are left as they stand.
+void refuseNulReference(const char* data, std::size_t size);
+void refuseNulReference(QStringView text);
 
 // Whether every text pugixml makes of this UTF-8 input is well-formed UTF-8 too, without looking
 // at each node: the parser cuts the input only at ASCII characters and puts only ASCII in place
 // of an entity, so a well-formed input stays well-formed unless a numbered character reference
-// writes out what is no Unicode character (a surrogate, a number past U+10FFFF). A reference
-// this cannot vouch for (zero, too many digits, no ';') gives False as well. validUtf8 spares
+// writes out what is no Unicode character (a surrogate, a number past U+10FFFF) or NUL (a text
+// that ends early is not well-formed either). validUtf8 spares
 // the scan for malformed UTF-8 when the caller knows there is none.
 bool givesUtf8(const char* data, std::size_t size, bool validUtf8);
 
@@ -72,10 +90,13 @@ class Utf8Input {
   // The facts of the bytes as toUtf8Input gave them, which may still be being found in the
   // text they were made from (which outlives this object, or the first call).
   InputFacts facts();
+  // The text the bytes were made from.
+  QStringView source() const { return source_; }
 
  private:
   friend std::optional<Utf8Input> toUtf8Input(QStringView, qsizetype, qsizetype, int);
   InputFacts facts_;
+  QStringView source_;
   std::unique_ptr<FactsScan> scan_;
 };
 

@@ -6,15 +6,19 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "platform/MvError.h"
 
 // The scans the check after parsing relies on, over UTF-8 bytes and over the UTF-16 text they are
 // made from. Every character they look at is ASCII, and neither encoding uses an ASCII code for a
@@ -63,28 +67,120 @@ const Ch* prologEnd(const Ch* s, const Ch* end) {
   }
 }
 
-// Whether the text at s, an '&', is no numbered character reference or one to a Unicode
-// character other than NUL, which the parser writes as well-formed UTF-8. Any reference this
-// cannot vouch for (zero, too many digits, no ';') counts as a fault: the nodes are then checked
-// one by one.
+// The number of a numbered character reference as pugixml reads it: "&#" and decimal digits, or
+// "&#x" and hexadecimal ones, then ';', kept in 32 bits (a longer number wraps around, as the
+// parser's does). Nothing where the parser leaves the text as it stands. s is at the '&'.
 template <class Ch>
-bool referenceGivesUtf8(const Ch* s, const Ch* end) {
-  if (end - s < 2 || !isAscii(s[1], '#')) return true;
-  const bool hex = end - s > 2 && isAscii(s[2], 'x');
-  const Ch* d = s + (hex ? 3 : 2);
-  unsigned code = 0;
-  int digits = 0;
-  for (; d < end && digits <= 7; ++d, ++digits) {
+std::optional<std::uint32_t> numberedReference(const Ch* s, const Ch* end) {
+  if (end - s < 3 || !isAscii(s[1], '#')) return std::nullopt;
+  const bool hex = isAscii(s[2], 'x');
+  const Ch* const digits = s + (hex ? 3 : 2);
+  std::uint32_t code = 0;
+  for (const Ch* d = digits; d < end; ++d) {
     const auto c = static_cast<std::make_unsigned_t<Ch>>(*d);
     if (c >= '0' && c <= '9')
-      code = code * (hex ? 16 : 10) + (c - '0');
+      code = code * (hex ? 16u : 10u) + (c - '0');
     else if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f')
-      code = code * 16 + ((c | 0x20) - 'a' + 10);
+      code = code * 16u + ((c | 0x20) - 'a' + 10);
+    else if (c == ';' && d != digits)
+      return code;
     else
-      break;
+      return std::nullopt;
   }
-  if (digits == 0 || digits > 7 || d == end || !isAscii(*d, ';')) return false;
-  return code != 0 && (code < 0xD800 || code > 0xDFFF) && code <= 0x10FFFF;
+  return std::nullopt;
+}
+
+// What the parser writes for the text at s, an '&': the text itself, the UTF-8 of a Unicode
+// character, or else a NUL (which ends the text where it stands) or what is no character at all.
+enum class Reference { Kept, Character, Nul, NoCharacter };
+
+template <class Ch>
+Reference referenceAt(const Ch* s, const Ch* end) {
+  const std::optional<std::uint32_t> code = numberedReference(s, end);
+  if (!code) return Reference::Kept;
+  if (*code == 0) return Reference::Nul;
+  return (*code < 0xD800 || *code > 0xDFFF) && *code <= 0x10FFFF ? Reference::Character : Reference::NoCharacter;
+}
+
+// Where the parser reads a numbered reference as NUL in a text or an attribute value: the offset
+// of its '&' and the name of the element it stands in.
+template <class Ch>
+struct NulReference {
+  qsizetype offset;
+  const Ch* name;
+  const Ch* nameEnd;
+};
+
+// Follows the markup as the parser does, leaving comments, CDATA sections and instructions as they
+// stand. Stops at a document type, which the check after parsing refuses anyway.
+template <class Ch>
+std::optional<NulReference<Ch>> findNulReference(const Ch* const begin, const Ch* const end) {
+  std::vector<std::pair<const Ch*, const Ch*>> open;  // the names of the elements open
+  const auto isNameEnd = [](Ch c) {
+    return isAscii(c, ' ') || isAscii(c, '\t') || isAscii(c, '\r') || isAscii(c, '\n') || isAscii(c, '/') ||
+           isAscii(c, '>');
+  };
+  const auto found = [&](const Ch* at) -> std::optional<NulReference<Ch>> {
+    if (referenceAt(at, end) != Reference::Nul) return std::nullopt;
+    const auto owner = open.empty() ? std::pair<const Ch*, const Ch*>(at, at) : open.back();
+    return NulReference<Ch>{qsizetype(at - begin), owner.first, owner.second};
+  };
+  for (const Ch* s = begin; s < end;) {
+    if (isAscii(*s, '&')) {
+      if (auto nul = found(s)) return nul;
+      ++s;
+      continue;
+    }
+    if (!isAscii(*s, '<')) {
+      ++s;
+      continue;
+    }
+    if (startsWith(s, end, "<!--")) {
+      s = after(s + 4, end, "-->");
+    } else if (startsWith(s, end, "<![CDATA[")) {
+      s = after(s + 9, end, "]]>");
+    } else if (startsWith(s, end, "<?")) {
+      s = after(s + 2, end, "?>");
+    } else if (startsWith(s, end, "<!")) {
+      return std::nullopt;
+    } else if (startsWith(s, end, "</")) {
+      if (!open.empty()) open.pop_back();
+      s += 2;
+    } else {
+      // A start tag: its name, then its attributes up to its '>', whose values may hold references.
+      const Ch* const name = s + 1;
+      s = name;
+      while (s < end && !isNameEnd(*s)) ++s;
+      open.emplace_back(name, s);
+      Ch quote = 0;
+      for (; s < end; ++s) {
+        if (quote) {
+          if (*s == quote) {
+            quote = 0;
+          } else if (isAscii(*s, '&')) {
+            if (auto nul = found(s)) return nul;
+          }
+        } else if (isAscii(*s, '"') || isAscii(*s, '\'')) {
+          quote = *s;
+        } else if (isAscii(*s, '>')) {
+          if (isAscii(s[-1], '/')) open.pop_back();
+          ++s;
+          break;
+        }
+      }
+    }
+    if (!s) break;
+  }
+  return std::nullopt;
+}
+
+mv::MvError nulReferenceError(qsizetype offset, const QString& element) {
+  return mv::MvError::plain(
+      QStringLiteral("The XML document could not be read: it holds a reference to the character U+0000, which no "
+                     "text can hold, %1 near offset %2.")
+          .arg(element.isEmpty() ? QStringLiteral("outside the elements")
+                                 : QStringLiteral("in element \"%1\"").arg(element))
+          .arg(offset));
 }
 
 // A "<!" that begins neither a comment nor a CDATA section: a document type, or markup the
@@ -147,6 +243,7 @@ PieceSize measurePiece(const char16_t* text, qsizetype n, qsizetype from, qsizet
 // What the scans find in one piece of a text.
 struct PieceFacts {
   bool badReference = false;
+  bool nulReference = false;
   bool markupFault = false;
   // A quote between two '=' may lie across pieces: whether the piece holds an '=', whether a
   // quote comes before its first one (or anywhere, when it holds none), and whether a quote
@@ -164,7 +261,11 @@ PieceFacts scanPiece(const char16_t* text, qsizetype n, qsizetype from, qsizetyp
   const auto one = [&](qsizetype i) {
     switch (text[i]) {
       case '&':
-        if (!f.badReference && !referenceGivesUtf8(text + i, end)) f.badReference = true;
+        if (!f.nulReference) {
+          const Reference r = referenceAt(text + i, end);
+          f.badReference |= r == Reference::Nul || r == Reference::NoCharacter;
+          f.nulReference = r == Reference::Nul;
+        }
         break;
       case '!':
         if (i >= markup && opensDocumentType(text + i, text + markup, end)) f.markupFault = true;
@@ -306,6 +407,7 @@ class FactsScan {
     bool equals = false, quoted = false;  // an '=' so far, and a quote after the last one
     for (const PieceFacts& f : pieces_) {
       if (f.badReference) facts.givesUtf8 = false;
+      if (f.nulReference) facts.nulReference = true;
       if (f.markupFault) facts.mayHoldTreeFaults = true;
       if (!f.equals) {
         quoted = quoted || f.quoteBeforeEquals;
@@ -339,12 +441,24 @@ InputFacts Utf8Input::facts() {
   return facts_;
 }
 
+ReferenceFacts referenceFacts(const char* data, size_t size) {
+  ReferenceFacts facts;
+  const char* const end = data + size;
+  for (const char* s = data; (s = static_cast<const char*>(std::memchr(s, '&', size_t(end - s)))); ++s) {
+    const Reference r = referenceAt(s, end);
+    if (r == Reference::Nul) {
+      facts.nul = true;
+      facts.allGiveCharacters = false;
+      break;
+    }
+    if (r == Reference::NoCharacter) facts.allGiveCharacters = false;
+  }
+  return facts;
+}
+
 bool givesUtf8(const char* data, size_t size, bool validUtf8) {
   if (!validUtf8 && !QByteArrayView(data, qsizetype(size)).isValidUtf8()) return false;
-  const char* const end = data + size;
-  for (const char* s = data; (s = static_cast<const char*>(std::memchr(s, '&', size_t(end - s)))); ++s)
-    if (!referenceGivesUtf8(s, end)) return false;
-  return true;
+  return referenceFacts(data, size).allGiveCharacters;
 }
 
 // Looks at the markup without following all of it, so it costs little more than a search for
@@ -373,7 +487,9 @@ bool markupMayHoldTreeFaults(const char* data, size_t size) {
 
 InputFacts factsOf(const char* data, size_t size, bool validUtf8) {
   InputFacts facts;
-  facts.givesUtf8 = givesUtf8(data, size, validUtf8);
+  const ReferenceFacts references = referenceFacts(data, size);
+  facts.givesUtf8 = references.allGiveCharacters && (validUtf8 || QByteArrayView(data, qsizetype(size)).isValidUtf8());
+  facts.nulReference = references.nul;
   facts.mayHoldTreeFaults = markupMayHoldTreeFaults(data, size);
   return facts;
 }
@@ -386,6 +502,7 @@ std::optional<Utf8Input> toUtf8Input(QStringView text, qsizetype maxBytes, qsize
                                : unsigned(std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, 8) - 1);
   pieceUnits = std::max<qsizetype>(pieceUnits, 1);
   Utf8Input input;
+  input.source_ = text;
   const auto serial = [&]() -> std::optional<Utf8Input> {
     input.bytes = text.toUtf8();
     if (input.bytes.size() > maxBytes) return std::nullopt;
@@ -426,6 +543,17 @@ std::optional<Utf8Input> toUtf8Input(QStringView text, qsizetype maxBytes, qsize
   // The facts are found in the text while the caller parses the bytes.
   input.scan_ = std::make_unique<FactsScan>(std::move(crew), text, std::move(bounds));
   return input;
+}
+
+void refuseNulReference(const char* data, size_t size) {
+  if (const auto nul = findNulReference(data, data + size))
+    throw nulReferenceError(nul->offset, QString::fromUtf8(nul->name, nul->nameEnd - nul->name));
+}
+
+void refuseNulReference(QStringView text) {
+  const auto* u = reinterpret_cast<const char16_t*>(text.utf16());
+  if (const auto nul = findNulReference(u, u + text.size()))
+    throw nulReferenceError(nul->offset, QStringView(nul->name, nul->nameEnd - nul->name).toString());
 }
 
 }  // namespace mv::xml

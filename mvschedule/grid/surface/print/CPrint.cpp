@@ -33,14 +33,18 @@ struct PageCut {
   qint64 startOf(qint64 page) const { return page == pages - 1 ? lastStartsLater : 0; }
 };
 
-// The picture ends in its closing line, one pixel: a length that runs past whole pages by no more
-// than that takes no sheet of its own. The last sheet starts a pixel later instead, so the pixel
-// left out lies at the seam between two sheets and the closing line prints; on a single sheet the
-// line is what is cut.
+// The picture ends in its closing edge: the closing line, one pixel, and beside it the cells' last
+// pixel, where the row lines run into the line. A sheet is printed for a whole pixel of the
+// picture besides that edge: a length that runs past whole pages by less (the edge, and the part
+// of a pixel a page that is no whole number of pixels long cuts off) takes no sheet of its own.
+// The last sheet starts that much later instead, so what is left out lies at the seam between two
+// sheets and the closing line prints; on a single sheet the edge is what is cut.
+constexpr qint64 kClosingEdge = 2 * mv::kTwipsPerPixel;
+
 PageCut cutIntoPages(qint64 total, qint64 page) {
   PageCut cut{total / page + (total % page != 0 ? 1 : 0), 0};
   const qint64 onLast = total - page * (cut.pages - 1);
-  if (cut.pages >= 2 && onLast <= mv::kTwipsPerPixel) {
+  if (cut.pages >= 2 && onLast < kClosingEdge + mv::kTwipsPerPixel) {
     --cut.pages;
     if (cut.pages >= 2) cut.lastStartsLater = onLast;
   }

@@ -72,6 +72,7 @@ TEST(Utf8Input, PiecesGiveTheBytesAndFactsOfTheWholeText) {
         EXPECT_EQ(got.bytes, bytes);
         EXPECT_EQ(got.facts.givesUtf8, facts.givesUtf8);
         EXPECT_EQ(got.facts.mayHoldTreeFaults, facts.mayHoldTreeFaults);
+        EXPECT_EQ(got.facts.nulReference, facts.nulReference);
       }
     }
   }

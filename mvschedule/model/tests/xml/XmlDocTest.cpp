@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <array>
 #include <string>
@@ -391,7 +392,8 @@ TEST(XmlDoc, RefusesMalformedUtf8AndKeepsOldTree) {
 }
 
 // A well-formed UTF-8 input spares the check of each node only where no reference could write
-// what is no character: every outcome is the one of the full check, from text and from a file.
+// what is no character: every outcome is the one of the full check, from text and from a file (in
+// UTF-8, and in UTF-16, which the parser converts before it reads the references).
 TEST(XmlDoc, CharacterReferencesAndRefusalsAreTheSameFromTextAndFile) {
   const struct {
     const char* what;
@@ -408,6 +410,17 @@ TEST(XmlDoc, CharacterReferencesAndRefusalsAreTheSameFromTextAndFile) {
       {"a surrogate written in decimal", "<r>&#55296;</r>", {}, "malformed UTF-8"},
       {"a surrogate behind many zeros", "<r>&#x0000000D800;</r>", {}, "malformed UTF-8"},
       {"past Unicode in an attribute", "<r a=\"&#1114112;\"/>", {}, "malformed UTF-8"},
+      // pugixml writes a NUL, and every text ended there.
+      {"zero", "<r>a&#0;b</r>", {}, "a reference to the character U+0000, which no text can hold, in element \"r\""},
+      {"zero behind zeros", "<r><s>a&#00;b</s></r>", {}, "U+0000, which no text can hold, in element \"s\" near offset 7"},
+      {"zero in hexadecimal", "<r><s/>&#x0000;</r>", {}, "U+0000, which no text can hold, in element \"r\""},
+      {"a number that wraps around to zero", "<r>&#4294967296;&#x100000000;</r>", {}, "U+0000"},
+      {"zero in an attribute", "<r><s a='x' b=\"&#0;\"/></r>", {}, "U+0000, which no text can hold, in element \"s\""},
+      {"zero in a document-level element", "<?mv-document-element <P a=\"&#0;\"/>?><r/>", {}, "U+0000"},
+      {"zero in an escaped document-level element", "<?mv-escaped-document-element <P a=\"&amp;#0;\"/>?><r/>", {},
+       "U+0000"},
+      {"zero where the parser leaves it as it stands",
+       "<!-- &#0; --><r a=\"&amp;#0;\"><![CDATA[&#0;]]><?pi &#0;?>&#0</r>", QStringLiteral("&#0;"), nullptr},
       {"an attribute named twice in the declaration", "<?xml version=\"1.0\" version=\"1.0\"?><r>&#13;</r>", {},
        "two attributes named \"version\""},
       {"an attribute named twice deep down", "<r><c><d b=\"1\" a=\"2\" b=\"3\"/></c></r>", {},
@@ -418,20 +431,89 @@ TEST(XmlDoc, CharacterReferencesAndRefusalsAreTheSameFromTextAndFile) {
   const QString path = dir.filePath(QStringLiteral("refs.xml"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    writeAll(path, QByteArray(c.bytes));
-    for (const bool fromFile : {false, true}) {
+    for (const int from : {0, 1, 2}) {
+      const bool fromFile = from > 0;
+      if (from == 1) writeAll(path, QByteArray(c.bytes));
+      QStringEncoder utf16le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+      if (from == 2) writeAll(path, utf16le(QString::fromUtf8(c.bytes)));
       XmlDoc doc;
       const auto load = [&] { fromFile ? doc.Load(path) : doc.Load(QString(), QString::fromUtf8(c.bytes)); };
       if (!c.refusedWith) {
-        ASSERT_NO_THROW(load()) << fromFile;
-        EXPECT_EQ(doc.RootElement().Text(), c.text) << fromFile;
+        ASSERT_NO_THROW(load()) << from;
+        EXPECT_EQ(doc.RootElement().Text(), c.text) << from;
         continue;
       }
       QString why;
       raisedDescription(load, &why);
-      EXPECT_TRUE(why.contains(QLatin1String(c.refusedWith))) << fromFile << ": " << qPrintable(why);
+      EXPECT_TRUE(why.contains(QLatin1String(c.refusedWith))) << from << ": " << qPrintable(why);
     }
   }
+}
+
+QString utf16(std::initializer_list<char16_t> units) {
+  return QString(reinterpret_cast<const QChar*>(units.begin()), qsizetype(units.size()));
+}
+
+// pugixml takes a text up to its first NUL and UTF-8 has nothing for half of a surrogate pair: a
+// text holding either was written cut at the NUL, or with a "?" for the half, and the save said it
+// was done. The document refuses to be written, with the element, the character and the text
+// ahead of it, and a file it was to replace stays as it was. Every other text is written and
+// read back as it was, control characters included.
+TEST(XmlDoc, ATextNoFileKeepsStopsTheWriteInsteadOfBeingCut) {
+  const QString longAscii(300, u'a');
+  const struct {
+    const char* what;
+    QString text;
+    QString refused;  // what the message says of it; empty: written and read back
+  } cases[] = {
+      {"control characters, U+FFFE and U+FFFF", utf16({1, u'\t', 0x1F, 0x7F, 0xFFFE, 0xFFFF, u'\r', u'\n'}), {}},
+      {"a pair", QString::fromUtf8("\U0001F389"), {}},
+      {"long", longAscii + QString::fromUtf8("\u00e9"), {}},
+      {"NUL inside", utf16({u'A', u'b', 0, u'c'}), "after \"Ab\" it holds the character U+0000"},
+      {"NUL first", utf16({0, u'c'}), "it begins with the character U+0000"},
+      // The forty characters ahead of it, on one line.
+      {"NUL in a long text", longAscii + utf16({u'\n', 0}),
+       QStringLiteral("after \"…%1 \" it holds the character U+0000").arg(QString(39, u'a'))},
+      {"lone high surrogate", utf16({u'x', 0xD83C, u'y'}), "after \"x\" it holds the character U+D83C"},
+      {"high surrogate at the end", utf16({u'x', 0xD83C}), "the character U+D83C"},
+      {"lone low surrogate", utf16({0xDF89}), "it begins with the character U+DF89"},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("kept.xml"));
+  for (const auto& c : cases) {
+    for (const bool attribute : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (attribute ? " in an attribute" : " in a text"));
+      XmlDoc doc;
+      doc.RootElement().setName(QStringLiteral("r"));
+      XmlElement item = doc.RootElement().Children().Add(QStringLiteral("Item"));
+      if (attribute)
+        item.Attributes().Add(QStringLiteral("Subject"), c.text);
+      else
+        item.Children().Add(QStringLiteral("Subject"), c.text);
+      if (c.refused.isEmpty()) {
+        doc.Save(path);
+        XmlDoc back;
+        back.Load(path);
+        const XmlElement read = back.RootElement().Children()[0];
+        EXPECT_TRUE((attribute ? read.Attributes()[0].Text() : read.Children()[0].Text()) == c.text);
+        continue;
+      }
+      writeAll(path, "old content");
+      QString why;
+      raisedDescription([&] { doc.Save(path); }, &why);
+      EXPECT_TRUE(why.startsWith(QStringLiteral("The text of \"Subject\" can not be saved: "))) << qPrintable(why);
+      EXPECT_TRUE(why.contains(c.refused)) << qPrintable(why);
+      EXPECT_TRUE(why.endsWith(QStringLiteral(", which no file can hold."))) << qPrintable(why);
+      EXPECT_EQ(readAll(path), QByteArray("old content"));
+      QString again;
+      raisedDescription([&] { doc.XML(); }, &again);
+      EXPECT_EQ(again, why);
+    }
+  }
+  XmlDoc doc;
+  QString why;
+  raisedDescription([&] { doc.Comments().Add(utf16({u' ', 0xDC00, u' '})); }, &why);
+  EXPECT_EQ(why, QStringLiteral("An XML comment can not hold the character U+DC00."));
 }
 
 TEST(XmlDoc, RefusesAnElementNamingAnAttributeTwice) {

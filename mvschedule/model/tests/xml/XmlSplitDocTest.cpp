@@ -112,6 +112,10 @@ const Case kCases[] = {
     {"end tags crossed", "<MvSchedule><ScheduleItems><Appointment></ScheduleItems></Appointment></MvSchedule>", true},
     {"stray end tag", many(2) + "</MvSchedule>", true},
     {"NUL in an item", many(2, QByteArray("<Appointment>a\0b</Appointment>", 30)), true},
+    {"a reference read as NUL in the last of many items",
+     many(3000, "<Appointment><Subject>a&#0;b</Subject></Appointment>"), true},
+    {"a reference read as NUL in an item's attribute", many(5, "<Appointment s=\"a&#x0000;b\"/>"), true},
+    {"a reference to zero in a comment among the items", many(5, "<!-- &#0; -->"), false},
 };
 
 TEST(XmlSplitDoc, ReadsAndRefusesFilesAsTheWholeDocumentDoes) {

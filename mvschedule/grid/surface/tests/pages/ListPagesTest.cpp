@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "mvschedule/grid/surface/pages/PageSupport.h"
 #include "mvschedule/grid/surface/pages/pagCategories.h"
@@ -10,6 +11,8 @@
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
 #include "mvschedule/model/resources/CScheduleItemPropCol.h"
 #include "mvschedule/model/text/ResStrings.h"
+#include "platform/MvError.h"
+#include "platform/PropertyBag.h"
 
 namespace {
 
@@ -394,6 +397,59 @@ TEST_F(CategoriesPage, TabRunsFromTheDisplayNameThroughTheListToTheButtons) {
   }
   EXPECT_EQ(order.join(' ').toStdString(),
             "txtCategoryName lstCategory cmdAdd cmdRename cmdColor cmdRemove cmdMoveUp cmdMoveDown");
+}
+
+// The category list's own name took a NUL or half of a surrogate pair unchecked, and the saved
+// control gave it back as "?". Typed on the page or set by the host, such a name is refused with a
+// message and the name stays as it was; any other one, control characters included, comes back
+// from the saved control as it was.
+TEST_F(CategoriesPage, TheDisplayNameComesBackAsItWasOrIsRefusedWithAMessage) {
+  const auto utf16 = [](std::initializer_list<char16_t> units) {
+    return QString(reinterpret_cast<const QChar*>(units.begin()), qsizetype(units.size()));
+  };
+  const struct {
+    const char* what;
+    QString name;
+    const char* refused;  // the character the message names; null for a name that is kept
+  } cases[] = {
+      {"NUL inside", utf16({u'K', 0, u'x'}), "U+0000"},
+      {"lone high surrogate", utf16({u'K', 0xD83C}), "U+D83C"},
+      {"lone low surrogate", utf16({0xDF89, u'K'}), "U+DF89"},
+      {"control characters", utf16({u'K', 1, u'\t', 0x1F}), nullptr},
+      {"emoji", QString::fromUtf8("Kinds \U0001F389"), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    control->Categories()->setName(QStringLiteral("Categories"));
+    dialog->setSelectedControls({control.get()});
+    prompt_.clear();
+    edit("txtCategoryName")->setText(c.name);
+    if (c.refused) {
+      const QString message = QStringLiteral("The name can not hold the character %1.").arg(c.refused);
+      EXPECT_FALSE(dialog->Apply());
+      EXPECT_EQ(boxes(), 1);
+      EXPECT_TRUE(prompt_.lastMessage().text.contains(message)) << qPrintable(prompt_.lastMessage().text);
+      EXPECT_EQ(control->Categories()->Name(), QStringLiteral("Categories"));
+      try {
+        control->Categories()->setName(c.name);
+        ADD_FAILURE() << "the host's setter took it";
+      } catch (const mv::MvError& e) {
+        EXPECT_EQ(e.Description(), message);
+      }
+      EXPECT_EQ(control->Categories()->Name(), QStringLiteral("Categories"));
+      continue;
+    }
+    ASSERT_TRUE(dialog->Apply());
+    EXPECT_EQ(boxes(), 0);
+    EXPECT_TRUE(control->Categories()->Name() == c.name);
+    mv::PropertyBag written;
+    ASSERT_TRUE(control->WriteProperties(written));
+    QTemporaryDir dir;
+    written.SaveToFile(dir.filePath(QStringLiteral("form.bag")));
+    mv::PropertyBag bag;
+    bag.LoadFromFile(dir.filePath(QStringLiteral("form.bag")));
+    EXPECT_TRUE(Schedule(bag).Categories()->Name() == c.name);
+  }
 }
 
 TEST_F(CategoriesPage, EditingTheDisplayNameEnablesApply) {

@@ -2,14 +2,17 @@
 // control's own drawing of the same stretch in one piece.
 #include <QPainter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <set>
 
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
+#include "mvschedule/grid/surface/print/QPrinterTarget.h"
 #include "mvschedule/grid/surface/tests/support/BusyWeek.h"
 #include "mvschedule/grid/surface/tests/support/PageRecorder.h"
+#include "mvschedule/grid/surface/tests/support/PdfPages.h"
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
@@ -309,9 +312,10 @@ TEST_F(PrintedPage, AnItemEndingWithTheStretchIsNotMarkedAsGoingOn) {
 }
 
 // View 6 with 24 rooms on A4 was one pixel wider than two sheets: a third sheet carried nothing
-// but the closing right line. A picture that runs past whole sheets by no more than that line
-// takes no sheet of its own: with a sheet before it, the last sheet starts a pixel later and ends
-// in the closing line; on a single sheet the line is what is cut. Across and down alike.
+// but the closing right line; two pixels wider, the line and the row lines' ends beside it. A
+// picture that runs past whole sheets by no whole pixel more than that closing edge takes no sheet
+// of its own: with a sheet before it, the last sheet starts that much later and ends in the
+// closing line; on a single sheet the edge is what is cut. Across and down alike.
 TEST_F(PrintedPage, NoSheetCarriesNothingButTheClosingLine) {
   control->SetMinMaxDate(day(2002, 12, 1), day(2002, 12, 31));
   useRooms(24);
@@ -325,11 +329,17 @@ TEST_F(PrintedPage, NoSheetCarriesNothingButTheClosingLine) {
     QSize page;
     int sheets;
   };
+  // Two sheets that leave `past` twips of the picture (or one less) beyond them.
+  const auto halfLess = [](int length, int past) { return (length - past + 1) / 2; };
   const Case cases[] = {
-      {"a pixel wider than two sheets", {(picture.width() - pixel + 1) / 2, 400000}, 2},
+      {"a pixel wider than two sheets", {halfLess(picture.width(), pixel), 400000}, 2},
       {"a pixel wider than one sheet", {picture.width() - pixel, 400000}, 1},
-      {"a pixel taller than two sheets", {400000, (picture.height() - pixel + 1) / 2}, 2},
-      {"two pixels wider than two sheets", {(picture.width() - 2 * pixel + 1) / 2, 400000}, 3},
+      {"a pixel taller than two sheets", {400000, halfLess(picture.height(), pixel)}, 2},
+      {"two pixels wider than two sheets", {halfLess(picture.width(), 2 * pixel), 400000}, 2},
+      {"two pixels and most of a third wider", {halfLess(picture.width(), 3 * pixel - 1), 400000}, 2},
+      {"two pixels and most of a third taller", {400000, halfLess(picture.height(), 3 * pixel - 1)}, 2},
+      {"two pixels wider than one sheet", {picture.width() - 2 * pixel, 400000}, 1},
+      {"three pixels wider than two sheets", {halfLess(picture.width(), 3 * pixel + 1), 400000}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -346,6 +356,53 @@ TEST_F(PrintedPage, NoSheetCarriesNothingButTheClosingLine) {
     }
     EXPECT_TRUE(right == c.page.width() || bottom == c.page.height()) << right << ',' << bottom;
   }
+}
+
+// View 6 with 24 rooms on A4, printed to a PDF at each resolution a PDF is printed at: a picture
+// two pixels wider than two sheets (the closing line and the row lines' ends beside it) printed a
+// third sheet holding only those. It fills two sheets at every resolution; a room's width more
+// takes a third.
+class PrintedPdf : public ScheduleFixture {};
+
+TEST_F(PrintedPdf, TwentyFourRoomsOnA4TwoPixelsPastTwoSheetsFillTwoAtEveryResolution) {
+  Schedule& control = *this->control;
+  control.show();
+  control.SetMinMaxDate(day(2002, 12, 1), day(2002, 12, 31));
+  BusyWeek::useRooms(control, 24);
+  control.setViewMode(vmcNormalDayLeftRoomTopNoTime);
+  QTemporaryDir dir;
+  CPrinterParameter a4;
+  a4.setPaperSize(sppcA4);
+  a4.setOutputFileName(dir.filePath(QStringLiteral("probe.pdf")));
+  const auto probe = QPrinterTarget::forPdf(a4.OutputFileName());
+  ASSERT_TRUE(probe->begin(a4));
+  const qint64 sheet = probe->pageSize().width();
+  probe->abort();
+  // The picture is the day margin and the rooms. Headers of a text of its own give a margin that
+  // leaves a whole room width to two pixels past two sheets, whatever fonts this machine has.
+  const qint64 wanted = (2 * sheet + mv::kTwipsPerPixel) / mv::kTwipsPerPixel + 1;
+  GridGeometry& g = ScheduleContext::of(control).geometry();
+  qint32 width = 0;
+  for (int letters = 1; letters < 200 && width == 0; ++letters) {
+    control.setHeaderDateFormat(QStringLiteral("\"%1\"").arg(QString(letters, u'i')));
+    if ((wanted - g.leftMarginCor()) % 24 == 0) width = qint32((wanted - g.leftMarginCor()) / 24);
+  }
+  ASSERT_GT(width, 0) << "no font size gives the margin that is needed";
+  for (const qint32 columns : {width, width + 1}) {
+    control.setColumnWidth(columns);
+    const qint64 past = (g.leftMarginCor() + 24 * qint64(g.columnWidth())) * mv::kTwipsPerPixel - 2 * sheet;
+    SCOPED_TRACE(QStringLiteral("%1 twips past two sheets").arg(past).toStdString());
+    for (const auto quality : {spqDraft, spqLow, spqMedium, spqHigh}) {
+      SCOPED_TRACE(quality);
+      CPrinterParameter parameters;
+      parameters.setPaperSize(sppcA4);
+      parameters.setPrintQuality(quality);
+      parameters.setOutputFileName(dir.filePath(QStringLiteral("rooms-%1-%2.pdf").arg(columns).arg(-quality)));
+      ASSERT_TRUE(control.GoPrint(on(2002, 12, 1), on(2002, 12, 31), 1, 24, &parameters));
+      EXPECT_EQ(pdfPageCount(parameters.OutputFileName()), columns == width ? 2 : 3);
+    }
+  }
+  EXPECT_EQ(boxes(), 0);
 }
 
 // A name in Arabic or Hebrew cut at its column's end lost its beginning, on screen and on paper:

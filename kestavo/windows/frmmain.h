@@ -159,6 +159,9 @@ class frmmain : public QMainWindow {
   // Bolds the calendar's days that hold an item of the schedule.
   void MonthView1_GetDayBold();
   void reloadAfterRestore();
+  // A former consultant's column goes once none of their appointments is left, stored or on
+  // screen; looked at once the event that may have emptied it has passed.
+  void dropEmptyFormerColumns();
   // The appointments on screen, and the column, of a consultant just renamed take the new name,
   // as the stored ones did: otherwise the next store would put back the old one.
   void followConsultantRename(const QString& from, const QString& to);

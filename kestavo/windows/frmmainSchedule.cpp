@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLocale>
+#include <QMetaObject>
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTextCharFormat>
+#include <algorithm>
 #include <cstdio>
 
 #include "kestavo/consultants/ConsultantRooms.h"
@@ -335,8 +337,33 @@ void frmmain::connectSchedule() {
   connect(schedule_, &Schedule::AfterRecurrenceEdit, this, &frmmain::Schedule1_AfterRecurrenceEdit,
           Qt::DirectConnection);
   connect(schedule_, &Schedule::AfterDelete, this, [this] {
-    if (!loading_) MonthView1_GetDayBold();
+    if (loading_) return;
+    MonthView1_GetDayBold();
+    dropEmptyFormerColumns();
   });
+}
+
+void frmmain::dropEmptyFormerColumns() {
+  const auto hasFormer = [this] {
+    const CRoomCol& rooms = *schedule_->Rooms();
+    return std::any_of(rooms.begin(), rooms.end(), [](const auto& room) { return room->Id() == 0; });
+  };
+  if (!hasFormer()) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this, hasFormer] {
+        if (loading_ || !hasFormer()) return;
+        reportErrors("frmmain", "LoadConsultantRooms", [this] {
+          QList<AppointmentRow> onScreen;
+          for (const auto& item : *schedule_->ScheduleItems()) onScreen << rowOf(*item);
+          for (const auto& room : *schedule_->Rooms()) {
+            if (room->Id() != 0 || AppointmentsOf(room->Name(), folders_.dataFolder, onScreen) > 0) continue;
+            LoadConsultantRooms(*schedule_->Rooms(), folders_, onScreen);
+            return;
+          }
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
@@ -375,6 +402,7 @@ void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
 void frmmain::Schedule1_AfterMove(const std::shared_ptr<CScheduleEl>& item) {
   // Kept before the question: the grid shows the move already.
   if (item) keepForRecovery(JournalEntry::Change::Moved, *item);
+  dropEmptyFormerColumns();
   reportErrors("frmmain", "Schedule1_AfterMove", [&] {
     MonthView1_GetDayBold();
     // Without a customer on the form there is nobody to update.
@@ -410,6 +438,8 @@ void frmmain::Schedule1_AfterEdit(qint32 Index) {
   if (const auto item = schedule_->ScheduleItems()->Item(ItemKey(Index))) {
     keepForRecovery(JournalEntry::Change::Edited, *item);
   }
+  // The dialog may have given the appointment another consultant.
+  dropEmptyFormerColumns();
 }
 
 void frmmain::Schedule1_AfterItemResize(qint32 Index) { Schedule1_AfterEdit(Index); }
@@ -431,10 +461,13 @@ void frmmain::Schedule1_AfterEditText(qint32 Index, QString& DisplayText, bool& 
 }
 
 void frmmain::Schedule1_BeforeDelete(qint32 Index, QString& Prompt, bool& Cancel) {
+  // The control would ask nothing where the user chose the removal already (a new appointment's
+  // dialog cancelled): neither does the window.
+  const bool ask = !Prompt.trimmed().isEmpty();
   Prompt.clear();
   if (loading_) return;
-  if (mv::MsgBox(QStringLiteral("Do you wish to delete this entry?"), mv::pbYesNo, QStringLiteral("Delete")) !=
-      mv::prYes) {
+  if (ask && mv::MsgBox(QStringLiteral("Do you wish to delete this entry?"), mv::pbYesNo, QStringLiteral("Delete")) !=
+                 mv::prYes) {
     Cancel = true;
     return;
   }

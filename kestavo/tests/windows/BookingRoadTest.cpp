@@ -347,6 +347,34 @@ class RepeatingAppointments : public BookingRoad {
     QTest::qWait(50);
     return closed;
   }
+  // Double-clicks Alice's empty 10:00 cell on `day` and presses Escape in the dialog that opens for
+  // the new appointment, as the user does. True once the dialog closed.
+  bool escapeNewAt(const QDate& day) {
+    const QPoint cell = cellAt(1, QTime(10, 0), day);
+    if (cell.x() < 0) return false;
+    const auto shown = [] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<frmApptProperties*>(w); dialog && dialog->isVisible()) return dialog;
+      }
+      return static_cast<frmApptProperties*>(nullptr);
+    };
+    bool pressed = false;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+      frmApptProperties* dialog = shown();
+      if (pressed || !dialog) return;
+      pressed = true;
+      QTimer::singleShot(0, dialog, [dialog] {
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+      });
+    });
+    hand.start(20);
+    QWidget* surface = ScheduleContext::of(schedule()).picScreen;
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    return QTest::qWaitFor([&] { return pressed && !shown(); }, 10000);
+  }
   // The days of the stored appointments in order, each at 10:00 in Alice's column, and their keys.
   std::pair<QList<QDate>, QSet<qint64>> storedDays() const {
     std::pair<QList<QDate>, QSet<qint64>> found;
@@ -581,6 +609,40 @@ TEST_F(RepeatingAppointments, ASeriesEndingOnADateIsLaidOutUnderTheBusyPointerAn
   const QList<QDate> stored = storedDays().first;
   ASSERT_EQ(stored.size(), kToday.daysTo(last) + 1);
   EXPECT_EQ(stored.last(), last);
+}
+
+TEST_F(RepeatingAppointments, EscapeInTheDialogOfANewAppointmentTakesItAwayWithoutAQuestion) {
+  // Regression: Escape asked "Do you wish to delete this entry?" of an appointment the user had
+  // only begun to make; No left it on the grid.
+  const struct {
+    const char* what;
+    bool forCustomer;  // made after "Set Appointment", and taken for the customer
+  } cases[] = {{"an appointment of its own", false}, {"the customer's appointment", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    openOn(frmmain::dmDaily);
+    prompt.clear();
+    if (c.forCustomer) {
+      type("txtcust_0", "Dana Whitfield");
+      click(7);
+      prompt.answer(mv::prYes);
+    }
+    // No, were the user asked whether to delete it.
+    prompt.answer(mv::prNo);
+    ASSERT_TRUE(escapeNewAt(kToday));
+    EXPECT_EQ(prompt.messageCount(), c.forCustomer ? 1 : 0) << messages().join('\n').toStdString();
+    EXPECT_EQ(items().Count(), 0);
+    EXPECT_TRUE(form().appointment()->text().isEmpty()) << "the customer keeps no time of a taken-back appointment";
+    EXPECT_TRUE(replayOf(RecoveryJournal(folders.dataFolder).read().changesFrom(0)).writes.isEmpty())
+        << "kept for recovery after a crash";
+    // Nothing comes back at the next start.
+    prompt.clear();
+    open();
+    EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
+    EXPECT_EQ(items().Count(), 0);
+    EXPECT_EQ(storedCount(), 0);
+  }
 }
 
 TEST_F(RepeatingAppointments, ASeriesWhoseJournalWriteAKillCutShortIsSkippedWholeAtTheNextStart) {

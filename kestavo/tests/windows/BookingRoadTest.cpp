@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -642,6 +644,48 @@ TEST_F(RepeatingAppointments, EscapeInTheDialogOfANewAppointmentTakesItAwayWitho
     EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
     EXPECT_EQ(items().Count(), 0);
     EXPECT_EQ(storedCount(), 0);
+  }
+}
+
+TEST_F(RepeatingAppointments, ASeriesIsKeptForRecoveryInTheSameFewJournalWritesWhateverItsLength) {
+  // Each write is flushed to the disk: one per occurrence froze the window for seconds on a long
+  // series, though every test still passed.
+  struct Case {
+    const char* what;
+    int mode;
+    int occurrences;  // "End after"; 0: "End by" the date
+    QDate endBy;
+  };
+  const Case cases[] = {
+      {"the Daily view, end after 3", frmmain::dmDaily, 3, {}},
+      {"the Daily view, end after 21", frmmain::dmDaily, 21, {}},
+      {"the Daily view, ending in 20 days", frmmain::dmDaily, 0, kToday.addDays(20)},
+      {"the Work Week view, end after 3", frmmain::dmWorkWeek, 3, {}},
+      {"the Work Week view, ending in 20 days", frmmain::dmWorkWeek, 0, kToday.addDays(20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    openOn(c.mode);
+    const QString path = window->journal().path();
+    ASSERT_FALSE(QFile::exists(path));
+    ASSERT_TRUE(repeatAt(kToday, c.occurrences, c.endBy));
+    // A write is a line of its own, or a batch of lines written at once, each naming its place in it
+    // ("at" of "of"); the first line names the journal and goes with the first write.
+    int writes = 0;
+    int lines = 0;
+    for (const QByteArray& line : bytes(path).split('\n').mid(1)) {
+      if (line.isEmpty()) continue;
+      ++lines;
+      const QJsonObject o = QJsonDocument::fromJson(line.mid(line.indexOf(' ') + 1)).object();
+      if (!o.contains("of") || o.value("at").toInteger() == 0) ++writes;
+    }
+    // The new appointment, the dialog's save of it, then the whole series.
+    EXPECT_EQ(writes, 3) << lines << " lines";
+    EXPECT_GE(lines, c.occurrences > 0 ? c.occurrences : kToday.daysTo(c.endBy) + 1);
+    // Left as a crash leaves it, and the journal with it: the next case starts afresh.
+    window.reset();
+    QFile::remove(path);
   }
 }
 

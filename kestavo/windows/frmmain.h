@@ -234,6 +234,8 @@ class frmmain : public QMainWindow {
   // shown meanwhile.
   std::optional<PendingSeries> pendingSeries_;
   std::unique_ptr<BusyCursor> seriesBusy_;
+  // A look at the former consultants' columns is waiting for the events under way to pass.
+  bool formerColumnsQueued_ = false;
   // The series made to repeat anew since the last save: the save removes their former occurrences.
   QStringList repeatedAnew_;
   // Nobody answered the start's offer of the journal's changes (a quit request closed it): the

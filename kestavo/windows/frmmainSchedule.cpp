@@ -348,10 +348,13 @@ void frmmain::dropEmptyFormerColumns() {
     const CRoomCol& rooms = *schedule_->Rooms();
     return std::any_of(rooms.begin(), rooms.end(), [](const auto& room) { return room->Id() == 0; });
   };
-  if (!hasFormer()) return;
+  // Events in a row (a series, say) are looked at once, after the last.
+  if (formerColumnsQueued_ || !hasFormer()) return;
+  formerColumnsQueued_ = true;
   QMetaObject::invokeMethod(
       this,
       [this, hasFormer] {
+        formerColumnsQueued_ = false;
         if (loading_ || !hasFormer()) return;
         reportErrors("frmmain", "LoadConsultantRooms", [this] {
           QList<AppointmentRow> onScreen;

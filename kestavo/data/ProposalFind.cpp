@@ -55,16 +55,20 @@ QString pastPrefix(QString prefix) {
 // The text as a JSON string. Written here: QJsonDocument costs a search more than its index does.
 void appendJson(QString& json, const QString& text) {
   json += u'"';
-  for (const QChar c : text) {
-    if (c == u'"' || c == u'\\') {
-      json += u'\\';
-      json += c;
-    } else if (c.unicode() < 0x20) {
-      json += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+  qsizetype plain = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c != u'"' && c != u'\\' && c >= 0x20) continue;
+    json += QStringView(text).sliced(plain, i - plain);
+    if (c < 0x20) {
+      json += QStringLiteral("\\u%1").arg(int(c), 4, 16, QChar(u'0'));
     } else {
-      json += c;
+      json += u'\\';
+      json += QChar(c);
     }
+    plain = i + 1;
   }
+  json += QStringView(text).sliced(plain);
   json += u'"';
 }
 
@@ -109,9 +113,9 @@ ProposalFinder::ProposalFinder(const QString& dataFolder, FindKind kind, const Q
       ranges += u']';
     }
     if (!ranges.isEmpty()) {
-      rows = QStringLiteral("json_each(?) AS spelling JOIN proposal ON %1 COLLATE NOCASE >= "
-                            "json_extract(spelling.value, '$[0]') AND %1 COLLATE NOCASE < "
-                            "json_extract(spelling.value, '$[1]')")
+      // Kept short: Qt walks the statement's text twice for its bound values.
+      rows = QStringLiteral("json_each(?) r JOIN proposal ON %1 COLLATE NOCASE>=r.value->>0 AND %1 COLLATE "
+                            "NOCASE<r.value->>1")
                  .arg(column);
       bound << ranges + u']';
     }

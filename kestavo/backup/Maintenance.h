@@ -39,6 +39,7 @@ struct RepairOutcome {
 // (an empty file) and one whose journal could not be played back are left as they are and
 // reported as damaged.
 RepairOutcome repairDatabase(const QString& path, DbKind kind);
+// Each database in use, in the order of allDatabases().
 QList<RepairOutcome> repairDatabases(const AppFolders& folders);
 
 // What the office reads about one file's repair (named `name`, with or without its folder, and its

@@ -16,10 +16,21 @@
 namespace kestavo {
 namespace {
 
-// The rooms of the appointments stored and on screen, each spelling once, the most used first.
+// The rooms of the appointments stored and on screen, each spelling once, the most used first. An
+// appointment on screen counts under the room it has there, whatever its stored row still says.
 QStringList bookedRooms(SqliteFile& schedule, const QList<AppointmentRow>& onScreen) {
-  QSqlQuery q = schedule.run(QStringLiteral("SELECT roomname, count(*) FROM schedule GROUP BY roomname"), {},
-                             QStringLiteral("reading the appointments' consultants"));
+  QString shown;
+  for (const AppointmentRow& row : onScreen) {
+    if (row.key <= 0) continue;
+    shown += shown.isEmpty() ? u'[' : u',';
+    shown += QString::number(row.key);
+  }
+  const QString step = QStringLiteral("reading the appointments' consultants");
+  QSqlQuery q = shown.isEmpty()
+                    ? schedule.run(QStringLiteral("SELECT roomname, count(*) FROM schedule GROUP BY roomname"), {}, step)
+                    : schedule.run(QStringLiteral("SELECT roomname, count(*) FROM schedule WHERE scheduleid NOT IN "
+                                                  "(SELECT value FROM json_each(?)) GROUP BY roomname"),
+                                   {shown + u']'}, step);
   QHash<QString, qint64> uses;
   while (q.next()) uses[stored::toText(q.value(0))] += stored::toInteger(q.value(1));
   for (const AppointmentRow& row : onScreen) ++uses[row.roomname];

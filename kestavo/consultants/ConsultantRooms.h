@@ -29,8 +29,8 @@ QList<RefusedConsultant> FillConsultantRooms(CRoomCol& rooms, const QList<Consul
 
 // Reads the consultants of the program folder's users.mdb into the rooms, with a column kept for
 // every consultant no longer stored who still has appointments, stored in the data folder or on
-// screen (`onScreen`: the schedule's items, stored or not). Reports any consultant left out in one
-// message. Database failures raise StepError.
+// screen (`onScreen`: the schedule's items, stored or not, each standing for its stored row).
+// Reports any consultant left out in one message. Database failures raise StepError.
 void LoadConsultantRooms(CRoomCol& rooms, const AppFolders& folders, const QList<AppointmentRow>& onScreen = {});
 
 // How many appointments the consultant has: those stored in the data folder under their name

@@ -198,8 +198,7 @@ void frmaddconsult::deleteConsultant() {
               : QStringLiteral("%1 has %2 appointments on the schedule. Delete %1 from the sales consultants all the "
                                "same?\r\n\r\nThe appointments stay on the schedule, in a column of their own, until "
                                "they are moved to another consultant or deleted.")
-                    .arg(name)
-                    .arg(booked);
+                    .arg(name, QString::number(booked));
       if (booked > 0 && AppMsgBox(question, mv::pbYesNo | mv::piExclamation | mv::pdDefaultButton2) != mv::prYes) {
         return;
       }

@@ -4,15 +4,15 @@
 #include <QSqlError>
 
 #include "kestavo/data/DatabaseFiles.h"
+#include "kestavo/data/SearchFold.h"
 #include "kestavo/data/StepError.h"
 #include "kestavo/data/StoredValues.h"
 
 namespace kestavo {
 namespace {
 
-// Each search reads an index. LIKE can use one only where the index compares without regard to
-// case, which is also how names and consultants are searched and ordered; an ISO date is the same
-// under either comparison.
+// Each search reads an index that compares without regard to ASCII case (NOCASE), which is how
+// names and consultants are ordered; an ISO date is the same under either comparison.
 struct Search {
   const char* column;
   const char* order;
@@ -29,26 +29,47 @@ Search searchOf(FindKind kind) {
   return {"name", "auto"};
 }
 
-// The LIKE patterns that find, through the index, every value beginning with the text in any case.
-// LIKE ignores the case of ASCII letters only: the text up to its first other character is given
-// to it, followed by that character in each of its cases; the rest is compared by the caller.
-QStringList likePrefixes(const QString& text) {
-  qsizetype ascii = 0;
-  while (ascii < text.size() && text[ascii].unicode() < 0x80) ++ascii;
-  const QString head = likeLiteral(text.left(ascii));
-  if (ascii == text.size()) return {head + u'%'};
-  const char32_t c = text[ascii].isHighSurrogate() && ascii + 1 < text.size()
-                         ? QChar::surrogateToUcs4(text[ascii], text[ascii + 1])
-                         : text[ascii].unicode();
-  const char32_t folded = QChar::toCaseFolded(c);
-  QList<char32_t> cases;
-  for (char32_t v : {c, folded, QChar::toLower(c), QChar::toUpper(c), QChar::toTitleCase(c), QChar::toLower(folded),
-                     QChar::toUpper(folded), QChar::toTitleCase(folded)}) {
-    if (!cases.contains(v)) cases << v;
+// Index searches one name or consultant search may make; a text with more spellings than these
+// (many I's, say) is looked up by a shorter beginning and the rest compared here.
+constexpr int kMaxSpellings = 16;
+
+// The first text after every one that begins with `prefix` (ASCII letters in lower case) under
+// NOCASE: the prefix with its last character the next one. Empty when there is none (an empty
+// prefix, or one of U+10FFFF only).
+QString pastPrefix(QString prefix) {
+  while (!prefix.isEmpty()) {
+    const qsizetype size = prefix.size();
+    const bool pair = size > 1 && prefix[size - 1].isLowSurrogate() && prefix[size - 2].isHighSurrogate();
+    const qsizetype lastAt = size - (pair ? 2 : 1);
+    const char32_t last = pair ? QChar::surrogateToUcs4(prefix[lastAt], prefix[size - 1]) : prefix[lastAt].unicode();
+    prefix.truncate(lastAt);
+    if (last < 0x10FFFF) {
+      const auto next = QChar::fromUcs4(last + 1 == 0xD800 ? 0xE000 : last + 1);
+      prefix += QStringView(next);
+      return prefix;
+    }
   }
-  QStringList patterns;
-  for (char32_t v : cases) patterns << head + likeLiteral(QString::fromUcs4(&v, 1)) + u'%';
-  return patterns;
+  return prefix;
+}
+
+// The text as a JSON string. Written here: QJsonDocument costs a search more than its index does.
+void appendJson(QString& json, const QString& text) {
+  json += u'"';
+  qsizetype plain = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c != u'"' && c != u'\\' && c >= 0x20) continue;
+    json += QStringView(text).sliced(plain, i - plain);
+    if (c < 0x20) {
+      json += QStringLiteral("\\u%1").arg(int(c), 4, 16, QChar(u'0'));
+    } else {
+      json += u'\\';
+      json += QChar(c);
+    }
+    plain = i + 1;
+  }
+  json += QStringView(text).sliced(plain);
+  json += u'"';
 }
 
 }  // namespace
@@ -66,30 +87,47 @@ ProposalFinder::ProposalFinder(const QString& dataFolder, FindKind kind, const Q
   ensureFindIndexes(*file_);
   const Search search = searchOf(kind);
   const QString column = QLatin1String(search.column);
+  QString rows = QStringLiteral("proposal");
   QString where;
   QVariantList bound;
   if (kind == FindKind::Date) {
-    where = QStringLiteral("date LIKE ? ESCAPE '\\'");
+    where = QStringLiteral("date LIKE ? ESCAPE '\\' AND ");
     bound << likeLiteral(text) + u'%';
   } else {
-    // Names and consultants are compared without regard to case for every letter, which LIKE and
-    // NOCASE do for ASCII letters only: the index finds the candidates, the rows found are
-    // compared here.
-    const QStringList patterns = likePrefixes(text);
-    QStringList alternatives;
-    for (const QString& pattern : patterns) {
-      alternatives << column + QStringLiteral(" LIKE ? ESCAPE '\\'");
-      bound << pattern;
+    // Names and consultants are compared by their case-folded keys, which no index of SQLite's
+    // can: the index gives the rows beginning with each stored spelling of the text's beginning,
+    // a range each, and the rows found are compared here. The ranges are bound as one list, so
+    // the statement is the same however many there are.
+    QString ranges;
+    for (const QString& prefix : searchfold::storedPrefixes(text, kMaxSpellings)) {
+      const QString past = pastPrefix(prefix);
+      // A range without an end (the empty prefix, which comes alone): every row is compared.
+      if (past.isEmpty()) {
+        ranges.clear();
+        break;
+      }
+      ranges += ranges.isEmpty() ? QStringLiteral("[[") : QStringLiteral(",[");
+      appendJson(ranges, prefix);
+      ranges += u',';
+      appendJson(ranges, past);
+      ranges += u']';
     }
-    where = u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
+    if (!ranges.isEmpty()) {
+      // Kept short: Qt walks the statement's text twice for its bound values.
+      rows = QStringLiteral("json_each(?) r JOIN proposal ON %1 COLLATE NOCASE>=r.value->>0 AND %1 COLLATE "
+                            "NOCASE<r.value->>1")
+                 .arg(column);
+      bound << ranges + u']';
+    }
+    const QString key = searchfold::key(text);
     if (kind == FindKind::Consultant && !text.isEmpty()) {
-      matches_ = [text](const FoundProposal& row) { return row.saleseng.compare(text, Qt::CaseInsensitive) == 0; };
+      matches_ = [key](const FoundProposal& row) { return searchfold::key(row.saleseng) == key; };
     } else if (!text.isEmpty()) {
-      matches_ = [text](const FoundProposal& row) { return row.name.startsWith(text, Qt::CaseInsensitive); };
+      matches_ = [key](const FoundProposal& row) { return searchfold::key(row.name).startsWith(key); };
     }
   }
-  const QString sql = QStringLiteral("SELECT name, date, saleseng, auto FROM proposal WHERE %1 AND %2 <> '' ORDER BY %3")
-                          .arg(where, column, QLatin1String(search.order));
+  const QString sql = QStringLiteral("SELECT name, date, saleseng, auto FROM %1 WHERE %2%3 <> '' ORDER BY %4")
+                          .arg(rows, where, column, QLatin1String(search.order));
   query_ = file_->run(sql, bound, QStringLiteral("searching the proposals"));
 }
 

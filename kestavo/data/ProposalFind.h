@@ -22,11 +22,11 @@ struct FoundProposal {
 // The finder's searches. `All` is the list the finder opens with.
 enum class FindKind {
   All,         // every proposal with a name, by name
-  Name,        // names that begin with the text, without regard to case (of any letter); by name, then
-               // latest first
+  Name,        // names that begin with the text, without regard to case (of any letter, as
+               // searchfold::key compares); by name, then latest first
   Date,        // dates whose ISO text begins with the text (a whole date: that day); latest first
-  Consultant,  // the consultant named by the text, without regard to case (of any letter); by consultant,
-               // latest first
+  Consultant,  // the consultant named by the text, without regard to case (of any letter, as
+               // searchfold::key compares); by consultant, latest first
 };
 
 // One search over the proposals of a data folder, read a batch at a time so a long list can be

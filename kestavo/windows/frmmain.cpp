@@ -428,9 +428,13 @@ void frmmain::RepairDatabases() {
     outcomes = repairDatabases(folders_);
   }
   QStringList repaired, damaged;
-  for (const RepairOutcome& o : outcomes) {
-    if (o.state == RepairOutcome::Damaged) damaged << repairReport(o, o.file);
-    if (o.state == RepairOutcome::Repaired) repaired << repairReport(o, o.file);
+  const QList<DbKind> kinds = allDatabases();
+  for (qsizetype i = 0; i < outcomes.size(); ++i) {
+    // Each file with its folder, as the start's repair names it: the kept one is found beside it.
+    const RepairOutcome& o = outcomes[i];
+    const QString name = QDir::toNativeSeparators(inUsePath(folders_, kinds[i]));
+    if (o.state == RepairOutcome::Damaged) damaged << repairReport(o, name);
+    if (o.state == RepairOutcome::Repaired) repaired << repairReport(o, name);
   }
   // SQLite's own words about the damage are for whoever looks into it: behind the details button.
   const QString details = repairDetails(outcomes);

@@ -161,6 +161,9 @@ class frmmain : public QMainWindow {
   // Bolds the calendar's days that hold an item of the schedule.
   void MonthView1_GetDayBold();
   void reloadAfterRestore();
+  // A former consultant's column goes once none of their appointments is left, stored or on
+  // screen; looked at once the event that may have emptied it has passed.
+  void dropEmptyFormerColumns();
   // The appointments on screen, and the column, of a consultant just renamed take the new name,
   // as the stored ones did: otherwise the next store would put back the old one.
   void followConsultantRename(const QString& from, const QString& to);
@@ -250,6 +253,8 @@ class frmmain : public QMainWindow {
   // shown meanwhile.
   std::optional<PendingSeries> pendingSeries_;
   std::unique_ptr<BusyCursor> seriesBusy_;
+  // A look at the former consultants' columns is waiting for the events under way to pass.
+  bool formerColumnsQueued_ = false;
   // The series made to repeat anew since the last save: the save removes their former occurrences.
   QStringList repeatedAnew_;
   // Items edited whose change is to be kept for recovery once the edit is over, each with the row

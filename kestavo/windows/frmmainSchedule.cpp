@@ -409,8 +409,36 @@ void frmmain::connectSchedule() {
   connect(schedule_, &Schedule::ScheduleItemDblClick, this, &frmmain::Schedule1_ScheduleItemDblClick,
           Qt::DirectConnection);
   connect(schedule_, &Schedule::AfterDelete, this, [this] {
-    if (!loading_) MonthView1_GetDayBold();
+    if (loading_) return;
+    MonthView1_GetDayBold();
+    dropEmptyFormerColumns();
   });
+}
+
+void frmmain::dropEmptyFormerColumns() {
+  const auto hasFormer = [this] {
+    const CRoomCol& rooms = *schedule_->Rooms();
+    return std::any_of(rooms.begin(), rooms.end(), [](const auto& room) { return room->Id() == 0; });
+  };
+  // Events in a row (a series, say) are looked at once, after the last.
+  if (formerColumnsQueued_ || !hasFormer()) return;
+  formerColumnsQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this, hasFormer] {
+        formerColumnsQueued_ = false;
+        if (loading_ || !hasFormer()) return;
+        reportErrors("frmmain", "LoadConsultantRooms", [this] {
+          QList<AppointmentRow> onScreen;
+          for (const auto& item : *schedule_->ScheduleItems()) onScreen << rowOf(*item);
+          for (const auto& room : *schedule_->Rooms()) {
+            if (room->Id() != 0 || AppointmentsOf(room->Name(), folders_.dataFolder, onScreen) > 0) continue;
+            LoadConsultantRooms(*schedule_->Rooms(), folders_, onScreen);
+            return;
+          }
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
@@ -449,6 +477,7 @@ void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
 void frmmain::Schedule1_AfterMove(const std::shared_ptr<CScheduleEl>& item) {
   // Kept before the question: the grid shows the move already.
   if (item) keepForRecovery(JournalEntry::Change::Moved, *item);
+  dropEmptyFormerColumns();
   reportErrors("frmmain", "Schedule1_AfterMove", [&] {
     MonthView1_GetDayBold();
     // Without a customer on the form there is nobody to update.
@@ -493,6 +522,8 @@ void frmmain::Schedule1_AfterEdit(qint32 Index) {
     keepForRecovery(JournalEntry::Change::Edited, *item);
     kept = rowOf(*item);
   }
+  // The dialog may have given the appointment another consultant.
+  dropEmptyFormerColumns();
   // The dialog sets the notes only after this event: they are kept once the edit is over too.
   editedItems_ << EditedItem{item, std::move(kept)};
   if (std::exchange(editsQueued_, true)) return;
@@ -518,10 +549,13 @@ void frmmain::Schedule1_AfterEditText(qint32 Index, QString& DisplayText, bool& 
 }
 
 void frmmain::Schedule1_BeforeDelete(qint32 Index, QString& Prompt, bool& Cancel) {
+  // The control would ask nothing where the user chose the removal already (a new appointment's
+  // dialog cancelled): neither does the window.
+  const bool ask = !Prompt.trimmed().isEmpty();
   Prompt.clear();
   if (loading_) return;
-  if (mv::MsgBox(QStringLiteral("Do you wish to delete this entry?"), mv::pbYesNo, QStringLiteral("Delete")) !=
-      mv::prYes) {
+  if (ask && mv::MsgBox(QStringLiteral("Do you wish to delete this entry?"), mv::pbYesNo, QStringLiteral("Delete")) !=
+                 mv::prYes) {
     Cancel = true;
     return;
   }

@@ -126,6 +126,40 @@ TEST_F(ConsultantsWindow, PickRenameAndDeleteWorkOnTheChosenConsultant) {
   EXPECT_EQ(stored(), (QStringList{"Alice", "Carl"}));
 }
 
+TEST_F(ConsultantsWindow, TheDeleteQuestionShowsANameHoldingPercentSignsAsItIs) {
+  // Regression: "Sale %1 Bob" with 1002 appointments was asked about as "Sale 1002 Bob has %2
+  // appointments": the count went into the name.
+  const struct {
+    QString name;
+    int appointments;
+  } cases[] = {{"Sale %1 Bob", 1002}, {"Dana %2", 3}, {"%1", 1}, {"Evan 100%", 2}};
+  QList<AppointmentRow> rows;
+  for (const auto& c : cases) {
+    UsersDb(folders.programFolder).addConsultant(c.name);
+    for (int n = 0; n < c.appointments; ++n) {
+      AppointmentRow booked;
+      booked.startDate = QDate(2024, 3, 4).addDays(n);
+      booked.roomname = c.name;
+      rows << booked;
+    }
+  }
+  ScheduleDb(folders.dataFolder).store(rows);
+  auto w = open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    prompt.clear();
+    grid(w.get())->setCurrentCell(rowOf(w.get(), c.name), 0);
+    prompt.answer(mv::prNo);
+    press(w.get(), frmaddconsult::btnDelete);
+    ASSERT_EQ(prompt.messageCount(), 1);
+    const QString count = c.appointments == 1 ? QStringLiteral("1 appointment") : QStringLiteral("%1 appointments").arg(c.appointments);
+    EXPECT_TRUE(prompt.lastMessage().text.startsWith(c.name + " has " + count + " on the schedule. Delete " + c.name +
+                                                     " from the sales consultants all the same?"))
+        << prompt.lastMessage().text.toStdString();
+  }
+  EXPECT_EQ(stored().size(), 7) << "No deletes nobody";
+}
+
 TEST_F(ConsultantsWindow, UpdateWithoutAPickedRowDoesNothing) {
   auto w = open();
   grid(w.get())->setCurrentCell(-1, -1);

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -357,6 +359,34 @@ class RepeatingAppointments : public BookingRoad {
     QTest::qWait(50);
     return closed;
   }
+  // Double-clicks Alice's empty 10:00 cell on `day` and presses Escape in the dialog that opens for
+  // the new appointment, as the user does. True once the dialog closed.
+  bool escapeNewAt(const QDate& day) {
+    const QPoint cell = cellAt(1, QTime(10, 0), day);
+    if (cell.x() < 0) return false;
+    const auto shown = [] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<frmApptProperties*>(w); dialog && dialog->isVisible()) return dialog;
+      }
+      return static_cast<frmApptProperties*>(nullptr);
+    };
+    bool pressed = false;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+      frmApptProperties* dialog = shown();
+      if (pressed || !dialog) return;
+      pressed = true;
+      QTimer::singleShot(0, dialog, [dialog] {
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+      });
+    });
+    hand.start(20);
+    QWidget* surface = ScheduleContext::of(schedule()).picScreen;
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    return QTest::qWaitFor([&] { return pressed && !shown(); }, 10000);
+  }
   // The days of the stored appointments in order, each at 10:00 in Alice's column, and their keys.
   std::pair<QList<QDate>, QSet<qint64>> storedDays() const {
     std::pair<QList<QDate>, QSet<qint64>> found;
@@ -591,6 +621,82 @@ TEST_F(RepeatingAppointments, ASeriesEndingOnADateIsLaidOutUnderTheBusyPointerAn
   const QList<QDate> stored = storedDays().first;
   ASSERT_EQ(stored.size(), kToday.daysTo(last) + 1);
   EXPECT_EQ(stored.last(), last);
+}
+
+TEST_F(RepeatingAppointments, EscapeInTheDialogOfANewAppointmentTakesItAwayWithoutAQuestion) {
+  // Regression: Escape asked "Do you wish to delete this entry?" of an appointment the user had
+  // only begun to make; No left it on the grid.
+  const struct {
+    const char* what;
+    bool forCustomer;  // made after "Set Appointment", and taken for the customer
+  } cases[] = {{"an appointment of its own", false}, {"the customer's appointment", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    openOn(frmmain::dmDaily);
+    prompt.clear();
+    if (c.forCustomer) {
+      type("txtcust_0", "Dana Whitfield");
+      click(7);
+      prompt.answer(mv::prYes);
+    }
+    // No, were the user asked whether to delete it.
+    prompt.answer(mv::prNo);
+    ASSERT_TRUE(escapeNewAt(kToday));
+    EXPECT_EQ(prompt.messageCount(), c.forCustomer ? 1 : 0) << messages().join('\n').toStdString();
+    EXPECT_EQ(items().Count(), 0);
+    EXPECT_TRUE(form().appointment()->text().isEmpty()) << "the customer keeps no time of a taken-back appointment";
+    EXPECT_TRUE(replayOf(RecoveryJournal(folders.dataFolder).read().changesFrom(0)).writes.isEmpty())
+        << "kept for recovery after a crash";
+    // Nothing comes back at the next start.
+    prompt.clear();
+    open();
+    EXPECT_EQ(prompt.messageCount(), 0) << messages().join('\n').toStdString();
+    EXPECT_EQ(items().Count(), 0);
+    EXPECT_EQ(storedCount(), 0);
+  }
+}
+
+TEST_F(RepeatingAppointments, ASeriesIsKeptForRecoveryInTheSameFewJournalWritesWhateverItsLength) {
+  // Each write is flushed to the disk: one per occurrence froze the window for seconds on a long
+  // series, though every test still passed.
+  struct Case {
+    const char* what;
+    int mode;
+    int occurrences;  // "End after"; 0: "End by" the date
+    QDate endBy;
+  };
+  const Case cases[] = {
+      {"the Daily view, end after 3", frmmain::dmDaily, 3, {}},
+      {"the Daily view, end after 21", frmmain::dmDaily, 21, {}},
+      {"the Daily view, ending in 20 days", frmmain::dmDaily, 0, kToday.addDays(20)},
+      {"the Work Week view, end after 3", frmmain::dmWorkWeek, 3, {}},
+      {"the Work Week view, ending in 20 days", frmmain::dmWorkWeek, 0, kToday.addDays(20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    openOn(c.mode);
+    const QString path = window->journal().path();
+    ASSERT_FALSE(QFile::exists(path));
+    ASSERT_TRUE(repeatAt(kToday, c.occurrences, c.endBy));
+    // A write is a line of its own, or a batch of lines written at once, each naming its place in it
+    // ("at" of "of"); the first line names the journal and goes with the first write.
+    int writes = 0;
+    int lines = 0;
+    for (const QByteArray& line : bytes(path).split('\n').mid(1)) {
+      if (line.isEmpty()) continue;
+      ++lines;
+      const QJsonObject o = QJsonDocument::fromJson(line.mid(line.indexOf(' ') + 1)).object();
+      if (!o.contains("of") || o.value("at").toInteger() == 0) ++writes;
+    }
+    // The new appointment, the dialog's save of it, then the whole series.
+    EXPECT_EQ(writes, 3) << lines << " lines";
+    EXPECT_GE(lines, c.occurrences > 0 ? c.occurrences : kToday.daysTo(c.endBy) + 1);
+    // Left as a crash leaves it, and the journal with it: the next case starts afresh.
+    window.reset();
+    QFile::remove(path);
+  }
 }
 
 TEST_F(RepeatingAppointments, ASeriesWhoseJournalWriteAKillCutShortIsSkippedWholeAtTheNextStart) {

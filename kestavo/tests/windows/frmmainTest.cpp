@@ -174,6 +174,42 @@ TEST_F(MainWindow, AConsultantWithAppointmentsGoesOnlyAfterAQuestionNamingThemAn
   EXPECT_TRUE(window->Rooms().Exists("Carl"));
 }
 
+TEST_F(MainWindow, AFormerConsultantsColumnGoesOnceNoAppointmentIsLeftInIt) {
+  // Regression: emptied on the grid, the column stayed until the next start.
+  addConsultants({"Carl"});
+  const auto remove = [this](const std::shared_ptr<CScheduleEl>& item) {
+    prompt.answer(mv::prYes);
+    ASSERT_TRUE(schedule().DeleteItem(item->Index()));
+  };
+  const struct {
+    const char* what;
+    bool anotherStored;  // Bob has another appointment, on a day not shown
+    std::function<void(const std::shared_ptr<CScheduleEl>&)> empty;
+  } cases[] = {
+      {"the last one deleted", false, remove},
+      {"the last one moved to Carl, not stored yet",
+       false,
+       [this](const std::shared_ptr<CScheduleEl>& item) {
+         item->setRoom("Carl");
+         emit schedule().AfterMove(item);
+       }},
+      {"one deleted, another stored next month", true, remove},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    storeAppointment(kToday, QTime(9, 0), "Bob", "today");
+    if (c.anotherStored) storeAppointment(kToday.addDays(30), QTime(9, 0), "Bob", "next month");
+    open();
+    ASSERT_TRUE(window->Rooms().Exists("Bob"));
+    ASSERT_EQ(items().Count(), 1);
+    c.empty(items().Item(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Rooms().Exists("Bob"), c.anotherStored);
+    EXPECT_TRUE(window->Rooms().Exists("Carl"));
+  }
+}
+
 TEST_F(MainWindow, TheCustomersConsultantListFollowsTheConsultantsWindowAtOnce) {
   // Regression: consultants added in the window were missing from the form's list until a restart.
   addConsultants({"Bob"});
@@ -260,7 +296,8 @@ TEST_F(MainWindow, CompactAndRepairTellWhatFailed) {
   action("mnurepair")->trigger();
   ASSERT_EQ(prompt.messageCount(), 2);
   EXPECT_TRUE(messages()[0].contains(programFile(DbKind::Users)));
-  EXPECT_TRUE(messages()[1].startsWith("users.mdb is damaged and could not be repaired"));
+  EXPECT_TRUE(messages()[1].startsWith(QDir::toNativeSeparators(programFile(DbKind::Users)) +
+                                       " is damaged and could not be repaired"));
   EXPECT_FALSE(messages().contains("All Database's Repaired"));
 }
 
@@ -289,11 +326,31 @@ TEST_F(MainWindow, RepairSaysWhatHappenedInTheOfficesWordsAndKeepsSQLitesTextFor
     box->defaultButton()->click();
   });
   action("mnurepair")->trigger();
-  EXPECT_EQ(text, "appoint.mdb was damaged and has been rebuilt from what could still be read in it; the damaged "
-                  "file is kept as appoint.mdb.bak.\r\nAll Database's Repaired");
+  const QString named = QDir::toNativeSeparators(appoint);
+  EXPECT_EQ(text, named + " was damaged and has been rebuilt from what could still be read in it; the damaged file is "
+                          "kept as " + named + ".bak.\r\nAll Database's Repaired");
   EXPECT_TRUE(details.startsWith("appoint.mdb: ")) << details.toStdString();
   EXPECT_TRUE(details.contains("btreeInitPage() returns error code 11")) << details.toStdString();
   EXPECT_EQ(sqlValue(appoint, "SELECT word FROM notes").toString(), "kept");
+}
+
+TEST_F(MainWindow, RepairFromTheMenuNamesEachFileAndTheKeptDamagedOneWithTheirFolder) {
+  // Regression: the message named "appoint.mdb.bak", which the office could not find.
+  const QString appoint = dataFile(DbKind::Appoint);
+  sql(appoint, "CREATE TABLE notes (word TEXT)");
+  sql(appoint, "CREATE INDEX notes_word ON notes (word)");
+  sql(appoint, "INSERT INTO notes VALUES ('kept')");
+  spoilIndex(appoint, "notes_word");
+  writeText(programFile(DbKind::Users), "not a database");
+  action("mnurepair")->trigger();
+  ASSERT_EQ(prompt.messageCount(), 1);
+  const QStringList lines = messages()[0].split("\r\n");
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith(QDir::toNativeSeparators(programFile(DbKind::Users)) + " is damaged"))
+      << lines[0].toStdString();
+  const QString kept = lines[1].section(" is kept as ", 1).chopped(1);
+  EXPECT_EQ(kept, QDir::toNativeSeparators(appoint + ".bak")) << lines[1].toStdString();
+  EXPECT_TRUE(durable::isRegularFile(QDir::fromNativeSeparators(kept)));
 }
 
 TEST_F(MainWindow, HelpContentsOpensTheHelpPageAndAboutShowsTheBox) {

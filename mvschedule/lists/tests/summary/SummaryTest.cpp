@@ -9,6 +9,7 @@
 #include "mvschedule/lists/tests/summary/SummaryFixture.h"
 #include "mvschedule/model/resources/CRoomEl.h"
 #include "mvschedule/model/common/DateFormat.h"
+#include "mvschedule/model/tests/support/ScopedTimeZone.h"
 #include "platform/ColorRef.h"
 #include "platform/PropertyBag.h"
 #include "platform/testing/PixelChecks.h"
@@ -635,14 +636,33 @@ TEST_F(SummaryTest, ASelectionEndingAtMidnightKeepsItsLength) {
 // span reaching the next day's start was stretched by a night (15:00 + 540 minutes on a day to 16:00
 // read 1020). Every span from a column of two days to a day boundary after it, the end of a day or
 // the start of the next, reads back as set, for days starting at 00:00, 06:00 and 08:00 of every
-// length the schedule takes, and in any time zone: the dates include the days clocks change in
-// America, Europe and New Zealand.
+// length the schedule takes, in zones whose clocks change forward and back by an hour and by half
+// an hour, and one half an hour off the hour, whatever the zone of the machine running it.
 TEST_F(SummaryTest, EverySpanEndingAtADayBoundaryReadsBackAsSet) {
   // Values only: neither control paints.
   schedule->setAutoRedraw(false);
   summary->setAutoRedraw(false);
+  const struct {
+    const char* zone;
+    QDate first;  // the clocks change on the next day
+    qint32 before, after;  // minutes from UTC at noon on either day
+  } days[] = {
+      {"America/New_York", {2026, 3, 7}, -300, -240},
+      {"America/New_York", {2026, 10, 31}, -240, -300},
+      {"Europe/Berlin", {2026, 3, 28}, 60, 120},
+      {"Pacific/Auckland", {2026, 4, 4}, 780, 720},
+      {"Australia/Lord_Howe", {2026, 4, 4}, 660, 630},
+      {"Australia/Lord_Howe", {2026, 10, 3}, 630, 660},
+      {"Asia/Kolkata", {2026, 3, 7}, 330, 330},
+  };
   QStringList wrong;
-  for (const double first : {dayOf(2026, 3, 7), dayOf(2026, 3, 28), dayOf(2026, 4, 4)}) {
+  for (const auto& d : days) {
+    const ScopedTimeZone zone(d.zone);
+    // Qt reads TZ afresh as it converts a local time: these are days of that zone.
+    const auto offset = [](const QDate& day) { return QDateTime(day, QTime(12, 0)).offsetFromUtc() / 60; };
+    ASSERT_EQ(offset(d.first), d.before) << d.zone;
+    ASSERT_EQ(offset(d.first.addDays(1)), d.after) << d.zone;
+    const double first = mv::OleDate::fromDate(d.first);
     schedule->SetMinMaxDate(first, first + 1);
     for (const qint32 start : {0, 6 * 60, 8 * 60}) {
       for (qint32 hours = 9; hours <= 24 && start + hours * 60 <= 1440; ++hours) {
@@ -666,7 +686,8 @@ TEST_F(SummaryTest, EverySpanEndingAtADayBoundaryReadsBackAsSet) {
                                std::abs(summary->SelectBarTime() - minutes / 1440.0) < 1e-9 &&
                                summary->SelectBarLength() == length;
             if (!asSet)
-              wrong << QStringLiteral("day %1:%2 for %3 h, column %4 + %5 minutes: columns %6-%7, length %8")
+              wrong << QStringLiteral("%1 %2, day %3:%4 for %5 h, column %6 + %7 minutes: columns %8-%9, length %10")
+                           .arg(QLatin1String(d.zone), d.first.toString(Qt::ISODate))
                            .arg(start / 60)
                            .arg(start % 60, 2, 10, QChar('0'))
                            .arg(hours)

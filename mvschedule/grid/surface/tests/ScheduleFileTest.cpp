@@ -811,6 +811,23 @@ TEST_F(DroppedScheduleFiles, CheckWhileDraggingParsesAFileOncePerModificationTim
   EXPECT_FALSE(file.IsScheduleFile(&data, false));
 }
 
+// A file list as another program offers it in a drag: its bytes as they are, read on request
+// (QMimeData's own setData would turn every line into a URL first).
+class OfferedFileList : public QMimeData {
+ public:
+  explicit OfferedFileList(QByteArray list) : list_(std::move(list)) {}
+  bool hasFormat(const QString& format) const override { return format == u"text/uri-list"; }
+  QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+
+ protected:
+  QVariant retrieveData(const QString& format, QMetaType) const override {
+    return hasFormat(format) ? QVariant(list_) : QVariant();
+  }
+
+ private:
+  QByteArray list_;
+};
+
 // Each hostile list is answered without blocking or reading a file whole on the drag-over, and a
 // drop reads a file at most once.
 TEST_F(DroppedScheduleFiles, HostileFileListsAreAnsweredAtOnceAndImportAtMostOnce) {
@@ -853,8 +870,7 @@ TEST_F(DroppedScheduleFiles, HostileFileListsAreAnsweredAtOnceAndImportAtMostOnc
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     control->ScheduleItems()->Clear();
-    QMimeData data;
-    data.setData("text/uri-list", c.list);
+    const OfferedFileList data(c.list);
     EXPECT_EQ(file.IsScheduleFile(&data, false), c.accepted);
     EXPECT_EQ(file.IsScheduleFile(&data, true), c.accepted);
     EXPECT_EQ(control->ScheduleItems()->Count(), c.imported);

@@ -50,6 +50,18 @@ class StartUpTest : public KestavoFixture {
   }
   ~StartUpTest() override { qputenv("XDG_DATA_HOME", previousDataHome_); }
 
+  // A first start on the data folder, which makes its databases, closed with No to saving; the
+  // program folder it used becomes the test's. False when no main window opened.
+  bool startOnceAndClose() {
+    StartUp first({"kestavo", folders.dataFolder});
+    first.run();
+    if (!first.mainWindow()) return false;
+    folders.programFolder = first.mainWindow()->folders().programFolder;
+    prompt.answer(mv::prNo);
+    first.mainWindow()->close();
+    return true;
+  }
+
   void damageSchedule() {
     writeText(dataFile(DbKind::Schedule), "SQLite format 3" + QByteArray(1, '\0') + QByteArray(4000, 'x'));
   }
@@ -410,13 +422,7 @@ TEST_F(StartUpTest, SnapshotsOfTheStartUpErrorAndTheRestoreWindow) {
 }
 
 TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRepairedAndTheStartGoesOn) {
-  {
-    StartUp first({"kestavo", folders.dataFolder});
-    first.run();
-    ASSERT_NE(first.mainWindow(), nullptr);
-    prompt.answer(mv::prNo);
-    first.mainWindow()->close();
-  }
+  ASSERT_TRUE(startOnceAndClose());
   const QString schedule = dataFile(DbKind::Schedule);
   sql(schedule, "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject) "
                 "VALUES ('2024-03-06', '09:00', 30, 'Alice', 'Mary Smith')");
@@ -443,14 +449,7 @@ TEST_F(StartUpTest, ADamagedDatabaseAtStartCanBeRepairedAndTheStartGoesOn) {
 TEST_F(StartUpTest, ASaveCutShortByACrashIsUndoneAndTheNextStartOpens) {
   // Regression: the journal a kill during a save left beside a database stopped every later start
   // ("not a Kestavo database (attempt to write a readonly database)").
-  {
-    StartUp first({"kestavo", folders.dataFolder});
-    first.run();
-    ASSERT_NE(first.mainWindow(), nullptr);
-    folders.programFolder = first.mainWindow()->folders().programFolder;
-    prompt.answer(mv::prNo);
-    first.mainWindow()->close();
-  }
+  ASSERT_TRUE(startOnceAndClose());
   struct Case {
     const char* what;
     QString file;
@@ -489,14 +488,7 @@ TEST_F(StartUpTest, ASaveCutShortByACrashIsUndoneAndTheNextStartOpens) {
 // to move away and goes on into the main window; the staged copy and the plan wait, and the start
 // after the folder was moved away finishes the backup.
 TEST_F(StartUpTest, ABackupCutShortThatCannotBeFinishedSaysWhatToMoveAwayAndTheStartGoesOn) {
-  {
-    StartUp first({"kestavo", folders.dataFolder});
-    first.run();
-    ASSERT_NE(first.mainWindow(), nullptr);
-    folders.programFolder = first.mainWindow()->folders().programFolder;
-    prompt.answer(mv::prNo);
-    first.mainWindow()->close();
-  }
+  ASSERT_TRUE(startOnceAndClose());
   const QString stick = makeFolder("stick");
   QJsonArray files;
   for (DbKind kind : allDatabases()) {

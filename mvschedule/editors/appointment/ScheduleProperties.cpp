@@ -956,11 +956,14 @@ void ScheduleProperties::clearFields() {
   filledTimes_.reset();
 }
 
+// An all-day event reads a length of 0 but keeps the one it had: unticking the box shows it again.
+qint32 ScheduleProperties::keptMinutes(const CScheduleEl& item) {
+  return item.IsEvent() ? item.GetLength() : item.Length();
+}
+
 ScheduleProperties::ShownTimes ScheduleProperties::shownTimes() const {
   const Ui& u = *ui_;
-  // Without activities the end date is no part of the length, nor does it follow the start date.
-  const qint64 days = allowActivities_ ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
-  return {days, u.dtpStartTime->time(), u.dtpEndTime->time(), u.chkAllDay->isChecked()};
+  return {u.dtpStartDate->date().daysTo(u.dtpEndDate->date()), u.dtpStartTime->time(), u.dtpEndTime->time()};
 }
 
 void ScheduleProperties::fillFields() {
@@ -1045,7 +1048,7 @@ void ScheduleProperties::fillFields() {
 
   const QTime start = timeOfDay(item_->GetStartTime());
   u.dtpStartTime->setTime(start);
-  u.dtpEndTime->setTime(start.addSecs(60 * item_->Length()));
+  u.dtpEndTime->setTime(start.addSecs(60 * keptMinutes(*item_)));
 
   u.txtPriority->setText(QString::number(item_->Priority()));
   u.chkAlarm->setChecked(item_->Alarm());

@@ -224,7 +224,8 @@ class ScheduleProperties : public QWidget {
   qint32 HeightTwips() const { return layout_.height; }
   const EditorLayout::Result& CurrentLayout() const { return layout_; }
   // The minutes from start to end as the pickers stand (an end at 00:00 on the start's day counts
-  // as 24:00); the item's own length while the time fields show what they were filled with.
+  // as 24:00), the end date counting exactly while it is shown; the item's own length while the
+  // time fields show what they were filled with. What a save checks and what it stores.
   qint32 ApptLength() const;
 
  signals:
@@ -308,6 +309,12 @@ class ScheduleProperties : public QWidget {
   bool startPassesChosenEnd() const;
   // True while the fields the length is read from show what the item filled them with.
   bool lengthLeftAlone() const;
+  // The one rule for the length: ApptLength for `item` (the shown item, or one of its series).
+  qint32 lengthOf(const CScheduleEl* item) const;
+  // Whether the user sees the end date, and so whether it is part of the length.
+  bool endDateShown() const;
+  // The minutes the item lasts, also while it is an all-day event.
+  static qint32 keptMinutes(const CScheduleEl& item);
 
   template <class F>
   void set(const char* name, F&& body);
@@ -354,10 +361,8 @@ class ScheduleProperties : public QWidget {
   int displayTextShown_ = 0;              // length of the display text the item was loaded with
   // What the length is read from: the start date alone moves the item, not its length.
   struct ShownTimes {
-    qint64 days = 0;  // from the start date to the end date, where the length counts them
+    qint64 days = 0;  // from the start date to the end date as the pickers hold them
     QTime startTime, endTime;
-    bool allDay = false;
-    bool operator==(const ShownTimes&) const = default;
   };
   ShownTimes shownTimes() const;
   std::optional<ShownTimes> filledTimes_;  // as the item filled them

@@ -98,16 +98,27 @@ struct ScheduleProperties::Values {
 };
 
 qint32 ScheduleProperties::ApptLength() const {
-  return mv::reportErrors(kModule, "ApptLength", qint32{0}, [&] {
-    if (lengthLeftAlone() && item_->Length() > 0) return item_->Length();
-    const Ui& u = *ui_;
-    const bool withDates = u.dtpEndDate->isVisibleTo(this);
-    const qint64 days = withDates ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
-    return spanMinutes(days, u.dtpStartTime->time(), u.dtpEndTime->time());
-  });
+  return mv::reportErrors(kModule, "ApptLength", qint32{0}, [&] { return lengthOf(item_.get()); });
 }
 
-bool ScheduleProperties::lengthLeftAlone() const { return item_ && filledTimes_ && *filledTimes_ == shownTimes(); }
+qint32 ScheduleProperties::lengthOf(const CScheduleEl* item) const {
+  if (item && keptMinutes(*item) > 0 && lengthLeftAlone()) return keptMinutes(*item);
+  const Ui& u = *ui_;
+  const qint64 days = endDateShown() ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
+  return spanMinutes(days, u.dtpStartTime->time(), u.dtpEndTime->time());
+}
+
+// Asked of the editor, not of the screen: the dialog fills and checks its editor while hidden.
+bool ScheduleProperties::endDateShown() const { return ui_->dtpEndDate->isVisibleTo(this); }
+
+bool ScheduleProperties::lengthLeftAlone() const {
+  if (!item_ || !filledTimes_) return false;
+  const ShownTimes now = shownTimes();
+  // A hidden end date is no part of what the user changed: the all-day box hides it in some
+  // views while activities are on, and the start date may have left it behind.
+  return now.startTime == filledTimes_->startTime && now.endTime == filledTimes_->endTime &&
+         (!endDateShown() || now.days == filledTimes_->days);
+}
 
 bool ScheduleProperties::IsValid(bool bPrompt) {
   return mv::reportErrors(kModule, "IsValid", false, [&] {
@@ -150,11 +161,9 @@ ScheduleProperties::Values ScheduleProperties::readFields(const CScheduleEl& ite
     v.length = 0;
   } else {
     v.start = mv::OleDate::fromTime(v.startTime);
-    const qint64 days = allowActivities_ ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
     // A length the user left alone is written as the item holds it: without the end date the
     // pickers show a length of a day or more only past its whole days.
-    v.length = lengthLeftAlone() && item.Length() > 0 ? item.Length()
-                                                      : spanMinutes(days, v.startTime, u.dtpEndTime->time());
+    v.length = lengthOf(&item);
     v.multiDay = allowActivities_ && minutesOf(v.startTime) + v.length > kMinutesPerDay;
   }
 

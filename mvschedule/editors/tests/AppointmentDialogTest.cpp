@@ -314,6 +314,123 @@ TEST_F(AppointmentDialog, MovingTheDateOnlyKeepsALengthOfADayOrMore) {
   }
 }
 
+// With activities on, views 2 and 5 show the end date until the all-day box is ticked and
+// unticked, which hides it. The check then left the end date out of the length and the save
+// counted it: an item moved a day was stored with another length (1,500 minutes as 60, 2,910 as
+// 4,350), and one of exactly a day, or an all-day item unticked, could not be saved ("The end
+// time must be after the start time."). The length is what the fields show, the end date counting
+// while it is shown; what the user left alone is kept.
+TEST_F(AppointmentDialog, MovingTheDateAfterTheAllDayBoxKeepsALengthOfADayOrMore) {
+  struct Way {
+    const char* name;
+    ViewModeConstants view;
+    bool activities;
+    bool allDayItem;  // the box starts ticked: it is unticked once, else ticked and unticked
+    bool modal = false;
+  };
+  const Way ways[] = {
+      {"view 2, activities on", vmcNormalDayRoomTopTimeLeft, true, false},
+      {"view 5, activities on", vmcNormalDayRoomLeftTimeTop, true, false},
+      {"view 2, activities off", vmcNormalDayRoomTopTimeLeft, false, false},
+      {"view 5, activities off", vmcNormalDayRoomLeftTimeTop, false, false},
+      {"view 2, activities on, modal", vmcNormalDayRoomTopTimeLeft, true, false, true},
+      {"view 5, activities on, an all-day item", vmcNormalDayRoomLeftTimeTop, true, true},
+      {"view 2, activities off, an all-day item", vmcNormalDayRoomTopTimeLeft, false, true},
+      {"in the month, activities on", vmcMonth, true, false},
+  };
+  int shift = 0;
+  for (const Way& way : ways) {
+    for (const qint32 length : {1500, 2910, 1440}) {
+      for (const int days : {1, -1}) {
+        SCOPED_TRACE(way.name);
+        SCOPED_TRACE(QStringLiteral("%1 minutes moved by %2 days").arg(length).arg(days).toStdString());
+        control->setViewMode(way.view);
+        control->setAllowActivities(way.activities);
+        control->setDefaultDialogModal(way.modal);
+        const double date = mv::OleDate::fromDate(QDate(2003, 1, 13).addMonths(shift++));
+        auto item = addItem(date, QStringLiteral("Room2"), timeOf(10, 0), length, QStringLiteral("Review"));
+        item->setIsEvent(way.allDayItem);
+        const int messages = prompt_.messageCount();
+        const auto tickMoveAndSave = [&](frmApptProperties& dialog) {
+          ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+          const auto focusOn = [&](const char* name) {
+            auto* target = field<QWidget>(dialog, name);
+            for (int tab = 0; tab < 20 && QApplication::focusWidget() != target; ++tab)
+              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return QApplication::focusWidget() == target;
+          };
+          ASSERT_TRUE(focusOn("chkAllDay"));
+          for (int click = 0; click < (way.allDayItem ? 1 : 2); ++click)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+          ASSERT_FALSE(field<QCheckBox>(dialog, "chkAllDay")->isChecked());
+          ASSERT_TRUE(focusOn("dtpStartDate"));
+          auto* picker = field<QDateEdit>(dialog, "dtpStartDate");
+          ASSERT_EQ(picker->currentSection(), QDateTimeEdit::DaySection);
+          QTest::keyClick(picker, days > 0 ? Qt::Key_Up : Qt::Key_Down);
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        };
+        if (way.modal) {
+          ModalDriver driver(tickMoveAndSave);
+          EXPECT_TRUE(control->EditItem(item->Index()));
+        } else {
+          ASSERT_TRUE(ScheduleDialogs::current()->EditAppointment(*control, item, keysOf(*item), false).shownModeless);
+          frmApptProperties* dialog = openDialog(item);
+          ASSERT_NE(dialog, nullptr);
+          tickMoveAndSave(*dialog);
+          EXPECT_FALSE(dialog->isVisible()) << "the save was refused";
+        }
+        EXPECT_EQ(prompt_.messageCount(), messages) << prompt_.lastMessage().text.toStdString();
+        EXPECT_EQ(item->StartDate(), date + days);
+        EXPECT_EQ(item->GetLength(), length);
+        EXPECT_EQ(item->StartTimeValue(), timeOf(10, 0));
+        EXPECT_FALSE(item->IsEvent());
+      }
+    }
+  }
+}
+
+// Where the end date stays in sight (view 0 with activities), it is a field of its own: an item
+// whose start date moves lasts as long as the fields then show, and the check and the save agree.
+TEST_F(AppointmentDialog, WithTheEndDateInSightTheLengthIsWhatTheDatesAndTimesShow) {
+  control->setViewMode(vmcNormalDayTopTimeLeft);
+  control->setAllowActivities(true);
+  struct Case {
+    qint32 length;
+    int days;
+    qint32 stored;  // 0: refused
+  };
+  // From 10:00 on the 13th: the end stays on its day while the start moves.
+  const Case cases[] = {{1500, -1, 1500 + 1440}, {2910, 1, 2910 - 1440}, {1500, 1, 60}, {1440, 1, 0}};
+  int shift = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 minutes moved by %2 days").arg(c.length).arg(c.days).toStdString());
+    const double date = mv::OleDate::fromDate(QDate(2003, 1, 13).addMonths(shift++));
+    auto item = addItem(date, QStringLiteral("Room2"), timeOf(10, 0), c.length, QStringLiteral("Review"));
+    frmApptProperties* dialog = openModeless(item);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+    auto* picker = field<QDateEdit>(*dialog, "dtpStartDate");
+    ASSERT_TRUE(field<QDateEdit>(*dialog, "dtpEndDate")->isVisible());
+    for (int tab = 0; tab < 20 && QApplication::focusWidget() != picker; ++tab)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), picker);
+    QTest::keyClick(picker, c.days > 0 ? Qt::Key_Up : Qt::Key_Down);
+    const int messages = prompt_.messageCount();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    if (c.stored == 0) {
+      ASSERT_EQ(prompt_.messageCount(), messages + 1);
+      EXPECT_EQ(prompt_.lastMessage().text, "The end time must be after the start time.");
+      EXPECT_EQ(item->StartDate(), date);
+      EXPECT_EQ(item->GetLength(), c.length);
+      if (dialog->isVisible()) dialog->reject();
+    } else {
+      EXPECT_EQ(prompt_.messageCount(), messages) << prompt_.lastMessage().text.toStdString();
+      EXPECT_EQ(item->StartDate(), date + c.days);
+      EXPECT_EQ(item->GetLength(), c.stored);
+    }
+  }
+}
+
 // The time frame of a series edit was taller than the "This is a recurring item." bar, so the top
 // half of the "StartTime:" label showed below the bar.
 TEST_F(AppointmentDialog, ASeriesShowsTheRecurringItemBarAndNothingOfTheTimesBelowIt) {

@@ -45,8 +45,7 @@ TaskList::TaskList(QWidget* parent) : QWidget(parent), d_(std::make_unique<Priva
   d.dtPicker = new QDateTimeEdit(d.canvas);
   d.dtPicker->setObjectName(QStringLiteral("DTPicker1"));
   d.dtPicker->setCalendarPopup(true);
-  // Every date a cell can hold, those before 1753 included.
-  d.dtPicker->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+  d.widenPicker();
   d.dtPicker->hide();
   for (QWidget* editor : {static_cast<QWidget*>(d.txtBox), static_cast<QWidget*>(d.dtPicker)})
     editor->installEventFilter(this);

@@ -553,10 +553,12 @@ void TaskList::EditCell(qint32 lColumn, qint32 lRow) {
     d.dtPicker->setPalette(palette);
     d.dtPicker->setDisplayFormat(
         Globals::ConvertToDatePickerFormat(isDate ? d.dateFormat : d.timeFormatString, isDate ? 0 : 1, false));
+    d.widenPicker();
     d.dtPicker->setGeometry(left, lRow == 0 ? top : top + 1, width, RowHeight() - 1);
     const std::optional<double> value = Globals::ToDate(QVariant(text));
-    d.dtPicker->setDateTime(value && !text.trimmed().isEmpty() ? mv::OleDate::toDateTime(*value)
-                                                               : mv::Clock::current().now());
+    const bool ownValue = value && !text.trimmed().isEmpty();
+    d.dtPicker->setDateTime(ownValue ? mv::OleDate::toDateTime(*value) : mv::Clock::current().now());
+    d.pickerOpenedOn = ownValue ? std::optional<QDateTime>(d.dtPicker->dateTime()) : std::nullopt;
     d.dtPicker->show();
     d.isEditing = true;
     d.dtPicker->setFocus();
@@ -579,6 +581,11 @@ void TaskList::Private::SaveData() {
       const QTime picked = dtPicker->time();
       value = Globals::DateText(mv::OleDate::fromDateTime(QDateTime(QDate(1899, 12, 30), QTime(picked.hour(), picked.minute(), 0))));
     }
+    // An editor left as it opened writes nothing: the cell keeps its text as it stands, which the
+    // text box may have cut and the picker shows without its time (or without its seconds).
+    const bool leftAlone = col->ColumnType() == ctText
+                               ? !mv::textEdited(txtBox)
+                               : pickerOpenedOn && dtPicker->dateTime() == *pickerOpenedOn;
     if (currentRow > 0 && editorShown) {
       // The edit goes into the task it was opened on, wherever the host has moved it since; a
       // task the host took away takes its edit with it.
@@ -591,15 +598,14 @@ void TaskList::Private::SaveData() {
       currentRow = row;
       const qint32 columnIndex = currentColumn;
       const auto cell = task->TaskItems()->Item(columnIndex);
-      // A text box left as it opened writes nothing: the cell keeps its text as it stands.
-      if (col->ColumnType() == ctText && !mv::textEdited(txtBox)) value = cell->Text();
+      if (leftAlone) value = cell->Text();
       else cell->setText(value);
       q.Refresh();
       emit q.AfterCellEdit(columnIndex, row, value);
     } else if (currentRow == 0 && addItem->TaskItems()) {
       CTaskItemCol* cells = addItem->TaskItems();
       cells->setSkipUpdate(true);
-      if (auto cell = cells->Item(currentColumn)) cell->setText(value);
+      if (auto cell = cells->Item(currentColumn); cell && !leftAlone) cell->setText(value);
       cells->setSkipUpdate(false);
     }
   });
@@ -607,10 +613,13 @@ void TaskList::Private::SaveData() {
   savingData = false;
 }
 
+void TaskList::Private::widenPicker() { dtPicker->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31)); }
+
 void TaskList::Private::HideControls(bool noYield) {
   Q_UNUSED(noYield);
   const bool hadFocus = txtBox->hasFocus() || dtPicker->hasFocus();
   editedTask.reset();
+  pickerOpenedOn.reset();
   editorShown = false;
   isEditing = false;
   if (txtBox->isVisible()) txtBox->hide();

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "mvschedule/lists/tasks/CTaskCol.h"
 #include "mvschedule/lists/tasks/CTaskColumnCol.h"
@@ -104,6 +105,9 @@ struct TaskList::Private {
   bool savingData = false;
   // The task whose cell the open editor belongs to; the host may move it or take it away meanwhile.
   std::weak_ptr<CTaskEl> editedTask;
+  // The value the date picker opened on when it was the cell's own; none when the cell held no
+  // date and the picker opened on the clock's now.
+  std::optional<QDateTime> pickerOpenedOn;
   // Column resize.
   bool resizing = false;
   qint32 resizeColumn = 0;
@@ -157,6 +161,9 @@ struct TaskList::Private {
   void keyUp(int qtKey, Qt::KeyboardModifiers keys);
   void SaveData();
   void HideControls(bool noYield);
+  // Lets the date picker take every date a cell can hold, those before 1753 included. A format of
+  // times alone pins it to the one day it holds, so this is done again whenever it opens.
+  void widenPicker();
   void setAdding(bool adding);
   void ClearAddItem();
   void MoveUp(qint32& row);

@@ -315,16 +315,78 @@ TEST_F(TaskListWidget, DateAndTimeCellsEditThroughThePicker) {
   EXPECT_FALSE(picker()->isVisible());
   const QString stored = list->Tasks()->Item(1)->TaskItems()->Item(2)->Text();
   EXPECT_EQ(stored, Globals::DateText(mv::OleDate::fromDateTime(QDateTime(clock.now().date(), QTime(0, 0)))));
-  // A time keeps the hour and minute only.
+  // A time picked keeps the hour and minute only.
   list->Tasks()->Item(1)->TaskItems()->Item(3)->setText(Globals::DateText(mv::OleDate::fromDateTime(
       QDateTime(QDate(1899, 12, 30), QTime(14, 35, 50)))));
   list->EditCell(3, 1);
   ASSERT_TRUE(picker()->isVisible());
   EXPECT_EQ(picker()->time(), QTime(14, 35, 50));
+  picker()->setSelectedSection(QDateTimeEdit::MinuteSection);
+  QTest::keyClick(picker(), Qt::Key_Up);
   QTest::keyClick(picker(), Qt::Key_Return);
   EXPECT_EQ(list->Tasks()->Item(1)->TaskItems()->Item(3)->Text(),
-            Globals::DateText(mv::OleDate::fromDateTime(QDateTime(QDate(1899, 12, 30), QTime(14, 35, 0)))));
+            Globals::DateText(mv::OleDate::fromDateTime(QDateTime(QDate(1899, 12, 30), QTime(14, 36, 0)))));
   EXPECT_EQ(events.filter("AfterCellEdit").size(), 2);
+}
+
+// Regression: a date cell holding a time as well ("1700-05-05 10:30"), opened in its picker and
+// left without a change, was stored as the date alone and the time was gone. A cell whose picker
+// is left as it opened keeps its text exactly, however the edit ends.
+TEST_F(TaskListWidget, ACellLeftUnchangedInItsPickerKeepsItsText) {
+  addColumns(*list);
+  const QString seconds =
+      Globals::DateText(mv::OleDate::fromDateTime(QDateTime(QDate(1899, 12, 30), QTime(14, 35, 50))));
+  struct Case {
+    const char* name;
+    qint32 column;
+    QString text;
+    std::function<void()> finish;
+  };
+  const auto enter = [this] { QTest::keyClick(picker(), Qt::Key_Return); };
+  const auto tab = [this] { QTest::keyClick(picker(), Qt::Key_Tab); };
+  const auto clickAway = [this] { QTest::mouseClick(canvas(), Qt::LeftButton, {}, rowPoint(2)); };
+  const Case cases[] = {
+      {"a date with a time, Enter", 2, "1700-05-05 10:30", enter},
+      {"a date with a time, Tab", 2, "1700-05-05 10:30", tab},
+      {"a date with a time, a click on another task", 2, "1700-05-05 10:30", clickAway},
+      {"a time with seconds, Enter", 3, seconds, enter},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->Tasks()->Clear();
+    addTask(*list, {"one", "", ""})->TaskItems()->Item(c.column)->setText(c.text);
+    addTask(*list, {"two", "", ""});
+    QStringList reported;
+    const auto log = QObject::connect(list.get(), &TaskList::AfterCellEdit, list.get(),
+                                      [&](qint32, qint32, const QString& value) { reported << value; });
+    // Opened as a user does: a click on the cell, and the editor half a second later.
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, rowPoint(1, c.column), QApplication::doubleClickInterval() + 10);
+    clock.advanceMs(500);
+    ASSERT_TRUE(picker()->isVisible());
+    c.finish();
+    QObject::disconnect(log);
+    EXPECT_FALSE(picker()->isVisible());
+    EXPECT_TRUE(list->Tasks()->Item(1)->TaskItems()->Item(c.column)->Text() == c.text);
+    EXPECT_EQ(reported, QStringList{c.text});
+  }
+}
+
+// Regression: a time cell's picker kept the one day its time stood on, so every date cell opened
+// after it showed 30 December 1899 and stored that day once the user changed anything.
+TEST_F(TaskListWidget, ADateCellOpensOnItsOwnDateAfterATimeCellWasEdited) {
+  addColumns(*list);
+  const auto dateText = [](const QDate& d) { return Globals::DateText(mv::OleDate::fromDate(d)); };
+  addTask(*list, {"one", dateText(QDate(2024, 3, 5)), "14:35"});
+  list->EditCell(3, 1);
+  ASSERT_TRUE(picker()->isVisible());
+  QTest::keyClick(picker(), Qt::Key_Return);
+  list->EditCell(2, 1);
+  ASSERT_TRUE(picker()->isVisible());
+  EXPECT_EQ(picker()->date(), QDate(2024, 3, 5));
+  picker()->setSelectedSection(QDateTimeEdit::MonthSection);
+  QTest::keyClick(picker(), Qt::Key_Up);
+  QTest::keyClick(picker(), Qt::Key_Return);
+  EXPECT_EQ(list->Tasks()->Item(1)->TaskItems()->Item(2)->Text(), dateText(QDate(2024, 4, 5)));
 }
 
 // The text box cut a cell at 32,767 characters, and Enter or Tab with nothing changed stored the cut

@@ -12,6 +12,7 @@
 #include "bench/BenchSupport.h"
 #include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/ScheduleDb.h"
+#include "kestavo/data/SqliteFile.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/windows/frmmain.h"
 #include "mvschedule/grid/surface/Schedule.h"
@@ -143,3 +144,48 @@ static void BM_Kestavo_ShowWeek(benchmark::State& state) {
   state.SetItemsProcessed(shown);
 }
 BENCHMARK(BM_Kestavo_ShowWeek)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Opening a stored appointment first reads the stored occurrences of its series: one lookup by
+// series id in a table where every row carries one (a single appointment is a series of its own).
+// Here the rows come in series of five; each open asks for another series, in another case than
+// stored, as the grid's GroupId may be.
+static void BM_ScheduleDb_OpenStoredAppointment(benchmark::State& state) {
+  needApplication();
+  const int total = static_cast<int>(state.range(0));
+  constexpr int kPerSeries = 5;
+  static std::map<int, std::unique_ptr<QTemporaryDir>> tables;
+  std::unique_ptr<QTemporaryDir>& folder = tables[total];
+  const auto seriesId = [](int n) {
+    return QStringLiteral("{%1-0000-4000-8000-%2}").arg(n, 8, 16, QChar(u'0')).arg(n, 12, 16, QChar(u'0'));
+  };
+  if (!folder) {
+    folder = std::make_unique<QTemporaryDir>();
+    ensureDatabase(folder->path(), DbKind::Schedule);
+    // Made by SQLite in one statement: half a million rows in a second, not in minutes.
+    SqliteFile file(dbPath(folder->path(), DbKind::Schedule));
+    const QString step = QStringLiteral("filling the benchmark's schedule");
+    SqliteFile::Transaction transaction(file, step);
+    file.run(QStringLiteral(
+                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                 "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid, "
+                 "seriesid) SELECT date('2000-01-03', '+' || (i / 40) || ' days'), "
+                 "printf('%02d:%02d', 8 + (i % 40) / 4, (i % 4) * 15), 60, 'Consultant ' || (i % 10), "
+                 "'Customer ' || i || char(10) || '12 Elm Street', 'Replacement furnace', 'Customer ' || i, "
+                 "'Customer ' || i, printf('{%08X-0000-4000-8000-%012X}', i / ?, i / ?) FROM n"),
+             {total, kPerSeries, kPerSeries}, step);
+    transaction.commit();
+  }
+  const int series = total / kPerSeries;
+  qint64 opened = 0, found = 0;
+  for (auto _ : state) {
+    // Spread over the table, so no open finds its rows where the last one left them.
+    const int n = static_cast<int>((opened * 7919) % series);
+    const QList<AppointmentRow> rows = ScheduleDb(folder->path()).loadSeries(seriesId(n));
+    found += rows.size();
+    ++opened;
+    benchmark::DoNotOptimize(rows.data());
+  }
+  if (found != opened * kPerSeries) state.SkipWithError("an open did not find the five rows of its series");
+  state.SetItemsProcessed(opened);
+}
+BENCHMARK(BM_ScheduleDb_OpenStoredAppointment)->Arg(10000)->Arg(500000)->Unit(benchmark::kMicrosecond);

@@ -31,7 +31,7 @@ QStringList scheduleSchema() {
   return QStringList{QStringLiteral("CREATE TABLE schedule (scheduleid INTEGER PRIMARY KEY AUTOINCREMENT, "
                                     "StartDate TEXT, StartTime TEXT, Length INTEGER, roomname TEXT, "
                                     "Description TEXT, Notes TEXT, Subject TEXT, Roomid TEXT, seriesid TEXT)"),
-                     scheduleIndexStatement()} +
+                     scheduleIndexStatement(), seriesIndexStatement()} +
          settingsTableSchema();
 }
 
@@ -67,6 +67,11 @@ QStringList settingsTableSchema() {
 
 QString scheduleIndexStatement() {
   return QStringLiteral("CREATE INDEX IF NOT EXISTS schedule_startdate ON schedule (StartDate, StartTime)");
+}
+
+QString seriesIndexStatement() {
+  // In the collation the lookups compare with: an index in another one would not serve them.
+  return QStringLiteral("CREATE INDEX IF NOT EXISTS schedule_seriesid ON schedule (seriesid COLLATE NOCASE)");
 }
 
 const DbSpec& dbSpec(DbKind kind) { return specs()[static_cast<int>(kind)]; }

@@ -44,6 +44,8 @@ bool ensureDatabase(const QString& folder, DbKind kind);
 QStringList settingsTableSchema();
 // The index the appointment range query reads.
 QString scheduleIndexStatement();
+// The index the lookups of a series' stored occurrences read (`seriesid`, without regard to case).
+QString seriesIndexStatement();
 
 // The settings row of a new schedule database.
 struct SettingsDefaults {

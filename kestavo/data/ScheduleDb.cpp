@@ -262,11 +262,26 @@ QList<AppointmentRow> ScheduleDb::readRows(QSqlQuery& q) {
 bool ScheduleDb::upgradeAppointments() {
   const QString step = QStringLiteral("upgrading the appointments' table");
   SqliteFile::Transaction transaction(file_, step);
-  if (file_.columnsOf(QStringLiteral("schedule")).contains(QLatin1String(kSeriesColumn), Qt::CaseInsensitive)) {
-    return false;
+  bool changed = false;
+  if (!file_.columnsOf(QStringLiteral("schedule")).contains(QLatin1String(kSeriesColumn), Qt::CaseInsensitive)) {
+    file_.run(QStringLiteral("ALTER TABLE schedule ADD COLUMN %1 TEXT").arg(QLatin1String(kSeriesColumn)), {}, step);
+    changed = true;
   }
-  file_.run(QStringLiteral("ALTER TABLE schedule ADD COLUMN %1 TEXT").arg(QLatin1String(kSeriesColumn)), {}, step);
+  // Every open of an appointment looks its series up, and every load its days: without these
+  // indexes each reads the whole table.
+  changed = addIndex(QStringLiteral("schedule_startdate"), scheduleIndexStatement(), step) || changed;
+  changed = addIndex(QStringLiteral("schedule_seriesid"), seriesIndexStatement(), step) || changed;
+  if (!changed) return false;
   transaction.commit();
+  readColumns_.clear();
+  return true;
+}
+
+bool ScheduleDb::addIndex(const QString& name, const QString& statement, const QString& step) {
+  const QVariant present = file_.value(
+      QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {name}, step);
+  if (present.toInt() > 0) return false;
+  file_.run(statement, {}, step);
   return true;
 }
 
@@ -294,14 +309,7 @@ bool ScheduleDb::upgradeSettings() {
     }
   }
   if (file_.hasTable(QStringLiteral("schedule"))) {
-    const bool indexed =
-        file_.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                    {QStringLiteral("schedule_startdate")}, step)
-            .toInt() > 0;
-    if (!indexed) {
-      file_.run(scheduleIndexStatement(), {}, step);
-      changed = true;
-    }
+    changed = addIndex(QStringLiteral("schedule_startdate"), scheduleIndexStatement(), step) || changed;
   }
   if (changed) transaction.commit();
   return changed;

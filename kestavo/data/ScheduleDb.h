@@ -86,10 +86,11 @@ class ScheduleDb {
   // time; none for an empty id.
   QList<AppointmentRow> loadSeries(const QString& series);
 
-  // Gives the appointments' table the column of the series newer versions read (`seriesid`), in
-  // a transaction of its own; its rows stay as they were. False when it had it already (then the
-  // file is not written at all). Raises ReadOnlyError for a file that needs it and cannot be
-  // written; such a file is still read (its rows without a series).
+  // Gives the appointments' table the column of the series newer versions read (`seriesid`) and
+  // the indexes of the date and the series lookups, in a transaction of its own; its rows stay as
+  // they were. False when it had them already (then the file is not written at all). Raises
+  // ReadOnlyError for a file that needs any of them and cannot be written; such a file is still
+  // read as it is (its rows without a series when it lacks the column).
   bool upgradeAppointments();
 
   // Gives the settings table the columns and the row newer versions read, in one transaction:
@@ -121,6 +122,9 @@ class ScheduleDb {
   // The keys of the stored occurrences of the series that no row of `kept` writes.
   QList<qint64> formerOccurrences(const QStringList& series, const QList<AppointmentRow>& kept, const QString& step);
   void removeRows(const QList<qint64>& keys, const QString& step);
+  // Runs the statement that makes the index unless an index of that name exists, inside a
+  // transaction the caller holds; True when it made it.
+  bool addIndex(const QString& name, const QString& statement, const QString& step);
   // The writes of store() inside a transaction the caller holds; `keys` gets each row's key.
   QList<qsizetype> storeRows(const QList<AppointmentRow>& rows, QList<qint64>& keys, const QString& step);
 

@@ -166,7 +166,7 @@ TEST_F(ScheduleDbTest, AnOlderFileThatCannotBeUpgradedIsReadAsItIsForTheGridAndT
   // not be upgraded could not be read at all.
   QList<AppointmentRow> rows = {appointment(QDate(2024, 3, 4), QTime(9, 30), "Alice")};
   ScheduleDb(folders.dataFolder).store(rows);
-  sql(path(), "ALTER TABLE schedule DROP COLUMN seriesid");
+  dropSeriesColumn(path());
   const QByteArray before = bytes(path());
   ReadOnlyFile readOnly(path());
   if (!readOnly.holds()) GTEST_SKIP() << "the file cannot be made read-only here";
@@ -179,6 +179,80 @@ TEST_F(ScheduleDbTest, AnOlderFileThatCannotBeUpgradedIsReadAsItIsForTheGridAndT
   EXPECT_TRUE(shown[0].series.isEmpty());
   EXPECT_EQ(db.loadForReport(QDate(2024, 3, 1), QDate(2024, 3, 31), QString("alice")).size(), 1);
   EXPECT_TRUE(db.loadSeries("{any}").isEmpty());
+  EXPECT_EQ(bytes(path()), before);
+}
+
+// What SQLite would do for the statement: the index it reads, or a scan of the whole table.
+QString planOf(const QString& path, const QString& statement, const QVariantList& values) {
+  SqliteFile file(path, SqliteFile::Access::ReadOnly);
+  QSqlQuery plan = file.run("EXPLAIN QUERY PLAN " + statement, values, "test");
+  QString details;
+  while (plan.next()) details += plan.value(3).toString() + u'\n';
+  return details;
+}
+
+// Regression: no index served the series lookup that every open of a stored appointment makes,
+// so each read the whole table (half a second at 100,000 rows). A file of an earlier version
+// gains the index, and the date index too, when it is opened; a second open writes nothing.
+TEST_F(ScheduleDbTest, AnOlderFileGainsTheSeriesIndexAndBothSeriesLookupsReadIt) {
+  struct Case {
+    const char* what;
+    bool withSeries;
+    QStringList statements;  // what makes the earlier file from the current one
+  };
+  const Case cases[] = {
+      {"without the series column", false, {"DROP INDEX schedule_startdate"}},
+      {"with the column, without its index", true, {"DROP INDEX schedule_seriesid"}},
+      {"without the date index", true, {"DROP INDEX schedule_startdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(path());
+    ensureDatabase(folders.dataFolder, DbKind::Schedule);
+    QList<AppointmentRow> rows = {appointment(QDate(2024, 3, 4), QTime(9, 30), "Alice"),
+                                  appointment(QDate(2024, 3, 11), QTime(9, 30), "Alice")};
+    for (AppointmentRow& r : rows) r.series = "{SERIES}";
+    ScheduleDb(folders.dataFolder).store(rows);
+    if (!c.withSeries) dropSeriesColumn(path());
+    for (const QString& statement : c.statements) sql(path(), statement);
+
+    EXPECT_TRUE(ScheduleDb(folders.dataFolder).upgradeAppointments());
+    const QByteArray after = bytes(path());
+    EXPECT_FALSE(ScheduleDb(folders.dataFolder).upgradeAppointments());
+    EXPECT_EQ(bytes(path()), after) << "a second open wrote to the file";
+    // The lookup of an open, and the one of a save that lays a series out anew.
+    for (const char* lookup : {"SELECT scheduleid, Subject FROM schedule WHERE seriesid = ? COLLATE NOCASE "
+                               "ORDER BY StartDate, StartTime, scheduleid",
+                               "SELECT scheduleid FROM schedule WHERE seriesid = ? COLLATE NOCASE"}) {
+      const QString plan = planOf(path(), lookup, {"{series}"});
+      EXPECT_TRUE(plan.contains("INDEX schedule_seriesid")) << plan.toStdString();
+    }
+    const QString range = planOf(path(), "SELECT scheduleid FROM schedule WHERE StartDate >= ? AND StartDate <= ?",
+                                 {"2024-03-04", "2024-03-10"});
+    EXPECT_TRUE(range.contains("INDEX schedule_startdate")) << range.toStdString();
+    // Rows stored before the column came belong to no series.
+    EXPECT_EQ(ScheduleDb(folders.dataFolder).loadSeries("{series}").size(), c.withSeries ? 2 : 0);
+  }
+}
+
+// A file that cannot be written is read as it is, without the index: an open still finds the
+// series, only more slowly.
+TEST_F(ScheduleDbTest, AFileWithoutTheSeriesIndexThatCannotBeWrittenIsReadAsItIs) {
+  QList<AppointmentRow> rows = {appointment(QDate(2024, 3, 4), QTime(9, 30), "Alice"),
+                                appointment(QDate(2024, 3, 11), QTime(9, 30), "Alice")};
+  for (AppointmentRow& r : rows) r.series = "{SERIES}";
+  ScheduleDb(folders.dataFolder).store(rows);
+  sql(path(), "DROP INDEX schedule_seriesid");
+  const QByteArray before = bytes(path());
+  ReadOnlyFile readOnly(path());
+  if (!readOnly.holds()) GTEST_SKIP() << "the file cannot be made read-only here";
+  EXPECT_THROW(ScheduleDb(folders.dataFolder).upgradeAppointments(), ReadOnlyError);
+  ScheduleDb db(folders.dataFolder);
+  const QList<AppointmentRow> series = db.loadSeries("{series}");
+  ASSERT_EQ(series.size(), 2);
+  EXPECT_EQ(series[0].key, rows[0].key);
+  EXPECT_EQ(series[1].startDate, QDate(2024, 3, 11));
+  EXPECT_EQ(db.loadRange(QDate(2024, 3, 4), QDate(2024, 3, 4)).size(), 1);
   EXPECT_EQ(bytes(path()), before);
 }
 

@@ -675,7 +675,7 @@ TEST_F(StartUpTest, AnOlderAppointmentsFileThatCanOnlyBeReadOpensAsItIsAndSaysWh
   }
   const QString schedule = dataFile(DbKind::Schedule);
   const QDate today = mv::Clock::current().now().date();
-  sql(schedule, "ALTER TABLE schedule DROP COLUMN seriesid");
+  dropSeriesColumn(schedule);
   sql(schedule, "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Subject, Description) "
                 "VALUES (?, '09:00', 30, 'Alice', 'Mary Smith', 'Mary Smith')",
       {today.toString(Qt::ISODate)});
@@ -746,6 +746,10 @@ TEST_F(StartUpTest, AnOlderAppointmentsFileThatCanOnlyBeReadOpensAsItIsAndSaysWh
             "Mary Smith|Kept for recovery");
   EXPECT_EQ(writable.mainWindow()->Schedule1()->ScheduleItems()->Count(), 2);
   EXPECT_TRUE(writable.mainWindow()->Schedule1()->AllowAdd());
+  // With the index every open of an appointment reads its series through.
+  EXPECT_EQ(sqlValue(schedule, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'schedule_seriesid'")
+                .toInt(),
+            1);
   prompt.answer(mv::prNo);
   writable.mainWindow()->close();
 }

@@ -46,6 +46,12 @@ class KestavoFixture : public ::testing::Test {
     kestavo::SqliteFile file(path);
     file.run(statement, values, QStringLiteral("test"));
   }
+  // Makes a schedule database as versions before the series column left it (they had no index
+  // on it either), its rows kept.
+  static void dropSeriesColumn(const QString& path) {
+    sql(path, QStringLiteral("DROP INDEX IF EXISTS schedule_seriesid"));
+    sql(path, QStringLiteral("ALTER TABLE schedule DROP COLUMN seriesid"));
+  }
   static QVariant sqlValue(const QString& path, const QString& statement, const QVariantList& values = {}) {
     kestavo::SqliteFile file(path, kestavo::SqliteFile::Access::ReadOnly);
     return file.value(statement, values, QStringLiteral("test"));

@@ -262,20 +262,38 @@ TEST_F(AppointmentDialog, ATimeChangedByKeysOnADayLongItemIsStoredFromThePickers
 // The check that the user had left the times alone also compared the start date, so an item moved
 // to another day with its end date hidden took the pickers' part past whole days: 1,500 minutes
 // became 60, 2,910 became 30, and an item of exactly a day could not be moved at all.
+// With activities on, views 2 and 5 show the end date until the all-day box is ticked and
+// unticked, which hides it; the check then left the end date out of the length and the save
+// counted it: 1,500 minutes moved a day were stored as 60, 2,910 moved back as 4,350, and an item
+// of exactly a day, or an all-day item unticked, could not be saved ("The end time must be after
+// the start time.").
 TEST_F(AppointmentDialog, MovingTheDateOnlyKeepsALengthOfADayOrMore) {
   struct Way {
     const char* name;
     ViewModeConstants view;
     bool activities;  // the month view turns them off for the dialog itself
     bool modal;
+    int allDayClicks = 0;  // on the all-day box before the date moves
+    bool allDayItem = false;
+    int moves[2] = {2, -3};  // days, by the arrow keys
   };
-  const Way ways[] = {{"modal", vmcNormalDayRoomTopTimeLeft, false, true},
-                      {"modeless", vmcNormalDayRoomTopTimeLeft, false, false},
-                      {"in the month, with activities", vmcMonth, true, false}};
+  const Way ways[] = {
+      {"modal", vmcNormalDayRoomTopTimeLeft, false, true},
+      {"modeless", vmcNormalDayRoomTopTimeLeft, false, false},
+      {"in the month, with activities", vmcMonth, true, false},
+      {"view 2, activities on, all day on and off", vmcNormalDayRoomTopTimeLeft, true, false, 2, false, {1, -1}},
+      {"view 5, activities on, all day on and off", vmcNormalDayRoomLeftTimeTop, true, false, 2, false, {1, -1}},
+      {"view 2, activities off, all day on and off", vmcNormalDayRoomTopTimeLeft, false, false, 2, false, {1, -1}},
+      {"view 5, activities off, all day on and off", vmcNormalDayRoomLeftTimeTop, false, false, 2, false, {1, -1}},
+      {"view 2, activities on, all day on and off, modal", vmcNormalDayRoomTopTimeLeft, true, true, 2, false, {1, -1}},
+      {"view 5, activities on, an all-day item unticked", vmcNormalDayRoomLeftTimeTop, true, false, 1, true, {1, -1}},
+      {"view 2, activities off, an all-day item unticked", vmcNormalDayRoomTopTimeLeft, false, false, 1, true, {1, -1}},
+      {"in the month, with activities, all day on and off", vmcMonth, true, false, 2, false, {1, -1}},
+  };
   int shift = 0;
   for (const Way& way : ways) {
     for (const qint32 length : {1500, 2910, 1440}) {
-      for (const int days : {2, -3}) {
+      for (const int days : way.moves) {
         SCOPED_TRACE(way.name);
         SCOPED_TRACE(QStringLiteral("%1 minutes moved by %2 days").arg(length).arg(days).toStdString());
         control->setViewMode(way.view);
@@ -284,13 +302,24 @@ TEST_F(AppointmentDialog, MovingTheDateOnlyKeepsALengthOfADayOrMore) {
         // Mid-month: the day section's arrows stop at the month's ends.
         const double date = mv::OleDate::fromDate(QDate(2002, 1, 13).addMonths(shift++));
         auto item = addItem(date, QStringLiteral("Room2"), timeOf(10, 0), length, QStringLiteral("Review"));
+        item->setIsEvent(way.allDayItem);
         const int messages = prompt_.messageCount();
         const auto moveAndSave = [&](frmApptProperties& dialog) {
           ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+          const auto focusOn = [&](const char* name) {
+            auto* target = field<QWidget>(dialog, name);
+            for (int tab = 0; tab < 20 && QApplication::focusWidget() != target; ++tab)
+              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return QApplication::focusWidget() == target;
+          };
+          if (way.allDayClicks > 0) {
+            ASSERT_TRUE(focusOn("chkAllDay"));
+            for (int click = 0; click < way.allDayClicks; ++click)
+              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            ASSERT_FALSE(field<QCheckBox>(dialog, "chkAllDay")->isChecked());
+          }
+          ASSERT_TRUE(focusOn("dtpStartDate"));
           auto* picker = field<QDateEdit>(dialog, "dtpStartDate");
-          for (int tab = 0; tab < 6 && QApplication::focusWidget() != picker; ++tab)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-          ASSERT_EQ(QApplication::focusWidget(), picker);
           ASSERT_EQ(picker->currentSection(), QDateTimeEdit::DaySection);
           for (int step = 0; step < std::abs(days); ++step)
             QTest::keyClick(picker, days > 0 ? Qt::Key_Up : Qt::Key_Down);
@@ -304,79 +333,6 @@ TEST_F(AppointmentDialog, MovingTheDateOnlyKeepsALengthOfADayOrMore) {
           frmApptProperties* dialog = openDialog(item);
           ASSERT_NE(dialog, nullptr);
           moveAndSave(*dialog);
-        }
-        EXPECT_EQ(prompt_.messageCount(), messages);
-        EXPECT_EQ(item->StartDate(), date + days);
-        EXPECT_EQ(item->GetLength(), length);
-        EXPECT_EQ(item->StartTimeValue(), timeOf(10, 0));
-      }
-    }
-  }
-}
-
-// With activities on, views 2 and 5 show the end date until the all-day box is ticked and
-// unticked, which hides it. The check then left the end date out of the length and the save
-// counted it: an item moved a day was stored with another length (1,500 minutes as 60, 2,910 as
-// 4,350), and one of exactly a day, or an all-day item unticked, could not be saved ("The end
-// time must be after the start time."). The length is what the fields show, the end date counting
-// while it is shown; what the user left alone is kept.
-TEST_F(AppointmentDialog, MovingTheDateAfterTheAllDayBoxKeepsALengthOfADayOrMore) {
-  struct Way {
-    const char* name;
-    ViewModeConstants view;
-    bool activities;
-    bool allDayItem;  // the box starts ticked: it is unticked once, else ticked and unticked
-    bool modal = false;
-  };
-  const Way ways[] = {
-      {"view 2, activities on", vmcNormalDayRoomTopTimeLeft, true, false},
-      {"view 5, activities on", vmcNormalDayRoomLeftTimeTop, true, false},
-      {"view 2, activities off", vmcNormalDayRoomTopTimeLeft, false, false},
-      {"view 5, activities off", vmcNormalDayRoomLeftTimeTop, false, false},
-      {"view 2, activities on, modal", vmcNormalDayRoomTopTimeLeft, true, false, true},
-      {"view 5, activities on, an all-day item", vmcNormalDayRoomLeftTimeTop, true, true},
-      {"view 2, activities off, an all-day item", vmcNormalDayRoomTopTimeLeft, false, true},
-      {"in the month, activities on", vmcMonth, true, false},
-  };
-  int shift = 0;
-  for (const Way& way : ways) {
-    for (const qint32 length : {1500, 2910, 1440}) {
-      for (const int days : {1, -1}) {
-        SCOPED_TRACE(way.name);
-        SCOPED_TRACE(QStringLiteral("%1 minutes moved by %2 days").arg(length).arg(days).toStdString());
-        control->setViewMode(way.view);
-        control->setAllowActivities(way.activities);
-        control->setDefaultDialogModal(way.modal);
-        const double date = mv::OleDate::fromDate(QDate(2003, 1, 13).addMonths(shift++));
-        auto item = addItem(date, QStringLiteral("Room2"), timeOf(10, 0), length, QStringLiteral("Review"));
-        item->setIsEvent(way.allDayItem);
-        const int messages = prompt_.messageCount();
-        const auto tickMoveAndSave = [&](frmApptProperties& dialog) {
-          ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
-          const auto focusOn = [&](const char* name) {
-            auto* target = field<QWidget>(dialog, name);
-            for (int tab = 0; tab < 20 && QApplication::focusWidget() != target; ++tab)
-              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            return QApplication::focusWidget() == target;
-          };
-          ASSERT_TRUE(focusOn("chkAllDay"));
-          for (int click = 0; click < (way.allDayItem ? 1 : 2); ++click)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-          ASSERT_FALSE(field<QCheckBox>(dialog, "chkAllDay")->isChecked());
-          ASSERT_TRUE(focusOn("dtpStartDate"));
-          auto* picker = field<QDateEdit>(dialog, "dtpStartDate");
-          ASSERT_EQ(picker->currentSection(), QDateTimeEdit::DaySection);
-          QTest::keyClick(picker, days > 0 ? Qt::Key_Up : Qt::Key_Down);
-          QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-        };
-        if (way.modal) {
-          ModalDriver driver(tickMoveAndSave);
-          EXPECT_TRUE(control->EditItem(item->Index()));
-        } else {
-          ASSERT_TRUE(ScheduleDialogs::current()->EditAppointment(*control, item, keysOf(*item), false).shownModeless);
-          frmApptProperties* dialog = openDialog(item);
-          ASSERT_NE(dialog, nullptr);
-          tickMoveAndSave(*dialog);
           EXPECT_FALSE(dialog->isVisible()) << "the save was refused";
         }
         EXPECT_EQ(prompt_.messageCount(), messages) << prompt_.lastMessage().text.toStdString();

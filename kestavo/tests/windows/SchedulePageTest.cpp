@@ -335,9 +335,13 @@ TEST_F(SchedulePage, ARestoreShowsTheRestoredAppointmentsWithoutWritingWhatWasOn
   }
   ASSERT_NE(restore, nullptr);
   storeAppointment(kToday, QTime(11, 0), "Room2", "restored");
+  // A backup of an earlier version, without the series index: the restored file gains it.
+  const QString indexed = "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'schedule_seriesid'";
+  sql(dataFile(DbKind::Schedule), "DROP INDEX schedule_seriesid");
   emit restore->Restored();
   EXPECT_EQ(subjects(), QStringList{"restored"});
   EXPECT_EQ(storedCount(), 1);
+  EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), indexed).toInt(), 1);
   EXPECT_FALSE(schedule().EventsFrozen());
   EXPECT_EQ(prompt.messageCount(), 0);
 }

@@ -300,7 +300,9 @@ void Contacts::showTextBox() {
     QString text = contact->GetRowData(row);
     bool cancel = false;
     emit BeforeEditText(text, cancel);
-    if (cancel) return;
+    // The host may have removed the contact, cleared or reloaded the contacts, or selected another
+    // in its handler: the editor opens only over the card it asked about.
+    if (cancel || !s.contacts->Exists(contact.get()) || s.selected != contact) return;
     contact->SetRowData(row, text);
     const ContactsGeometry g = s.geometry();
     // Over the value as the card shows it.

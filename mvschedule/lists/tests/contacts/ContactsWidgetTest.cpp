@@ -455,6 +455,56 @@ TEST_F(ContactsFixture, InPlaceCommitWritesTheRowItOpenedOnWhenTheFieldIsEmptied
   EXPECT_EQ(a->PhoneHome(), "555 0101");
 }
 
+// The editor opened although the host had removed the contact, cleared the contacts or cleared
+// and reloaded them in BeforeEditText: after a reload the typed text went into the discarded
+// contact, the reloaded card kept its old text and AfterEditText told of the typed one. The
+// editor now opens only when its contact is still there and selected after the host's event.
+TEST_F(ContactsFixture, TheEditorDoesNotOpenWhenTheHostTakesItsContactAwayInBeforeEditText) {
+  struct Case {
+    const char* name;
+    std::function<void(CContactEl&)> host;
+    QStringList left;
+  };
+  const Case cases[] = {
+      {"removes it", [this](CContactEl& b) { col().Remove(b.Index()); }, {"Abel", "Cole"}},
+      {"clears the contacts", [this](CContactEl&) { col().Clear(); }, {}},
+      {"clears and reloads them",
+       [this](CContactEl&) {
+         col().Clear();
+         for (const char* last : {"Abel", "Berg", "Cole"}) add(QString::fromLatin1(last), 2);
+       },
+       {"Abel", "Berg", "Cole"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    col().Clear();
+    for (const char* last : {"Abel", "Berg", "Cole"}) add(QString::fromLatin1(last), 2);
+    const std::shared_ptr<CContactEl> b = col().Item(2);
+    control.setSelectedItem(b);
+    QStringList told;
+    const auto before = QObject::connect(&control, &Contacts::BeforeEditText, [&](QString&, bool&) { c.host(*b); });
+    const auto after = QObject::connect(&control, &Contacts::AfterEditText, [&](QString& data) { told << data; });
+    QTest::keyClick(surface(), Qt::Key_F2);
+    QObject::disconnect(before);
+    EXPECT_FALSE(control.IsEditing());
+    // What the user goes on typing reaches no contact.
+    auto* editor = control.findChild<QLineEdit*>("txtEdit");
+    if (editor->isVisible()) {
+      editor->setText("typed");
+      QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QObject::disconnect(after);
+    EXPECT_EQ(told.join(u',').toStdString(), "");
+    EXPECT_EQ(b->Address().toStdString(), "Main St 1");
+    QStringList left;
+    for (qint32 i = 1; i <= col().Count(); ++i) {
+      left << col().Item(i)->NameLast();
+      EXPECT_EQ(col().Item(i)->Address(), "Main St 1") << i;
+    }
+    EXPECT_EQ(left.join(u',').toStdString(), c.left.join(u',').toStdString());
+  }
+}
+
 // The in-place editor cut a value at 32,767 characters and Enter stored the cut text.
 TEST_F(ContactsFixture, TheInPlaceEditorNeverCutsAValue) {
   const QString address = QString(32766, u'a') + QStringLiteral(u"\U0001F600") + QString(100, u'b');

@@ -1,12 +1,12 @@
 #include "mvschedule/grid/interaction/ItemTextBox.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "platform/EditedText.h"
+#include "platform/HideWatch.h"
 
 namespace {
 
@@ -34,29 +34,11 @@ void write(CScheduleEl& item, ItemText text, const QString& value) {
   item.setDisplayText(value);
 }
 
-// Runs an action when the watched box, still shown by itself, is hidden because an ancestor was:
-// Qt then sends the box its own hide event while leaving it unhidden.
-class HideWatch : public QObject {
- public:
-  explicit HideWatch(std::function<void()> hidden) : hidden_(std::move(hidden)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    // A spontaneous hide is the window system's (a minimised window): the view comes back as it was.
-    if (event->type() == QEvent::Hide && !event->spontaneous() && !static_cast<QWidget*>(watched)->isHidden())
-      hidden_();
-    return false;
-  }
-
- private:
-  std::function<void()> hidden_;
-};
-
 }  // namespace
 
 template <class Box>
 ItemTextBox<Box>::ItemTextBox(View view)
-    : view_(std::move(view)), watch_(std::make_unique<HideWatch>([this] {
+    : view_(std::move(view)), watch_(std::make_unique<mv::HideWatch>([this] {
         if (view_.commit) view_.commit();
       })) {}
 
@@ -65,9 +47,8 @@ ItemTextBox<Box>::~ItemTextBox() = default;
 
 template <class Box>
 void ItemTextBox<Box>::setBox(Box* box) {
-  if (box_) box_->removeEventFilter(watch_.get());
   box_ = box;
-  if (box_) box_->installEventFilter(watch_.get());
+  watch_->watch(box_);
 }
 
 template <class Box>

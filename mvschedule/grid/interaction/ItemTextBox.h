@@ -9,6 +9,9 @@ class CScheduleCol;
 class CScheduleEl;
 class QLineEdit;
 class QPlainTextEdit;
+namespace mv {
+class HideWatch;
+}
 
 // The text of an appointment a box edits.
 enum class ItemText { DisplayText, Subject, Notes };
@@ -78,7 +81,7 @@ class ItemTextBox {
   View view_;
   Box* box_ = nullptr;
   // Calls the view's commit when the box is hidden along with an ancestor, or its item leaves.
-  std::unique_ptr<QObject> watch_;
+  std::unique_ptr<mv::HideWatch> watch_;
   QMetaObject::Connection left_;
   std::weak_ptr<CScheduleEl> item_;
   ItemText text_ = ItemText::DisplayText;

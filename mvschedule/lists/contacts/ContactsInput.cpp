@@ -337,7 +337,8 @@ void Contacts::hideControls() {
 
 void Contacts::saveData() {
   Private& s = *d_;
-  if (!s.editor->isVisible() || !s.editContact) return;
+  // Open while shown by us, also when a hidden page or window of the host's keeps it from view.
+  if (s.editor->isHidden() || !s.editContact) return;
   mv::reportErrors("Contacts", "SaveData", [&] {
     const auto contact = s.editContact;
     const ContactRow row = s.editRow;

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWheelEvent>
 
 #include "mvschedule/lists/contacts/CContactTabCol.h"
@@ -505,6 +507,68 @@ TEST_F(ContactsFixture, TheEditorDoesNotOpenWhenTheHostTakesItsContactAwayInBefo
   }
 }
 
+// The editor dropped what was typed when the list's page of a tab widget was left: a host that
+// reloads its contacts then lost it, as the schedule's boxes did. The text is stored the moment
+// the list stops showing the editor, however it is hidden.
+TEST_F(ContactsFixture, TheTypedTextIsStoredWhenTheListStopsShowingTheEditor) {
+  struct Case {
+    const char* name;
+    std::function<void(QTabWidget&)> hide;
+  };
+  auto clickTab = [](QTabWidget& tabs, int index) {
+    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(index).center());
+  };
+  const Case cases[] = {
+      {"another tab", [&](QTabWidget& tabs) { clickTab(tabs, 1); }},
+      {"the list hidden", [this](QTabWidget&) { control.hide(); }},
+      {"the window hidden", [](QTabWidget& tabs) { tabs.hide(); }},
+  };
+  // The host reloads its contacts from what the list holds, with their addresses.
+  auto reload = [this] {
+    std::vector<std::pair<QString, QString>> kept;
+    for (qint32 i = 1; i <= col().Count(); ++i) kept.emplace_back(col().Item(i)->NameLast(), col().Item(i)->Address());
+    col().Clear();
+    for (const auto& [last, address] : kept) add(last, 1)->setAddress(address);
+  };
+  for (const Case& c : cases) {
+    for (const bool reloads : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (reloads ? ", reloaded" : ""));
+      col().Clear();
+      add("Abel", 1);
+      add("Berg", 1);
+      QTabWidget tabs;
+      tabs.addTab(&control, "Contacts");
+      tabs.addTab(new QWidget, "Other");
+      tabs.resize(500, 400);
+      tabs.show();
+      tabs.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+      control.setSelectedItem(col().Item(2));
+      QTest::keyClick(surface(), Qt::Key_F2);
+      ASSERT_TRUE(control.IsEditing());
+      auto* editor = control.findChild<QLineEdit*>("txtEdit");
+      editor->selectAll();
+      QTest::keyClicks(editor, "typed");
+      QStringList told;
+      const auto after = QObject::connect(&control, &Contacts::AfterEditText, [&](QString& data) { told << data; });
+      const auto host = QObject::connect(&tabs, &QTabWidget::currentChanged, [&] {
+        if (reloads) reload();
+      });
+      c.hide(tabs);
+      if (reloads && tabs.currentIndex() == 0) reload();
+      QApplication::processEvents();
+      EXPECT_EQ(told.join(u',').toStdString(), "typed");
+      ASSERT_EQ(col().Count(), 2);
+      EXPECT_EQ(col().Item(2)->Address().toStdString(), "typed");
+      EXPECT_EQ(col().Item(1)->Address().toStdString(), "Main St 1");
+      QObject::disconnect(host);
+      QObject::disconnect(after);
+      tabs.removeTab(0);
+      control.setParent(nullptr);
+    }
+  }
+}
+
 // The in-place editor cut a value at 32,767 characters and Enter stored the cut text.
 TEST_F(ContactsFixture, TheInPlaceEditorNeverCutsAValue) {
   const QString address = QString(32766, u'a') + QStringLiteral(u"\U0001F600") + QString(100, u'b');
@@ -710,3 +774,4 @@ TEST_F(ContactsFixture, CardsPicture) {
 }
 
 }  // namespace
+

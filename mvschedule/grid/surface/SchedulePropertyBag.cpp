@@ -419,14 +419,14 @@ class BagReader {
  public:
   explicit BagReader(const mv::PropertyBag& bag) : bag_(bag) {}
 
-  // Gives apply the key's value, or the fallback when the key is absent or its value fails.
-  template <class Apply>
-  void apply(const QString& key, const QVariant& fallback, Apply&& apply) const {
+  // Gives use the key's value, or the fallback when the key is absent or its value fails.
+  template <class Use>
+  void apply(const QString& key, const QVariant& fallback, Use&& use) const {
     try {
-      apply(bag_.ReadProperty(key, fallback));
+      use(bag_.ReadProperty(key, fallback));
     } catch (const std::exception& e) {
       report(e);
-      mv::ignoreErrors([&] { apply(fallback); });
+      mv::ignoreErrors([&] { use(fallback); });
     }
   }
 

@@ -37,7 +37,8 @@ InPlaceEditor::InPlaceEditor(ScheduleContext& context)
                  [this](qint32 index, QString& text, bool& cancel) {
                    d_.events.raise<&Schedule::AfterEditText>(index, text, cancel);
                  },
-             .closed = {}}) {}
+             .closed = {},
+             .commit = [this] { SaveDisplayText(); }}) {}
 
 void InPlaceEditor::attach() {
   if (d_.inPlaceEdit) QObject::connect(d_.inPlaceEdit, &mv::ClockTimer::timeout, &d_.q, [this] { onTimer(); });

@@ -3,8 +3,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "platform/EditedText.h"
+#include "platform/HideWatch.h"
 
 namespace {
 
@@ -35,6 +37,21 @@ void write(CScheduleEl& item, ItemText text, const QString& value) {
 }  // namespace
 
 template <class Box>
+ItemTextBox<Box>::ItemTextBox(View view)
+    : view_(std::move(view)), watch_(std::make_unique<mv::HideWatch>([this] {
+        if (view_.commit) view_.commit();
+      })) {}
+
+template <class Box>
+ItemTextBox<Box>::~ItemTextBox() = default;
+
+template <class Box>
+void ItemTextBox<Box>::setBox(Box* box) {
+  box_ = box;
+  watch_->watch(box_);
+}
+
+template <class Box>
 bool ItemTextBox<Box>::isOpen() const {
   return box_ && !box_->isHidden();
 }
@@ -62,6 +79,10 @@ bool ItemTextBox<Box>::start(std::shared_ptr<CScheduleEl> item, ItemText text, c
   mv::loadText(box_, read(*item, text));
   item_ = item;
   text_ = text;
+  QObject::disconnect(left_);
+  left_ = QObject::connect(item->Parent(), &CScheduleCol::AfterDelete, watch_.get(), [this] {
+    if (isOpen() && !this->item() && view_.commit) view_.commit();
+  });
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -8,6 +9,9 @@ class CScheduleCol;
 class CScheduleEl;
 class QLineEdit;
 class QPlainTextEdit;
+namespace mv {
+class HideWatch;
+}
 
 // The text of an appointment a box edits.
 enum class ItemText { DisplayText, Subject, Notes };
@@ -23,6 +27,11 @@ enum class ItemText { DisplayText, Subject, Notes };
 //   and stores it unless the host cancels: an untouched box changes nothing.
 // - The box belongs to the item it was opened for: the text goes there whatever the selection is
 //   meanwhile, and nowhere once that item left the collection, was made read-only or blacked out.
+// - An open box closes, storing nothing, the moment its item leaves the collection (the host removed
+//   it, cleared or reloaded the collection): no box stays open over an item that is gone.
+// - An open box is saved the moment its view stops showing it: the view, a page of the host's it
+//   stands on or the host's window hidden (a host may reload its items then), as when the view
+//   lets go of its items, is resized or destroyed. A window the system minimises is no such end.
 // The view keeps what differs: where the box goes, its delay, its keys and its colours.
 template <class Box>
 class ItemTextBox {
@@ -37,12 +46,16 @@ class ItemTextBox {
     std::function<void(qint32 index, QString& text, bool& cancel)> after;
     // Optional: right after a save hid the box, before the host hears of the text.
     std::function<void()> closed;
+    // How the view saves its open box, reporting what fails (its SaveDisplayText), for a box its
+    // view stops showing or whose item left; without one such a box is left as it is.
+    std::function<void()> commit;
   };
 
-  explicit ItemTextBox(View view) : view_(std::move(view)) {}
+  explicit ItemTextBox(View view);
+  ~ItemTextBox();
 
   // The box, once it exists; without one nothing starts.
-  void setBox(Box* box) { box_ = box; }
+  void setBox(Box* box);
   Box* box() const { return box_; }
   // The box is shown.
   bool isOpen() const;
@@ -67,6 +80,9 @@ class ItemTextBox {
  private:
   View view_;
   Box* box_ = nullptr;
+  // Calls the view's commit when the box is hidden along with an ancestor, or its item leaves.
+  std::unique_ptr<mv::HideWatch> watch_;
+  QMetaObject::Connection left_;
   std::weak_ptr<CScheduleEl> item_;
   ItemText text_ = ItemText::DisplayText;
 };

@@ -20,6 +20,7 @@
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/DrawingGlobals.h"
 #include "platform/ErrorBox.h"
+#include "platform/ErrorBoxBatch.h"
 #include "platform/MvError.h"
 #include "platform/OleDate.h"
 #include "platform/PropertyBag.h"
@@ -193,15 +194,7 @@ BagRow font(const char* key, FontRole role, bool bold, qint32 size) {
 BagRow picture(const char* key, QPixmap ScheduleSettings::*field) {
   return {QString::fromLatin1(key), constant(QByteArray()),
           [field, key = QString::fromLatin1(key)](ScheduleContext& d, const QVariant& v) {
-            // A damaged picture is reported and read as none; the keys after it are still read, so
-            // writing the bag again gives back what was read instead of the creation defaults.
-            try {
-              d.settings.*field = pictureFromBag(v, key);
-            } catch (const mv::MvError& e) {
-              d.settings.*field = QPixmap();
-              mv::showErrorBox(e.Number(), e.Description(), QStringLiteral("Schedule"),
-                               QStringLiteral("UserControl_ReadProperties"));
-            }
+            d.settings.*field = pictureFromBag(v, key);
           },
           [name = QByteArray(key)](const ScheduleContext& d) {
             return QVariant(pngOf(d.q.property(name.constData()).value<QPixmap>()));
@@ -418,41 +411,60 @@ QString groupKey(qint64 group, const char* name, qint64 n) {
   return QStringLiteral("CategoryOther(%1).%2(%3)").arg(group).arg(QLatin1String(name)).arg(n);
 }
 
-// A count key as a loop bound: never negative, and never above what the collection can hold.
-qint64 countOf(const mv::PropertyBag& bag, const QString& key, qint64 limit = INT_MAX) {
-  return std::clamp<qint64>(fromBag<qint32>(bag.ReadProperty(key, 0), key), 0, limit);
-}
-
-// Adds the entries of one indexed list. Reading stops at the first missing name key (the bag was
-// written with every name key present); an entry the collection refuses is skipped, and the first
-// refusal of a reading is shown once.
-class IndexedReader {
+// Reads the values of a bag one by one. A value that does not read, or that its setter or its
+// collection refuses (a name written before names were checked, say), is reported and read as its
+// default; every other value of the bag is still read, so writing the bag again loses nothing but
+// the refused values.
+class BagReader {
  public:
-  explicit IndexedReader(const mv::PropertyBag& bag) : bag_(bag) {}
+  explicit BagReader(const mv::PropertyBag& bag) : bag_(bag) {}
 
+  // Gives use the key's value, or the fallback when the key is absent or its value fails.
+  template <class Use>
+  void apply(const QString& key, const QVariant& fallback, Use&& use) const {
+    try {
+      use(bag_.ReadProperty(key, fallback));
+    } catch (const std::exception& e) {
+      report(e);
+      mv::ignoreErrors([&] { use(fallback); });
+    }
+  }
+
+  template <class T>
+  T value(const QString& key, const T& fallback) const {
+    T result = fallback;
+    apply(key, toBag(fallback), [&](const QVariant& v) { result = fromBag<T>(v, key); });
+    return result;
+  }
+
+  // A count key as a loop bound: never negative, and never above what the collection can hold.
+  qint64 count(const QString& key, qint64 limit = INT_MAX) const {
+    return std::clamp<qint64>(value<qint32>(key, 0), 0, limit);
+  }
+
+  // Adds the entries of one indexed list. Reading stops at the first missing name key (the bag was
+  // written with every name key present); an entry whose name does not read, or that the collection
+  // refuses, is reported and skipped.
   template <class Add>
-  void read(qint64 count, const std::function<QString(qint64)>& nameKey, Add&& add) {
+  void list(qint64 count, const std::function<QString(qint64)>& nameKey, Add&& add) const {
     for (qint64 n = 1; n <= count; ++n) {
       const QString key = nameKey(n);
       if (!bag_.contains(key)) return;
-      const QString name = fromBag<QString>(bag_.ReadProperty(key, QString()), key);
       try {
-        add(n, name);
-      } catch (const mv::MvError& e) {
-        if (!refusal_) refusal_ = e;
+        add(n, fromBag<QString>(bag_.ReadProperty(key, QString()), key));
+      } catch (const std::exception& e) {
+        report(e);
       }
     }
   }
 
-  ~IndexedReader() {
-    if (refusal_)
-      mv::showErrorBox(refusal_->Number(), refusal_->Description(), QStringLiteral("Schedule"),
-                       QStringLiteral("UserControl_ReadProperties"));
+ private:
+  static void report(const std::exception& e) {
+    const auto [number, description] = mv::describeException(e);
+    mv::showErrorBox(number, description, QStringLiteral("Schedule"), QStringLiteral("UserControl_ReadProperties"));
   }
 
- private:
   const mv::PropertyBag& bag_;
-  std::optional<mv::MvError> refusal_;
 };
 
 // Writes are collected and handed to the host's bag only when all of them were made.
@@ -483,53 +495,55 @@ void SchedulePropertyBag::read(const mv::PropertyBag& bag) {
   Schedule& q = d.q;
   d.state.flags.RefreshSuspended = true;
   d.state.flags.PropertiesLoaded = true;
+  // However many values a bag refuses, one box tells of the first and counts the others.
+  std::optional<mv::ErrorBoxBatch> boxes(std::in_place);
+  const BagReader reader(bag);
   mv::reportErrors("Schedule", "UserControl_ReadProperties", [&] {
     Globals::CheckUnicode();
     d.cache.SetDirty();
     for (const BagRow& row : bagRows()) {
       if (!row.read) continue;
       const QVariant fallback = row.readFallback ? row.readFallback(d) : row.fallback(d);
-      row.read(d, bag.ReadProperty(row.key, fallback));
+      reader.apply(row.key, fallback, [&](const QVariant& v) { row.read(d, v); });
     }
     q.setConflictCheck(q.ConflictCheck());
     LoadPrinters(*d.printers);
 
     d.rooms->setSuppressEvents(true);
     d.categories->setSuppressEvents(true);
-    const qint64 rooms = countOf(bag, QStringLiteral("RoomCount"), CRoomCol::kMaxRoomCount);
+    const qint64 rooms = reader.count(QStringLiteral("RoomCount"), CRoomCol::kMaxRoomCount);
     if (rooms > 0) {
       d.rooms->Clear();
-      IndexedReader(bag).read(
+      reader.list(
           rooms, [](qint64 n) { return indexed("RoomName", n); },
           [&](qint64, const QString& name) { d.rooms->Add(name); });
     }
 
-    d.categories->setName(
-        fromBag<QString>(bag.ReadProperty(QStringLiteral("CategoryName"), QString()), "CategoryName"));
+    reader.apply(QStringLiteral("CategoryName"), QString(), [&](const QVariant& v) {
+      d.categories->setName(fromBag<QString>(v, QStringLiteral("CategoryName")));
+    });
     d.categories->Clear();
-    IndexedReader(bag).read(
-        countOf(bag, QStringLiteral("CategoryCount"), CCategoryCol::kMaxCategoryCount),
+    reader.list(
+        reader.count(QStringLiteral("CategoryCount"), CCategoryCol::kMaxCategoryCount),
         [](qint64 i) { return indexed("CategoryName", i); },
         [&](qint64 i, const QString& name) {
           if (name.isEmpty()) return;
-          const QString colorKey = indexed("CategoryColor", i);
-          d.categories->Add(name, fromBag<quint32>(bag.ReadProperty(colorKey, 0xFF0000u), colorKey));
+          d.categories->Add(name, reader.value<quint32>(indexed("CategoryColor", i), 0xFF0000u));
         });
 
     CSchCategorySuperCol* groups = d.items->Categories();
     groups->Clear();
-    IndexedReader(bag).read(
-        countOf(bag, QStringLiteral("CategoryOtherCount")), [](qint64 i) { return indexed("CategoryOtherName", i); },
+    reader.list(
+        reader.count(QStringLiteral("CategoryOtherCount")), [](qint64 i) { return indexed("CategoryOtherName", i); },
         [&](qint64 i, const QString& groupName) {
           const std::shared_ptr<CCategoryCol> group = groups->Add(groupName);
           if (!group) return;
-          IndexedReader(bag).read(
-              countOf(bag, indexed("CategoryOtherCount", i), CCategoryCol::kMaxCategoryCount),
+          reader.list(
+              reader.count(indexed("CategoryOtherCount", i), CCategoryCol::kMaxCategoryCount),
               [i](qint64 j) { return groupKey(i, "ElementName", j); },
               [&](qint64 j, const QString& name) {
                 if (name.isEmpty()) return;
-                const QString colorKey = groupKey(i, "ElementColor", j);
-                group->Add(name, fromBag<quint32>(bag.ReadProperty(colorKey, 0xFF0000u), colorKey));
+                group->Add(name, reader.value<quint32>(groupKey(i, "ElementColor", j), 0xFF0000u));
               });
         });
 
@@ -541,6 +555,7 @@ void SchedulePropertyBag::read(const mv::PropertyBag& bag) {
     d.state.flags.FontsReady = true;
     q.setZoom(q.Zoom());
   });
+  boxes.reset();
   d.rooms->setSuppressEvents(false);
   d.categories->setSuppressEvents(false);
   d.state.flags.RefreshSuspended = false;

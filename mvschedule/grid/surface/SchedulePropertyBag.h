@@ -16,8 +16,10 @@ class SchedulePropertyBag {
   // control out. Values are stored as read, without their setters' checks (the getters repair
   // them), except ViewMode, ConflictCheck, Enabled and AllowMonthMoreAppointments, which go
   // through their setters; fonts get their base sizes from the sizes read, and Zoom is applied
-  // last. Missing keys read as their defaults. A value that does not read ends the reading in the
-  // error box ("UserControl_ReadProperties"); the closing steps still run.
+  // last. Missing keys read as their defaults. A value that does not read, or that its setter or
+  // collection refuses, is read as its default (a refused room or category is left out) and the
+  // rest of the bag is still read; the refusals of one reading are told in one error box
+  // ("UserControl_ReadProperties"), the first with a count of the others.
   void read(const mv::PropertyBag& bag);
   // Writes what the getters answer, fonts at their unzoomed sizes and pictures as PNG bytes.
   // The bag changes only when every key was written; otherwise the failure is shown in the box

@@ -87,6 +87,8 @@ Contacts::Contacts(QWidget* parent) : QWidget(parent), d_(std::make_unique<Priva
   d_->editor->setFrame(false);
   d_->editor->hide();
   d_->editor->installEventFilter(this);
+  d_->editorHidden = std::make_unique<mv::HideWatch>([this] { saveData(); });
+  d_->editorHidden->watch(d_->editor);
 
   d_->resizeLine = new QWidget(d_->surface);
   d_->resizeLine->setObjectName(QStringLiteral("resizeLine"));

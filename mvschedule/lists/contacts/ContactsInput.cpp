@@ -300,7 +300,9 @@ void Contacts::showTextBox() {
     QString text = contact->GetRowData(row);
     bool cancel = false;
     emit BeforeEditText(text, cancel);
-    if (cancel) return;
+    // The host may have removed the contact, cleared or reloaded the contacts, or selected another
+    // in its handler: the editor opens only over the card it asked about.
+    if (cancel || !s.contacts->Exists(contact.get()) || s.selected != contact) return;
     contact->SetRowData(row, text);
     const ContactsGeometry g = s.geometry();
     // Over the value as the card shows it.
@@ -335,7 +337,8 @@ void Contacts::hideControls() {
 
 void Contacts::saveData() {
   Private& s = *d_;
-  if (!s.editor->isVisible() || !s.editContact) return;
+  // Open while shown by us, also when a hidden page or window of the host's keeps it from view.
+  if (s.editor->isHidden() || !s.editContact) return;
   mv::reportErrors("Contacts", "SaveData", [&] {
     const auto contact = s.editContact;
     const ContactRow row = s.editRow;

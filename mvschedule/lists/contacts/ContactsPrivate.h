@@ -18,6 +18,7 @@
 #include "mvschedule/model/transfer/DroppedFileVerdicts.h"
 #include "mvschedule/lists/contacts/Contacts.h"
 #include "mvschedule/lists/contacts/ContactsGeometry.h"
+#include "platform/HideWatch.h"
 
 class CCategoryCol;
 class CContactCol;
@@ -120,6 +121,8 @@ struct Contacts::Private {
   ContactsSurface* surface = nullptr;
   QScrollBar* hScroll = nullptr;
   QLineEdit* editor = nullptr;
+  // Stores an open edit when the list stops showing it (a page or window of the host's hidden).
+  std::unique_ptr<mv::HideWatch> editorHidden;
   QWidget* resizeLine = nullptr;
   QTimer* dragTimer = nullptr;
 

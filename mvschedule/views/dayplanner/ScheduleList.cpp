@@ -154,14 +154,16 @@ ScheduleList::ScheduleList(QWidget* parent) : QWidget(parent), events_(new DayPl
       .selected = selected,
       .before = [this](qint32 index, bool& cancel) { emit events_->BeforeEditText(index, cancel); },
       .after = [this](qint32 index, QString& text, bool& cancel) { emit events_->AfterEditText(index, text, cancel); },
-      .closed = {}});
+      .closed = {},
+      .commit = [this] { SaveDisplayText(); }});
   text_->setBox(txtBox_);
   notes_ = std::make_unique<ItemTextBox<QPlainTextEdit>>(ItemTextBox<QPlainTextEdit>::View{
       .items = items,
       .selected = selected,
       .before = [this](qint32 index, bool& cancel) { emit events_->BeforeEditNotes(index, cancel); },
       .after = [this](qint32 index, QString& notes, bool& cancel) { emit events_->AfterEditNotes(index, notes, cancel); },
-      .closed = {}});
+      .closed = {},
+      .commit = [this] { SaveDisplayText(); }});
   notes_->setBox(txtBoxMulti_);
   pageTimer_ = new mv::ClockTimer(this);
   pageTimer_->setObjectName(QStringLiteral("Timer3"));

@@ -86,7 +86,8 @@ ScheduleMonth::ScheduleMonth(QWidget* parent)
       .selected = [this] { return selected_; },
       .before = [this](qint32 index, bool& cancel) { emit events_->BeforeEditText(index, cancel); },
       .after = [this](qint32 index, QString& text, bool& cancel) { emit events_->AfterEditText(index, text, cancel); },
-      .closed = [this] { surface_->setFocus(); }});
+      .closed = [this] { surface_->setFocus(); },
+      .commit = [this] { mv::reportErrors("ScheduleMonth", "SaveDisplayText", [&] { saveDisplayText(); }); }});
   text_->setBox(txtBox_);
   editTimer_ = new QTimer(this);
   editTimer_->setObjectName(QStringLiteral("Timer4"));

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -37,6 +39,28 @@ const View kViews[] = {{"Grid", vmcNormalDayTopTimeLeft}, {"MonthView", vmcMonth
 
 double day(int y, int m, int d) { return mv::OleDate::fromDate(QDate(y, m, d)); }
 
+// Empties the schedule and adds its items again, as a host that reloads them from its store.
+void reload(CScheduleCol& items) {
+  struct Copy {
+    double date;
+    QString room;
+    double time;
+    qint32 length;
+    QString text;
+    QString notes;
+  };
+  std::vector<Copy> copies;
+  for (qint32 i = 1; i <= items.Count(); ++i) {
+    const auto item = items.Item(ItemKey(i));
+    copies.push_back(
+        {item->StartDate(), item->Room(), item->StartTimeValue(), item->Length(), item->DisplayText(), item->Notes()});
+  }
+  items.Clear();
+  for (const Copy& c : copies) {
+    if (const auto added = items.Add(QString(), c.date, c.room, c.time, c.length, c.text)) added->setNotes(c.notes);
+  }
+}
+
 // A shown control in one of the three views with three items A, B and C an hour apart on one shown
 // day, the box's delay on a fake clock and the host's edit events logged. Keys and clicks go where
 // the user's would: the view's own surface, and the box.
@@ -58,10 +82,26 @@ class InPlaceBox : public ::testing::Test {
                        log << QStringLiteral("AfterEditText %1 %2").arg(index).arg(text.left(20));
                        texts << text;
                      });
+    QObject::connect(control.get(), &Schedule::AfterEditNotes, control.get(),
+                     [this](qint32 index, QString& notes, bool&) {
+                       log << QStringLiteral("AfterEditNotes %1 %2").arg(index).arg(notes.left(20));
+                     });
   }
   ~InPlaceBox() override {
     control.reset();
+    tabs.reset();
     SetResLanguage(QString());
+  }
+
+  // The control as the first page of a tab widget, the host's window; the second page is empty.
+  void putOnATab() {
+    tabs = std::make_unique<QTabWidget>();
+    tabs->addTab(control.get(), QStringLiteral("Schedule"));
+    tabs->addTab(new QWidget, QStringLiteral("Other"));
+    tabs->resize(820, 660);
+    tabs->show();
+    tabs->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(tabs.get()));
   }
 
   void show(const View& view) {
@@ -141,17 +181,19 @@ class InPlaceBox : public ::testing::Test {
     f2();
     wait();
   }
-  // Typed at the end of the box's text, or over all of it.
-  void type(const QString& text, bool replace) {
-    if (auto* line = qobject_cast<QLineEdit*>(box())) {
+  // Typed at the end of the box's text, or over all of it; in the view's text box unless another
+  // box is named.
+  void type(const QString& text, bool replace, QWidget* into = nullptr) {
+    if (!into) into = box();
+    if (auto* line = qobject_cast<QLineEdit*>(into)) {
       if (replace) line->selectAll();
       else line->end(false);
     } else {
-      auto* plain = static_cast<QPlainTextEdit*>(box());
+      auto* plain = static_cast<QPlainTextEdit*>(into);
       if (replace) plain->selectAll();
       else plain->moveCursor(QTextCursor::End);
     }
-    QTest::keyClicks(box(), text);
+    QTest::keyClicks(into, text);
   }
   // The key that stores the box: a plain Enter is a new line in the grid's.
   void commit() {
@@ -163,6 +205,7 @@ class InPlaceBox : public ::testing::Test {
   mv::ScopedPromptService promptScope{&prompt};
   mv::FakeClock clock;
   mv::ScopedClock clockScope{&clock};
+  std::unique_ptr<QTabWidget> tabs;
   std::unique_ptr<Schedule> control;
   ViewModeConstants mode = vmcNormalDayTopTimeLeft;
   QStringList log;
@@ -183,23 +226,7 @@ struct TakeAway {
 const TakeAway kTakeAways[] = {
     {"RemovesIt", [](CScheduleCol& items, CScheduleEl& b) { items.Remove(b.Index()); }},
     {"ClearsTheSchedule", [](CScheduleCol& items, CScheduleEl&) { items.Clear(); }},
-    {"ClearsAndReloadsIt",
-     [](CScheduleCol& items, CScheduleEl&) {
-       struct Copy {
-         double date;
-         QString room;
-         double time;
-         qint32 length;
-         QString text;
-       };
-       std::vector<Copy> copies;
-       for (qint32 i = 1; i <= items.Count(); ++i) {
-         const auto item = items.Item(ItemKey(i));
-         copies.push_back({item->StartDate(), item->Room(), item->StartTimeValue(), item->Length(), item->DisplayText()});
-       }
-       items.Clear();
-       for (const Copy& c : copies) items.Add(QString(), c.date, c.room, c.time, c.length, c.text);
-     }},
+    {"ClearsAndReloadsIt", [](CScheduleCol& items, CScheduleEl&) { reload(items); }},
 };
 
 class InPlaceBoxInView : public InPlaceBox, public testing::WithParamInterface<View> {};
@@ -323,6 +350,157 @@ std::string hostActName(const testing::TestParamInfo<HostActs::ParamType>& info)
 
 INSTANTIATE_TEST_SUITE_P(Hosts, HostActs, testing::Combine(testing::ValuesIn(kViews), testing::ValuesIn(kHostActs)),
                          hostActName);
+
+// ---- Every box that edits an item's text in place ----
+
+// The three views' text boxes and the day planner's notes box.
+struct EditBox {
+  const char* name;
+  View view;
+  bool notes;
+  friend void PrintTo(const EditBox& b, std::ostream* os) { *os << b.name; }
+};
+const EditBox kEditBoxes[] = {{"Grid", kViews[0], false},
+                              {"MonthView", kViews[1], false},
+                              {"DayPlanner", kViews[2], false},
+                              {"DayPlannerNotes", kViews[2], true}};
+
+// A fixture whose box is one of those, open over B.
+class OpenEditBox : public InPlaceBox {
+ protected:
+  QWidget* openOver(const EditBox& edit, const std::shared_ptr<CScheduleEl>& item) {
+    if (!edit.notes) {
+      open(item);
+      return box();
+    }
+    control->setSelectedItem(item);
+    planner()->EditNotes();
+    QApplication::processEvents();
+    return planner()->notesBox();
+  }
+  static QString textOf(const EditBox& edit, const CScheduleEl& item) {
+    return edit.notes ? item.Notes() : item.DisplayText();
+  }
+};
+
+// ---- The view stops showing an open box ----
+
+// How the control stops being shown (the host acting as it does then), and how it is shown again.
+struct Hiding {
+  const char* name;
+  std::function<void(QTabWidget&, Schedule&, const std::function<void()>& host)> hide;
+  std::function<void(QTabWidget&, Schedule&)> show;
+  friend void PrintTo(const Hiding& h, std::ostream* os) { *os << h.name; }
+};
+void clickTab(QTabWidget& tabs, int index) {
+  QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(index).center());
+}
+const Hiding kHidings[] = {
+    {"AnotherTab",
+     [](QTabWidget& tabs, Schedule&, const std::function<void()>& host) {
+       const auto connection = QObject::connect(&tabs, &QTabWidget::currentChanged, &tabs, host);
+       clickTab(tabs, 1);
+       QObject::disconnect(connection);
+     },
+     [](QTabWidget& tabs, Schedule&) { clickTab(tabs, 0); }},
+    {"TheControlHidden",
+     [](QTabWidget&, Schedule& control, const std::function<void()>& host) {
+       control.hide();
+       host();
+     },
+     [](QTabWidget&, Schedule& control) { control.show(); }},
+    {"TheWindowHidden",
+     [](QTabWidget& tabs, Schedule&, const std::function<void()>& host) {
+       tabs.hide();
+       host();
+     },
+     [](QTabWidget& tabs, Schedule&) { tabs.show(); }},
+};
+
+class HiddenView : public OpenEditBox, public testing::WithParamInterface<std::tuple<EditBox, Hiding, bool>> {};
+
+// The month view and the day planner (its notes box too) dropped an open box when their page of a
+// tab widget was left, the grid when its window was hidden: a host that reloads its items then
+// lost the typed text, and no After event was raised; without a reload the planner showed the box
+// again bound to nothing. Every box stores what was typed the moment its view stops showing it.
+TEST_P(HiddenView, TheTypedTextIsStoredWhenTheViewStopsShowingTheBox) {
+  const auto& [edit, hiding, reloads] = GetParam();
+  putOnATab();
+  show(edit.view);
+  const std::shared_ptr<CScheduleEl> b = item(2);
+  QWidget* const editor = openOver(edit, b);
+  ASSERT_TRUE(editor->isVisible());
+  type(QStringLiteral("typed"), true, editor);
+  log.clear();
+  hiding.hide(*tabs, *control, [&] {
+    if (reloads) reload(*control->ScheduleItems());
+  });
+  QApplication::processEvents();
+  const QString told = (edit.notes ? QStringLiteral("AfterEditNotes") : QStringLiteral("AfterEditText")) + " 2 typed";
+  EXPECT_EQ(log.join(u',').toStdString(), told.toStdString());
+  const std::shared_ptr<CScheduleEl> stored = reloads ? item(2) : b;
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(textOf(edit, *stored).toStdString(), "typed");
+  // Shown again, no box stands over the page, and leaving it stores nothing more.
+  hiding.show(*tabs, *control);
+  QApplication::processEvents();
+  EXPECT_FALSE(editor->isVisible());
+  control->setSelectedItem(item(3));
+  QApplication::processEvents();
+  EXPECT_EQ(log.join(u',').toStdString(), told.toStdString());
+  EXPECT_EQ(item(1)->DisplayText(), QStringLiteral("A"));
+  EXPECT_EQ(item(3)->DisplayText(), QStringLiteral("C"));
+}
+
+std::string hiddenViewName(const testing::TestParamInfo<HiddenView::ParamType>& info) {
+  const auto& [edit, hiding, reloads] = info.param;
+  return std::string(edit.name) + hiding.name + (reloads ? "AndReloaded" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, HiddenView,
+                         testing::Combine(testing::ValuesIn(kEditBoxes), testing::ValuesIn(kHidings), testing::Bool()),
+                         hiddenViewName);
+
+// ---- The host takes the item away while its box is open ----
+
+class TakenAwayWhileOpen : public OpenEditBox, public testing::WithParamInterface<std::tuple<EditBox, TakeAway>> {};
+
+// The day planner kept its boxes open over an item the host removed, cleared or reloaded: Enter
+// then stored nothing while the typed text still showed. Every view closes the box: nothing is
+// stored, no After event is raised, no other item changes.
+TEST_P(TakenAwayWhileOpen, TheBoxClosesWhenTheHostTakesItsItemAway) {
+  const auto& [edit, takeAway] = GetParam();
+  show(edit.view);
+  const std::shared_ptr<CScheduleEl> b = item(2);
+  b->setNotes(QStringLiteral("b notes"));
+  QApplication::processEvents();
+  QWidget* const editor = openOver(edit, b);
+  ASSERT_TRUE(editor->isVisible());
+  type(QStringLiteral("typed"), true, editor);
+  log.clear();
+  takeAway.act(*control->ScheduleItems(), *b);
+  QApplication::processEvents();
+  EXPECT_FALSE(editor->isVisible());
+  // Enter in a box left open would end it.
+  if (editor->isVisible()) QTest::keyClick(editor, Qt::Key_Return, mode == vmcNormalDayTopTimeLeft ? Qt::ControlModifier : Qt::NoModifier);
+  control->setSelectedItem(nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(log.filter(QStringLiteral("After")), QStringList());
+  const QStringList kept{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+  for (qint32 i = 1; i <= control->ScheduleItems()->Count(); ++i) {
+    EXPECT_TRUE(kept.contains(item(i)->DisplayText())) << i;
+    EXPECT_NE(item(i)->Notes(), QStringLiteral("typed")) << i;
+  }
+}
+
+std::string takenAwayWhileOpenName(const testing::TestParamInfo<TakenAwayWhileOpen::ParamType>& info) {
+  const auto& [edit, takeAway] = info.param;
+  return std::string(edit.name) + takeAway.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, TakenAwayWhileOpen,
+                         testing::Combine(testing::ValuesIn(kEditBoxes), testing::ValuesIn(kTakeAways)),
+                         takenAwayWhileOpenName);
 
 INSTANTIATE_TEST_SUITE_P(Views, InPlaceBoxInView, testing::ValuesIn(kViews), viewName);
 

@@ -1,4 +1,5 @@
 #include <QMetaProperty>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "mvschedule/grid/surface/tests/support/ScheduleFixture.h"
@@ -302,7 +303,8 @@ TEST_F(SchedulePropertyBag, ARefusedRoomNameSkipsThatRoomAndTheRestStillReads) {
   EXPECT_EQ(boxes(), 1);
 }
 
-TEST_F(SchedulePropertyBag, AValueThatDoesNotReadEndsTheReadingButTheControlIsSetUp) {
+// A value that did not read ended the reading: every key after it kept its creation default.
+TEST_F(SchedulePropertyBag, AValueThatDoesNotReadIsReadAsItsDefaultAndTheControlIsSetUp) {
   mv::PropertyBag bag;
   bag.WriteProperty("ColumnWidth", 90);
   bag.WriteProperty("DayLength", "many");
@@ -311,9 +313,106 @@ TEST_F(SchedulePropertyBag, AValueThatDoesNotReadEndsTheReadingButTheControlIsSe
   Schedule fresh(bag);
   EXPECT_EQ(boxes(), 1);
   EXPECT_EQ(fresh.ColumnWidth(), 90);
-  EXPECT_EQ(fresh.BackColor(), 0xC0FFFFu);
+  EXPECT_EQ(fresh.DayLength(), 24);
+  EXPECT_EQ(fresh.BackColor(), 0x123456u);
+  EXPECT_EQ(fresh.Zoom(), 50);
   EXPECT_FALSE(ScheduleContext::of(fresh).state.flags.RefreshSuspended);
   EXPECT_TRUE(ScheduleContext::of(fresh).state.flags.PropertiesLoaded);
+}
+
+// The rooms, the categories with their colours and the category groups, in one line.
+std::string collectionsOf(Schedule& s) {
+  auto category = [](const CCategoryEl& c) { return QStringLiteral("%1/%2").arg(c.Name()).arg(c.Color(), 6, 16, QLatin1Char('0')); };
+  QStringList rooms;
+  for (const auto& room : *s.Rooms()) rooms << room->Name();
+  QStringList categories;
+  for (const auto& c : *s.Categories()) categories << category(*c);
+  QStringList groups;
+  for (const auto& group : *s.ScheduleItems()->Categories()) {
+    QStringList in;
+    for (const auto& c : *group) in << category(*c);
+    groups << group->Name() + "(" + in.join(u',') + ")";
+  }
+  return QStringLiteral("rooms %1; %2 %3; groups %4")
+      .arg(rooms.join(u','), s.Categories()->Name(), categories.join(u','), groups.join(u','))
+      .toStdString();
+}
+
+// A bag written before names were checked held a category name with a NUL: reading it showed one
+// box and read no category and no group after it, and the next save wrote CategoryCount 0. A
+// value that does not read, or that its setter or collection refuses, is now reported once and
+// read as its default (a refused room or category is left out); everything else is read.
+TEST_F(SchedulePropertyBag, AnOlderBagWithARefusedValueStillReadsEverythingElse) {
+  setNonDefaults(*control);
+  fillCollections(*control);
+  control->Categories()->Add("Repairs", 0xFF00FF);
+  auto zones = control->ScheduleItems()->Categories()->Add("Zones");
+  zones->Add("East", 0x111111);
+  zones->Add("West", 0x222222);
+  mv::PropertyBag written;
+  ASSERT_TRUE(control->WriteProperties(written));
+  const std::string all = collectionsOf(*control);
+  ASSERT_EQ(all,
+            "rooms Studio A,Studio B,Hall; Kinds Sales/0000ff,Service/00ff00,Repairs/ff00ff; "
+            "groups Regions(North/123456,South/654321),Zones(East/111111,West/222222)");
+  const QString nul = QStringLiteral("Ki") + QChar(u'\0') + QStringLiteral("nds");
+  struct Case {
+    const char* key;
+    QVariant value;
+    std::string collections;
+    std::function<void(Schedule&)> check;
+  };
+  const Case cases[] = {
+      {"CategoryName", nul,
+       "rooms Studio A,Studio B,Hall;  Sales/0000ff,Service/00ff00,Repairs/ff00ff; "
+       "groups Regions(North/123456,South/654321),Zones(East/111111,West/222222)"},
+      {"RoomName(2)", nul, "rooms Studio A,Hall" + all.substr(all.find(';'))},
+      {"RoomName(2)", "12", "rooms Studio A,Hall" + all.substr(all.find(';'))},
+      {"RoomCount", "three", "rooms " + all.substr(all.find(';'))},
+      {"CategoryName(2)", nul,
+       "rooms Studio A,Studio B,Hall; Kinds Sales/0000ff,Repairs/ff00ff; "
+       "groups Regions(North/123456,South/654321),Zones(East/111111,West/222222)"},
+      {"CategoryColor(2)", "green",
+       "rooms Studio A,Studio B,Hall; Kinds Sales/0000ff,Service/ff0000,Repairs/ff00ff; "
+       "groups Regions(North/123456,South/654321),Zones(East/111111,West/222222)"},
+      {"CategoryOtherName(1)", nul,
+       "rooms Studio A,Studio B,Hall; Kinds Sales/0000ff,Service/00ff00,Repairs/ff00ff; "
+       "groups Zones(East/111111,West/222222)"},
+      {"CategoryOtherName(1)", "7",
+       "rooms Studio A,Studio B,Hall; Kinds Sales/0000ff,Service/00ff00,Repairs/ff00ff; "
+       "groups Zones(East/111111,West/222222)"},
+      {"CategoryOther(2).ElementName(1)", nul,
+       "rooms Studio A,Studio B,Hall; Kinds Sales/0000ff,Service/00ff00,Repairs/ff00ff; "
+       "groups Regions(North/123456,South/654321),Zones(West/222222)"},
+      {"CategoryOther(2).ElementColor(1)", "blue",
+       "rooms Studio A,Studio B,Hall; Kinds Sales/0000ff,Service/00ff00,Repairs/ff00ff; "
+       "groups Regions(North/123456,South/654321),Zones(East/ff0000,West/222222)"},
+      {"DayLength", "many", all, [](Schedule& s) { EXPECT_EQ(s.DayLength(), 24); }},
+      {"TimeFont", 5, all, [](Schedule& s) { EXPECT_TRUE(s.TimeFont().bold()); }},
+      {"StartTime", "teatime", all, [](Schedule& s) { EXPECT_EQ(ScheduleContext::of(s).settings.StartTime, 0.0); }},
+  };
+  const QRegularExpression collectionKey(
+      QStringLiteral("^(RoomCount|RoomName\\(|CategoryName|CategoryCount|CategoryColor\\(|CategoryOther)"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value.toString().toStdString());
+    mv::PropertyBag older = written;
+    older.WriteProperty(c.key, c.value);
+    // Through the host's file, as the form was kept.
+    const int before = boxes();
+    Schedule fresh(mv::PropertyBag::fromText(older.toText()));
+    EXPECT_EQ(boxes() - before, 1);
+    EXPECT_EQ(collectionsOf(fresh), c.collections);
+    if (c.check) c.check(fresh);
+    // Saved again, the bag keeps every other setting as it was.
+    mv::PropertyBag again;
+    ASSERT_TRUE(fresh.WriteProperties(again));
+    for (const QString& name : written.names()) {
+      if (name.compare(c.key, Qt::CaseInsensitive) == 0 || collectionKey.match(name).hasMatch()) continue;
+      EXPECT_EQ(again.ReadProperty(name), written.ReadProperty(name)) << name.toStdString();
+    }
+  }
+  // The box tells what was refused.
+  EXPECT_TRUE(prompt_.lastMessage().text.contains("UserControl_ReadProperties"));
 }
 
 }  // namespace

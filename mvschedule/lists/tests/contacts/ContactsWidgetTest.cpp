@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWheelEvent>
 
 #include "mvschedule/lists/contacts/CContactTabCol.h"
@@ -455,6 +457,118 @@ TEST_F(ContactsFixture, InPlaceCommitWritesTheRowItOpenedOnWhenTheFieldIsEmptied
   EXPECT_EQ(a->PhoneHome(), "555 0101");
 }
 
+// The editor opened although the host had removed the contact, cleared the contacts or cleared
+// and reloaded them in BeforeEditText: after a reload the typed text went into the discarded
+// contact, the reloaded card kept its old text and AfterEditText told of the typed one. The
+// editor now opens only when its contact is still there and selected after the host's event.
+TEST_F(ContactsFixture, TheEditorDoesNotOpenWhenTheHostTakesItsContactAwayInBeforeEditText) {
+  struct Case {
+    const char* name;
+    std::function<void(CContactEl&)> host;
+    QStringList left;
+  };
+  const Case cases[] = {
+      {"removes it", [this](CContactEl& b) { col().Remove(b.Index()); }, {"Abel", "Cole"}},
+      {"clears the contacts", [this](CContactEl&) { col().Clear(); }, {}},
+      {"clears and reloads them",
+       [this](CContactEl&) {
+         col().Clear();
+         for (const char* last : {"Abel", "Berg", "Cole"}) add(QString::fromLatin1(last), 2);
+       },
+       {"Abel", "Berg", "Cole"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    col().Clear();
+    for (const char* last : {"Abel", "Berg", "Cole"}) add(QString::fromLatin1(last), 2);
+    const std::shared_ptr<CContactEl> b = col().Item(2);
+    control.setSelectedItem(b);
+    QStringList told;
+    const auto before = QObject::connect(&control, &Contacts::BeforeEditText, [&](QString&, bool&) { c.host(*b); });
+    const auto after = QObject::connect(&control, &Contacts::AfterEditText, [&](QString& data) { told << data; });
+    QTest::keyClick(surface(), Qt::Key_F2);
+    QObject::disconnect(before);
+    EXPECT_FALSE(control.IsEditing());
+    // What the user goes on typing reaches no contact.
+    auto* editor = control.findChild<QLineEdit*>("txtEdit");
+    if (editor->isVisible()) {
+      editor->setText("typed");
+      QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QObject::disconnect(after);
+    EXPECT_EQ(told.join(u',').toStdString(), "");
+    EXPECT_EQ(b->Address().toStdString(), "Main St 1");
+    QStringList left;
+    for (qint32 i = 1; i <= col().Count(); ++i) {
+      left << col().Item(i)->NameLast();
+      EXPECT_EQ(col().Item(i)->Address(), "Main St 1") << i;
+    }
+    EXPECT_EQ(left.join(u',').toStdString(), c.left.join(u',').toStdString());
+  }
+}
+
+// The editor dropped what was typed when the list's page of a tab widget was left: a host that
+// reloads its contacts then lost it, as the schedule's boxes did. The text is stored the moment
+// the list stops showing the editor, however it is hidden.
+TEST_F(ContactsFixture, TheTypedTextIsStoredWhenTheListStopsShowingTheEditor) {
+  struct Case {
+    const char* name;
+    std::function<void(QTabWidget&)> hide;
+  };
+  auto clickTab = [](QTabWidget& tabs, int index) {
+    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(index).center());
+  };
+  const Case cases[] = {
+      {"another tab", [&](QTabWidget& tabs) { clickTab(tabs, 1); }},
+      {"the list hidden", [this](QTabWidget&) { control.hide(); }},
+      {"the window hidden", [](QTabWidget& tabs) { tabs.hide(); }},
+  };
+  // The host reloads its contacts from what the list holds, with their addresses.
+  auto reload = [this] {
+    std::vector<std::pair<QString, QString>> kept;
+    for (qint32 i = 1; i <= col().Count(); ++i) kept.emplace_back(col().Item(i)->NameLast(), col().Item(i)->Address());
+    col().Clear();
+    for (const auto& [last, address] : kept) add(last, 1)->setAddress(address);
+  };
+  for (const Case& c : cases) {
+    for (const bool reloads : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (reloads ? ", reloaded" : ""));
+      col().Clear();
+      add("Abel", 1);
+      add("Berg", 1);
+      QTabWidget tabs;
+      tabs.addTab(&control, "Contacts");
+      tabs.addTab(new QWidget, "Other");
+      tabs.resize(500, 400);
+      tabs.show();
+      tabs.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+      control.setSelectedItem(col().Item(2));
+      QTest::keyClick(surface(), Qt::Key_F2);
+      ASSERT_TRUE(control.IsEditing());
+      auto* editor = control.findChild<QLineEdit*>("txtEdit");
+      editor->selectAll();
+      QTest::keyClicks(editor, "typed");
+      QStringList told;
+      const auto after = QObject::connect(&control, &Contacts::AfterEditText, [&](QString& data) { told << data; });
+      const auto host = QObject::connect(&tabs, &QTabWidget::currentChanged, [&] {
+        if (reloads) reload();
+      });
+      c.hide(tabs);
+      if (reloads && tabs.currentIndex() == 0) reload();
+      QApplication::processEvents();
+      EXPECT_EQ(told.join(u',').toStdString(), "typed");
+      ASSERT_EQ(col().Count(), 2);
+      EXPECT_EQ(col().Item(2)->Address().toStdString(), "typed");
+      EXPECT_EQ(col().Item(1)->Address().toStdString(), "Main St 1");
+      QObject::disconnect(host);
+      QObject::disconnect(after);
+      tabs.removeTab(0);
+      control.setParent(nullptr);
+    }
+  }
+}
+
 // The in-place editor cut a value at 32,767 characters and Enter stored the cut text.
 TEST_F(ContactsFixture, TheInPlaceEditorNeverCutsAValue) {
   const QString address = QString(32766, u'a') + QStringLiteral(u"\U0001F600") + QString(100, u'b');
@@ -660,3 +774,4 @@ TEST_F(ContactsFixture, CardsPicture) {
 }
 
 }  // namespace
+

@@ -164,6 +164,7 @@ std::optional<QByteArray> accessListOf(int pathFd) {
   const QByteArray path = "/proc/self/fd/" + QByteArray::number(pathFd);
   for (int attempt = 0; attempt < 4; ++attempt) {
     const ssize_t size = ::getxattr(path.constData(), kAccessList, nullptr, 0);
+    // No list, or a file system that keeps none: the mode says it all.
     if (size < 0) return errno == ENODATA || errno == ENOTSUP ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
     QByteArray list(size, '\0');
     const ssize_t read = ::getxattr(path.constData(), kAccessList, list.data(), std::size_t(list.size()));
@@ -193,7 +194,8 @@ bool lookAt(int folder, const QByteArray& name, std::optional<Existing>& found) 
 }
 
 // Gives the file open at `fd` what a file taking the place of `old` (nothing: a free name) gets.
-void giveRights(int fd, const std::optional<Existing>& old, Permissions permissions, const std::function<void(int)>& failed) {
+void giveRights(int fd, const std::optional<Existing>& old, Permissions permissions,
+                const std::function<void(int)>& failed) {
   if (!old) {
     if (::fchmod(fd, Rights::ofNewFile(permissions).mode) != 0) failed(errno);
     return;
@@ -203,10 +205,10 @@ void giveRights(int fd, const std::optional<Existing>& old, Permissions permissi
   if (::fchown(fd, old->st.st_uid, old->st.st_gid) != 0) ::fchown(fd, uid_t(-1), old->st.st_gid);
   struct stat now {};
   const bool groupKept = ::fstat(fd, &now) == 0 && now.st_gid == old->st.st_gid;
-  // A list that could not be read leaves the group bits, which then are its mask, unexplained: the
-  // group gets no more than where it is not kept.
-  const Rights rights =
-      Rights::replacing(old->st.st_mode, old->list.value_or(QByteArray()), groupKept && old->list.has_value(), permissions);
+  // A list that could not be read is told apart from none: the group then gets no more than where
+  // it is not kept.
+  const Rights rights = Rights::replacing(old->st.st_mode, old->list.value_or(QByteArray()),
+                                          groupKept && old->list.has_value(), permissions);
   if (::fchmod(fd, rights.mode) != 0) failed(errno);
   if (!rights.accessList.isEmpty()) {
     if (::fsetxattr(fd, kAccessList, rights.accessList.constData(), std::size_t(rights.accessList.size()), 0) != 0 &&
@@ -243,17 +245,24 @@ Rights Rights::ofNewFile(Permissions permissions) {
 Rights Rights::replacing(mode_t oldMode, const QByteArray& oldList, bool groupKept, Permissions permissions) {
   const bool confidential = permissions == Permissions::Confidential;
   const mode_t newGroup = (permissions == Permissions::Kept ? umaskMode() : mode_t(0)) & 070;
-  mode_t mode = oldMode & (confidential ? 0770 : 0777);
-  if (!groupKept) mode = (mode & ~mode_t(070)) | (mode & newGroup);
   std::optional<std::vector<ListEntry>> entries = entriesOf(oldList);
-  if (!entries || entries->empty()) return Rights{mode, QByteArray()};
+  // A list that cannot be read leaves the group bits (then its mask) unexplained: the group gets no
+  // more than where it is not kept.
+  const bool groupLimited = !groupKept || (!oldList.isEmpty() && !entries);
+  if (!entries || entries->empty()) {
+    mode_t mode = oldMode & (confidential ? 0770 : 0777);
+    if (groupLimited) mode = (mode & ~mode_t(070)) | (mode & newGroup);
+    return Rights{mode, QByteArray()};
+  }
   for (ListEntry& e : *entries) {
     if (e.tag == kOther && confidential) e.perm = 0;
-    if (e.tag == kGroupObj && !groupKept) e.perm &= quint16(newGroup >> 3);
+    if (e.tag == kGroupObj && groupLimited) e.perm &= quint16(newGroup >> 3);
   }
-  // Set with the list, the mode is the list's: the mask stands for the group where there is one.
-  const std::optional<mode_t> group = entryBits(*entries, kMask) ? entryBits(*entries, kMask) : entryBits(*entries, kGroupObj);
-  mode = (entryBits(*entries, kUserObj).value_or(0) << 6) | (group.value_or(0) << 3) | entryBits(*entries, kOther).value_or(0);
+  // Given with the list, the mode is the list's: the mask stands for the group where there is one.
+  const std::optional<mode_t> mask = entryBits(*entries, kMask);
+  const mode_t group = mask ? *mask : entryBits(*entries, kGroupObj).value_or(0);
+  const mode_t mode =
+      (entryBits(*entries, kUserObj).value_or(0) << 6) | (group << 3) | entryBits(*entries, kOther).value_or(0);
   return Rights{mode, bytesOf(*entries)};
 }
 
@@ -350,7 +359,9 @@ Folder::~Folder() {
 
 QString Folder::filePath(const QString& name) const { return QDir(path_).filePath(name); }
 
-QString Folder::descriptorPath(const QString& name) const { return QStringLiteral("/proc/self/fd/%1/%2").arg(fd_).arg(name); }
+QString Folder::descriptorPath(const QString& name) const {
+  return QStringLiteral("/proc/self/fd/") + QString::number(fd_) + u'/' + name;
+}
 
 void Folder::setTestHook(std::function<void(Step, const QString&)> hook) { testHook() = std::move(hook); }
 
@@ -424,7 +435,10 @@ Temporary Folder::newFile(const QString& name) const {
   if (!bareName(name)) throw FileError(filePath(name), QStringLiteral("no file name"));
   const int fd =
       ::openat(fd_, QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw FileError(filePath(name), errno == EEXIST ? QStringLiteral("the file exists") : reasonFor(errno), errno);
+  if (fd < 0) {
+    const int error = errno;
+    throw FileError(filePath(name), error == EEXIST ? QStringLiteral("the file exists") : reasonFor(error), error);
+  }
   Temporary made(*this, name, fd);
   if (testHook()) testHook()(Step::TemporaryMade, filePath(name));
   return made;

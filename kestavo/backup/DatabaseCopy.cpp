@@ -50,7 +50,9 @@ void vacuumInto(const QString& source, bool sourceWritable, const mv::files::Fol
   if (::fstat(copy.descriptor(), &made) != 0 || ::stat(QFile::encodeName(path).constData(), &named) != 0 ||
       made.st_dev != named.st_dev || made.st_ino != named.st_ino)
     throw StepError(shownAs, kCopyStep, QStringLiteral("the copy was replaced while it was written"));
-  if (const auto why = whyNotOurs(path, kind, true)) throw StepError(shownAs, QStringLiteral("checking the copy"), *why);
+  if (const auto why = whyNotOurs(path, kind, true)) {
+    throw StepError(shownAs, QStringLiteral("checking the copy"), *why);
+  }
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ TEST(ReplaceFile, ARuleForEveryReplacingFileKeepsTheListAndGivesNoOtherGroupOrOt
                    {OutputNames::kMask, 6},
                    {OutputNames::kOther, other}});
   };
+  const QByteArray heldBack = listOf(
+      {{OutputNames::kUserObj, 6}, {OutputNames::kGroupObj, 6}, {OutputNames::kMask, 4}, {OutputNames::kOther, 0}});
   struct Case {
     const char* what;
     mode_t oldMode;
@@ -108,11 +110,8 @@ TEST(ReplaceFile, ARuleForEveryReplacingFileKeepsTheListAndGivesNoOtherGroupOrOt
       {"a list, another group, confidential", 0664, shared, false, Permissions::Confidential, 0660, sharedWith(0, 0),
        0600},
       {"a list whose group has nothing", 0660, sharedWith(0, 0), true, Permissions::Kept, 0660, sharedWith(0, 0), 0600},
-      {"a list whose mask holds the group back", 0640,
-       listOf({{OutputNames::kUserObj, 6}, {OutputNames::kGroupObj, 6}, {OutputNames::kMask, 4}, {OutputNames::kOther, 0}}),
-       true, Permissions::Kept, 0640,
-       listOf({{OutputNames::kUserObj, 6}, {OutputNames::kGroupObj, 6}, {OutputNames::kMask, 4}, {OutputNames::kOther, 0}}),
-       0640},
+      {"a list whose mask holds the group back", 0640, heldBack, true, Permissions::Kept, 0640, heldBack, 0640},
+      {"a list that cannot be read", 0664, QByteArray("\x01\0\0\0", 4), true, Permissions::Kept, 0644, {}, 0644},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

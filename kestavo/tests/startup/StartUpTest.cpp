@@ -636,10 +636,15 @@ TEST_F(StartUpTest, ANamedPipeAtTheIniFileIsRefusedByNameAndTheStartNeverWaitsOn
   // leaves the writer waiting for a reader, which the test lets in at the end.
   std::atomic<bool> written = false;
   std::thread writer([&] {
+    // A reader gone before the line is written fails the write, not the test program.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
     const int fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
     if (fd >= 0) {
       const QByteArray line = "[Kestavo]\nField Length=7\n";
-      EXPECT_EQ(::write(fd, line.constData(), std::size_t(line.size())), line.size());
+      [[maybe_unused]] const ssize_t sent = ::write(fd, line.constData(), std::size_t(line.size()));
       ::close(fd);
     }
     written = true;

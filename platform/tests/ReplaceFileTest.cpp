@@ -66,6 +66,16 @@ constexpr quint32 kColleague = 4242;
 
 QByteArray listOf(std::initializer_list<Entry> entries) { return OutputNames::accessList(entries); }
 
+// An access list by which a colleague reads and writes the file, as its owner does; the owning
+// group has `group`, others `other`.
+QByteArray sharedWith(quint16 group, quint16 other) {
+  return listOf({{OutputNames::kUserObj, 6},
+                 {OutputNames::kUser, 6, kColleague},
+                 {OutputNames::kGroupObj, group},
+                 {OutputNames::kMask, 6},
+                 {OutputNames::kOther, other}});
+}
+
 // What a replacing file gets of the old one's mode and access list: others lose what a
 // confidential writer may not give them, and where the old group could not be given, the group
 // the file gets instead has no more than on a new file of the writer (here under the umask 022).
@@ -73,18 +83,7 @@ QByteArray listOf(std::initializer_list<Entry> entries) { return OutputNames::ac
 TEST(ReplaceFile, ARuleForEveryReplacingFileKeepsTheListAndGivesNoOtherGroupOrOtherMore) {
   const mode_t mask = ::umask(022);
   const auto back = qScopeGuard([mask] { ::umask(mask); });
-  const QByteArray shared = listOf({{OutputNames::kUserObj, 6},
-                                    {OutputNames::kUser, 6, kColleague},
-                                    {OutputNames::kGroupObj, 6},
-                                    {OutputNames::kMask, 6},
-                                    {OutputNames::kOther, 4}});
-  const auto sharedWith = [](quint16 group, quint16 other) {
-    return listOf({{OutputNames::kUserObj, 6},
-                   {OutputNames::kUser, 6, kColleague},
-                   {OutputNames::kGroupObj, group},
-                   {OutputNames::kMask, 6},
-                   {OutputNames::kOther, other}});
-  };
+  const QByteArray shared = sharedWith(6, 4);
   const QByteArray heldBack = listOf(
       {{OutputNames::kUserObj, 6}, {OutputNames::kGroupObj, 6}, {OutputNames::kMask, 4}, {OutputNames::kOther, 0}});
   struct Case {
@@ -133,13 +132,6 @@ TEST(ReplaceFile, AListedFileSavedBySomeoneOutsideItsGroupKeepsTheColleagueAndGi
   ASSERT_TRUE(folder.isValid());
   ASSERT_EQ(::chown(QFile::encodeName(folder.path()).constData(), FilesAsNobody::kNobody, FilesAsNobody::kNobody), 0);
   const QString path = folder.filePath("shared.txt");
-  const auto sharedWith = [](quint16 group, quint16 other) {
-    return listOf({{OutputNames::kUserObj, 6},
-                   {OutputNames::kUser, 6, kColleague},
-                   {OutputNames::kGroupObj, group},
-                   {OutputNames::kMask, 6},
-                   {OutputNames::kOther, other}});
-  };
   struct Case {
     Permissions permissions;
     QByteArray list;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -10,11 +11,13 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace mv::files {
 
@@ -95,6 +98,129 @@ mode_t umaskMode() {
   return 0644;
 }
 
+// The access list as the file system keeps it: a version, then entries of a tag, permission bits
+// and an id, all little-endian.
+constexpr char kAccessList[] = "system.posix_acl_access";
+constexpr quint32 kListVersion = 2;
+enum ListTag : quint16 { kUserObj = 0x01, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20 };
+
+struct ListEntry {
+  quint16 tag;
+  quint16 perm;
+  quint32 id;
+};
+
+quint32 readLittle(const char* at, int bytes) {
+  quint32 value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | uchar(at[i]);
+  return value;
+}
+
+void appendLittle(QByteArray& bytes, quint32 value, int size) {
+  for (int i = 0; i < size; ++i) bytes += char((value >> (8 * i)) & 0xFF);
+}
+
+// The entries of a list, or nothing when the bytes are no list of this version.
+std::optional<std::vector<ListEntry>> entriesOf(const QByteArray& list) {
+  if (list.size() < 4 || (list.size() - 4) % 8 != 0 || readLittle(list.constData(), 4) != kListVersion)
+    return std::nullopt;
+  std::vector<ListEntry> entries;
+  for (qsizetype at = 4; at < list.size(); at += 8) {
+    const char* entry = list.constData() + at;
+    entries.push_back({quint16(readLittle(entry, 2)), quint16(readLittle(entry + 2, 2)), readLittle(entry + 4, 4)});
+  }
+  return entries;
+}
+
+QByteArray bytesOf(const std::vector<ListEntry>& entries) {
+  QByteArray list;
+  appendLittle(list, kListVersion, 4);
+  for (const ListEntry& e : entries) {
+    appendLittle(list, e.tag, 2);
+    appendLittle(list, e.perm, 2);
+    appendLittle(list, e.id, 4);
+  }
+  return list;
+}
+
+// The permission bits of one entry of the list, nothing when it has none.
+std::optional<mode_t> entryBits(const std::vector<ListEntry>& entries, quint16 tag) {
+  for (const ListEntry& e : entries)
+    if (e.tag == tag) return mode_t(e.perm & 07);
+  return std::nullopt;
+}
+
+// What stands under a name, looked at through a descriptor of its own that opens nothing (a pipe
+// is not waited on) and follows no link, with the access list of a plain file (nothing when it
+// could not be read: /proc is missing).
+struct Existing {
+  struct stat st {};
+  std::optional<QByteArray> list;
+};
+
+std::optional<QByteArray> accessListOf(int pathFd) {
+  // Read through the descriptor's path: the attribute calls take no O_PATH descriptor, and the
+  // list is read without the right to read the file.
+  const QByteArray path = "/proc/self/fd/" + QByteArray::number(pathFd);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const ssize_t size = ::getxattr(path.constData(), kAccessList, nullptr, 0);
+    // No list, or a file system that keeps none: the mode says it all.
+    if (size < 0) return errno == ENODATA || errno == ENOTSUP ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    QByteArray list(size, '\0');
+    const ssize_t read = ::getxattr(path.constData(), kAccessList, list.data(), std::size_t(list.size()));
+    if (read >= 0) return list.left(read);
+    if (errno != ERANGE) return errno == ENODATA ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Looks at what stands under the bare name in the folder: `found` is empty for a free name. False
+// (errno set) when it cannot be looked at.
+bool lookAt(int folder, const QByteArray& name, std::optional<Existing>& found) {
+  found.reset();
+  const int fd = ::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  Existing there;
+  const bool seen = ::fstat(fd, &there.st) == 0;
+  const int error = errno;
+  if (seen && S_ISREG(there.st.st_mode)) there.list = accessListOf(fd);
+  ::close(fd);
+  if (!seen) {
+    errno = error;
+    return false;
+  }
+  found = there;
+  return true;
+}
+
+// Gives the file open at `fd` what a file taking the place of `old` (nothing: a free name) gets.
+void giveRights(int fd, const std::optional<Existing>& old, Permissions permissions,
+                const std::function<void(int)>& failed) {
+  if (!old) {
+    if (::fchmod(fd, Rights::ofNewFile(permissions).mode) != 0) failed(errno);
+    return;
+  }
+  // Whoever shares the file goes on sharing it; where this user may not give it to its owner or
+  // group, it stays this user's.
+  if (::fchown(fd, old->st.st_uid, old->st.st_gid) != 0) ::fchown(fd, uid_t(-1), old->st.st_gid);
+  struct stat now {};
+  const bool groupKept = ::fstat(fd, &now) == 0 && now.st_gid == old->st.st_gid;
+  // A list that could not be read is told apart from none: the group then gets no more than where
+  // it is not kept.
+  const Rights rights = Rights::replacing(old->st.st_mode, old->list.value_or(QByteArray()),
+                                          groupKept && old->list.has_value(), permissions);
+  if (::fchmod(fd, rights.mode) != 0) failed(errno);
+  if (!rights.accessList.isEmpty()) {
+    if (::fsetxattr(fd, kAccessList, rights.accessList.constData(), std::size_t(rights.accessList.size()), 0) != 0 &&
+        ::fchmod(fd, rights.modeWithoutList()) != 0)
+      failed(errno);
+  } else {
+    // A list the new file took from its folder's default list would give it what the old one did
+    // not.
+    ::fremovexattr(fd, kAccessList);
+  }
+}
+
 std::function<void(Folder::Step, const QString&)>& testHook() {
   static std::function<void(Folder::Step, const QString&)> hook;
   return hook;
@@ -111,6 +237,41 @@ bool renameNoReplace(int folder, const QByteArray& from, const QByteArray& to) {
 }
 
 }  // namespace
+
+Rights Rights::ofNewFile(Permissions permissions) {
+  return Rights{permissions == Permissions::Kept ? umaskMode() : mode_t(0600), QByteArray()};
+}
+
+Rights Rights::replacing(mode_t oldMode, const QByteArray& oldList, bool groupKept, Permissions permissions) {
+  const bool confidential = permissions == Permissions::Confidential;
+  const mode_t newGroup = (permissions == Permissions::Kept ? umaskMode() : mode_t(0)) & 070;
+  std::optional<std::vector<ListEntry>> entries = entriesOf(oldList);
+  // A list that cannot be read leaves the group bits (then its mask) unexplained: the group gets no
+  // more than where it is not kept.
+  const bool groupLimited = !groupKept || (!oldList.isEmpty() && !entries);
+  if (!entries || entries->empty()) {
+    mode_t mode = oldMode & (confidential ? 0770 : 0777);
+    if (groupLimited) mode = (mode & ~mode_t(070)) | (mode & newGroup);
+    return Rights{mode, QByteArray()};
+  }
+  for (ListEntry& e : *entries) {
+    if (e.tag == kOther && confidential) e.perm = 0;
+    if (e.tag == kGroupObj && groupLimited) e.perm &= quint16(newGroup >> 3);
+  }
+  // Given with the list, the mode is the list's: the mask stands for the group where there is one.
+  const std::optional<mode_t> mask = entryBits(*entries, kMask);
+  const mode_t group = mask ? *mask : entryBits(*entries, kGroupObj).value_or(0);
+  const mode_t mode =
+      (entryBits(*entries, kUserObj).value_or(0) << 6) | (group << 3) | entryBits(*entries, kOther).value_or(0);
+  return Rights{mode, bytesOf(*entries)};
+}
+
+mode_t Rights::modeWithoutList() const {
+  const std::optional<std::vector<ListEntry>> entries = entriesOf(accessList);
+  if (!entries || entries->empty()) return mode;
+  const mode_t group = entryBits(*entries, kGroupObj).value_or(0) & entryBits(*entries, kMask).value_or(07);
+  return (entryBits(*entries, kUserObj).value_or(0) << 6) | (group << 3) | entryBits(*entries, kOther).value_or(0);
+}
 
 mv::MvError accessError(const QString& path, const QString& why) {
   return mv::MvError(kPathFileAccessError, QStringLiteral("Path/File access error: %1 (%2)").arg(path, why));
@@ -158,8 +319,6 @@ QString followOwnLinks(const QString& filePath) {
   return path;
 }
 
-QString Temporary::path() const { return folder_->filePath(name_); }
-
 QString Temporary::descriptorPath() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
 
 Temporary::Temporary(Temporary&& other) noexcept
@@ -199,6 +358,10 @@ Folder::~Folder() {
 }
 
 QString Folder::filePath(const QString& name) const { return QDir(path_).filePath(name); }
+
+QString Folder::descriptorPath(const QString& name) const {
+  return QStringLiteral("/proc/self/fd/") + QString::number(fd_) + u'/' + name;
+}
 
 void Folder::setTestHook(std::function<void(Step, const QString&)> hook) { testHook() = std::move(hook); }
 
@@ -244,6 +407,7 @@ void Folder::checkReplaceable(const QString& name, const std::optional<struct st
 
 void Folder::checkWritable(const QString& name, bool replaceFile) const {
   checkReplaceable(name, lookUp(name), replaceFile);
+  checkStillUnderItsPath(name);
 }
 
 Temporary Folder::temporary(const QString& name, int reserve) const {
@@ -267,6 +431,19 @@ Temporary Folder::temporary(const QString& name, int reserve) const {
   throw FileError(filePath(name), reasonFor(errno), errno);
 }
 
+Temporary Folder::newFile(const QString& name) const {
+  if (!bareName(name)) throw FileError(filePath(name), QStringLiteral("no file name"));
+  const int fd =
+      ::openat(fd_, QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    const int error = errno;
+    throw FileError(filePath(name), error == EEXIST ? QStringLiteral("the file exists") : reasonFor(error), error);
+  }
+  Temporary made(*this, name, fd);
+  if (testHook()) testHook()(Step::TemporaryMade, filePath(name));
+  return made;
+}
+
 void Folder::checkStillUnderItsPath(const QString& name) const {
   if (!onePath_) return;
   struct stat there {};
@@ -277,35 +454,55 @@ void Folder::checkStillUnderItsPath(const QString& name) const {
 }
 
 void Folder::replaceWith(Temporary& temporary, const QString& name, bool replaceFile, Permissions permissions) const {
-  const int fd = temporary.fd_;
-  const QByteArray from = QFile::encodeName(temporary.name_);
+  renameOver(temporary.fd_, temporary.name_, name, replaceFile, permissions);
+  temporary.name_.clear();
+}
+
+void Folder::putInPlace(const QString& file, const QString& name, Permissions permissions) const {
+  if (!bareName(file)) throw FileError(filePath(file), QStringLiteral("no file name"));
+  const int fd = ::openat(fd_, QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw FileError(filePath(file), reasonFor(errno), errno);
+  const auto closed = qScopeGuard([fd] { ::close(fd); });
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw FileError(filePath(file), reasonFor(errno), errno);
+  if (const QString why = whyNotAFile(st.st_mode); !why.isEmpty()) throw FileError(filePath(file), why);
+  renameOver(fd, file, name, true, permissions);
+}
+
+void Folder::renameOver(int fd, const QString& from, const QString& name, bool replaceFile,
+                        Permissions permissions) const {
+  const QByteArray source = QFile::encodeName(from);
   const QByteArray to = QFile::encodeName(name);
-  const auto failed = [&](int error) { throw FileError(filePath(name), reasonFor(error), error); };
+  const std::function<void(int)> failed = [&](int error) { throw FileError(filePath(name), reasonFor(error), error); };
   if (::fsync(fd) != 0) failed(errno);
   // A name that became free again, or taken again, while the rename was tried is looked at anew.
   for (int attempt = 0;; ++attempt) {
     // Something planted under the name since the first check (a link, a pipe) is not replaced.
-    const std::optional<struct stat> old = lookUp(name);
-    checkReplaceable(name, old, replaceFile);
+    std::optional<Existing> old;
+    if (!bareName(name)) throw FileError(filePath(name), QStringLiteral("no file name"));
+    if (!lookAt(fd_, to, old)) failed(errno);
+    checkReplaceable(name, old ? std::optional<struct stat>(old->st) : std::nullopt, replaceFile);
     checkStillUnderItsPath(name);
-    mode_t mode = 0600;
-    if (old) {
-      // Whoever shares the file goes on sharing it; where this user may not give it to its owner
-      // or group, it stays this user's.
-      if (::fchown(fd, old->st_uid, old->st_gid) != 0) ::fchown(fd, uid_t(-1), old->st_gid);
-      mode = old->st_mode & (permissions == Permissions::Confidential ? 0770 : 0777);
-    } else if (permissions == Permissions::Kept) {
-      mode = umaskMode();
-    }
-    if (::fchmod(fd, mode) != 0) failed(errno);
-    if (testHook()) testHook()(Step::Renaming, filePath(temporary.name_));
-    const bool renamed = old ? ::renameat(fd_, from.constData(), fd_, to.constData()) == 0
-                             : renameNoReplace(fd_, from, to);
+    giveRights(fd, old, permissions, failed);
+    if (testHook()) testHook()(Step::Renaming, filePath(from));
+    const bool renamed = old ? ::renameat(fd_, source.constData(), fd_, to.constData()) == 0
+                             : renameNoReplace(fd_, source, to);
     if (renamed) break;
     if (errno != EEXIST || attempt == 3) failed(errno);
   }
-  temporary.name_.clear();
   sync();
+}
+
+void Folder::keepAs(const QString& name, const QString& as) const {
+  if (!bareName(name) || !bareName(as)) throw FileError(filePath(as), QStringLiteral("no file name"));
+  if (::linkat(fd_, QFile::encodeName(name).constData(), fd_, QFile::encodeName(as).constData(), 0) != 0)
+    throw FileError(filePath(as), reasonFor(errno), errno);
+}
+
+void Folder::remove(const QString& name) const {
+  if (!bareName(name)) throw FileError(filePath(name), QStringLiteral("no file name"));
+  if (::unlinkat(fd_, QFile::encodeName(name).constData(), 0) != 0 && errno != ENOENT)
+    throw FileError(filePath(name), reasonFor(errno), errno);
 }
 
 void Folder::removeName(const QString& name) const { ::unlinkat(fd_, QFile::encodeName(name).constData(), 0); }

@@ -45,11 +45,30 @@ QString followOwnLinks(const QString& filePath);
 enum class Target { Missing, File, NotAFile };
 
 // The permissions of a written file. A replaced file also keeps its owner and group, where this
-// user may give them.
+// user may give them, and its access list, where the file system keeps one.
 enum class Permissions {
   Kept,           // a replaced file keeps its mode; a new one follows the umask
   KeptOrPrivate,  // a replaced file keeps its mode; a new one is its owner's only (0600)
   Confidential,   // as KeptOrPrivate, but never readable or writable by others (customer data)
+};
+
+// What a written file gets: the one rule every writer follows, Kestavo's included.
+struct Rights {
+  mode_t mode = 0600;
+  // The access list as the file system keeps it (the "system.posix_acl_access" attribute); empty
+  // for none.
+  QByteArray accessList;
+
+  // A new file: the umask's mode for Kept, else 0600.
+  static Rights ofNewFile(Permissions permissions);
+  // A file that replaces one of `oldMode` and `oldList` (empty: none): the same mode and list, less
+  // others' rights for Confidential. Where the old group could not be given (`groupKept` false), the
+  // group that owns the file gets no more than it has on a new file of the writer: another group
+  // must not gain what the old one had.
+  static Rights replacing(mode_t oldMode, const QByteArray& oldList, bool groupKept, Permissions permissions);
+  // The mode alone, where the access list cannot be given: no one gets more than the list gave
+  // them, so the owning group gets its own entry (within the mask), not the mask.
+  mode_t modeWithoutList() const;
 };
 
 class Folder;
@@ -65,12 +84,13 @@ class Temporary {
   Temporary& operator=(Temporary&&) = delete;
 
   int descriptor() const { return fd_; }
-  // Its path, for a writer that can only open a file by its path (SQLite): what it wrote there is
-  // this file only while the folder stays where it was.
-  QString path() const;
+  // Its bare name in its folder.
+  const QString& name() const { return name_; }
   // A path that opens this very file however its folder is moved or replaced meanwhile, for a
   // writer that only takes a path (a PDF printer): /proc/self/fd/N.
   QString descriptorPath() const;
+  // Leaves the file under its name when this goes: a staged file a later step puts in place.
+  void keep() { name_.clear(); }
 
  private:
   friend class Folder;
@@ -103,11 +123,15 @@ class Folder {
 
   // The path a file of the folder is reported under.
   QString filePath(const QString& name) const;
+  // A path to the name in this very folder however the folder is moved or replaced meanwhile, for
+  // a writer that only takes a path and makes files beside it (SQLite and its journal):
+  // /proc/self/fd/N/name. The writer must take it as it stands, without resolving it.
+  QString descriptorPath(const QString& name) const;
   // What the name holds now. A symbolic link, dangling or not, throws: writing would follow it.
   Target state(const QString& name) const;
   // Throws unless a file may be written under the bare name now: a free name, or, when
   // `replaceFile`, a plain file this user may write (in a folder with the sticky bit, such as /tmp,
-  // only the file's or the folder's owner may replace it).
+  // only the file's or the folder's owner may replace it), in a folder still under its path.
   void checkWritable(const QString& name, bool replaceFile) const;
   // Checks the name, has `write` fill a temporary file beside it and, once written and on the
   // disk, renames it over the name (checked again first).
@@ -118,10 +142,22 @@ class Folder {
   // the name is, with `reserve` bytes to spare for a file a writer names after it (SQLite's
   // "-journal").
   Temporary temporary(const QString& name, int reserve = 0) const;
-  // Flushes the written temporary file, gives it the permissions, checks the name again and
-  // renames the file over it (without `replaceFile`, only to a name still free: a file that
-  // appeared meanwhile stays). Throws FileError; the temporary file is removed then.
+  // A new empty private file under the free bare name itself, for a file whose name must be known
+  // after a kill (a staged copy): removed when it goes, unless kept or put in place.
+  Temporary newFile(const QString& name) const;
+  // Flushes the written temporary file, gives it the Rights of what it replaces, checks the name
+  // again and renames the file over it (without `replaceFile`, only to a name still free: a file
+  // that appeared meanwhile stays). Throws FileError; the temporary file is removed then.
   void replaceWith(Temporary& temporary, const QString& name, bool replaceFile, Permissions permissions) const;
+  // As replaceWith, for a plain file already in this folder (a staged copy this program made and
+  // kept): it takes the name's place with the Rights of what stood there. Throws FileError; the
+  // file stays under its own name then.
+  void putInPlace(const QString& file, const QString& name, Permissions permissions) const;
+  // Gives the plain file under `name` a second name, `as`, which must be free (a hard link).
+  void keepAs(const QString& name, const QString& as) const;
+  // Removes the name (a link itself, never what it leads to); a missing name is no failure.
+  // Throws FileError.
+  void remove(const QString& name) const;
 
   // The steps a test may act between: the temporary file made, and the name checked for the last
   // time right before the rename.
@@ -139,6 +175,8 @@ class Folder {
   void checkReplaceable(const QString& name, const std::optional<struct stat>& st, bool replaceFile) const;
   // Throws when this folder's path no longer leads to it (for a folder holding one file's path).
   void checkStillUnderItsPath(const QString& name) const;
+  // The written file open at `fd`, under `from`, flushed, given its rights and renamed over `name`.
+  void renameOver(int fd, const QString& from, const QString& name, bool replaceFile, Permissions permissions) const;
   void removeName(const QString& name) const;
   void sync() const;
 

@@ -44,16 +44,18 @@ std::optional<QString> whyNotReplaceable(const QStringList& paths) {
 }
 
 // The copies of the four databases into their staged names, each after the free-space check of
-// the folder it goes to. False when the user cancelled.
-bool stageAll(const QList<std::pair<DbKind, QString>>& sources, const QList<StagedFile>& staged, bool sourceWritable) {
+// the folder it goes to, each made through the folder the plan opened. False when the user
+// cancelled.
+bool stageAll(const QList<std::pair<DbKind, QString>>& sources, const QList<StagedFile>& staged, const WorkPlan& plan,
+              bool sourceWritable) {
   for (qsizetype i = 0; i < staged.size(); ++i) {
     const QString folder = QFileInfo(staged[i].target).absolutePath();
     const QString& source = sources[i].second;
     if (!CheckDiskSpace(source, folder)) return false;
     const bool copied = retryingWhenFull(staged[i].target, folder, [&] {
       BusyCursor busy;
-      QFile::remove(staged[i].staged);
-      copyDatabase(source, staged[i].staged, sources[i].first, staged[i].target, sourceWritable);
+      copyDatabase(source, plan.folderOf(i), mv::files::Folder::nameOf(staged[i].staged), sources[i].first,
+                   sourceWritable);
     });
     if (!copied) return false;
   }
@@ -124,7 +126,7 @@ bool RunBackup(const AppFolders& folders, const QString& destination) {
     }
     WorkPlan plan(folders);
     plan.staging(staged);
-    if (!stageAll(sources, staged, true)) {
+    if (!stageAll(sources, staged, plan, true)) {
       plan.abandon();
       AppMsgBox(QStringLiteral("The backup files were not copied."), mv::pbOKOnly | mv::piExclamation);
       return false;
@@ -204,7 +206,7 @@ bool RunRestore(const AppFolders& folders, const QString& source, const std::fun
   try {
     WorkPlan plan(folders);
     plan.staging(staged);
-    if (!stageAll(sources, staged, false)) {
+    if (!stageAll(sources, staged, plan, false)) {
       plan.abandon();
       AppMsgBox(QStringLiteral("The restore was stopped. Nothing was restored."), mv::pbOKOnly | mv::piExclamation);
       return false;

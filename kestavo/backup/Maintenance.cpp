@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 #include "kestavo/backup/DatabaseCopy.h"
 #include "kestavo/backup/FileCopy.h"
@@ -11,6 +10,7 @@
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/data/SqliteFile.h"
 #include "kestavo/data/StepError.h"
+#include "platform/ReplaceFile.h"
 
 namespace kestavo {
 namespace {
@@ -20,24 +20,17 @@ QString newFileOf(const QString& path) {
   return info.dir().filePath(QStringLiteral("new") + info.fileName());
 }
 
-// VACUUM INTO a fresh file with the mode of the file it will replace (a leftover of an
-// interrupted run is ours and goes first).
-void vacuumInto(const QString& path, const QString& target, DbKind kind, const QString& modeOf) {
-  QFile::remove(target);
-  copyDatabase(path, target, kind, modeOf, true);
-}
-
 QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
-// Makes `target` afresh from the schema of its kind and copies the rows of every table of
+// Makes `target` afresh, private, from the schema of its kind and copies the rows of every table of
 // `source` into it, reading the tables only: what a damaged index cannot spoil.
-void rebuildFromRows(const QString& source, const QString& target, DbKind kind, int mode) {
+void rebuildFromRows(const QString& source, const QString& target, DbKind kind) {
   const QString step = QStringLiteral("rebuilding the database from its rows");
   QFile::remove(target);
   {
     QFile made(target);
-    if (!made.open(QIODevice::NewOnly | QIODevice::WriteOnly)) throw StepError(target, step, made.errorString());
-    ::fchmod(made.handle(), static_cast<mode_t>(mode & 0777));
+    if (!made.open(QIODevice::NewOnly | QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+      throw StepError(target, step, made.errorString());
   }
   SqliteFile out(target, SqliteFile::Access::Create);
   out.attach(source, QStringLiteral("damaged"), step);
@@ -88,6 +81,24 @@ QString keptPath(const QString& path) {
   QString kept = path + QStringLiteral(".bak");
   for (int n = 1; durable::exists(kept); ++n) kept = path + QStringLiteral(".%1.bak").arg(n);
   return kept;
+}
+
+mv::files::Folder openFolder(const QString& path) {
+  try {
+    return mv::files::Folder::holding(path);
+  } catch (const mv::files::FileError& e) {
+    durable::failedStep(e, path, QStringLiteral("opening its folder"));
+  }
+}
+
+// The rebuilt file takes the damaged one's place, with its rights, as every writer's file does.
+void putInPlace(const mv::files::Folder& folder, const QString& rebuilt, const QString& path) {
+  try {
+    folder.putInPlace(mv::files::Folder::nameOf(rebuilt), mv::files::Folder::nameOf(path),
+                      mv::files::Permissions::Confidential);
+  } catch (const mv::files::FileError& e) {
+    durable::failedStep(e, path, QStringLiteral("putting the rebuilt file in place"));
+  }
 }
 
 QString fullCheck(const QString& path) {
@@ -157,6 +168,7 @@ RepairOutcome repairDatabase(const QString& path, DbKind kind) {
   const QString scratch = QFileInfo(path).dir().filePath(QStringLiteral("repair") + QFileInfo(path).fileName());
   const QString rebuilt = newFileOf(path);
   try {
+    const mv::files::Folder folder = openFolder(path);
     QFile::remove(scratch);
     copyIntoPlace(path, scratch);
     try {
@@ -164,16 +176,18 @@ RepairOutcome repairDatabase(const QString& path, DbKind kind) {
         SqliteFile copy(scratch);
         copy.run(QStringLiteral("REINDEX"), {}, QStringLiteral("rebuilding the indexes"));
       }
-      vacuumInto(scratch, rebuilt, kind, path);
+      // A leftover of an interrupted run is ours and goes first.
+      QFile::remove(rebuilt);
+      copyDatabase(scratch, folder, mv::files::Folder::nameOf(rebuilt), kind, true);
     } catch (const StepError&) {
       // An index too damaged to be rebuilt in place: the rows go into a new file of our schema.
-      rebuildFromRows(scratch, rebuilt, kind, durable::replacementMode(path));
+      rebuildFromRows(scratch, rebuilt, kind);
     }
     const QString rebuiltCheck = fullCheck(rebuilt);
     if (rebuiltCheck != u"ok") throw StepError(rebuilt, QStringLiteral("checking the rebuilt copy"), rebuiltCheck);
     const QString kept = keptPath(path);
     copyIntoPlace(path, kept);
-    replaceFile(rebuilt, path);
+    putInPlace(folder, rebuilt, path);
     outcome.state = RepairOutcome::Repaired;
     outcome.kept = QFileInfo(kept).fileName();
   } catch (const StepError& e) {

@@ -6,10 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cerrno>
 #include <optional>
-#include <cstring>
-#include <unistd.h>
 
 #include "kestavo/data/CustomerDraft.h"
 #include "kestavo/data/DatabaseFiles.h"
@@ -21,8 +18,6 @@ namespace kestavo {
 namespace {
 
 const char* const kPurposes[] = {"restoring", "copying"};
-
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 QString planPath(const AppFolders& folders) { return QDir(folders.dataFolder).filePath(WorkPlan::fileName()); }
 
@@ -37,44 +32,63 @@ bool isOurStagedName(const QString& path) {
   return false;
 }
 
-[[noreturn]] void failed(const QString& path, const QString& step) {
-  throw StepError(path, step, QString::fromLocal8Bit(std::strerror(errno)));
-}
-
 // Where the file a swap replaces is kept until the new one checks sound: a name of the swap's own.
 // <name>.bak is Repair's, which keeps the damaged file there for good.
 QString keptName(const QString& target) { return target + QStringLiteral(".before-restore.bak"); }
 
 const QString kSwapStep = QStringLiteral("putting the copied file in place");
 
-// Throws unless the file may take its target's place: a free name or a plain file this user may
-// replace, never a folder, a link, a pipe or a device put there.
-void checkTarget(const StagedFile& f) {
+// The folder of a staged file's target, opened. Raises StepError.
+mv::files::Folder openFolderOf(const StagedFile& f) {
   try {
-    mv::files::Folder::holding(f.target).checkWritable(mv::files::Folder::nameOf(f.target), true);
+    return mv::files::Folder::holding(f.target);
   } catch (const mv::files::FileError& e) {
     durable::failedStep(e, f.target, kSwapStep);
   }
 }
 
+// Throws unless the file may take its target's place: a free name or a plain file this user may
+// replace, never a folder, a link, a pipe or a device put there, in a folder still under its path.
+void checkTarget(const mv::files::Folder& folder, const StagedFile& f) {
+  try {
+    folder.checkWritable(mv::files::Folder::nameOf(f.target), true);
+  } catch (const mv::files::FileError& e) {
+    durable::failedStep(e, f.target, kSwapStep);
+  }
+}
+
+// Removes a name of the folder; what cannot be removed stays for the next start.
+void removeQuietly(const mv::files::Folder& folder, const QString& name) noexcept {
+  try {
+    folder.remove(name);
+  } catch (const mv::files::FileError&) {
+  }
+}
+
 // One file into place. Safe to repeat after a kill at any point: the staged file is there until
 // the rename, and the kept file is made again from the file still in place.
-void swapOne(const StagedFile& f, bool keepBak) {
-  const QString& step = kSwapStep;
-  if (!durable::isRegularFile(f.staged)) return;
-  checkTarget(f);
-  // The replaced file's journal must not be played into the new one.
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-    const QString side = f.target + QLatin1String(suffix);
-    if (::unlink(native(side).constData()) != 0 && errno != ENOENT) failed(side, step);
+void swapOne(const mv::files::Folder& folder, const StagedFile& f, bool keepBak) {
+  const QString staged = mv::files::Folder::nameOf(f.staged);
+  const QString target = mv::files::Folder::nameOf(f.target);
+  try {
+    // Gone: put in place before a kill. A link under the name is none of ours.
+    if (folder.state(staged) != mv::files::Target::File) return;
+  } catch (const mv::files::FileError&) {
+    return;
   }
-  if (keepBak && durable::isRegularFile(f.target)) {
-    const QString bak = keptName(f.target);
-    if (::unlink(native(bak).constData()) != 0 && errno != ENOENT) failed(bak, step);
-    if (::link(native(f.target).constData(), native(bak).constData()) != 0) failed(bak, step);
+  checkTarget(folder, f);
+  try {
+    // The replaced file's journal must not be played into the new one.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) folder.remove(target + QLatin1String(suffix));
+    if (keepBak && folder.state(target) == mv::files::Target::File) {
+      const QString bak = mv::files::Folder::nameOf(keptName(f.target));
+      folder.remove(bak);
+      folder.keepAs(target, bak);
+    }
+    folder.putInPlace(staged, target, mv::files::Permissions::Confidential);
+  } catch (const mv::files::FileError& e) {
+    durable::failedStep(e, f.target, kSwapStep);
   }
-  if (::rename(native(f.staged).constData(), native(f.target).constData()) != 0) failed(f.target, step);
-  durable::syncFolder(QFileInfo(f.target).absolutePath());
 }
 
 // Once the file put in place checks sound, the file it replaced is no longer needed. False when it
@@ -138,24 +152,27 @@ void WorkPlan::writePlan(const QString& state) {
 }
 
 void WorkPlan::staging(const QList<StagedFile>& files) {
+  opened_.clear();
+  for (const StagedFile& f : files) opened_.push_back(openFolderOf(f));
   files_ = files;
   open_ = true;
   writePlan(QStringLiteral("staging"));
   // Leftovers of an earlier run under the same names are ours.
-  for (const StagedFile& f : files_) {
-    QFile::remove(f.staged);
-    QFile::remove(f.staged + QStringLiteral("-journal"));
+  for (qsizetype i = 0; i < files_.size(); ++i) {
+    const QString staged = mv::files::Folder::nameOf(files_[i].staged);
+    removeQuietly(folderOf(i), staged);
+    removeQuietly(folderOf(i), staged + QStringLiteral("-journal"));
   }
 }
 
 void WorkPlan::swap(bool keepBak) {
   // Every target is looked at before any is replaced: one that cannot be (a folder put there)
   // would leave a set of two days' files. The plan is then abandoned with the staged files.
-  for (const StagedFile& f : files_) checkTarget(f);
+  for (qsizetype i = 0; i < files_.size(); ++i) checkTarget(folderOf(i), files_[i]);
   keepBak_ = keepBak;
   writePlan(QStringLiteral("swap"));
   open_ = false;
-  for (const StagedFile& f : files_) swapOne(f, keepBak);
+  for (qsizetype i = 0; i < files_.size(); ++i) swapOne(folderOf(i), files_[i], keepBak);
   QStringList unsound;
   for (const StagedFile& f : files_) {
     if (keepBak && !dropBakOnceSound(f)) unsound << f.target;
@@ -170,9 +187,10 @@ void WorkPlan::swap(bool keepBak) {
 
 void WorkPlan::abandon() noexcept {
   open_ = false;
-  for (const StagedFile& f : files_) {
-    QFile::remove(f.staged);
-    QFile::remove(f.staged + QStringLiteral("-journal"));
+  for (qsizetype i = 0; i < files_.size() && std::size_t(i) < opened_.size(); ++i) {
+    const QString staged = mv::files::Folder::nameOf(files_[i].staged);
+    removeQuietly(folderOf(i), staged);
+    removeQuietly(folderOf(i), staged + QStringLiteral("-journal"));
   }
   try {
     durable::remove(planPath(folders_), QStringLiteral("ending the work on the files"));
@@ -189,7 +207,7 @@ QStringList WorkPlan::finishInterrupted(const AppFolders& folders) {
     for (const StagedFile& f : plan->files) {
       if (plan->state == u"swap") {
         try {
-          swapOne(f, plan->keepBak);
+          swapOne(openFolderOf(f), f, plan->keepBak);
           if (plan->keepBak) dropBakOnceSound(f);
         } catch (const StepError& e) {
           // Kept with the plan for the next start, once what stands in the way was moved away.
@@ -218,10 +236,15 @@ QStringList WorkPlan::finishInterrupted(const AppFolders& folders) {
         leftovers << QStringLiteral("new") + name << QStringLiteral("repair") + name;
         for (const char* purpose : kPurposes) leftovers << name + u'.' + QLatin1String(purpose);
       }
+      // Earlier versions' temporary names, then the file writer's (a point, the name, a point and
+      // six letters).
       leftovers << dir.entryList({name + QStringLiteral(".new-??????"), name + QStringLiteral(".tmp-??????"),
                                   name + QStringLiteral(".bak.tmp-??????"),
                                   name + QStringLiteral(".*.bak.tmp-??????"),
-                                  QStringLiteral("repair") + name + QStringLiteral(".tmp-??????")},
+                                  QStringLiteral("repair") + name + QStringLiteral(".tmp-??????"),
+                                  u'.' + name + QStringLiteral(".??????"), u'.' + name + QStringLiteral(".bak.??????"),
+                                  u'.' + name + QStringLiteral(".*.bak.??????"),
+                                  QStringLiteral(".repair") + name + QStringLiteral(".??????")},
                                  QDir::Files | QDir::Hidden | QDir::System);
       for (const QString& leftover : leftovers) {
         if (kept.contains(dir.filePath(leftover))) continue;

@@ -5,6 +5,9 @@
 #include <QStringList>
 
 #include "kestavo/startup/AppFolders.h"
+#include "platform/ReplaceFile.h"
+
+#include <vector>
 
 namespace kestavo {
 
@@ -31,12 +34,17 @@ class WorkPlan {
 
   static QString fileName();
 
-  // Notes the files about to be staged. Raises StepError.
+  // Notes the files about to be staged and opens the folder of each: the staged copy is made in
+  // that folder, put in place and removed through it, never through its path again. Raises
+  // StepError.
   void staging(const QList<StagedFile>& files);
-  // Puts every staged file in place, each in one rename; with `keepBak` the file it replaces
-  // stays as <name>.before-restore.bak until the new one checks sound in place (<name>.bak, which
-  // Repair keeps, is left alone). Raises StepError (also for a file that does not check sound); a
-  // swap that failed part way is finished at the next start.
+  // The opened folder of the i-th staged file, once staging.
+  const mv::files::Folder& folderOf(qsizetype i) const { return opened_[std::size_t(i)]; }
+  // Puts every staged file in place, each in one rename that gives it the rights of the file it
+  // replaces (as every writer does); with `keepBak` the file it replaces stays as
+  // <name>.before-restore.bak until the new one checks sound in place (<name>.bak, which Repair
+  // keeps, is left alone). Raises StepError (also for a file that does not check sound, or a folder
+  // no longer under its path); a swap that failed part way is finished at the next start.
   void swap(bool keepBak);
   // Removes the staged files and the plan: nothing was put in place.
   void abandon() noexcept;
@@ -52,6 +60,7 @@ class WorkPlan {
 
   AppFolders folders_;
   QList<StagedFile> files_;
+  std::vector<mv::files::Folder> opened_;
   bool keepBak_ = false;
   bool open_ = false;
 };

@@ -87,12 +87,6 @@ int modeOf(const QString& path) {
   return static_cast<int>(st.st_mode & 07777);
 }
 
-int replacementMode(const QString& path) {
-  struct stat st {};
-  if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return 0600;
-  return static_cast<int>(st.st_mode & 0770);
-}
-
 void syncFolder(const QString& folder) {
   const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;

@@ -21,7 +21,8 @@ void syncFolder(const QString& folder);
 // line of its own. Raises StepError (DiskFullError for a full volume) naming the file and the step.
 void appendLine(const QString& path, const QByteArray& line, const QString& step);
 // Writes the whole file through a temporary file beside it, flushed and renamed over it; a new
-// file is 0600, a replaced one keeps its owner's and group's rights and never gives others any.
+// file is 0600, a replaced one gets the rights of the file writer's Confidential rule (its owner's
+// and group's rights and access list, never others').
 // Anything but a free name or a plain file this user may write (a link, a pipe, a device, a
 // folder) is refused and left as it is. Raises StepError.
 void write(const QString& path, const QByteArray& bytes, const QString& step);
@@ -32,8 +33,5 @@ void write(const QString& path, const QByteArray& bytes, const QString& step);
 void remove(const QString& path, const QString& step);
 // The permission bits of the file (lstat), or -1 when there is none.
 int modeOf(const QString& path);
-// The permission bits a file of customer data that replaces `path` gets: those of the plain file
-// there less others' rights, 0600 for a new one (or in place of anything else).
-int replacementMode(const QString& path);
 
 }  // namespace kestavo::durable

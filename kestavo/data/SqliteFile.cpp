@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QSqlError>
+#include <cstring>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include "kestavo/data/DurableFile.h"
@@ -40,6 +42,39 @@ std::pair<quint64, quint64> fileIdOf(const QString& path) {
 
 constexpr int kReopenAttempts = 5;
 
+// SQLite's own file layer resolves every link in a file's name before it opens the file, and so
+// would turn /proc/self/fd/N/name back into the folder's path, which may lead elsewhere by then.
+// A name under /proc/self/fd/ (a folder opened once, mv::files::Folder::descriptorPath) is opened
+// as it stands, and its journal made beside it in that very folder; every other name is resolved
+// as SQLite resolves it.
+sqlite3_vfs* systemFiles = nullptr;
+
+int keptDescriptorPath(sqlite3_vfs*, const char* name, int size, char* out) {
+  static constexpr char kDescriptors[] = "/proc/self/fd/";
+  if (std::strncmp(name, kDescriptors, sizeof kDescriptors - 1) != 0)
+    return systemFiles->xFullPathname(systemFiles, name, size, out);
+  const std::size_t length = std::strlen(name);
+  if (length >= static_cast<std::size_t>(size)) return SQLITE_CANTOPEN;
+  std::memcpy(out, name, length + 1);
+  return SQLITE_OK;
+}
+
+// Every connection of the program (Qt's driver shares this SQLite) uses the layer above, made the
+// default once before the first file is opened.
+void keepDescriptorPaths() {
+  static const bool kept = [] {
+    static sqlite3_vfs files{};
+    systemFiles = sqlite3_vfs_find(nullptr);
+    if (systemFiles == nullptr) return false;
+    files = *systemFiles;
+    files.pNext = nullptr;
+    files.zName = "kestavo-descriptor-paths";
+    files.xFullPathname = keptDescriptorPath;
+    return sqlite3_vfs_register(&files, 1) == SQLITE_OK;
+  }();
+  Q_UNUSED(kept);
+}
+
 }  // namespace
 
 SqliteFile::SqliteFile(const QString& path, Access access)
@@ -50,6 +85,7 @@ SqliteFile::SqliteFile(const QString& path, Access access)
 SqliteFile::~SqliteFile() { close(); }
 
 void SqliteFile::open() {
+  keepDescriptorPaths();
   // The file opened is the one the name stood for before and after the open: a file put in place
   // meanwhile is opened afresh.
   for (int attempt = 1;; ++attempt) {

@@ -46,6 +46,8 @@ ReportOutcome printTo(QWidget* parent, const ReportJob& job, const PrintDestinat
   CPrinterParameter settings;
   settings.setPrinterDeviceName(destination.printer);
   settings.setOutputFileName(destination.pdfFile);
+  // The printouts hold customers' names and addresses: Kestavo's own files, never others'.
+  settings.setOutputFilePermissions(mv::files::Permissions::Confidential);
   const QString where = destination.pdfFile.isEmpty() ? destination.printer : destination.pdfFile;
 
   ReportLayout layout;

@@ -28,7 +28,9 @@ QString iniPath(const QString& programFolder);
 
 // Records in the ini file (section "Kestavo", key "Field Length") that the proposal texts are wide
 // enough: SQLite texts have no width, so the widening older files needed is done once the key
-// reads 200 or more. Raises StepError when the ini file cannot be written.
+// reads 200 or more. The file is read only when it is a plain file and replaced whole, as
+// Kestavo's other small files are. Raises StepError when it is anything else (a named pipe, a
+// link, a folder) or cannot be written.
 void markFieldLength(const QString& programFolder);
 
 }  // namespace kestavo

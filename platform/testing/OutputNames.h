@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -31,10 +32,11 @@
 // replace: a named pipe (with and without a reader), a device node, a socket, a link, a folder, a
 // read-only file, another user's file in a folder with the sticky bit; and where nothing can be
 // written: a read-only folder, a full disk. What is written: a free name, a plain file of the
-// user's (keeping its mode and group), someone else's file written by root (keeping its owner), and
-// names of 248 to 255 bytes. A row the system does not let the tests make (a device node without
-// the right to make one, another user's file or a disk of its own when not root) is left out, and
-// `skipped` says why.
+// user's (keeping its mode and group), someone else's file written by root (keeping its owner), a
+// file of a group the saver is not in (whose group bits no other group gains), a file with an
+// access list (kept), and names of 248 to 255 bytes. A row the system does not let the tests make
+// (a device node without the right to make one, another user's file or a disk of its own when not
+// root, an access list where the file system keeps none) is left out, and `skipped` says why.
 //
 // A writer that takes any name gets every row in one folder. A writer whose file has a name of
 // its own (a backup's appoint.mdb) gets each row under that name, each in a folder of its own,
@@ -50,6 +52,7 @@ class OutputNames {
     mode_t mode = 0;  // the written file's permissions
     std::optional<uid_t> owner;  // the written file's owner and group, where the row says
     std::optional<gid_t> group;
+    std::optional<QByteArray> accessList;  // the written file's access list, where the row says
   };
 
   // The modes `permissions` gives (see mv::files::Permissions).
@@ -72,6 +75,9 @@ class OutputNames {
               shared ? std::optional<gid_t>(kOtherGroup) : std::nullopt);
     }
     makeSomeoneElsesFileForRoot(replacing(0644));
+    // No group but the new file's own gains what the old group had: it gets what a new file gives.
+    makeFileOfAGroupTheSaverIsNotIn((replacing(0664) & ~mode_t(070)) | (0664 & created & 070));
+    makeFileWithAnAccessList();
     makeReadOnlyFile();
     if (const QString path = place("pipe"); ::mkfifo(native(path).constData(), 0600) == 0)
       refused(QStringLiteral("a named pipe"), path, QStringLiteral("named pipe"));
@@ -121,6 +127,42 @@ class OutputNames {
   OutputNames(const OutputNames&) = delete;
   OutputNames& operator=(const OutputNames&) = delete;
 
+  // The access list of the file (the attribute as the file system keeps it), empty for none.
+  static QByteArray accessListOf(const QString& path) {
+    QByteArray list(4096, '\0');
+    const ssize_t size =
+        ::lgetxattr(QFile::encodeName(path).constData(), kAccessList, list.data(), std::size_t(list.size()));
+    return size < 0 ? QByteArray() : list.left(size);
+  }
+
+  // An access list of the entries (tag, permission bits, id) as the file system keeps it.
+  static constexpr quint16 kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10,
+                           kOther = 0x20;
+  static constexpr quint32 kNoId = quint32(-1);
+  struct ListEntry {
+    quint16 tag;
+    quint16 perm;
+    quint32 id = kNoId;
+  };
+  static QByteArray accessList(std::initializer_list<ListEntry> entries) {
+    QByteArray list;
+    const auto append = [&](quint32 value, int bytes) {
+      for (int i = 0; i < bytes; ++i) list += char((value >> (8 * i)) & 0xFF);
+    };
+    append(2, 4);
+    for (const ListEntry& e : entries) {
+      append(e.tag, 2);
+      append(e.perm, 2);
+      append(e.id, 4);
+    }
+    return list;
+  }
+  // Gives the file the list; false (errno set) where the file system keeps none.
+  static bool setAccessList(const QString& path, const QByteArray& list) {
+    return ::lsetxattr(QFile::encodeName(path).constData(), kAccessList, list.constData(), std::size_t(list.size()),
+                       0) == 0;
+  }
+
   // What stands under the path (lstat): its type and inode, to tell it was left as it was.
   static std::optional<std::pair<mode_t, ino_t>> identity(const QString& path) {
     struct stat st {};
@@ -168,6 +210,9 @@ class OutputNames {
         if (c.group) {
           EXPECT_EQ(st.st_gid, *c.group);
         }
+        if (c.accessList) {
+          EXPECT_EQ(accessListOf(c.path).toHex(' '), c.accessList->toHex(' '));
+        }
         if (!before.contains(QFileInfo(c.path).fileName())) after.removeOne(QFileInfo(c.path).fileName());
         EXPECT_EQ(after, before);
       } else {
@@ -194,6 +239,9 @@ class OutputNames {
 
  private:
   static constexpr gid_t kOtherGroup = FilesAsNobody::kNobody;
+  // "staff" on Debian; any group "nobody" is not in.
+  static constexpr gid_t kGroupOfOthers = 50;
+  static constexpr char kAccessList[] = "system.posix_acl_access";
 
   // A folder's entries, hidden ones (a temporary file left behind) included.
   static QStringList entries(const QString& folder) {
@@ -234,11 +282,11 @@ class OutputNames {
 
   void written(const QString& label, const QString& path, mode_t mode, std::optional<uid_t> owner = std::nullopt,
                std::optional<gid_t> group = std::nullopt) {
-    cases.push_back({label, path, QString(), false, mode, owner, group});
+    cases.push_back({label, path, QString(), false, mode, owner, group, std::nullopt});
   }
 
   void refused(const QString& label, const QString& path, const QString& refusal, bool asNobody = false) {
-    cases.push_back({label, path, refusal, asNobody, 0, std::nullopt, std::nullopt});
+    cases.push_back({label, path, refusal, asNobody, 0, std::nullopt, std::nullopt, std::nullopt});
   }
 
   static bool makeSocket(const QByteArray& path) {
@@ -263,6 +311,43 @@ class OutputNames {
     if (!makeFile(path, 0644) || ::chown(native(path).constData(), FilesAsNobody::kNobody, kOtherGroup) != 0)
       return skip("someone else's file written by root");
     written(QStringLiteral("someone else's file, written by root"), path, mode, FilesAsNobody::kNobody, kOtherGroup);
+  }
+
+  // "nobody"'s file of 0664 in a group "nobody" is not in (a colleague gave it to the office's
+  // group), in a folder of nobody's, written by nobody: the new file cannot be given that group.
+  void makeFileOfAGroupTheSaverIsNotIn(mode_t mode) {
+    if (::geteuid() != 0) return skip("a group the saver is not in: the tests do not run as root");
+    gid_t groups[256];
+    const int count = ::getgroups(256, groups);
+    if (count < 0 || std::find(groups, groups + count, kGroupOfOthers) != groups + count)
+      return skip("a group the saver is not in: the tests run in that group");
+    const QString folder = newFolder(QStringLiteral("nobody's shared"), 0700);
+    if (folder.isEmpty() || ::chown(native(folder).constData(), FilesAsNobody::kNobody, kOtherGroup) != 0)
+      return skip("nobody's shared folder");
+    const QString path = place("staff.out", folder);
+    if (!makeFile(path, 0664)) return skip("a file of a group the saver is not in");
+    if (!fixedName_.isEmpty()) chownAll(folder);
+    if (::chown(native(path).constData(), FilesAsNobody::kNobody, kGroupOfOthers) != 0)
+      return skip("a file of a group the saver is not in");
+    cases.push_back({QStringLiteral("a file of 0664 in a group the saver is not in"), path, QString(), true, mode,
+                     FilesAsNobody::kNobody, kOtherGroup, std::nullopt});
+  }
+
+  // The user's file that a colleague may write by name while the group may not (user::rw
+  // user:colleague:rw group::--- mask::rw other::---, shown as 0660): a replacement keeps the list,
+  // so the group gains nothing and the colleague loses nothing.
+  void makeFileWithAnAccessList() {
+    const QString path = place("shared.out");
+    const QByteArray list = accessList({{kUserObj, 6}, {kUser, 6, FilesAsNobody::kNobody - 1}, {kGroupObj, 0},
+                                        {kMask, 6}, {kOther, 0}});
+    if (!makeFile(path, 0660)) return skip("a file with an access list");
+    if (!setAccessList(path, list)) {
+      skip("a file with an access list: its file system keeps none");
+      QFile::remove(path);
+      return;
+    }
+    cases.push_back({QStringLiteral("a file with an access list"), path, QString(), false, 0660, std::nullopt,
+                     std::nullopt, list});
   }
 
   // A file its owner made read-only, in a folder where the owner may make files: root passes by

@@ -296,7 +296,8 @@ TEST_F(BackupRestore, ABackupAndARestoreWriteOnlyAFreeNameOrAPlainFileThatOthers
                        {"Backup Completed", "Do you wish to replace the existing backup files"});
   }
   SCOPED_TRACE("restore");
-  // The data folder of each row holds the other databases; the full disk leaves room for the work
+  // The data folder of each row holds the other databases and is its program folder too, so a row
+  // written as "nobody" finds a users.mdb it may replace; the full disk leaves room for the work
   // plan, not for the copy.
   OutputNames names(
       mv::files::Permissions::Confidential, "appoint.mdb",
@@ -310,10 +311,47 @@ TEST_F(BackupRestore, ABackupAndARestoreWriteOnlyAFreeNameOrAPlainFileThatOthers
   checkKestavoWriter(
       names,
       [&](const QString& path) {
-        const AppFolders into{folders.programFolder, QFileInfo(path).path()};
+        const AppFolders into{QFileInfo(path).path(), QFileInfo(path).path()};
         return RunRestore(into, source);
       },
       {"Restore Completed", "Do you wish to replace the existing data files"});
+}
+
+// Free space without end; the backup's folder is swapped for a link to another folder the first
+// time the backup asks about it, after it opened the folder and before it copies the databases.
+class SwappingStorage : public StorageProbe {
+ public:
+  SwappingStorage(QString folder, QString moved, QString elsewhere)
+      : folder_(std::move(folder)), moved_(std::move(moved)), elsewhere_(std::move(elsewhere)) {}
+  qint64 bytesAvailable(const QString&) const override {
+    if (!swapped) swapped = QDir().rename(folder_, moved_) && QFile::link(elsewhere_, folder_);
+    return qint64(1) << 40;
+  }
+  mutable bool swapped = false;
+
+ private:
+  QString folder_, moved_, elsewhere_;
+};
+
+// The backup's copies (appoint.mdb.copying...) were made by a path through the backup folder's
+// name, SQLite's included: with the folder swapped for a link while they were made, whole copies
+// of the customer data went to the link's target. They are made through the folder the backup
+// opened: nothing reaches the link's target, the backup says its folder was moved, and the staged
+// copies go again, through that folder.
+TEST_F(BackupRestore, ABackupWhoseFolderIsSwappedForALinkDuringTheCopiesLeavesNothingAnywhere) {
+  const QString moved = tempPath("stick-moved");
+  const QString elsewhere = makeFolder("elsewhere");
+  SwappingStorage storage(target, moved, elsewhere);
+  ScopedStorageProbe probe(&storage);
+  EXPECT_FALSE(RunBackup(folders, target));
+  ASSERT_TRUE(storage.swapped);
+  const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+  EXPECT_EQ(QDir(elsewhere).entryList(all), QStringList());
+  EXPECT_EQ(QDir(moved).entryList(all), QStringList());
+  ASSERT_FALSE(messages().isEmpty());
+  EXPECT_TRUE(messages().last().contains("its folder was moved or replaced")) << messages().join('\n').toStdString();
+  EXPECT_FALSE(messages().contains("Backup Completed"));
+  EXPECT_FALSE(durable::exists(QDir(folders.dataFolder).filePath(WorkPlan::fileName())));
 }
 
 TEST_F(BackupRestore, TheBackupCarriesTheConsultantsInUse) {

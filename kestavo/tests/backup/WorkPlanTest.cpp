@@ -22,7 +22,8 @@ TEST_F(WorkPlanTest, TheNextStartRemovesWhatAKillLeftAndNothingElse) {
                             "schedule.mdb.restoring-journal", "repairexportsl.mdb", "exportsl.mdb.tmp-a1B2c3",
                             "appoint.mdb.bak.tmp-Zz9yX8", "appoint.mdb.2.bak.tmp-Xx8wV7", "picture.mdb.tmp-q1w2e3",
                             "kestavo.work.tmp-abcdef", "schedule.recovery.tmp-Qw3rTy", ".kestavo.work.a1b2c3",
-                            ".schedule.recovery.q1w2e3", ".customer.unsaved.z9y8x7"};
+                            ".schedule.recovery.q1w2e3", ".customer.unsaved.z9y8x7", ".repairexportsl.mdb.a1b2c3",
+                            ".appoint.mdb.bak.k3j4h5", ".appoint.mdb.2.bak.m5n6b7", ".picture.mdb.q9w8e7"};
   for (const QString& name : ours) writeText(QDir(folders.dataFolder).filePath(name), "left over");
   writeText(QDir(folders.programFolder).filePath("users.mdb.restoring"), "left over");
   const QStringList others = {"notes.txt",         "newsletter.mdb",    "appoint.mdb.tmp-toolong",

@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "kestavo/print/Report.h"
+#include "kestavo/print/ReportPrinting.h"
 #include "kestavo/tests/support/ReportScript.h"
+#include "kestavo/tests/support/WriterTable.h"
 #include "mvschedule/grid/surface/print/QPrinterTarget.h"
 #include "mvschedule/grid/surface/tests/support/PageRecorder.h"
 
@@ -309,6 +311,21 @@ TEST(ReportPdf, AStoppedPdfLeavesTheOldFileAndNoOther) {
   EXPECT_EQ(f.readAll(), before);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"rooms.pdf"});
+}
+
+// Kestavo's printouts hold customers' names and addresses, yet a PDF that replaced a file kept the
+// rights others had on it, as the library's PDFs do. Each row of the table is refused, naming the
+// file and why, or written as a PDF that others cannot read.
+TEST(ReportPdf, APrintoutIsWrittenOnlyToAFreeNameOrAPlainFileThatOthersCannotRead) {
+  const OutputNames names(mv::files::Permissions::Confidential);
+  const ReportJob job{QStringLiteral("Rooms"), smallDesign(), rowsOf({{"A", "one"}})};
+  checkKestavoWriter(
+      names,
+      [&](const QString& path) {
+        return ReportPrinting::printTo(nullptr, job, PrintDestination{QString(), path}) == ReportOutcome::Printed &&
+               ReportScript::pdfPageCount(path) == 1;
+      },
+      {});
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "kestavo/backup/TransferWindow.h"
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/data/RecoveryJournal.h"
+#include "kestavo/startup/AppFolders.h"
 #include "kestavo/startup/StartUp.h"
 #include "kestavo/tests/support/KestavoFixture.h"
 #include "kestavo/windows/frmmain.h"
@@ -618,6 +619,49 @@ TEST_F(StartUpTest, ALockThatIsAPipeOrAFolderIsALockNobodyHoldsAndTheStartNeverW
   EXPECT_TRUE(text.contains("it is a folder, not a lock file, and it could not be removed")) << text.toStdString();
   EXPECT_FALSE(text.contains("already open")) << text.toStdString();
   EXPECT_EQ(bytes(QDir(lock).filePath("kept.txt")), "the office's own");
+}
+
+// Brondel.ini is written at every start through QSettings, which opened a named pipe under its
+// name and waited for someone to write into it: every start hung. It is refused as Kestavo's other
+// small files are, naming the file and what it is, without being opened, and left as it is.
+TEST_F(StartUpTest, ANamedPipeAtTheIniFileIsRefusedByNameAndTheStartNeverWaitsOnIt) {
+  const QString ini = iniPath(programFolder());
+  const QByteArray native = QFile::encodeName(ini);
+  ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+  // The pipe itself, however its name fares, to let the writer below go.
+  const int pipe = ::open(native.constData(), O_PATH | O_CLOEXEC);
+  ASSERT_GE(pipe, 0);
+  // A start that opens the pipe to read it lets this writer in, which writes a line and closes, so
+  // such a start reads that line instead of hanging (and fails below). One that never opens it
+  // leaves the writer waiting for a reader, which the test lets in at the end.
+  std::atomic<bool> written = false;
+  std::thread writer([&] {
+    // A reader gone before the line is written fails the write, not the test program.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      const QByteArray line = "[Kestavo]\nField Length=7\n";
+      [[maybe_unused]] const ssize_t sent = ::write(fd, line.constData(), std::size_t(line.size()));
+      ::close(fd);
+    }
+    written = true;
+  });
+  const auto release = qScopeGuard([&] {
+    const int reader = written ? -1 : ::open(("/proc/self/fd/" + QByteArray::number(pipe)).constData(),
+                                             O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    if (reader >= 0) ::close(reader);
+    ::close(pipe);
+  });
+  const QString text = refusedStartSays();
+  EXPECT_TRUE(text.contains("File: " + ini + "\r\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("it is a named pipe")) << text.toStdString();
+  struct stat st {};
+  ASSERT_EQ(::lstat(native.constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(StartUpTest, WhileTheDiskIsFullAStartSaysSoInsteadOfAlreadyOpen) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "mvschedule/grid/surface/print/PrinterConstants.h"
+#include "platform/ReplaceFile.h"
 
 // The printer and page settings of one print job, made by the host or by
 // Schedule::GetPrinterParameter. Setters never refuse a value: one outside the allowed values is
@@ -44,6 +45,10 @@ class CPrinterParameter : public QObject {
   void setPrintQuality(SchedulePrinterQualityConstants value);
   QString OutputFileName() const { return outputFileName_; }
   void setOutputFileName(const QString& value) { outputFileName_ = value; }
+  // Not a property: the rights of the PDF file, its owner's only when new (KeptOrPrivate). A
+  // program whose printouts hold what others must not read asks for Confidential.
+  mv::files::Permissions OutputFilePermissions() const { return outputFilePermissions_; }
+  void setOutputFilePermissions(mv::files::Permissions value) { outputFilePermissions_ = value; }
 
  private:
   qint32 copies_ = 1;
@@ -53,4 +58,5 @@ class CPrinterParameter : public QObject {
   QString printerDeviceName_;
   SchedulePrinterQualityConstants printQuality_ = spqHigh;
   QString outputFileName_;
+  mv::files::Permissions outputFilePermissions_ = mv::files::Permissions::KeptOrPrivate;
 };

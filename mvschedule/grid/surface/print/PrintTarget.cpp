@@ -11,7 +11,8 @@ const PrintTargetFactory& productionFactory() {
   static const PrintTargetFactory factory{
       [] { return QPrinterInfo::availablePrinterNames(); },
       [](const CPrinterParameter& settings) -> std::unique_ptr<PrintTarget> {
-        if (!settings.OutputFileName().isEmpty()) return QPrinterTarget::forPdf(settings.OutputFileName());
+        if (!settings.OutputFileName().isEmpty())
+          return QPrinterTarget::forPdf(settings.OutputFileName(), settings.OutputFilePermissions());
         for (const QString& name : QPrinterInfo::availablePrinterNames()) {
           if (name.compare(settings.PrinterDeviceName(), Qt::CaseInsensitive) == 0)
             return QPrinterTarget::forPrinter(QPrinterInfo::printerInfo(name));

@@ -53,19 +53,20 @@ QString whyNotWhole(int fd) {
 
 std::unique_ptr<QPrinterTarget> QPrinterTarget::forPrinter(const QPrinterInfo& printer) {
   auto device = std::make_unique<QPrinter>(printer, QPrinter::HighResolution);
-  return std::unique_ptr<QPrinterTarget>(new QPrinterTarget(std::move(device), QString()));
+  return std::unique_ptr<QPrinterTarget>(
+      new QPrinterTarget(std::move(device), QString(), mv::files::Permissions::KeptOrPrivate));
 }
 
-std::unique_ptr<QPrinterTarget> QPrinterTarget::forPdf(const QString& fileName) {
+std::unique_ptr<QPrinterTarget> QPrinterTarget::forPdf(const QString& fileName, mv::files::Permissions permissions) {
   auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
   device->setOutputFormat(QPrinter::PdfFormat);
-  return std::unique_ptr<QPrinterTarget>(new QPrinterTarget(std::move(device), fileName));
+  return std::unique_ptr<QPrinterTarget>(new QPrinterTarget(std::move(device), fileName, permissions));
 }
 
 QPrinterTarget::QPrinterTarget(QPrinter* printer) : printer_(printer) {}
 
-QPrinterTarget::QPrinterTarget(std::unique_ptr<QPrinter> printer, QString pdfFile)
-    : owned_(std::move(printer)), printer_(owned_.get()), pdfFile_(std::move(pdfFile)) {}
+QPrinterTarget::QPrinterTarget(std::unique_ptr<QPrinter> printer, QString pdfFile, mv::files::Permissions permissions)
+    : owned_(std::move(printer)), printer_(owned_.get()), pdfFile_(std::move(pdfFile)), permissions_(permissions) {}
 
 QPrinterTarget::~QPrinterTarget() {
   if (painting() || pdfTemp_) abort();
@@ -151,7 +152,7 @@ bool QPrinterTarget::end() {
   if (!ended) return fail(whyNotWritten(pdfTemp_->descriptor()));
   if (const QString why = whyNotWhole(pdfTemp_->descriptor()); !why.isEmpty()) return fail(why);
   try {
-    folder_->replaceWith(*pdfTemp_, mv::files::Folder::nameOf(pdfFile_), true, mv::files::Permissions::KeptOrPrivate);
+    folder_->replaceWith(*pdfTemp_, mv::files::Folder::nameOf(pdfFile_), true, permissions_);
   } catch (const mv::MvError& e) {
     failure_ = e.Description();
     return false;

@@ -31,6 +31,7 @@
 #include "mvschedule/grid/surface/print/CPrinterParameter.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/VirtualKeys.h"
+#include "platform/testing/OutputNames.h"
 #include "platform/testing/Snapshots.h"
 
 namespace {
@@ -1000,6 +1001,26 @@ TEST_F(PlannerHtml, DayPagesDeclareTheirEncoding) {
   const QString page = readAll(inFolder(QStringLiteral("2024-03-12.htm")));
   EXPECT_TRUE(page.startsWith(QStringLiteral("<html>\r\n<head><meta charset=\"utf-8\"></head>\r\n")));
   EXPECT_TRUE(page.contains(QStringLiteral("&nbsp; Größe</td>")));
+}
+
+// The day pages and pictures go through the writer every file of the library goes through: each
+// row of the output table under the first day's page, beside the export's other files, is refused
+// naming the page and why before anything is written, or written with the permissions the table
+// says (a replaced page keeps its mode, group and access list; a new one is its owner's only).
+TEST_F(PlannerHtml, APageIsWrittenOnlyToAFreeNameOrAPlainFileThisUserMayReplace) {
+  const QStringList others{"2024-03-12.htm", "2024-03-13.htm", "1pixel.bmp", "binder.bmp",
+                           "lcorner.bmp",    "rcorner.bmp",    "vline.bmp"};
+  const OutputNames names(mv::files::Permissions::KeptOrPrivate, QStringLiteral("2024-03-11.htm"),
+                          [&](const QString& where) {
+                            for (const QString& name : others) writeAll(QDir(where).filePath(name), "old");
+                          });
+  parameters.setOverwrite(true);
+  names.check(
+      [&](const QString& path) {
+        parameters.setFileName(QFileInfo(path).path());
+        return control->ExportHTML(parameters);
+      },
+      [&] { return prompt.messageCount(); }, [&] { return prompt.lastMessage().text; });
 }
 
 // ---- Pictures ----

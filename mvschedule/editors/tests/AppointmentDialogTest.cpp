@@ -383,24 +383,25 @@ TEST_P(DialogLength, IsStoredAsCheckedAfterTheDateOrATimeChanges) {
     item->setIsEvent(c.allDayItem);
     const int messages = prompt_.messageCount();
     QList<qint32> checked;  // the lengths the host was asked to validate
+    QMetaObject::Connection validation;
     const auto editAndSave = [&](frmApptProperties& dialog) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
-      QObject::connect(dialog.editor(), &ScheduleProperties::ValidateAppointment,
-                       [&](double, qint32, double, qint32 length, const QString&, const QString&, qint32, bool,
-                           const QString&, const QString&, const QString&, qint32, bool&) { checked.append(length); });
+      validation = QObject::connect(
+          dialog.editor(), &ScheduleProperties::ValidateAppointment,
+          [&](double, qint32, double, qint32 length, const QString&, const QString&, qint32, bool, const QString&,
+              const QString&, const QString&, qint32, bool&) { checked.append(length); });
       const auto focusOn = [&](const char* name) {
         auto* target = field<QWidget>(dialog, name);
         for (int tab = 0; tab < 40 && QApplication::focusWidget() != target; ++tab)
           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         return QApplication::focusWidget() == target;
       };
-      const auto raise = [&](const char* name, QDateTimeEdit::Section section, int steps) {
+      const auto step = [&](const char* name, QDateTimeEdit::Section section, int steps) {
         if (steps == 0) return;
         ASSERT_TRUE(focusOn(name));
         auto* picker = field<QDateTimeEdit>(dialog, name);
         ASSERT_EQ(picker->currentSection(), section);
-        for (int step = 0; step < std::abs(steps); ++step)
-          QTest::keyClick(picker, steps > 0 ? Qt::Key_Up : Qt::Key_Down);
+        for (int n = 0; n < std::abs(steps); ++n) QTest::keyClick(picker, steps > 0 ? Qt::Key_Up : Qt::Key_Down);
       };
       if (c.allDayClicks > 0) {
         ASSERT_TRUE(focusOn("chkAllDay"));
@@ -408,9 +409,9 @@ TEST_P(DialogLength, IsStoredAsCheckedAfterTheDateOrATimeChanges) {
           QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         ASSERT_FALSE(field<QCheckBox>(dialog, "chkAllDay")->isChecked());
       }
-      raise("dtpStartDate", QDateTimeEdit::DaySection, c.edit.days);
-      raise("dtpEndTime", QDateTimeEdit::HourSection, c.edit.endHours);
-      raise("dtpStartTime", QDateTimeEdit::HourSection, c.edit.startHours);
+      step("dtpStartDate", QDateTimeEdit::DaySection, c.edit.days);
+      step("dtpEndTime", QDateTimeEdit::HourSection, c.edit.endHours);
+      step("dtpStartTime", QDateTimeEdit::HourSection, c.edit.startHours);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     };
     if (c.modal) {
@@ -429,6 +430,7 @@ TEST_P(DialogLength, IsStoredAsCheckedAfterTheDateOrATimeChanges) {
     EXPECT_EQ(checked, QList<qint32>{item->GetLength()}) << "what the dialog checked is not what it stored";
     EXPECT_EQ(item->StartTimeValue(), timeOf(10 + c.edit.startHours, 0));
     EXPECT_FALSE(item->IsEvent());
+    QObject::disconnect(validation);
     // Views 1 and 4 place an item on any date: the next one would conflict with it.
     items().Remove(ItemKey(item->Index()));
   }

@@ -218,6 +218,7 @@ void ScheduleProperties::connectFields() {
   connect(u.chkAllDay, &QCheckBox::toggled, this, &ScheduleProperties::markChanged);
   connect(u.dtpStartTime, &QTimeEdit::timeChanged, this, &ScheduleProperties::onStartTimeChanged);
   connect(u.dtpEndTime, &QTimeEdit::timeChanged, this, &ScheduleProperties::onEndTimeChanged);
+  startDateShown_ = u.dtpStartDate->date();
   connect(u.dtpStartDate, &QDateEdit::dateChanged, this, &ScheduleProperties::onStartDateChanged);
   connect(u.dtpEndDate, &QDateEdit::dateChanged, this, &ScheduleProperties::markChanged);
   for (QTimeEdit* picker : {u.dtpStartTime, u.dtpEndTime})
@@ -963,7 +964,7 @@ qint32 ScheduleProperties::keptMinutes(const CScheduleEl& item) {
 
 ScheduleProperties::ShownTimes ScheduleProperties::shownTimes() const {
   const Ui& u = *ui_;
-  return {u.dtpStartDate->date().daysTo(u.dtpEndDate->date()), u.dtpStartTime->time(), u.dtpEndTime->time()};
+  return {daysCounted(u.dtpStartDate->date(), u.dtpEndDate->date()), u.dtpStartTime->time(), u.dtpEndTime->time()};
 }
 
 void ScheduleProperties::fillFields() {
@@ -1104,11 +1105,17 @@ void ScheduleProperties::onEndTimeChanged() {
   });
 }
 
-void ScheduleProperties::onStartDateChanged() {
+void ScheduleProperties::onStartDateChanged(const QDate& date) {
   markChanged();
-  if (loading_) return;
-  Ui& u = *ui_;
-  if (allowActivities_ && u.dtpEndDate->date() < u.dtpStartDate->date()) u.dtpEndDate->setDate(u.dtpStartDate->date());
+  const QDate previous = std::exchange(startDateShown_, date);
+  if (loading_ || !allowActivities_) return;
+  QDateEdit* end = ui_->dtpEndDate;
+  // A hidden end date moves along, so the item keeps the days it spans; one in sight stays where
+  // the user sees it, but never before the start.
+  if (!endDateShown())
+    end->setDate(date.addDays(daysCounted(previous, end->date())));
+  else if (end->date() < date)
+    end->setDate(date);
 }
 
 void ScheduleProperties::onAllDayClicked() {
@@ -1153,7 +1160,7 @@ void ScheduleProperties::CheckTimeBoundry() {
     Ui& u = *ui_;
     const QTime windowStart = timeOfDay(startTime_);
     if (u.dtpStartTime->time() < windowStart) u.dtpStartTime->setTime(windowStart);
-    const bool oneDay = !allowActivities_ || u.dtpStartDate->date() == u.dtpEndDate->date();
+    const bool oneDay = daysCounted(u.dtpStartDate->date(), u.dtpEndDate->date()) == 0;
     if (oneDay && u.dtpStartTime->time() >= u.dtpEndTime->time() && item_)
       u.dtpEndTime->setTime(u.dtpStartTime->time().addSecs(60 * ownerIncrement()));
     // The window ends DayLength hours after its start, never past midnight (the setters see to that).

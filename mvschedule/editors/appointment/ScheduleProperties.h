@@ -224,8 +224,9 @@ class ScheduleProperties : public QWidget {
   qint32 HeightTwips() const { return layout_.height; }
   const EditorLayout::Result& CurrentLayout() const { return layout_; }
   // The minutes from start to end as the pickers stand (an end at 00:00 on the start's day counts
-  // as 24:00), the end date counting exactly while it is shown; the item's own length while the
-  // time fields show what they were filled with. What a save checks and what it stores.
+  // as 24:00), the days from the start date to the end date counting with AllowActivities, shown or
+  // not; the item's own length while the fields show what they were filled with. What a save
+  // checks and what it stores.
   qint32 ApptLength() const;
 
  signals:
@@ -285,7 +286,7 @@ class ScheduleProperties : public QWidget {
   // Field events.
   void onStartTimeChanged();
   void onEndTimeChanged();
-  void onStartDateChanged();
+  void onStartDateChanged(const QDate& date);
   void onAllDayClicked();
   void onListChosen(QComboBox* list);
   void CheckTimeBoundry();
@@ -311,7 +312,10 @@ class ScheduleProperties : public QWidget {
   bool lengthLeftAlone() const;
   // The one rule for the length: ApptLength for `item` (the shown item, or one of its series).
   qint32 lengthOf(const CScheduleEl* item) const;
-  // Whether the user sees the end date, and so whether it is part of the length.
+  // One day or several: the whole days from `start` to `end` that the length counts. The length,
+  // the time limits and the start date's coupling all ask this.
+  qint64 daysCounted(const QDate& start, const QDate& end) const;
+  // Whether the user sees the end date (a hidden one moves with the start date).
   bool endDateShown() const;
   // The minutes the item lasts, also while it is an all-day event.
   static qint32 keptMinutes(const CScheduleEl& item);
@@ -361,11 +365,12 @@ class ScheduleProperties : public QWidget {
   int displayTextShown_ = 0;              // length of the display text the item was loaded with
   // What the length is read from: the start date alone moves the item, not its length.
   struct ShownTimes {
-    qint64 days = 0;  // from the start date to the end date as the pickers hold them
+    qint64 days = 0;  // the days the length counts, as the pickers hold them
     QTime startTime, endTime;
   };
   ShownTimes shownTimes() const;
   std::optional<ShownTimes> filledTimes_;  // as the item filled them
+  QDate startDateShown_;                   // the start date before its picker's latest change
   EditorLayout::Result layout_;
   // Where the fields and the time pickers start and how wide the pickers and the whole column are
   // (twips).

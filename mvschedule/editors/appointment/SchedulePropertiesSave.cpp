@@ -103,9 +103,15 @@ qint32 ScheduleProperties::ApptLength() const {
 
 qint32 ScheduleProperties::lengthOf(const CScheduleEl* item) const {
   if (item && keptMinutes(*item) > 0 && lengthLeftAlone()) return keptMinutes(*item);
-  const Ui& u = *ui_;
-  const qint64 days = endDateShown() ? u.dtpStartDate->date().daysTo(u.dtpEndDate->date()) : 0;
-  return spanMinutes(days, u.dtpStartTime->time(), u.dtpEndTime->time());
+  const ShownTimes now = shownTimes();
+  return spanMinutes(now.days, now.startTime, now.endTime);
+}
+
+// With activities an item may span days, and its end date is part of it whether the view shows
+// the picker or not (views 1 and 4 never do, the all-day box hides it in others): a time changed
+// there keeps the item's whole days. Without, an item lasts within its day.
+qint64 ScheduleProperties::daysCounted(const QDate& start, const QDate& end) const {
+  return allowActivities_ ? start.daysTo(end) : 0;
 }
 
 // Asked of the editor, not of the screen: the dialog fills and checks its editor while hidden.
@@ -114,10 +120,8 @@ bool ScheduleProperties::endDateShown() const { return ui_->dtpEndDate->isVisibl
 bool ScheduleProperties::lengthLeftAlone() const {
   if (!item_ || !filledTimes_) return false;
   const ShownTimes now = shownTimes();
-  // A hidden end date is no part of what the user changed: the all-day box hides it in some
-  // views while activities are on, and the start date may have left it behind.
   return now.startTime == filledTimes_->startTime && now.endTime == filledTimes_->endTime &&
-         (!endDateShown() || now.days == filledTimes_->days);
+         now.days == filledTimes_->days;
 }
 
 bool ScheduleProperties::IsValid(bool bPrompt) {

@@ -267,15 +267,75 @@ TEST_F(AppointmentDialog, ATimeChangedByKeysOnADayLongItemIsStoredFromThePickers
 // counted it: 1,500 minutes moved a day were stored as 60, 2,910 moved back as 4,350, and an item
 // of exactly a day, or an all-day item unticked, could not be saved ("The end time must be after
 // the start time.").
-TEST_F(AppointmentDialog, MovingTheDateOnlyKeepsALengthOfADayOrMore) {
+// Then a time changed with activities on and the end date hidden (views 1 and 4, or 2 and 5 with
+// the box ticked and unticked) lost the item's whole days: 1,500 minutes with the end an hour later
+// were stored as 120. The time limits took the same item for one of several days and let its end
+// pass the day's end, so it was stored as 480 minutes ending at 18:00.
+class DialogLength : public AppointmentDialog, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DialogLength, IsStoredAsCheckedAfterTheDateOrATimeChanges) {
+  const auto view = static_cast<ViewModeConstants>(GetParam());
+  // What the user does by keys before Ctrl+S, in this order.
+  struct Edit {
+    const char* name;
+    int days = 0;          // the start date moved by the arrow keys
+    int endHours = 0;      // the end time raised
+    int startHours = 0;    // the start time raised
+    bool limits = false;   // EnforceTimeLimits, the day from 08:00 to 17:00
+  };
+  struct Case {
+    std::string name;
+    bool activities;  // the month view turns them off for the dialog itself
+    bool modal;
+    int allDayClicks;  // on the all-day box first
+    bool allDayItem;
+    qint32 length;
+    Edit edit;
+    qint32 stored;
+  };
+  std::vector<Case> cases;
+
+  // A time changed: from 10:00, the schedule's increment being 30 minutes. Where the dialog has
+  // activities, the days to the end date count whether the end date shows or not; without them an
+  // item lasts from its start time to its end time. A one-day item ends by 17:00 under the limits.
+  const Edit timeEdits[] = {
+      {"start an hour later", 0, 0, 1},
+      {"end an hour later", 0, 1, 0},
+      {"end and start an hour later", 0, 1, 1},
+      {"end eight hours later, within time limits", 0, 8, 0, true},
+  };
+  struct Stored {
+    qint32 length;
+    qint32 withDays[4];  // per edit above
+    qint32 withinTheDay[4];
+  };
+  const Stored stored[] = {
+      {60, {30, 120, 60, 420}, {30, 120, 60, 420}},
+      {1440, {1380, 1500, 1440, 1920}, {30, 60, 30, 420}},
+      {1500, {1440, 1560, 1500, 1980}, {30, 120, 60, 420}},
+      {2910, {2850, 2970, 2910, 3390}, {30, 90, 30, 420}},
+  };
+  const auto withDays = [&](bool activities) { return activities && view != vmcMonth; };
+  for (const bool activities : {true, false})
+    for (const int clicks : {0, 2})
+      for (const Stored& row : stored)
+        for (int e = 0; e < 4; ++e)
+          cases.push_back({QStringLiteral("activities %1, all day %2")
+                               .arg(activities ? "on" : "off", clicks ? "on and off" : "untouched")
+                               .toStdString(),
+                           activities, false, clicks, false, row.length, timeEdits[e],
+                           withDays(activities) ? row.withDays[e] : row.withinTheDay[e]});
+
+  // Moving only the date keeps the length; a hidden end date moves with it, so a time changed
+  // afterwards keeps the item's whole days where they count.
   struct Way {
     const char* name;
     ViewModeConstants view;
-    bool activities;  // the month view turns them off for the dialog itself
+    bool activities;
     bool modal;
-    int allDayClicks = 0;  // on the all-day box before the date moves
+    int allDayClicks = 0;
     bool allDayItem = false;
-    int moves[2] = {2, -3};  // days, by the arrow keys
+    int moves[2] = {2, -3};
   };
   const Way ways[] = {
       {"modal", vmcNormalDayRoomTopTimeLeft, false, true},
@@ -290,60 +350,94 @@ TEST_F(AppointmentDialog, MovingTheDateOnlyKeepsALengthOfADayOrMore) {
       {"view 2, activities off, an all-day item unticked", vmcNormalDayRoomTopTimeLeft, false, false, 1, true, {1, -1}},
       {"in the month, with activities, all day on and off", vmcMonth, true, false, 2, false, {1, -1}},
   };
-  int shift = 0;
   for (const Way& way : ways) {
-    for (const qint32 length : {1500, 2910, 1440}) {
-      for (const int days : way.moves) {
-        SCOPED_TRACE(way.name);
-        SCOPED_TRACE(QStringLiteral("%1 minutes moved by %2 days").arg(length).arg(days).toStdString());
-        control->setViewMode(way.view);
-        control->setAllowActivities(way.activities);
-        control->setDefaultDialogModal(way.modal);
-        // Mid-month: the day section's arrows stop at the month's ends.
-        const double date = mv::OleDate::fromDate(QDate(2002, 1, 13).addMonths(shift++));
-        auto item = addItem(date, QStringLiteral("Room2"), timeOf(10, 0), length, QStringLiteral("Review"));
-        item->setIsEvent(way.allDayItem);
-        const int messages = prompt_.messageCount();
-        const auto moveAndSave = [&](frmApptProperties& dialog) {
-          ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
-          const auto focusOn = [&](const char* name) {
-            auto* target = field<QWidget>(dialog, name);
-            for (int tab = 0; tab < 20 && QApplication::focusWidget() != target; ++tab)
-              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            return QApplication::focusWidget() == target;
-          };
-          if (way.allDayClicks > 0) {
-            ASSERT_TRUE(focusOn("chkAllDay"));
-            for (int click = 0; click < way.allDayClicks; ++click)
-              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-            ASSERT_FALSE(field<QCheckBox>(dialog, "chkAllDay")->isChecked());
-          }
-          ASSERT_TRUE(focusOn("dtpStartDate"));
-          auto* picker = field<QDateEdit>(dialog, "dtpStartDate");
-          ASSERT_EQ(picker->currentSection(), QDateTimeEdit::DaySection);
-          for (int step = 0; step < std::abs(days); ++step)
-            QTest::keyClick(picker, days > 0 ? Qt::Key_Up : Qt::Key_Down);
-          QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-        };
-        if (way.modal) {
-          ModalDriver driver(moveAndSave);
-          EXPECT_TRUE(control->EditItem(item->Index()));
-        } else {
-          ASSERT_TRUE(ScheduleDialogs::current()->EditAppointment(*control, item, keysOf(*item), false).shownModeless);
-          frmApptProperties* dialog = openDialog(item);
-          ASSERT_NE(dialog, nullptr);
-          moveAndSave(*dialog);
-          EXPECT_FALSE(dialog->isVisible()) << "the save was refused";
-        }
-        EXPECT_EQ(prompt_.messageCount(), messages) << prompt_.lastMessage().text.toStdString();
-        EXPECT_EQ(item->StartDate(), date + days);
-        EXPECT_EQ(item->GetLength(), length);
-        EXPECT_EQ(item->StartTimeValue(), timeOf(10, 0));
-        EXPECT_FALSE(item->IsEvent());
-      }
+    if (way.view != view) continue;
+    for (const Stored& row : stored) {
+      if (row.length < 1440) continue;
+      for (const int days : way.moves)
+        cases.push_back({way.name, way.activities, way.modal, way.allDayClicks, way.allDayItem, row.length,
+                         {"start date moved", days}, row.length});
+      const Edit endToo{"start date moved and end an hour later", 1, 1};
+      cases.push_back({way.name, way.activities, way.modal, way.allDayClicks, way.allDayItem, row.length, endToo,
+                       withDays(way.activities) ? row.length + 60 : row.withinTheDay[1]});
     }
   }
+
+  control->setViewMode(view);
+  control->setStartTime(QStringLiteral("08:00"));
+  control->setDayLength(9);
+  int shift = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(QStringLiteral("%1 minutes, %2 by %3 days")
+                     .arg(c.length)
+                     .arg(QString::fromLatin1(c.edit.name))
+                     .arg(c.edit.days)
+                     .toStdString());
+    control->setAllowActivities(c.activities);
+    control->setDefaultDialogModal(c.modal);
+    control->setEnforceTimeLimits(c.edit.limits);
+    // Mid-month: the day section's arrows stop at the month's ends.
+    const double date = mv::OleDate::fromDate(QDate(2002, 1, 13).addMonths(shift++));
+    auto item = addItem(date, QStringLiteral("Room2"), timeOf(10, 0), c.length, QStringLiteral("Review"));
+    item->setIsEvent(c.allDayItem);
+    const int messages = prompt_.messageCount();
+    QList<qint32> checked;  // the lengths the host was asked to validate
+    QMetaObject::Connection validation;
+    const auto editAndSave = [&](frmApptProperties& dialog) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+      validation = QObject::connect(
+          dialog.editor(), &ScheduleProperties::ValidateAppointment,
+          [&](double, qint32, double, qint32 length, const QString&, const QString&, qint32, bool, const QString&,
+              const QString&, const QString&, qint32, bool&) { checked.append(length); });
+      const auto focusOn = [&](const char* name) {
+        auto* target = field<QWidget>(dialog, name);
+        for (int tab = 0; tab < 40 && QApplication::focusWidget() != target; ++tab)
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+      };
+      const auto step = [&](const char* name, QDateTimeEdit::Section section, int steps) {
+        if (steps == 0) return;
+        ASSERT_TRUE(focusOn(name));
+        auto* picker = field<QDateTimeEdit>(dialog, name);
+        ASSERT_EQ(picker->currentSection(), section);
+        for (int n = 0; n < std::abs(steps); ++n) QTest::keyClick(picker, steps > 0 ? Qt::Key_Up : Qt::Key_Down);
+      };
+      if (c.allDayClicks > 0) {
+        ASSERT_TRUE(focusOn("chkAllDay"));
+        for (int click = 0; click < c.allDayClicks; ++click)
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_FALSE(field<QCheckBox>(dialog, "chkAllDay")->isChecked());
+      }
+      step("dtpStartDate", QDateTimeEdit::DaySection, c.edit.days);
+      step("dtpEndTime", QDateTimeEdit::HourSection, c.edit.endHours);
+      step("dtpStartTime", QDateTimeEdit::HourSection, c.edit.startHours);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    };
+    if (c.modal) {
+      ModalDriver driver(editAndSave);
+      EXPECT_TRUE(control->EditItem(item->Index()));
+    } else {
+      ASSERT_TRUE(ScheduleDialogs::current()->EditAppointment(*control, item, keysOf(*item), false).shownModeless);
+      frmApptProperties* dialog = openDialog(item);
+      ASSERT_NE(dialog, nullptr);
+      editAndSave(*dialog);
+      EXPECT_FALSE(dialog->isVisible()) << "the save was refused";
+    }
+    EXPECT_EQ(prompt_.messageCount(), messages) << prompt_.lastMessage().text.toStdString();
+    EXPECT_EQ(item->StartDate(), date + c.edit.days);
+    EXPECT_EQ(item->GetLength(), c.stored);
+    EXPECT_EQ(checked, QList<qint32>{item->GetLength()}) << "what the dialog checked is not what it stored";
+    EXPECT_EQ(item->StartTimeValue(), timeOf(10 + c.edit.startHours, 0));
+    EXPECT_FALSE(item->IsEvent());
+    QObject::disconnect(validation);
+    // Views 1 and 4 place an item on any date: the next one would conflict with it.
+    items().Remove(ItemKey(item->Index()));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, DialogLength, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& info) { return "view" + std::to_string(info.param); });
 
 // Where the end date stays in sight (view 0 with activities), it is a field of its own: an item
 // whose start date moves lasts as long as the fields then show, and the check and the save agree.

@@ -375,8 +375,10 @@ TEST_F(SchedulePage, AppointmentsNobodyChangedKeepTheirStoredRowsByteForByteThro
         insert("", "'14:00', 0, 'Room1', 'all day, stored before', 'n', 'zero', 'all day, stored before'"),
         insert("", "'09:30:15', 45, 'Room2', 'Dana Holm', NULL, 'seconds', 'Dana Holm, 1 Elm St'"),
     };
-    if (!c.older) untouched << insert(", seriesid, allday", "'10:00', 30, 'Room2', 'offsite', '', 'all day', 'offsite', "
-                                                            "'{SERIES}', -1");
+    if (!c.older) {
+      untouched << insert(", seriesid, allday",
+                          "'10:00', 30, 'Room2', 'offsite', '', 'all day', 'offsite', '{SERIES}', -1");
+    }
     insert("", "'11:00', 30, 'Room1', 'changed', '', 'changed', 'changed'");
     if (c.older) c.older(file);
     open();

@@ -163,7 +163,8 @@ TEST_F(Printing, AnAllDayAppointmentPrintsAllDayFirstInItsDay) {
   QTest::mouseClick(d.vbtprint(frmprint::btAll), Qt::LeftButton);
   ASSERT_EQ(report.printed.size(), 1u);
   EXPECT_EQ(printedSchedule(report.last()),
-            (QStringList{"Alice|" + shortDate(kToday) + "|All day|all day", "Alice|" + shortDate(kToday) + "|9:00 AM|timed"}));
+            (QStringList{"Alice|" + shortDate(kToday) + "|All day|all day",
+                         "Alice|" + shortDate(kToday) + "|9:00 AM|timed"}));
 }
 
 TEST_F(Printing, TheSelectedConsultantIsMatchedWithoutRegardToCaseAndLiterally) {

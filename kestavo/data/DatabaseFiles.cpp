@@ -30,7 +30,8 @@ QString proposalTable() {
 QStringList scheduleSchema() {
   return QStringList{QStringLiteral("CREATE TABLE schedule (scheduleid INTEGER PRIMARY KEY AUTOINCREMENT, "
                                     "StartDate TEXT, StartTime TEXT, Length INTEGER, roomname TEXT, "
-                                    "Description TEXT, Notes TEXT, Subject TEXT, Roomid TEXT, seriesid TEXT)"),
+                                    "Description TEXT, Notes TEXT, Subject TEXT, Roomid TEXT, seriesid TEXT, "
+                                    "allday INTEGER)"),
                      scheduleIndexStatement(), seriesIndexStatement()} +
          settingsTableSchema();
 }

@@ -92,6 +92,8 @@ QByteArray lineOf(const JournalEntry& e, const std::optional<BatchPlace>& batch 
   o[QStringLiteral("notes")] = e.row.notes;
   o[QStringLiteral("subject")] = e.row.subject;
   if (!e.row.series.isEmpty()) o[QStringLiteral("series")] = e.row.series;
+  // Left out for any other: such a line reads as journals of earlier versions do.
+  if (e.row.allDay) o[QStringLiteral("allday")] = true;
   if (batch) {
     o[QStringLiteral("at")] = batch->at;
     o[QStringLiteral("of")] = batch->size;
@@ -126,6 +128,7 @@ std::optional<JournalLine> entryOf(const QByteArray& line) {
   e.row.subject = o.value(QStringLiteral("subject")).toString();
   e.row.roomid = e.row.description;
   e.row.series = o.value(QStringLiteral("series")).toString();
+  e.row.allDay = o.value(QStringLiteral("allday")).toBool();
   JournalLine read{e, std::nullopt};
   if (o.contains(QStringLiteral("of"))) {
     const qint64 at = o.value(QStringLiteral("at")).toInteger(-1), size = o.value(QStringLiteral("of")).toInteger(-1);

@@ -1,6 +1,7 @@
 #include "kestavo/data/ScheduleDb.h"
 
 #include <QSet>
+#include <utility>
 
 #include "kestavo/data/DatabaseFiles.h"
 #include "kestavo/data/StoredValues.h"
@@ -10,16 +11,20 @@ namespace {
 
 // The repeating appointment a row is an occurrence of: the GroupId its items share.
 const char* const kSeriesColumn = "seriesid";
-const char* const kColumns = "StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid, seriesid";
-// The same from a file of an earlier version, which has no series column yet.
-const char* const kColumnsWithoutSeries =
-    "StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid, NULL";
+// -1 for an all-day appointment, NULL for any other.
+const char* const kAllDayColumn = "allday";
+constexpr int kAllDay = -1;
+const char* const kColumns =
+    "StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid, seriesid, allday";
+// The columns every version has; a file of an earlier version lacks those after them.
+const char* const kFirstColumns = "StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid";
 // One row: the recovery journal the appointments are tied to and how many of its lines they hold.
 const char* const kMarkTable = "kestavo_recovery";
 
 QVariantList valuesOf(const AppointmentRow& r) {
   return {stored::date(r.startDate), stored::time(r.startTime), r.length, r.roomname, r.description, r.notes,
-          r.subject, r.roomid, r.series.isEmpty() ? QVariant() : QVariant(r.series)};
+          r.subject, r.roomid, r.series.isEmpty() ? QVariant() : QVariant(r.series),
+          r.allDay ? QVariant(kAllDay) : QVariant()};
 }
 
 // The switch columns newer versions read, each with the value the upgrade gives the first row.
@@ -55,16 +60,25 @@ QList<qsizetype> ScheduleDb::store(QList<AppointmentRow>& rows, const std::optio
 QList<qsizetype> ScheduleDb::storeRows(const QList<AppointmentRow>& rows, QList<qint64>& keys, const QString& step) {
   QSqlQuery update = file_.prepare(
       QStringLiteral("UPDATE schedule SET StartDate = ?, StartTime = ?, Length = ?, roomname = ?, Description = ?, "
-                     "Notes = ?, Subject = ?, Roomid = ?, seriesid = ? WHERE scheduleid = ?"),
+                     "Notes = ?, Subject = ?, Roomid = ?, seriesid = ?, allday = ? WHERE scheduleid = ?"),
       step);
   QSqlQuery insert = file_.prepare(
-      QStringLiteral("INSERT INTO schedule (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING scheduleid")
+      QStringLiteral("INSERT INTO schedule (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING scheduleid")
           .arg(QLatin1String(kColumns)),
       step);
+  QSqlQuery present = file_.prepare(QStringLiteral("SELECT 1 FROM schedule WHERE scheduleid = ?"), step);
   QList<qsizetype> gone;
   keys.reserve(rows.size());
   for (qsizetype i = 0; i < rows.size(); ++i) {
     const AppointmentRow& row = rows[i];
+    if (row.key > 0 && row.asStored) {
+      // Written back, what the read made of the row would change it although nobody did.
+      file_.run(present, {row.key}, step);
+      if (!present.next()) gone << i;
+      present.finish();
+      keys << row.key;
+      continue;
+    }
     QVariantList values = valuesOf(row);
     if (row.key > 0) {
       file_.run(update, values << row.key, step);
@@ -204,9 +218,13 @@ void ScheduleDb::tieJournalOf(const QString& file, const std::optional<JournalMa
 
 QString ScheduleDb::readColumns() {
   if (readColumns_.isEmpty()) {
-    const bool series =
-        file_.columnsOf(QStringLiteral("schedule")).contains(QLatin1String(kSeriesColumn), Qt::CaseInsensitive);
-    readColumns_ = QLatin1String(series ? kColumns : kColumnsWithoutSeries);
+    const QStringList present = file_.columnsOf(QStringLiteral("schedule"));
+    const auto has = [&](const char* column) { return present.contains(QLatin1String(column), Qt::CaseInsensitive); };
+    hasSeries_ = has(kSeriesColumn);
+    allDayColumn_ = QLatin1String(has(kAllDayColumn) ? kAllDayColumn : "NULL");
+    readColumns_ = QStringLiteral("%1, %2, %3")
+                       .arg(QLatin1String(kFirstColumns), QLatin1String(hasSeries_ ? kSeriesColumn : "NULL"),
+                            allDayColumn_);
   }
   return readColumns_;
 }
@@ -220,10 +238,12 @@ QList<AppointmentRow> ScheduleDb::loadRange(const QDate& first, const QDate& las
 }
 
 QList<AppointmentRow> ScheduleDb::loadSeries(const QString& series) {
-  if (series.isEmpty() || readColumns() != QLatin1String(kColumns)) return {};
+  if (series.isEmpty()) return {};
+  const QString columns = readColumns();
+  if (!hasSeries_) return {};
   QSqlQuery q = file_.run(QStringLiteral("SELECT scheduleid, %1 FROM schedule WHERE seriesid = ? COLLATE NOCASE "
                                          "ORDER BY StartDate, StartTime, scheduleid")
-                              .arg(QLatin1String(kColumns)),
+                              .arg(columns),
                           {series}, QStringLiteral("loading the occurrences of a repeating appointment"));
   return readRows(q);
 }
@@ -232,10 +252,12 @@ QList<AppointmentRow> ScheduleDb::loadForReport(const QDate& first, const QDate&
                                                 const std::optional<QString>& consultant) {
   QVariantList values{stored::date(first), stored::date(last)};
   if (consultant) values << *consultant;
+  const QString columns = readColumns();
   QSqlQuery q = file_.run(QStringLiteral("SELECT scheduleid, %1 FROM schedule WHERE StartDate >= ? AND StartDate <= ? %2"
-                                         "ORDER BY Roomname COLLATE NOCASE, Roomname, StartDate, StartTime, scheduleid")
-                              .arg(readColumns(),
-                                   consultant ? QStringLiteral("AND Roomname = ? COLLATE NOCASE ") : QString()),
+                                         "ORDER BY Roomname COLLATE NOCASE, Roomname, StartDate, ifnull(%3, 0) = 0, "
+                                         "StartTime, scheduleid")
+                              .arg(columns, consultant ? QStringLiteral("AND Roomname = ? COLLATE NOCASE ") : QString(),
+                                   allDayColumn_),
                           values, QStringLiteral("reading the appointments to print"));
   return readRows(q);
 }
@@ -254,6 +276,7 @@ QList<AppointmentRow> ScheduleDb::readRows(QSqlQuery& q) {
     r.subject = stored::toText(q.value(7));
     r.roomid = stored::toText(q.value(8));
     r.series = stored::toText(q.value(9));
+    r.allDay = stored::toInteger(q.value(10)) != 0;
     rows << r;
   }
   return rows;
@@ -263,8 +286,12 @@ bool ScheduleDb::upgradeAppointments() {
   const QString step = QStringLiteral("upgrading the appointments' table");
   SqliteFile::Transaction transaction(file_, step);
   bool changed = false;
-  if (!file_.columnsOf(QStringLiteral("schedule")).contains(QLatin1String(kSeriesColumn), Qt::CaseInsensitive)) {
-    file_.run(QStringLiteral("ALTER TABLE schedule ADD COLUMN %1 TEXT").arg(QLatin1String(kSeriesColumn)), {}, step);
+  const QStringList present = file_.columnsOf(QStringLiteral("schedule"));
+  for (const auto& [column, type] : {std::pair{kSeriesColumn, "TEXT"}, std::pair{kAllDayColumn, "INTEGER"}}) {
+    if (present.contains(QLatin1String(column), Qt::CaseInsensitive)) continue;
+    // ADD COLUMN takes no bound values; the names are our own constants.
+    file_.run(QStringLiteral("ALTER TABLE schedule ADD COLUMN %1 %2").arg(QLatin1String(column), QLatin1String(type)),
+              {}, step);
     changed = true;
   }
   // Every open of an appointment looks its series up, and every load its days: without these

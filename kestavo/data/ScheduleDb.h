@@ -23,6 +23,12 @@ struct AppointmentRow {
   QString subject;
   QString roomid;      // the second copy of the display text the schedule report prints
   QString series;      // `seriesid`: the series (GroupId) of its item; empty in rows stored without one
+  // `allday`: an all-day appointment (-1 stored; NULL, as in rows of earlier versions, for any
+  // other). Its time and length are the ones its item keeps for when it stops being all-day.
+  bool allDay = false;
+  // The row holds nothing but what its stored row was read as: store() leaves that row as it is,
+  // byte for byte (a length of 0 would go back as 1, a row without a series would gain one).
+  bool asStored = false;
 
   bool operator==(const AppointmentRow&) const = default;
 };
@@ -52,9 +58,10 @@ class ScheduleDb {
  public:
   explicit ScheduleDb(const QString& folder);
 
-  // Writes every row in one transaction: a row with a key above 0 updates its stored row, any
-  // other row is inserted and receives its new key. All rows or none are written. A row whose
-  // stored row is gone (deleted since it was read) is not written again: its position is listed.
+  // Writes every row in one transaction: a row with a key above 0 updates its stored row (unless
+  // `asStored`, when it is only looked for), any other row is inserted and receives its new key.
+  // All rows or none are written. A row whose stored row is gone (deleted since it was read) is
+  // not written again: its position is listed.
   // The stored occurrences of each series in `repeatedAnew` that none of the rows writes are
   // deleted first, in the same transaction. A `mark`, when given, is stored in the same
   // transaction: the journal lines the rows hold.
@@ -86,11 +93,11 @@ class ScheduleDb {
   // time; none for an empty id.
   QList<AppointmentRow> loadSeries(const QString& series);
 
-  // Gives the appointments' table the column of the series newer versions read (`seriesid`) and
-  // the indexes of the date and the series lookups, in a transaction of its own; its rows stay as
-  // they were. False when it had them already (then the file is not written at all). Raises
+  // Gives the appointments' table the columns newer versions read (`seriesid`, `allday`) and the
+  // indexes of the date and the series lookups, in a transaction of its own; its rows stay as they
+  // were. False when it had them already (then the file is not written at all). Raises
   // ReadOnlyError for a file that needs any of them and cannot be written; such a file is still
-  // read as it is (its rows without a series when it lacks the column).
+  // read as it is (its rows without a series, or none all-day, when it lacks the column).
   bool upgradeAppointments();
 
   // Gives the settings table the columns and the row newer versions read, in one transaction:
@@ -105,7 +112,7 @@ class ScheduleDb {
 
   // The appointments from `first` to `last` (both included) of one consultant, compared without
   // regard to case, or of all when `consultant` is nullopt; by consultant, date and time, as the
-  // printed schedule groups them.
+  // printed schedule groups them, a day's all-day appointments first.
   QList<AppointmentRow> loadForReport(const QDate& first, const QDate& last, const std::optional<QString>& consultant);
 
   // Deletes the appointment's row; False when no row has that key.
@@ -113,8 +120,8 @@ class ScheduleDb {
 
  private:
   static QList<AppointmentRow> readRows(QSqlQuery& query);
-  // The columns read back into a row, after the key: the series reads as none from a file without
-  // its column.
+  // The columns read back into a row, after the key: the series and the all-day mark read as none
+  // from a file without their column.
   QString readColumns();
   // Writes the mark (nullopt: none) inside a transaction the caller holds.
   static void writeMark(SqliteFile& file, const std::optional<JournalMark>& mark, const QString& step);
@@ -130,6 +137,8 @@ class ScheduleDb {
 
   SqliteFile file_;
   QString readColumns_;
+  bool hasSeries_ = false;
+  QString allDayColumn_;  // what reads the all-day mark: the column, or NULL
 };
 
 }  // namespace kestavo

@@ -49,7 +49,9 @@ QList<ReportRow> scheduleReportRows(const QList<AppointmentRow>& appointments) {
     ReportRow row;
     row.insert(QStringLiteral("roomname"), a.roomname);
     row.insert(QStringLiteral("startdate"), a.startDate.toString(DateField::dateFormat()));
-    row.insert(QStringLiteral("starttime"), a.startTime.toString(QStringLiteral("h:mm AP")));
+    // An all-day appointment keeps a time only for when it stops being one.
+    row.insert(QStringLiteral("starttime"),
+               a.allDay ? QStringLiteral("All day") : a.startTime.toString(QStringLiteral("h:mm AP")));
     // The printed column holds the display text. An appointment typed on the grid while the
     // schedule shows subjects, without a customer, has only its subject: that is its text.
     const QString text = a.roomid.trimmed();

@@ -13,7 +13,8 @@ namespace kestavo {
 // appointments, each its start time beside the lines of its display text (its subject when it
 // has none).
 ReportDesign scheduleReportDesign();
-// The rows the schedule report prints, in the order given (by consultant, day and time).
+// The rows the schedule report prints, in the order given (by consultant, day and time); an
+// all-day appointment prints "All day" for its time.
 QList<ReportRow> scheduleReportRows(const QList<AppointmentRow>& appointments);
 
 // The customer's appointment sheet: the customer, the questionnaire's answers and the booked time

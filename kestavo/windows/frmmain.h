@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -94,8 +95,9 @@ class frmmain : public QMainWindow {
   void UpdateSchedule();
   // The changes confirmed since the last store, kept in the data folder until it.
   RecoveryJournal& journal() { return journal_; }
-  // The item's row as stored, its key from its Id.
-  static AppointmentRow rowOf(const CScheduleEl& item);
+  // The item's row as stored, its key from its Id. An item that has given no other row since it
+  // was read gives its row marked `asStored`: a save leaves the stored row as it is.
+  AppointmentRow rowOf(const CScheduleEl& item) const;
 
   // ---- Customer proposal ----
 
@@ -209,6 +211,15 @@ class frmmain : public QMainWindow {
   void holdStoredSeries(qint32 index);
   // An item for a stored row, added as it was stored; read-only while the file is.
   std::shared_ptr<CScheduleEl> addStored(const AppointmentRow& row);
+  // The row the item gives, whatever it was read from.
+  static AppointmentRow itemRow(const CScheduleEl& item);
+  // What each item read from the table gave as its row then, until it gives another: the save of
+  // that other one writes the row. Entries of items gone are dropped by addStored, now and then.
+  struct ReadAs {
+    std::weak_ptr<const CScheduleEl> item;
+    AppointmentRow row;
+  };
+  mutable QHash<const CScheduleEl*, ReadAs> readAs_;
 
   // Brings the appointments' file up to date, or notes why it can only be read.
   void upgradeAppointments();

@@ -165,32 +165,61 @@ void frmmain::LoadDates() {
 }
 
 std::shared_ptr<CScheduleEl> frmmain::addStored(const AppointmentRow& row) {
-  const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Add(
-      QString(), mv::OleDate::fromDate(row.startDate), row.roomname, mv::OleDate::fromTime(row.startTime), row.length,
-      row.description, QVariant(QString()), false);
+  CScheduleCol* items = schedule_->ScheduleItems();
+  const std::shared_ptr<CScheduleEl> item =
+      items->Add(QString(), mv::OleDate::fromDate(row.startDate), row.roomname, mv::OleDate::fromTime(row.startTime),
+                 row.length, row.description, QVariant(QString()), false);
   if (!item) return item;
   item->setId(static_cast<qint32>(row.key));
   item->setNotes(row.notes);
   item->setSubject(row.subject);
+  // Its time and length stay the ones it goes back to when it stops being all-day.
+  if (row.allDay) item->setIsEvent(true);
   // Rows of one series become one series again, whichever of its days are read.
   if (!row.series.trimmed().isEmpty()) item->setGroupId(row.series);
   // The grid offers no change it could not store.
   if (readOnly_) item->setReadOnly(true);
+  // The items of ranges read before are gone: their entries go too, at most as often as items are
+  // read.
+  if (readAs_.size() > 2 * qsizetype(items->Count()) + 64) {
+    readAs_.removeIf([items](const std::pair<const CScheduleEl* const&, ReadAs&>& entry) {
+      const std::shared_ptr<const CScheduleEl> held = entry.second.item.lock();
+      return held.get() != entry.first || held->Parent() != items;
+    });
+  }
+  readAs_.insert(item.get(), ReadAs{item, itemRow(*item)});
   return item;
 }
 
-AppointmentRow frmmain::rowOf(const CScheduleEl& item) {
+AppointmentRow frmmain::itemRow(const CScheduleEl& item) {
   AppointmentRow r;
   r.key = item.Id() > 0 ? item.Id() : 0;
   r.startDate = mv::OleDate::toDate(item.StartDate());
   r.startTime = mv::OleDate::toTime(item.GetStartTime());
-  r.length = item.Length();
+  // An all-day item reads 0 minutes but keeps the length it had (1 at least, as Length reads):
+  // stored with it, the row reads back into the same item.
+  r.allDay = item.IsEvent();
+  r.length = r.allDay ? std::max(item.GetLength(), 1) : item.Length();
   r.roomname = item.Room();
   r.description = item.DisplayText();
   r.notes = item.Notes();
   r.subject = item.Subject();
   r.roomid = item.DisplayText();
   r.series = item.GroupId();
+  return r;
+}
+
+AppointmentRow frmmain::rowOf(const CScheduleEl& item) const {
+  AppointmentRow r = itemRow(item);
+  const auto read = readAs_.find(&item);
+  if (read == readAs_.end()) return r;
+  if (read->item.lock().get() == &item && read->row == r) {
+    r.asStored = true;
+    return r;
+  }
+  // Changed since it was read: the save that follows writes it, and it is stored as it is from
+  // then on, also if it is changed back.
+  readAs_.erase(read);
   return r;
 }
 
@@ -582,6 +611,10 @@ void frmmain::followConsultantRename(const QString& from, const QString& to) {
       if (isConsultantsRoom(item->Room(), from)) item->setRoom(to);
     }
   });
+  // Their stored rows took the new name too: items not changed otherwise still hold what is stored.
+  for (ReadAs& read : readAs_) {
+    if (isConsultantsRoom(read.row.roomname, from)) read.row.roomname = to;
+  }
   // The customer's consultant goes by the new name too; a form that held no changes holds none
   // after it (its stored proposal was renamed with the consultant).
   if (isConsultantsRoom(form_->consultant()->currentText(), from)) {

@@ -81,6 +81,20 @@ TEST_F(RecoveryJournalTest, EachChangeIsReadBackAsItWasRecordedFromAPrivateFile)
   EXPECT_TRUE(journal.read().lines.isEmpty());
 }
 
+TEST_F(RecoveryJournalTest, AnAllDayChangeIsReadBackAllDayAndOtherLinesReadAsEarlierVersionsWroteThem) {
+  // Regression: the journal kept no all-day state: a recovery stored an all-day appointment as a
+  // timed one of 0 minutes.
+  JournalEntry allDay = entry(JournalEntry::Change::Added, "{a}", 0, "all day");
+  allDay.row.allDay = true;
+  journal.record(allDay);
+  journal.record(entry(JournalEntry::Change::Edited, "{b}", 4, "timed"));
+  EXPECT_EQ(bytes(journal.path()).count("allday"), 1) << "the timed change's line is the one earlier versions wrote";
+  const QList<JournalEntry> read = journal.read().changesFrom(0);
+  ASSERT_EQ(read.size(), 2);
+  EXPECT_EQ(read[0].row, allDay.row);
+  EXPECT_FALSE(read[1].row.allDay);
+}
+
 TEST_F(RecoveryJournalTest, ADamagedLineIsCountedAndTheValidLinesAfterItAreStillRead) {
   // Regression: one damaged line hid every later change and nothing said so.
   journal.record(entry(JournalEntry::Change::Added, "{a}", 0, "first"));

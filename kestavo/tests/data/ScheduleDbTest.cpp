@@ -182,6 +182,112 @@ TEST_F(ScheduleDbTest, AnOlderFileThatCannotBeUpgradedIsReadAsItIsForTheGridAndT
   EXPECT_EQ(bytes(path()), before);
 }
 
+TEST_F(ScheduleDbTest, AnAllDayAppointmentIsReadBackAllDayAndPrintsFirstInItsDay) {
+  // Regression: no column kept the all-day state: an all-day appointment was stored as a timed one
+  // of 0 minutes and read back as one.
+  QList<AppointmentRow> rows = {appointment(QDate(2024, 3, 7), QTime(9, 0), "Alice"),
+                                appointment(QDate(2024, 3, 7), QTime(14, 0), "Alice")};
+  rows[1].allDay = true;
+  rows[1].length = 30;
+  ScheduleDb(folders.dataFolder).store(rows);
+  const QString mark = "SELECT quote(allday) FROM schedule WHERE scheduleid = ?";
+  EXPECT_EQ(sqlValue(path(), mark, {rows[0].key}).toString(), "NULL") << "as in rows of earlier versions";
+  EXPECT_EQ(sqlValue(path(), mark, {rows[1].key}).toString(), "-1");
+  const QList<AppointmentRow> loaded = ScheduleDb(folders.dataFolder).loadRange(QDate(2024, 3, 7), QDate(2024, 3, 7));
+  ASSERT_EQ(loaded.size(), 2);
+  EXPECT_EQ(loaded[0], rows[0]);
+  EXPECT_EQ(loaded[1], rows[1]) << "all-day, with the time and length it keeps";
+  const QList<AppointmentRow> printed =
+      ScheduleDb(folders.dataFolder).loadForReport(QDate(2024, 3, 7), QDate(2024, 3, 7), std::nullopt);
+  ASSERT_EQ(printed.size(), 2);
+  EXPECT_TRUE(printed[0].allDay) << "a day's all-day appointments print before its timed ones";
+}
+
+TEST_F(ScheduleDbTest, AnOlderFileGainsTheAllDayColumnOnceAndItsRowsReadAsBefore) {
+  struct Case {
+    const char* what;
+    bool withSeries;
+    const char* added;  // what the upgrade adds to each row
+  };
+  const Case cases[] = {{"a file with the series column", true, ",NULL"},
+                        {"a file from before the series column", false, ",NULL,NULL"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(path());
+    ensureDatabase(folders.dataFolder, DbKind::Schedule);
+    // An all-day appointment as the versions before the column stored it.
+    AppointmentRow old = appointment(QDate(2024, 3, 7), QTime(14, 0), "Alice");
+    old.length = 0;
+    QList<AppointmentRow> rows = {old};
+    ScheduleDb(folders.dataFolder).store(rows);
+    if (c.withSeries) {
+      dropAllDayColumn(path());
+    } else {
+      dropSeriesColumn(path());
+    }
+    const QString before = rawRow(path(), rows[0].key);
+    EXPECT_TRUE(ScheduleDb(folders.dataFolder).upgradeAppointments());
+    EXPECT_EQ(rawRow(path(), rows[0].key), before + c.added);
+    const QList<AppointmentRow> read = ScheduleDb(folders.dataFolder).loadRange(QDate(2024, 3, 7), QDate(2024, 3, 7));
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_FALSE(read[0].allDay);
+    EXPECT_EQ(read[0].length, 0);
+    EXPECT_EQ(read[0].startTime, QTime(14, 0));
+    const QByteArray after = bytes(path());
+    EXPECT_FALSE(ScheduleDb(folders.dataFolder).upgradeAppointments());
+    EXPECT_EQ(bytes(path()), after) << "a second start wrote to the file";
+  }
+}
+
+TEST_F(ScheduleDbTest, AFileWithoutTheAllDayColumnThatCannotBeWrittenIsReadAsItIs) {
+  QList<AppointmentRow> rows = {appointment(QDate(2024, 3, 4), QTime(9, 30), "Alice"),
+                                appointment(QDate(2024, 3, 11), QTime(9, 30), "Alice")};
+  for (AppointmentRow& r : rows) r.series = "{SERIES}";
+  ScheduleDb(folders.dataFolder).store(rows);
+  dropAllDayColumn(path());
+  const QByteArray before = bytes(path());
+  ReadOnlyFile readOnly(path());
+  if (!readOnly.holds()) GTEST_SKIP() << "the file cannot be made read-only here";
+  EXPECT_THROW(ScheduleDb(folders.dataFolder).upgradeAppointments(), ReadOnlyError);
+  ScheduleDb db(folders.dataFolder);
+  const QList<AppointmentRow> shown = db.loadRange(QDate(2024, 3, 4), QDate(2024, 3, 4));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0], rows[0]);
+  EXPECT_EQ(db.loadSeries("{series}").size(), 2);
+  EXPECT_EQ(db.loadForReport(QDate(2024, 3, 1), QDate(2024, 3, 31), QString("alice")).size(), 2);
+  EXPECT_EQ(bytes(path()), before);
+}
+
+TEST_F(ScheduleDbTest, ARowAsStoredLeavesItsStoredRowByteForByteAndIsStillFoundGone) {
+  // Regression: a save wrote every row back as its item had read it, changing rows nobody touched:
+  // a length of 0 went back as 1, a row without a series gained one, seconds were dropped.
+  sql(path(), "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid) "
+              "VALUES ('2024-03-07', '14:00:30', 0, 'Alice', 'Dana Holm', NULL, 'Dana', 'printed text')");
+  const qint64 key = sqlValue(path(), "SELECT max(scheduleid) FROM schedule").toLongLong();
+  const QString before = rawRow(path(), key);
+  QList<AppointmentRow> rows = ScheduleDb(folders.dataFolder).loadRange(QDate(2024, 3, 7), QDate(2024, 3, 7));
+  ASSERT_EQ(rows.size(), 1);
+  // What an item read from it gives as its row.
+  rows[0].startTime = QTime(14, 0);
+  rows[0].length = 1;
+  rows[0].roomid = rows[0].description;
+  rows[0].series = "{NEW}";
+  rows[0].asStored = true;
+  QList<AppointmentRow> deleted = {appointment(QDate(2024, 3, 7), QTime(9, 0), "Bob")};
+  ScheduleDb(folders.dataFolder).store(deleted);
+  sql(path(), "DELETE FROM schedule WHERE roomname = 'Bob'");
+  deleted[0].asStored = true;
+  rows << deleted[0];
+  EXPECT_EQ(ScheduleDb(folders.dataFolder).store(rows), QList<qsizetype>{1}) << "a row deleted meanwhile is listed";
+  EXPECT_EQ(rows[0].key, key);
+  EXPECT_EQ(rawRow(path(), key), before);
+  EXPECT_EQ(sqlValue(path(), "SELECT count(*) FROM schedule").toInt(), 1) << "nothing was written again";
+
+  rows[0].asStored = false;
+  ScheduleDb(folders.dataFolder).store(rows);
+  EXPECT_NE(rawRow(path(), key), before) << "the same row not marked is written";
+}
+
 // What SQLite would do for the statement: the index it reads, or a scan of the whole table.
 QString planOf(const QString& path, const QString& statement, const QVariantList& values) {
   SqliteFile file(path, SqliteFile::Access::ReadOnly);

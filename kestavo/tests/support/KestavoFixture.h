@@ -47,10 +47,26 @@ class KestavoFixture : public ::testing::Test {
     file.run(statement, values, QStringLiteral("test"));
   }
   // Makes a schedule database as versions before the series column left it (they had no index
-  // on it either), its rows kept.
+  // on it either, nor the all-day column), its rows kept.
   static void dropSeriesColumn(const QString& path) {
+    dropAllDayColumn(path);
     sql(path, QStringLiteral("DROP INDEX IF EXISTS schedule_seriesid"));
     sql(path, QStringLiteral("ALTER TABLE schedule DROP COLUMN seriesid"));
+  }
+  // Makes a schedule database as versions before the all-day column left it, its rows kept.
+  static void dropAllDayColumn(const QString& path) {
+    sql(path, QStringLiteral("ALTER TABLE schedule DROP COLUMN allday"));
+  }
+  // Every column of the appointment's row as SQLite holds it, type included ('09:30' and 570 differ).
+  static QString rawRow(const QString& path, qint64 key) {
+    kestavo::SqliteFile file(path, kestavo::SqliteFile::Access::ReadOnly);
+    QStringList columns;
+    for (const QString& column : file.columnsOf(QStringLiteral("schedule"))) {
+      columns << QStringLiteral("quote(%1)").arg(column);
+    }
+    const QString select = QStringLiteral("SELECT %1 FROM schedule WHERE scheduleid = ?")
+                               .arg(columns.join(QStringLiteral(" || ',' || ")));
+    return file.value(select, {key}, QStringLiteral("test")).toString();
   }
   static QVariant sqlValue(const QString& path, const QString& statement, const QVariantList& values = {}) {
     kestavo::SqliteFile file(path, kestavo::SqliteFile::Access::ReadOnly);

@@ -2,6 +2,7 @@
 // the schedule, a slot is picked on a consultant's column, the schedule is saved; the appointment
 // comes back after a restart, can be moved and deleted.
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QTreeWidget>
 #include <QToolBar>
 
+#include "kestavo/backup/BackupRestore.h"
 #include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/tests/support/MainWindowFixture.h"
 #include "kestavo/tests/support/ReportScript.h"
@@ -956,6 +958,148 @@ TEST_F(DialogRecovery, NotesTypedInTheAppointmentDialogComeBackAfterAKill) {
   EXPECT_EQ(prompt.asked()[0].request.text,
             "Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
   EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT Notes FROM schedule").toString(), "gate code 4417");
+}
+
+// The user in the real appointment dialog of a new appointment: ticks "All day event", types the
+// subject, Ctrl+S.
+class AllDayHand : public QObject {
+ public:
+  explicit AllDayHand(QString subject) : subject_(std::move(subject)) {
+    connect(&tick_, &QTimer::timeout, this, &AllDayHand::look);
+    tick_.start(20);
+  }
+  bool saved() const { return saved_; }
+
+ private:
+  void look() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<frmApptProperties*>(w);
+      if (!dialog || !dialog->isVisible() || saved_ || QApplication::activeWindow() != dialog) continue;
+      saved_ = true;
+      later(dialog, [this, dialog] {
+        QTest::mouseClick(dialog->findChild<QCheckBox*>("chkAllDay"), Qt::LeftButton);
+        auto* subject = dialog->findChild<QLineEdit*>("txtSubject");
+        QTest::mouseClick(subject, Qt::LeftButton);
+        QTest::keyClicks(subject, subject_);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+      });
+      return;
+    }
+  }
+
+  QString subject_;
+  bool saved_ = false;
+  QTimer tick_;
+};
+
+class AllDayAppointments : public RepeatingAppointments {
+ protected:
+  static inline const QDate kThursday = kToday.addDays(1);
+  // Double-clicks Alice's empty 2:00 PM cell on `day` and books it all-day in the dialog; true once
+  // the dialog saved and closed.
+  bool bookAllDay(const QDate& day, const QString& subject) {
+    const QPoint cell = cellAt(1, QTime(14, 0), day);
+    if (cell.x() < 0) return false;
+    AllDayHand hand(subject);
+    QWidget* surface = ScheduleContext::of(schedule()).picScreen;
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, cell);
+    const bool closed = QTest::qWaitFor(
+        [&] {
+          if (!hand.saved()) return false;
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmApptProperties*>(w) && w->isVisible()) return false;
+          return true;
+        },
+        10000);
+    QTest::qWait(50);
+    return closed;
+  }
+  // The one item of the schedule with that subject is all-day on `day`: in the event band, with
+  // no time of its own, and keeping the 2:00 PM it was booked at for when it stops being all-day.
+  void expectAllDay(const QString& subject, const QDate& day, const char* after) {
+    SCOPED_TRACE(after);
+    std::shared_ptr<CScheduleEl> found;
+    for (const auto& item : items()) {
+      if (item->Subject() == subject) found = item;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->IsEvent());
+    EXPECT_EQ(mv::OleDate::toDate(found->StartDate()), day);
+    EXPECT_EQ(found->Length(), 0);
+    EXPECT_EQ(found->EndTime(), -1);
+    EXPECT_EQ(mv::OleDate::toTime(found->GetStartTime()), QTime(14, 0));
+    EXPECT_EQ(found->GetLength(), keptLength);
+  }
+  qint32 keptLength = 0;
+};
+
+TEST_F(AllDayAppointments, AnAllDayAppointmentBookedInTheDialogStaysAllDayOnItsDay) {
+  // Regression: the row had no place for the all-day state: it was stored as 14:00 with length 0,
+  // read back as a timed appointment of one minute at 2:00 PM (a thin line without its text), and
+  // the next save stored a length of 1.
+  const QString file = dataFile(DbKind::Schedule);
+  openOn(frmmain::dmWorkWeek);
+  ASSERT_TRUE(bookAllDay(kThursday, "Team training"));
+  ASSERT_EQ(items().Count(), 1);
+  const std::shared_ptr<CScheduleEl> booked = items().Item(ItemKey(1));
+  ASSERT_TRUE(booked->IsEvent());
+  keptLength = booked->GetLength();
+  ASSERT_GT(keptLength, 0);
+  expectAllDay("Team training", kThursday, "booked");
+
+  click(20);
+  ASSERT_EQ(storedCount(), 1);
+  const qint64 key = sqlValue(file, "SELECT scheduleid FROM schedule").toLongLong();
+  const QString stored = rawRow(file, key);
+  EXPECT_EQ(sqlValue(file, "SELECT StartDate || ' ' || StartTime || ' ' || Length || ' ' || allday || ' ' || Subject "
+                           "FROM schedule")
+                .toString(),
+            QString("2024-03-07 14:00 %1 -1 Team training").arg(keptLength));
+
+  window->MonthView1()->setSelectedDate(kToday.addDays(7));
+  EXPECT_EQ(items().Count(), 0);
+  window->MonthView1()->setSelectedDate(kToday);
+  expectAllDay("Team training", kThursday, "another week shown and this one again");
+  click(20);
+  EXPECT_EQ(rawRow(file, key), stored) << "a save after the reload changed the row";
+
+  open();
+  window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  window->MonthView1()->setSelectedDate(kThursday);
+  ASSERT_EQ(window->DisplayMode(), frmmain::dmDaily);
+  expectAllDay("Team training", kThursday, "a restart, in the Daily view");
+
+  // Backed up, deleted, restored: back all-day.
+  const QString stick = makeFolder("stick");
+  prompt.clear();
+  ASSERT_TRUE(RunBackup(folders, stick));
+  sql(file, "DELETE FROM schedule");
+  window->ShowRestore();
+  frminport* restore = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!restore) restore = qobject_cast<frminport*>(w);
+  }
+  ASSERT_NE(restore, nullptr);
+  prompt.answer(mv::prYes);
+  ASSERT_TRUE(RunRestore(folders, stick, [restore] { emit restore->Restored(); }));
+  expectAllDay("Team training", kThursday, "a backup restored");
+  EXPECT_EQ(rawRow(file, key), stored);
+
+  // Booked, then a crash before the schedule was saved: the recovered booking is all-day too.
+  openOn(frmmain::dmWorkWeek);
+  ASSERT_TRUE(bookAllDay(kThursday.addDays(1), "Offsite"));
+  window.reset();
+  prompt.clear();
+  prompt.answer(mv::prYes);
+  openOn(frmmain::dmWorkWeek);
+  ASSERT_GE(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.asked()[0].request.text,
+            "Kestavo did not close properly. 1 change to the schedule was not saved. Restore it?");
+  expectAllDay("Offsite", kThursday.addDays(1), "a crash and the changes restored");
+  expectAllDay("Team training", kThursday, "beside it");
+  EXPECT_EQ(sqlValue(file, "SELECT allday FROM schedule WHERE Subject = 'Offsite'").toInt(), -1);
 }
 
 TEST_F(BookingRoad, AnsweringNoKeepsTheAppointmentPendingForTheNextItem) {

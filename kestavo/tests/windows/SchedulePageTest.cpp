@@ -346,6 +346,72 @@ TEST_F(SchedulePage, ARestoreShowsTheRestoredAppointmentsWithoutWritingWhatWasOn
   EXPECT_EQ(prompt.messageCount(), 0);
 }
 
+TEST_F(SchedulePage, AppointmentsNobodyChangedKeepTheirStoredRowsByteForByteThroughSaves) {
+  // Regression: every save wrote every appointment back as its item had read it, changing rows
+  // nobody touched: a length of 0 (an all-day appointment as versions before the all-day column
+  // stored it) went back as 1, a row without a series gained one, a time lost its seconds, the
+  // printed text became the display text and an empty note an empty text.
+  struct Case {
+    const char* what;
+    void (*older)(const QString&);  // what makes the file one of an earlier version
+  };
+  const Case cases[] = {{"a file of this version", nullptr},
+                        {"a file from before the all-day column", dropAllDayColumn},
+                        {"a file from before the series column", dropSeriesColumn}};
+  const QString file = dataFile(DbKind::Schedule);
+  const QDate day = kToday.addDays(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.reset();
+    QFile::remove(file);
+    ensureDatabase(folders.dataFolder, DbKind::Schedule);
+    const auto insert = [&](const QString& columns, const QString& values) {
+      sql(file, QString("INSERT INTO schedule (StartDate, StartTime, Length, roomname, Description, Notes, Subject, "
+                        "Roomid%1) VALUES ('2024-03-07', %2)")
+                    .arg(columns, values));
+      return sqlValue(file, "SELECT max(scheduleid) FROM schedule").toLongLong();
+    };
+    QList<qint64> untouched = {
+        insert("", "'14:00', 0, 'Room1', 'all day, stored before', 'n', 'zero', 'all day, stored before'"),
+        insert("", "'09:30:15', 45, 'Room2', 'Dana Holm', NULL, 'seconds', 'Dana Holm, 1 Elm St'"),
+    };
+    if (!c.older) {
+      untouched << insert(", seriesid, allday",
+                          "'10:00', 30, 'Room2', 'offsite', '', 'all day', 'offsite', '{SERIES}', -1");
+    }
+    insert("", "'11:00', 30, 'Room1', 'changed', '', 'changed', 'changed'");
+    if (c.older) c.older(file);
+    open();
+    window->MonthView1()->setSelectedDate(day);
+    ASSERT_EQ(items().Count(), untouched.size() + 1);
+    QStringList before;
+    for (qint64 key : untouched) before << rawRow(file, key);
+    std::shared_ptr<CScheduleEl> zero, changed;
+    for (const auto& item : items()) {
+      if (item->Subject() == "zero") zero = item;
+      if (item->Subject() == "changed") changed = item;
+    }
+    ASSERT_TRUE(zero && changed);
+    EXPECT_FALSE(zero->IsEvent()) << "a row of an earlier version reads as it did";
+    EXPECT_EQ(zero->Length(), 1);
+
+    // A change is stored, and so is the change back after that.
+    changed->setSubject("changed once");
+    click(20);
+    EXPECT_EQ(sqlValue(file, "SELECT count(*) FROM schedule WHERE Subject = 'changed once'").toInt(), 1);
+    changed->setSubject("changed");
+    click(20);
+    EXPECT_EQ(sqlValue(file, "SELECT count(*) FROM schedule WHERE Subject = 'changed'").toInt(), 1);
+    // Read again, and saved again.
+    window->MonthView1()->setSelectedDate(day.addDays(7));
+    window->MonthView1()->setSelectedDate(day);
+    click(20);
+    QStringList after;
+    for (qint64 key : untouched) after << rawRow(file, key);
+    EXPECT_EQ(after, before);
+  }
+}
+
 TEST_F(SchedulePage, TheCalendarBoldsTheDaysThatHoldItems) {
   addItem(kToday.addDays(2), QTime(9, 0), "Room1");
   EXPECT_EQ(window->MonthView1()->dateTextFormat(kToday.addDays(2)).fontWeight(), QFont::Bold);

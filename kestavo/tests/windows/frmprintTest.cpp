@@ -145,6 +145,28 @@ TEST_F(Printing, AllConsultantsPrintGroupedByConsultantDayAndTimeIntoAPdf) {
   EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
+TEST_F(Printing, AnAllDayAppointmentPrintsAllDayFirstInItsDay) {
+  // Regression: an all-day appointment printed as a timed one, at the time it kept.
+  storeAppointment(kToday, QTime(9, 0), "Alice", "timed");
+  AppointmentRow allDay;
+  allDay.startDate = kToday;
+  allDay.startTime = QTime(14, 0);
+  allDay.length = 30;
+  allDay.roomname = "Alice";
+  allDay.description = allDay.roomid = "all day";
+  allDay.allDay = true;
+  QList<AppointmentRow> rows = {allDay};
+  ScheduleDb(folders.dataFolder).store(rows);
+  sql(dataFile(DbKind::Schedule), "UPDATE schedule SET Roomid = Subject WHERE Subject = 'timed'");
+  frmprint& d = openDialog();
+  report.printTo("Office Laser");
+  QTest::mouseClick(d.vbtprint(frmprint::btAll), Qt::LeftButton);
+  ASSERT_EQ(report.printed.size(), 1u);
+  EXPECT_EQ(printedSchedule(report.last()),
+            (QStringList{"Alice|" + shortDate(kToday) + "|All day|all day",
+                         "Alice|" + shortDate(kToday) + "|9:00 AM|timed"}));
+}
+
 TEST_F(Printing, TheSelectedConsultantIsMatchedWithoutRegardToCaseAndLiterally) {
   addConsultants({"50%", "500 Club", "Alice"});
   storeAppointment(kToday, QTime(9, 0), "50%", "percent");

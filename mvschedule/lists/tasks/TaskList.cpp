@@ -49,6 +49,8 @@ TaskList::TaskList(QWidget* parent) : QWidget(parent), d_(std::make_unique<Priva
   d.dtPicker->hide();
   for (QWidget* editor : {static_cast<QWidget*>(d.txtBox), static_cast<QWidget*>(d.dtPicker)})
     editor->installEventFilter(this);
+  d.txtBoxHidden.watch(d.txtBox);
+  d.dtPickerHidden.watch(d.dtPicker);
   d.canvas->installEventFilter(this);
   d.timer1 = new mv::ClockTimer(this);
   d.timer1->setInterval(200);

@@ -622,8 +622,9 @@ void TaskList::Private::HideControls(bool noYield) {
   pickerOpenedOn.reset();
   editorShown = false;
   isEditing = false;
-  if (txtBox->isVisible()) txtBox->hide();
-  if (dtPicker->isVisible()) dtPicker->hide();
+  // Hidden also while the list is out of view, so they do not come back with it, bound to nothing.
+  txtBox->hide();
+  dtPicker->hide();
   if (hadFocus) canvas->setFocus();
 }
 

@@ -19,6 +19,7 @@
 #include "mvschedule/lists/tasks/TaskList.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "platform/ClockTimer.h"
+#include "platform/HideWatch.h"
 
 class QPainter;
 
@@ -57,6 +58,10 @@ struct TaskList::Private {
   QScrollBar* hScroll = nullptr;
   QLineEdit* txtBox = nullptr;
   QDateTimeEdit* dtPicker = nullptr;
+  // Store an open edit when the list stops showing its editor (a page or window of the host's
+  // hidden): it may hear of the focus it lost later or not at all, and a host may reload meanwhile.
+  mv::HideWatch txtBoxHidden{[this] { SaveData(); }};
+  mv::HideWatch dtPickerHidden{[this] { SaveData(); }};
   mv::ClockTimer* timer1 = nullptr;  // hold to drag, 200 ms
   mv::ClockTimer* timer2 = nullptr;  // click to edit, 500 ms
   TaskFile file{q};

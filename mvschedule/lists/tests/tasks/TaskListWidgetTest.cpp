@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <QScreen>
 
+#include "mvschedule/lists/tests/support/ListHidings.h"
 #include "mvschedule/lists/tests/support/TaskListFixture.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/text/ResStrings.h"
@@ -288,6 +289,78 @@ TEST_F(TaskListWidget, AnOpenEditGoesIntoTheTaskItWasOpenedOnWhateverTheHostDoes
       EXPECT_EQ(subjects, c.subjects);
       EXPECT_EQ(events.filter("AfterCellEdit"), c.edits);
       EXPECT_EQ(prompt_.messageCount(), 0);
+    }
+  }
+}
+
+// The editors were hidden only while they were visible: with the list's page of a tab widget left,
+// the edit was stored as the editor lost the focus, but the editor came back with the page, bound
+// to nothing (more typing and Enter stored nothing, raised nothing, and it stayed); where nothing
+// took the focus from it, nothing was stored and a host that reloaded lost the edit. Each editor
+// stores its edit once when the list stops showing it, however it is hidden, and stays closed.
+TEST_F(TaskListWidget, AnOpenEditIsStoredOnceWhenTheListStopsShowingItAndDoesNotComeBack) {
+  struct Editor {
+    const char* name;
+    qint32 column;
+    std::function<QWidget*()> box;
+    std::function<void()> edit;
+    QString stored;
+  };
+  const Editor editors[] = {
+      {"text box", 1, [this] { return textBox(); },
+       [this] {
+         textBox()->selectAll();
+         QTest::keyClicks(textBox(), "typed");
+       },
+       "typed"},
+      {"date picker", 2, [this] { return picker(); },
+       [this] {
+         picker()->setSelectedSection(QDateTimeEdit::MonthSection);
+         QTest::keyClick(picker(), Qt::Key_Up);
+       },
+       Globals::DateText(mv::OleDate::fromDate(clock.now().date().addMonths(1)))},
+  };
+  // The host reloads its tasks from what the list holds.
+  const auto reload = [this] {
+    std::vector<QStringList> kept;
+    for (const auto& task : *list->Tasks()) kept.push_back(cellsOf(*task));
+    list->Tasks()->Clear();
+    for (const QStringList& cells : kept) addTask(*list, cells);
+  };
+  addColumns(*list);
+  for (const Editor& editor : editors) {
+    for (const ListHiding& hiding : kListHidings) {
+      for (const bool reloads : {false, true}) {
+        SCOPED_TRACE(std::string(editor.name) + ", " + hiding.name + (reloads ? ", reloaded" : ""));
+        list->Tasks()->Clear();
+        addTask(*list, {"one", "", ""});
+        addTask(*list, {"two", "", ""});
+        TabHost host(*list);
+        ASSERT_TRUE(host.active);
+        list->EditCell(editor.column, 1);
+        QWidget* const box = editor.box();
+        ASSERT_TRUE(box->isVisible());
+        editor.edit();
+        events.clear();
+        hiding.hide(host.tabs, *list, [&] {
+          if (reloads) reload();
+        });
+        QApplication::processEvents();
+        const QStringList told{QStringLiteral("AfterCellEdit %1 1 %2").arg(editor.column).arg(editor.stored)};
+        EXPECT_EQ(events.filter("AfterCellEdit"), told);
+        ASSERT_EQ(list->Tasks()->Count(), 2);
+        EXPECT_EQ(list->Tasks()->Item(1)->TaskItems()->Item(editor.column)->Text(), editor.stored);
+        // Shown again, no editor stands over the list, and what would reach one stores nothing.
+        hiding.show(host.tabs, *list);
+        QApplication::processEvents();
+        EXPECT_FALSE(box->isVisible());
+        if (box->isVisible()) {
+          QTest::keyClicks(box, "more");
+          QTest::keyClick(box, Qt::Key_Return);
+        }
+        EXPECT_EQ(events.filter("AfterCellEdit"), told);
+        EXPECT_EQ(cellsOf(*list->Tasks()->Item(2)), QStringList({"two", "", ""}));
+      }
     }
   }
 }

@@ -558,7 +558,7 @@ void TaskList::EditCell(qint32 lColumn, qint32 lRow) {
     const std::optional<double> value = Globals::ToDate(QVariant(text));
     const bool ownValue = value && !text.trimmed().isEmpty();
     d.dtPicker->setDateTime(ownValue ? mv::OleDate::toDateTime(*value) : mv::Clock::current().now());
-    d.pickerOpenedOn = ownValue ? std::optional<QDateTime>(d.dtPicker->dateTime()) : std::nullopt;
+    d.pickerOpenedOn = d.dtPicker->dateTime();
     d.dtPicker->show();
     d.isEditing = true;
     d.dtPicker->setFocus();
@@ -582,7 +582,8 @@ void TaskList::Private::SaveData() {
       value = Globals::DateText(mv::OleDate::fromDateTime(QDateTime(QDate(1899, 12, 30), QTime(picked.hour(), picked.minute(), 0))));
     }
     // An editor left as it opened writes nothing: the cell keeps its text as it stands, which the
-    // text box may have cut and the picker shows without its time (or without its seconds).
+    // text box may have cut, the picker shows without its time (or without its seconds), or the
+    // picker could not read and showed the clock's now for.
     const bool leftAlone = col->ColumnType() == ctText
                                ? !mv::textEdited(txtBox)
                                : pickerOpenedOn && dtPicker->dateTime() == *pickerOpenedOn;

@@ -110,8 +110,8 @@ struct TaskList::Private {
   bool savingData = false;
   // The task whose cell the open editor belongs to; the host may move it or take it away meanwhile.
   std::weak_ptr<CTaskEl> editedTask;
-  // The value the date picker opened on when it was the cell's own; none when the cell held no
-  // date and the picker opened on the clock's now.
+  // The value the date picker opened on, the cell's own or the clock's now for a cell it cannot
+  // read; none once a date was picked in its calendar, which is stored even when it is the one shown.
   std::optional<QDateTime> pickerOpenedOn;
   // Column resize.
   bool resizing = false;

@@ -1,10 +1,13 @@
 #include <functional>
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolTip>
 #include <QScreen>
@@ -46,6 +49,20 @@ class TaskListWidget : public TaskListFixture {
     for (int i = 1; i <= count; ++i) addTask(*list, {QStringLiteral("Task %1").arg(i), "", ""});
   }
   qint32 selectedIndex() { return list->SelectedItem() ? list->SelectedItem()->Index() : -1; }
+  // Opens the date picker's calendar with a click on its arrow and picks the date it shows there
+  // with Enter.
+  void pickTheShownDateInTheCalendar() {
+    QStyleOptionComboBox arrow;
+    arrow.initFrom(picker());
+    arrow.editable = true;
+    arrow.subControls = QStyle::SC_All;
+    QTest::mouseClick(picker(), Qt::LeftButton, {},
+                      picker()->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, picker()).center());
+    QCalendarWidget* calendar = picker()->calendarWidget();
+    ASSERT_TRUE(calendar && calendar->isVisible());
+    QTest::keyClick(calendar->findChild<QAbstractItemView*>("qt_calendar_calendarview"), Qt::Key_Return);
+    ASSERT_FALSE(calendar->isVisible());
+  }
 
   mv::FakeClock clock;
   mv::ScopedClock clockScope{&clock};
@@ -379,11 +396,13 @@ TEST_F(TaskListWidget, TheClickToEditDelayOpensTheClickedTaskWhereTheHostMovedIt
 TEST_F(TaskListWidget, DateAndTimeCellsEditThroughThePicker) {
   addColumns(*list);
   fill(1);
-  // Text that is no date opens the picker at the clock's now; Enter stores the date alone.
+  // Text that is no date opens the picker at the clock's now; that date picked in the calendar is
+  // stored, alone.
   list->Tasks()->Item(1)->TaskItems()->Item(2)->setText("soon");
   list->EditCell(2, 1);
   ASSERT_TRUE(picker()->isVisible());
   EXPECT_EQ(picker()->dateTime(), clock.now());
+  pickTheShownDateInTheCalendar();
   QTest::keyClick(picker(), Qt::Key_Return);
   EXPECT_FALSE(picker()->isVisible());
   const QString stored = list->Tasks()->Item(1)->TaskItems()->Item(2)->Text();
@@ -404,11 +423,14 @@ TEST_F(TaskListWidget, DateAndTimeCellsEditThroughThePicker) {
 
 // Regression: a date cell holding a time as well ("1700-05-05 10:30"), opened in its picker and
 // left without a change, was stored as the date alone and the time was gone. A cell whose picker
-// is left as it opened keeps its text exactly, however the edit ends.
+// is left as it opened keeps its text exactly, however the edit ends. So does a cell the picker
+// cannot read (a text, an empty cell, a date in a form of another locale): it showed the clock's
+// now, and today's date replaced the text.
 TEST_F(TaskListWidget, ACellLeftUnchangedInItsPickerKeepsItsText) {
   addColumns(*list);
   const QString seconds =
       Globals::DateText(mv::OleDate::fromDateTime(QDateTime(QDate(1899, 12, 30), QTime(14, 35, 50))));
+  const QString readable = Globals::DateText(mv::OleDate::fromDate(QDate(2024, 12, 25)));
   struct Case {
     const char* name;
     qint32 column;
@@ -423,6 +445,11 @@ TEST_F(TaskListWidget, ACellLeftUnchangedInItsPickerKeepsItsText) {
       {"a date with a time, Tab", 2, "1700-05-05 10:30", tab},
       {"a date with a time, a click on another task", 2, "1700-05-05 10:30", clickAway},
       {"a time with seconds, Enter", 3, seconds, enter},
+      {"a readable date, Enter", 2, readable, enter},
+      {"a date and time of another form, Enter", 2, "12/25/2024 8:00 PM", enter},
+      {"a text, Tab", 2, "call on Monday", tab},
+      {"an empty cell, a click on another task", 2, "", clickAway},
+      {"a text in a time cell, Enter", 3, "call on Monday", enter},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 #include "mvschedule/lists/contacts/CContactTabCol.h"
 #include "mvschedule/lists/contacts/ContactsGeometry.h"
 #include "mvschedule/lists/tests/contacts/ContactsFixture.h"
+#include "mvschedule/lists/tests/support/ListHidings.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
 #include "platform/PropertyBag.h"
@@ -509,20 +510,9 @@ TEST_F(ContactsFixture, TheEditorDoesNotOpenWhenTheHostTakesItsContactAwayInBefo
 
 // The editor dropped what was typed when the list's page of a tab widget was left: a host that
 // reloads its contacts then lost it, as the schedule's boxes did. The text is stored the moment
-// the list stops showing the editor, however it is hidden.
+// the list stops showing the editor, however it is hidden, also where nothing else takes the
+// focus, so that the editor is never told it lost it.
 TEST_F(ContactsFixture, TheTypedTextIsStoredWhenTheListStopsShowingTheEditor) {
-  struct Case {
-    const char* name;
-    std::function<void(QTabWidget&)> hide;
-  };
-  auto clickTab = [](QTabWidget& tabs, int index) {
-    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(index).center());
-  };
-  const Case cases[] = {
-      {"another tab", [&](QTabWidget& tabs) { clickTab(tabs, 1); }},
-      {"the list hidden", [this](QTabWidget&) { control.hide(); }},
-      {"the window hidden", [](QTabWidget& tabs) { tabs.hide(); }},
-  };
   // The host reloads its contacts from what the list holds, with their addresses.
   auto reload = [this] {
     std::vector<std::pair<QString, QString>> kept;
@@ -530,19 +520,14 @@ TEST_F(ContactsFixture, TheTypedTextIsStoredWhenTheListStopsShowingTheEditor) {
     col().Clear();
     for (const auto& [last, address] : kept) add(last, 1)->setAddress(address);
   };
-  for (const Case& c : cases) {
+  for (const ListHiding& hiding : kListHidings) {
     for (const bool reloads : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (reloads ? ", reloaded" : ""));
+      SCOPED_TRACE(std::string(hiding.name) + (reloads ? ", reloaded" : ""));
       col().Clear();
       add("Abel", 1);
       add("Berg", 1);
-      QTabWidget tabs;
-      tabs.addTab(&control, "Contacts");
-      tabs.addTab(new QWidget, "Other");
-      tabs.resize(500, 400);
-      tabs.show();
-      tabs.activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+      TabHost host(control);
+      ASSERT_TRUE(host.active);
       control.setSelectedItem(col().Item(2));
       QTest::keyClick(surface(), Qt::Key_F2);
       ASSERT_TRUE(control.IsEditing());
@@ -551,20 +536,19 @@ TEST_F(ContactsFixture, TheTypedTextIsStoredWhenTheListStopsShowingTheEditor) {
       QTest::keyClicks(editor, "typed");
       QStringList told;
       const auto after = QObject::connect(&control, &Contacts::AfterEditText, [&](QString& data) { told << data; });
-      const auto host = QObject::connect(&tabs, &QTabWidget::currentChanged, [&] {
+      hiding.hide(host.tabs, control, [&] {
         if (reloads) reload();
       });
-      c.hide(tabs);
-      if (reloads && tabs.currentIndex() == 0) reload();
       QApplication::processEvents();
       EXPECT_EQ(told.join(u',').toStdString(), "typed");
       ASSERT_EQ(col().Count(), 2);
       EXPECT_EQ(col().Item(2)->Address().toStdString(), "typed");
       EXPECT_EQ(col().Item(1)->Address().toStdString(), "Main St 1");
-      QObject::disconnect(host);
+      // Shown again, the editor stays closed.
+      hiding.show(host.tabs, control);
+      QApplication::processEvents();
+      EXPECT_FALSE(control.IsEditing());
       QObject::disconnect(after);
-      tabs.removeTab(0);
-      control.setParent(nullptr);
     }
   }
 }

@@ -2,6 +2,7 @@
 // the text and date editors, the add row, keyboard navigation, deleting, column resizing, bubble
 // tips and the mouse wheel.
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -626,6 +627,9 @@ void TaskList::Private::HideControls(bool noYield) {
   // Hidden also while the list is out of view, so they do not come back with it, bound to nothing.
   txtBox->hide();
   dtPicker->hide();
+  // The picker's calendar is a window of its own: it would stay open over whatever shows now.
+  if (QCalendarWidget* calendar = dtPicker->calendarWidget(); calendar && calendar->isVisible())
+    calendar->window()->hide();
   if (hadFocus) canvas->setFocus();
 }
 

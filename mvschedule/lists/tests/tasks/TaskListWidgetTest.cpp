@@ -49,15 +49,18 @@ class TaskListWidget : public TaskListFixture {
     for (int i = 1; i <= count; ++i) addTask(*list, {QStringLiteral("Task %1").arg(i), "", ""});
   }
   qint32 selectedIndex() { return list->SelectedItem() ? list->SelectedItem()->Index() : -1; }
-  // Opens the date picker's calendar with a click on its arrow and picks the date it shows there
-  // with Enter.
-  void pickTheShownDateInTheCalendar() {
+  // Opens the date picker's calendar with a click on its arrow.
+  void openTheCalendar() {
     QStyleOptionComboBox arrow;
     arrow.initFrom(picker());
     arrow.editable = true;
     arrow.subControls = QStyle::SC_All;
     QTest::mouseClick(picker(), Qt::LeftButton, {},
                       picker()->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, picker()).center());
+  }
+  // Opens the date picker's calendar and picks the date it shows there with Enter.
+  void pickTheShownDateInTheCalendar() {
+    openTheCalendar();
     QCalendarWidget* calendar = picker()->calendarWidget();
     ASSERT_TRUE(calendar && calendar->isVisible());
     QTest::keyClick(calendar->findChild<QAbstractItemView*>("qt_calendar_calendarview"), Qt::Key_Return);
@@ -380,6 +383,33 @@ TEST_F(TaskListWidget, AnOpenEditIsStoredOnceWhenTheListStopsShowingItAndDoesNot
       }
     }
   }
+}
+
+// A host that switched its page while the date picker's calendar was open (from a timer, say) lost
+// the date picked there: the picker was not told it lost the focus, and its calendar stayed open
+// over the other page. The date is stored as the page goes, and the calendar closes with the picker.
+TEST_F(TaskListWidget, APickerWhoseCalendarIsOpenIsStoredAndClosedWhenTheListStopsShowingIt) {
+  addColumns(*list);
+  addTask(*list, {"one", "", ""});
+  TabHost host(*list);
+  ASSERT_TRUE(host.active);
+  list->EditCell(2, 1);
+  ASSERT_TRUE(picker()->isVisible());
+  openTheCalendar();
+  QCalendarWidget* calendar = picker()->calendarWidget();
+  ASSERT_TRUE(calendar->isVisible());
+  QTest::keyClick(calendar->findChild<QAbstractItemView*>("qt_calendar_calendarview"), Qt::Key_Right);
+  events.clear();
+  host.tabs.setCurrentIndex(1);
+  QApplication::processEvents();
+  const QString tomorrow = Globals::DateText(mv::OleDate::fromDate(clock.now().date().addDays(1)));
+  EXPECT_EQ(events.filter("AfterCellEdit"), QStringList({"AfterCellEdit 2 1 " + tomorrow}));
+  EXPECT_EQ(list->Tasks()->Item(1)->TaskItems()->Item(2)->Text(), tomorrow);
+  EXPECT_FALSE(calendar->isVisible());
+  host.tabs.setCurrentIndex(0);
+  QApplication::processEvents();
+  EXPECT_FALSE(picker()->isVisible());
+  EXPECT_EQ(events.filter("AfterCellEdit").size(), 1);
 }
 
 TEST_F(TaskListWidget, TheClickToEditDelayOpensTheClickedTaskWhereTheHostMovedIt) {

@@ -1,5 +1,7 @@
 #include "mvschedule/lists/contacts/CContactCol.h"
 
+#include <QScopeGuard>
+
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/common/ListPosition.h"
 #include "mvschedule/model/common/ModelSupport.h"
@@ -139,6 +141,8 @@ void CContactCol::Clear() {
       return;
     }
     suppressEvents_ = true;
+    clearing_ = true;
+    const auto cleared = qScopeGuard([this] { clearing_ = false; });
     // Nothing is offered that could keep a contact: each leaves with its ValidateDelete and
     // AfterDelete, and its Parent is cleared.
     for (qint32 i = 0; i < count && Count() > 0; ++i) {

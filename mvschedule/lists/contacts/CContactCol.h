@@ -76,6 +76,8 @@ class CContactCol : public QObject {
   void setSuppressEvents(bool value) { suppressEvents_ = value; }
   bool IsTerminating() const { return isTerminating_; }
   void setIsTerminating(bool value) { isTerminating_ = value; }
+  // True while Clear takes the contacts out one by one: every contact held is on its way out.
+  bool Clearing() const { return clearing_; }
   // The "Contacts" element: the definitions, then every contact (or the one whose key ItemKey
   // names).
   void SaveToFile(XmlElement element, const CXMLContactParameters& parameters) const;
@@ -112,4 +114,5 @@ class CContactCol : public QObject {
   qint32 newIndex_ = 0;
   bool suppressEvents_ = false;
   bool isTerminating_ = false;
+  bool clearing_ = false;
 };

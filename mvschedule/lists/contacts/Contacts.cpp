@@ -149,6 +149,10 @@ void Contacts::connectCollection() {
     emit BeforeDelete(contact, prompt, cancel);
   });
   connect(col, &CContactCol::ValidateDelete, this, [this](qint32 index) {
+    // An open editor closes, storing nothing, as soon as a clear begins: its contact is on the way
+    // out, and what follows (the host's handlers, the focus each removal gives the surface) would
+    // commit the edit into it.
+    if (d_->contacts->Clearing()) hideControls();
     mv::reportErrors("Contacts", "m_Contacts_ValidateDelete", [&] {
       if (index >= 1 && index <= d_->contacts->Count())
         ScheduleModule::IsContactPropertyWindowOpen(d_->contacts->Item(index).get(), false, true);

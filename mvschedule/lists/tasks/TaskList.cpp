@@ -3,6 +3,7 @@
 #include "mvschedule/lists/tasks/TaskList.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateTime>
 #include <QEvent>
 #include <QResizeEvent>
@@ -47,8 +48,14 @@ TaskList::TaskList(QWidget* parent) : QWidget(parent), d_(std::make_unique<Priva
   d.dtPicker->setCalendarPopup(true);
   d.widenPicker();
   d.dtPicker->hide();
+  // Picking the date the picker shows is a choice too: a cell it could not read takes that date.
+  if (QCalendarWidget* calendar = d.dtPicker->calendarWidget())
+    for (const auto picked : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
+      connect(calendar, picked, this, [&d] { d.pickerOpenedOn.reset(); });
   for (QWidget* editor : {static_cast<QWidget*>(d.txtBox), static_cast<QWidget*>(d.dtPicker)})
     editor->installEventFilter(this);
+  d.txtBoxHidden.watch(d.txtBox);
+  d.dtPickerHidden.watch(d.dtPicker);
   d.canvas->installEventFilter(this);
   d.timer1 = new mv::ClockTimer(this);
   d.timer1->setInterval(200);

@@ -2,6 +2,7 @@
 // the text and date editors, the add row, keyboard navigation, deleting, column resizing, bubble
 // tips and the mouse wheel.
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -558,7 +559,7 @@ void TaskList::EditCell(qint32 lColumn, qint32 lRow) {
     const std::optional<double> value = Globals::ToDate(QVariant(text));
     const bool ownValue = value && !text.trimmed().isEmpty();
     d.dtPicker->setDateTime(ownValue ? mv::OleDate::toDateTime(*value) : mv::Clock::current().now());
-    d.pickerOpenedOn = ownValue ? std::optional<QDateTime>(d.dtPicker->dateTime()) : std::nullopt;
+    d.pickerOpenedOn = d.dtPicker->dateTime();
     d.dtPicker->show();
     d.isEditing = true;
     d.dtPicker->setFocus();
@@ -582,7 +583,8 @@ void TaskList::Private::SaveData() {
       value = Globals::DateText(mv::OleDate::fromDateTime(QDateTime(QDate(1899, 12, 30), QTime(picked.hour(), picked.minute(), 0))));
     }
     // An editor left as it opened writes nothing: the cell keeps its text as it stands, which the
-    // text box may have cut and the picker shows without its time (or without its seconds).
+    // text box may have cut, the picker shows without its time (or without its seconds), or the
+    // picker could not read and showed the clock's now for.
     const bool leftAlone = col->ColumnType() == ctText
                                ? !mv::textEdited(txtBox)
                                : pickerOpenedOn && dtPicker->dateTime() == *pickerOpenedOn;
@@ -622,8 +624,12 @@ void TaskList::Private::HideControls(bool noYield) {
   pickerOpenedOn.reset();
   editorShown = false;
   isEditing = false;
-  if (txtBox->isVisible()) txtBox->hide();
-  if (dtPicker->isVisible()) dtPicker->hide();
+  // Hidden also while the list is out of view, so they do not come back with it, bound to nothing.
+  txtBox->hide();
+  dtPicker->hide();
+  // The picker's calendar is a window of its own: it would stay open over whatever shows now.
+  if (QCalendarWidget* calendar = dtPicker->calendarWidget(); calendar && calendar->isVisible())
+    calendar->window()->hide();
   if (hadFocus) canvas->setFocus();
 }
 

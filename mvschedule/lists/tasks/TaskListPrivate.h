@@ -19,6 +19,7 @@
 #include "mvschedule/lists/tasks/TaskList.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "platform/ClockTimer.h"
+#include "platform/HideWatch.h"
 
 class QPainter;
 
@@ -57,6 +58,10 @@ struct TaskList::Private {
   QScrollBar* hScroll = nullptr;
   QLineEdit* txtBox = nullptr;
   QDateTimeEdit* dtPicker = nullptr;
+  // Store an open edit when the list stops showing its editor (a page or window of the host's
+  // hidden): it may hear of the focus it lost later or not at all, and a host may reload meanwhile.
+  mv::HideWatch txtBoxHidden{[this] { SaveData(); }};
+  mv::HideWatch dtPickerHidden{[this] { SaveData(); }};
   mv::ClockTimer* timer1 = nullptr;  // hold to drag, 200 ms
   mv::ClockTimer* timer2 = nullptr;  // click to edit, 500 ms
   TaskFile file{q};
@@ -105,8 +110,8 @@ struct TaskList::Private {
   bool savingData = false;
   // The task whose cell the open editor belongs to; the host may move it or take it away meanwhile.
   std::weak_ptr<CTaskEl> editedTask;
-  // The value the date picker opened on when it was the cell's own; none when the cell held no
-  // date and the picker opened on the clock's now.
+  // The value the date picker opened on, the cell's own or the clock's now for a cell it cannot
+  // read; none once a date was picked in its calendar, which is stored even when it is the one shown.
   std::optional<QDateTime> pickerOpenedOn;
   // Column resize.
   bool resizing = false;

@@ -10,6 +10,7 @@
 #include "mvschedule/lists/contacts/CContactTabCol.h"
 #include "mvschedule/lists/contacts/ContactsGeometry.h"
 #include "mvschedule/lists/tests/contacts/ContactsFixture.h"
+#include "mvschedule/lists/tests/support/ListHidings.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldCol.h"
 #include "mvschedule/model/resources/CScheduleExtraFieldDefCol.h"
 #include "platform/PropertyBag.h"
@@ -461,68 +462,85 @@ TEST_F(ContactsFixture, InPlaceCommitWritesTheRowItOpenedOnWhenTheFieldIsEmptied
 // and reloaded them in BeforeEditText: after a reload the typed text went into the discarded
 // contact, the reloaded card kept its old text and AfterEditText told of the typed one. The
 // editor now opens only when its contact is still there and selected after the host's event.
-TEST_F(ContactsFixture, TheEditorDoesNotOpenWhenTheHostTakesItsContactAwayInBeforeEditText) {
+// A clear while the editor was open on any contact but the first did the same, AfterEditText
+// raised inside Clear: an open editor whose contact the host takes away closes and stores nothing.
+TEST_F(ContactsFixture, TheEditorWritesNothingIntoAContactTheHostTakesAway) {
+  const QStringList names{"Abel", "Berg", "Cole"};
+  auto load = [&] {
+    for (const QString& last : names) add(last, 2);
+  };
   struct Case {
     const char* name;
     std::function<void(CContactEl&)> host;
-    QStringList left;
+    // The contacts left, by the one edited.
+    std::function<QStringList(QStringList, const QString&)> left;
   };
   const Case cases[] = {
-      {"removes it", [this](CContactEl& b) { col().Remove(b.Index()); }, {"Abel", "Cole"}},
-      {"clears the contacts", [this](CContactEl&) { col().Clear(); }, {}},
+      {"removes it", [this](CContactEl& b) { col().Remove(b.Index()); },
+       [](QStringList all, const QString& edited) {
+         all.removeAll(edited);
+         return all;
+       }},
+      {"clears the contacts", [this](CContactEl&) { col().Clear(); }, [](QStringList, const QString&) { return QStringList(); }},
       {"clears and reloads them",
-       [this](CContactEl&) {
+       [&](CContactEl&) {
          col().Clear();
-         for (const char* last : {"Abel", "Berg", "Cole"}) add(QString::fromLatin1(last), 2);
+         load();
        },
-       {"Abel", "Berg", "Cole"}},
+       [](QStringList all, const QString&) { return all; }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    col().Clear();
-    for (const char* last : {"Abel", "Berg", "Cole"}) add(QString::fromLatin1(last), 2);
-    const std::shared_ptr<CContactEl> b = col().Item(2);
-    control.setSelectedItem(b);
-    QStringList told;
-    const auto before = QObject::connect(&control, &Contacts::BeforeEditText, [&](QString&, bool&) { c.host(*b); });
-    const auto after = QObject::connect(&control, &Contacts::AfterEditText, [&](QString& data) { told << data; });
-    QTest::keyClick(surface(), Qt::Key_F2);
-    QObject::disconnect(before);
-    EXPECT_FALSE(control.IsEditing());
-    // What the user goes on typing reaches no contact.
-    auto* editor = control.findChild<QLineEdit*>("txtEdit");
-    if (editor->isVisible()) {
-      editor->setText("typed");
-      QTest::keyClick(editor, Qt::Key_Return);
+  for (const bool whileOpen : {false, true}) {
+    for (const Case& c : cases) {
+      for (qint32 edited = 1; edited <= 3; ++edited) {
+        SCOPED_TRACE(QStringLiteral("%1 %2, contact %3")
+                         .arg(c.name, whileOpen ? "while the editor is open" : "in BeforeEditText")
+                         .arg(edited)
+                         .toStdString());
+        col().Clear();
+        load();
+        const std::shared_ptr<CContactEl> b = col().Item(edited);
+        control.setSelectedItem(b);
+        QStringList told;
+        const auto after = QObject::connect(&control, &Contacts::AfterEditText, [&](QString& data) { told << data; });
+        auto* editor = control.findChild<QLineEdit*>("txtEdit");
+        if (whileOpen) {
+          QTest::keyClick(surface(), Qt::Key_F2);
+          ASSERT_TRUE(control.IsEditing());
+          ASSERT_TRUE(editor->hasFocus());
+          editor->selectAll();
+          QTest::keyClicks(editor, "typed");
+          c.host(*b);
+          QApplication::processEvents();
+        } else {
+          const auto before = QObject::connect(&control, &Contacts::BeforeEditText, [&](QString&, bool&) { c.host(*b); });
+          QTest::keyClick(surface(), Qt::Key_F2);
+          QObject::disconnect(before);
+        }
+        EXPECT_FALSE(control.IsEditing());
+        // What the user goes on typing reaches no contact.
+        if (editor->isVisible()) {
+          editor->setText("typed");
+          QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QObject::disconnect(after);
+        EXPECT_EQ(told.join(u',').toStdString(), "");
+        EXPECT_EQ(b->Address().toStdString(), "Main St 1");
+        QStringList left;
+        for (qint32 i = 1; i <= col().Count(); ++i) {
+          left << col().Item(i)->NameLast();
+          EXPECT_EQ(col().Item(i)->Address(), "Main St 1") << i;
+        }
+        EXPECT_EQ(left.join(u',').toStdString(), c.left(names, b->NameLast()).join(u',').toStdString());
+      }
     }
-    QObject::disconnect(after);
-    EXPECT_EQ(told.join(u',').toStdString(), "");
-    EXPECT_EQ(b->Address().toStdString(), "Main St 1");
-    QStringList left;
-    for (qint32 i = 1; i <= col().Count(); ++i) {
-      left << col().Item(i)->NameLast();
-      EXPECT_EQ(col().Item(i)->Address(), "Main St 1") << i;
-    }
-    EXPECT_EQ(left.join(u',').toStdString(), c.left.join(u',').toStdString());
   }
 }
 
 // The editor dropped what was typed when the list's page of a tab widget was left: a host that
 // reloads its contacts then lost it, as the schedule's boxes did. The text is stored the moment
-// the list stops showing the editor, however it is hidden.
+// the list stops showing the editor, however it is hidden, also where nothing else takes the
+// focus, so that the editor is never told it lost it.
 TEST_F(ContactsFixture, TheTypedTextIsStoredWhenTheListStopsShowingTheEditor) {
-  struct Case {
-    const char* name;
-    std::function<void(QTabWidget&)> hide;
-  };
-  auto clickTab = [](QTabWidget& tabs, int index) {
-    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(index).center());
-  };
-  const Case cases[] = {
-      {"another tab", [&](QTabWidget& tabs) { clickTab(tabs, 1); }},
-      {"the list hidden", [this](QTabWidget&) { control.hide(); }},
-      {"the window hidden", [](QTabWidget& tabs) { tabs.hide(); }},
-  };
   // The host reloads its contacts from what the list holds, with their addresses.
   auto reload = [this] {
     std::vector<std::pair<QString, QString>> kept;
@@ -530,19 +548,14 @@ TEST_F(ContactsFixture, TheTypedTextIsStoredWhenTheListStopsShowingTheEditor) {
     col().Clear();
     for (const auto& [last, address] : kept) add(last, 1)->setAddress(address);
   };
-  for (const Case& c : cases) {
+  for (const ListHiding& hiding : kListHidings) {
     for (const bool reloads : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (reloads ? ", reloaded" : ""));
+      SCOPED_TRACE(std::string(hiding.name) + (reloads ? ", reloaded" : ""));
       col().Clear();
       add("Abel", 1);
       add("Berg", 1);
-      QTabWidget tabs;
-      tabs.addTab(&control, "Contacts");
-      tabs.addTab(new QWidget, "Other");
-      tabs.resize(500, 400);
-      tabs.show();
-      tabs.activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+      TabHost host(control);
+      ASSERT_TRUE(host.active);
       control.setSelectedItem(col().Item(2));
       QTest::keyClick(surface(), Qt::Key_F2);
       ASSERT_TRUE(control.IsEditing());
@@ -551,20 +564,19 @@ TEST_F(ContactsFixture, TheTypedTextIsStoredWhenTheListStopsShowingTheEditor) {
       QTest::keyClicks(editor, "typed");
       QStringList told;
       const auto after = QObject::connect(&control, &Contacts::AfterEditText, [&](QString& data) { told << data; });
-      const auto host = QObject::connect(&tabs, &QTabWidget::currentChanged, [&] {
+      hiding.hide(host.tabs, control, [&] {
         if (reloads) reload();
       });
-      c.hide(tabs);
-      if (reloads && tabs.currentIndex() == 0) reload();
       QApplication::processEvents();
       EXPECT_EQ(told.join(u',').toStdString(), "typed");
       ASSERT_EQ(col().Count(), 2);
       EXPECT_EQ(col().Item(2)->Address().toStdString(), "typed");
       EXPECT_EQ(col().Item(1)->Address().toStdString(), "Main St 1");
-      QObject::disconnect(host);
+      // Shown again, the editor stays closed.
+      hiding.show(host.tabs, control);
+      QApplication::processEvents();
+      EXPECT_FALSE(control.IsEditing());
       QObject::disconnect(after);
-      tabs.removeTab(0);
-      control.setParent(nullptr);
     }
   }
 }

@@ -1,14 +1,18 @@
 #include <functional>
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolTip>
 #include <QScreen>
 
+#include "mvschedule/lists/tests/support/ListHidings.h"
 #include "mvschedule/lists/tests/support/TaskListFixture.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/text/ResStrings.h"
@@ -45,6 +49,23 @@ class TaskListWidget : public TaskListFixture {
     for (int i = 1; i <= count; ++i) addTask(*list, {QStringLiteral("Task %1").arg(i), "", ""});
   }
   qint32 selectedIndex() { return list->SelectedItem() ? list->SelectedItem()->Index() : -1; }
+  // Opens the date picker's calendar with a click on its arrow.
+  void openTheCalendar() {
+    QStyleOptionComboBox arrow;
+    arrow.initFrom(picker());
+    arrow.editable = true;
+    arrow.subControls = QStyle::SC_All;
+    QTest::mouseClick(picker(), Qt::LeftButton, {},
+                      picker()->style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, picker()).center());
+  }
+  // Opens the date picker's calendar and picks the date it shows there with Enter.
+  void pickTheShownDateInTheCalendar() {
+    openTheCalendar();
+    QCalendarWidget* calendar = picker()->calendarWidget();
+    ASSERT_TRUE(calendar && calendar->isVisible());
+    QTest::keyClick(calendar->findChild<QAbstractItemView*>("qt_calendar_calendarview"), Qt::Key_Return);
+    ASSERT_FALSE(calendar->isVisible());
+  }
 
   mv::FakeClock clock;
   mv::ScopedClock clockScope{&clock};
@@ -292,6 +313,105 @@ TEST_F(TaskListWidget, AnOpenEditGoesIntoTheTaskItWasOpenedOnWhateverTheHostDoes
   }
 }
 
+// The editors were hidden only while they were visible: with the list's page of a tab widget left,
+// the edit was stored as the editor lost the focus, but the editor came back with the page, bound
+// to nothing (more typing and Enter stored nothing, raised nothing, and it stayed); where nothing
+// took the focus from it, nothing was stored and a host that reloaded lost the edit. Each editor
+// stores its edit once when the list stops showing it, however it is hidden, and stays closed.
+TEST_F(TaskListWidget, AnOpenEditIsStoredOnceWhenTheListStopsShowingItAndDoesNotComeBack) {
+  struct Editor {
+    const char* name;
+    qint32 column;
+    std::function<QWidget*()> box;
+    std::function<void()> edit;
+    QString stored;
+  };
+  const Editor editors[] = {
+      {"text box", 1, [this] { return textBox(); },
+       [this] {
+         textBox()->selectAll();
+         QTest::keyClicks(textBox(), "typed");
+       },
+       "typed"},
+      {"date picker", 2, [this] { return picker(); },
+       [this] {
+         picker()->setSelectedSection(QDateTimeEdit::MonthSection);
+         QTest::keyClick(picker(), Qt::Key_Up);
+       },
+       Globals::DateText(mv::OleDate::fromDate(clock.now().date().addMonths(1)))},
+  };
+  // The host reloads its tasks from what the list holds.
+  const auto reload = [this] {
+    std::vector<QStringList> kept;
+    for (const auto& task : *list->Tasks()) kept.push_back(cellsOf(*task));
+    list->Tasks()->Clear();
+    for (const QStringList& cells : kept) addTask(*list, cells);
+  };
+  addColumns(*list);
+  for (const Editor& editor : editors) {
+    for (const ListHiding& hiding : kListHidings) {
+      for (const bool reloads : {false, true}) {
+        SCOPED_TRACE(std::string(editor.name) + ", " + hiding.name + (reloads ? ", reloaded" : ""));
+        list->Tasks()->Clear();
+        addTask(*list, {"one", "", ""});
+        addTask(*list, {"two", "", ""});
+        TabHost host(*list);
+        ASSERT_TRUE(host.active);
+        list->EditCell(editor.column, 1);
+        QWidget* const box = editor.box();
+        ASSERT_TRUE(box->isVisible());
+        editor.edit();
+        events.clear();
+        hiding.hide(host.tabs, *list, [&] {
+          if (reloads) reload();
+        });
+        QApplication::processEvents();
+        const QStringList told{QStringLiteral("AfterCellEdit %1 1 %2").arg(editor.column).arg(editor.stored)};
+        EXPECT_EQ(events.filter("AfterCellEdit"), told);
+        ASSERT_EQ(list->Tasks()->Count(), 2);
+        EXPECT_EQ(list->Tasks()->Item(1)->TaskItems()->Item(editor.column)->Text(), editor.stored);
+        // Shown again, no editor stands over the list, and what would reach one stores nothing.
+        hiding.show(host.tabs, *list);
+        QApplication::processEvents();
+        EXPECT_FALSE(box->isVisible());
+        if (box->isVisible()) {
+          QTest::keyClicks(box, "more");
+          QTest::keyClick(box, Qt::Key_Return);
+        }
+        EXPECT_EQ(events.filter("AfterCellEdit"), told);
+        EXPECT_EQ(cellsOf(*list->Tasks()->Item(2)), QStringList({"two", "", ""}));
+      }
+    }
+  }
+}
+
+// A host that switched its page while the date picker's calendar was open (from a timer, say) lost
+// the date picked there: the picker was not told it lost the focus, and its calendar stayed open
+// over the other page. The date is stored as the page goes, and the calendar closes with the picker.
+TEST_F(TaskListWidget, APickerWhoseCalendarIsOpenIsStoredAndClosedWhenTheListStopsShowingIt) {
+  addColumns(*list);
+  addTask(*list, {"one", "", ""});
+  TabHost host(*list);
+  ASSERT_TRUE(host.active);
+  list->EditCell(2, 1);
+  ASSERT_TRUE(picker()->isVisible());
+  openTheCalendar();
+  QCalendarWidget* calendar = picker()->calendarWidget();
+  ASSERT_TRUE(calendar->isVisible());
+  QTest::keyClick(calendar->findChild<QAbstractItemView*>("qt_calendar_calendarview"), Qt::Key_Right);
+  events.clear();
+  host.tabs.setCurrentIndex(1);
+  QApplication::processEvents();
+  const QString tomorrow = Globals::DateText(mv::OleDate::fromDate(clock.now().date().addDays(1)));
+  EXPECT_EQ(events.filter("AfterCellEdit"), QStringList({"AfterCellEdit 2 1 " + tomorrow}));
+  EXPECT_EQ(list->Tasks()->Item(1)->TaskItems()->Item(2)->Text(), tomorrow);
+  EXPECT_FALSE(calendar->isVisible());
+  host.tabs.setCurrentIndex(0);
+  QApplication::processEvents();
+  EXPECT_FALSE(picker()->isVisible());
+  EXPECT_EQ(events.filter("AfterCellEdit").size(), 1);
+}
+
 TEST_F(TaskListWidget, TheClickToEditDelayOpensTheClickedTaskWhereTheHostMovedIt) {
   addColumns(*list);
   for (const char* subject : {"one", "two", "three"}) addTask(*list, {subject, "", ""});
@@ -306,11 +426,13 @@ TEST_F(TaskListWidget, TheClickToEditDelayOpensTheClickedTaskWhereTheHostMovedIt
 TEST_F(TaskListWidget, DateAndTimeCellsEditThroughThePicker) {
   addColumns(*list);
   fill(1);
-  // Text that is no date opens the picker at the clock's now; Enter stores the date alone.
+  // Text that is no date opens the picker at the clock's now; that date picked in the calendar is
+  // stored, alone.
   list->Tasks()->Item(1)->TaskItems()->Item(2)->setText("soon");
   list->EditCell(2, 1);
   ASSERT_TRUE(picker()->isVisible());
   EXPECT_EQ(picker()->dateTime(), clock.now());
+  pickTheShownDateInTheCalendar();
   QTest::keyClick(picker(), Qt::Key_Return);
   EXPECT_FALSE(picker()->isVisible());
   const QString stored = list->Tasks()->Item(1)->TaskItems()->Item(2)->Text();
@@ -331,11 +453,14 @@ TEST_F(TaskListWidget, DateAndTimeCellsEditThroughThePicker) {
 
 // Regression: a date cell holding a time as well ("1700-05-05 10:30"), opened in its picker and
 // left without a change, was stored as the date alone and the time was gone. A cell whose picker
-// is left as it opened keeps its text exactly, however the edit ends.
+// is left as it opened keeps its text exactly, however the edit ends. So does a cell the picker
+// cannot read (a text, an empty cell, a date in a form of another locale): it showed the clock's
+// now, and today's date replaced the text.
 TEST_F(TaskListWidget, ACellLeftUnchangedInItsPickerKeepsItsText) {
   addColumns(*list);
   const QString seconds =
       Globals::DateText(mv::OleDate::fromDateTime(QDateTime(QDate(1899, 12, 30), QTime(14, 35, 50))));
+  const QString readable = Globals::DateText(mv::OleDate::fromDate(QDate(2024, 12, 25)));
   struct Case {
     const char* name;
     qint32 column;
@@ -350,6 +475,11 @@ TEST_F(TaskListWidget, ACellLeftUnchangedInItsPickerKeepsItsText) {
       {"a date with a time, Tab", 2, "1700-05-05 10:30", tab},
       {"a date with a time, a click on another task", 2, "1700-05-05 10:30", clickAway},
       {"a time with seconds, Enter", 3, seconds, enter},
+      {"a readable date, Enter", 2, readable, enter},
+      {"a date and time of another form, Enter", 2, "12/25/2024 8:00 PM", enter},
+      {"a text, Tab", 2, "call on Monday", tab},
+      {"an empty cell, a click on another task", 2, "", clickAway},
+      {"a text in a time cell, Enter", 3, "call on Monday", enter},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -389,9 +389,15 @@ static void showOnce(QPointer<Window>& window, const AppFolders& folders) {
   window->activateWindow();
 }
 
-void frmmain::ShowBackup() { showOnce(backup_, folders_); }
+// The backup copies, and the restore replaces, the files the journal keeps the changes for: the
+// text of an open box is kept with the others first.
+void frmmain::ShowBackup() {
+  storeTypedText();
+  showOnce(backup_, folders_);
+}
 
 void frmmain::ShowRestore() {
+  storeTypedText();
   const bool made = !restore_;
   showOnce(restore_, folders_);
   if (made) connect(restore_.data(), &frminport::Restored, this, &frmmain::reloadAfterRestore);
@@ -506,7 +512,9 @@ bool frmmain::formSavedOrDropped() {
 }
 
 void frmmain::closeEvent(QCloseEvent* event) {
-  // What was edited last is kept before anything is asked.
+  // What was edited last is kept before anything is asked: the text of an open box too, which
+  // the window's hiding would otherwise put into the journal after the close let it go.
+  storeTypedText();
   keepEditsForRecovery();
   if (QuitRequest::closing()) {
     keepUnsavedCustomer();

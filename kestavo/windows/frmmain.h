@@ -155,6 +155,10 @@ class frmmain : public QMainWindow {
   // and colour of the mode; the range around the calendar's day and its appointments.
   void setView(int mode);
   void showRange();
+  // What the user typed in the schedule's open in-place box reaches its item, and through
+  // AfterEditText the journal, before the items are stored, read again, printed, copied or left:
+  // the tab bar takes no focus, and a reload would close the box over an item that is gone.
+  void storeTypedText();
   // Unsaved items are written before the range changes; False (after the error box) when they
   // could not be, and the range must stay.
   bool storeBeforeRangeChange(const char* procedure);

@@ -97,6 +97,8 @@ void frmmain::setHeaderDateFormat(const QString& format) {
   });
 }
 
+void frmmain::storeTypedText() { schedule_->SaveDisplayText(); }
+
 bool frmmain::storeBeforeRangeChange(const char* procedure) {
   return reportErrors("frmmain", procedure, false, [this] {
     UpdateSchedule();
@@ -145,6 +147,7 @@ void frmmain::MonthView1_GetDayBold() {
 }
 
 void frmmain::LoadDates() {
+  storeTypedText();
   // Read first: a range that cannot be read leaves the items as they were.
   const QList<AppointmentRow> rows = ScheduleDb(folders_.dataFolder).loadRange(rangeStart_, rangeEnd_);
   BusyCursor busy;
@@ -224,6 +227,7 @@ AppointmentRow frmmain::rowOf(const CScheduleEl& item) const {
 }
 
 void frmmain::UpdateSchedule() {
+  storeTypedText();
   // Nothing on the grid can have changed, and a journal an earlier start left waits for a file
   // that takes it.
   if (readOnly_) return;

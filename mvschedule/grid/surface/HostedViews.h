@@ -33,6 +33,9 @@ class HostedView {
   virtual void setSetting(const char* name, const QVariant& value) = 0;
   virtual void SetMinMaxDate(double minDate, double maxDate) = 0;
   virtual void Refresh() = 0;
+  // Stores the text of an open in-place box of the view in its item, raising the view's After
+  // event, and closes the box; nothing when none is open.
+  virtual void storeOpenBox() = 0;
   // The shared collections while the view is shown, none otherwise.
   virtual void setCollections(CScheduleCol* items, CRoomCol* rooms, CScheduleAreaCol* noDropAreas) = 0;
   virtual std::shared_ptr<CScheduleEl> SelectedItem() const = 0;

@@ -382,4 +382,11 @@ void Schedule::Refresh() {
   d_->refresh();
 }
 
+void Schedule::SaveDisplayText() {
+  d_->report("SaveDisplayText", "", [&] {
+    d_->inPlaceEditor().SaveDisplayText();
+    if (HostedView* view = d_->currentHostedView()) view->storeOpenBox();
+  });
+}
+
 bool Schedule::WriteProperties(mv::PropertyBag& bag) const { return SchedulePropertyBag(*d_).write(bag); }

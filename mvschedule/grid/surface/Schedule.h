@@ -1036,6 +1036,11 @@ class Schedule : public QWidget, public RoomResolver {
   // the control acts for the user) and inside the control's own batches; called while the grid is
   // being painted (from a header event) it paints once more afterwards.
   void Refresh();
+  // Stores what the user typed in an open in-place box (the grid's, the month view's or the day
+  // planner's, its notes box included) in the box's item, raising AfterEditText (AfterEditNotes),
+  // and closes the box, whatever has the focus: for a host about to store, reload or print its
+  // items. Nothing when no box is open.
+  void SaveDisplayText();
 
   // ---- Item operations ----
 

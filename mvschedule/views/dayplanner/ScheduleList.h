@@ -46,6 +46,8 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   void setSetting(const char* name, const QVariant& value) override;
   void SetMinMaxDate(double minDate, double maxDate) override;
   void Refresh() override;
+  // Both boxes, the text's and the notes'.
+  void storeOpenBox() override;
   void setCollections(CScheduleCol* items, CRoomCol* rooms, CScheduleAreaCol* noDropAreas) override;
   std::shared_ptr<CScheduleEl> SelectedItem() const override;
   void setSelectedItem(const std::shared_ptr<CScheduleEl>& item) override;

@@ -126,6 +126,11 @@ void ScheduleList::editTimerFired() {
   txtBox_->setFocus();
 }
 
+// Unlike SaveDisplayText, asks for no redraw when there is nothing to store.
+void ScheduleList::storeOpenBox() {
+  if (IsEditing()) SaveDisplayText();
+}
+
 void ScheduleList::SaveDisplayText() {
   // Each box writes to the item it was opened for, whatever the selection is meanwhile.
   mv::reportErrors("ScheduleList", "SaveDisplayText", [&] {

@@ -276,6 +276,10 @@ void ScheduleMonth::showEditBox() {
 // The text goes to the item the box was opened for, whatever is selected meanwhile.
 void ScheduleMonth::saveDisplayText() { text_->save(); }
 
+void ScheduleMonth::storeOpenBox() {
+  mv::reportErrors("ScheduleMonth", "SaveDisplayText", [&] { saveDisplayText(); });
+}
+
 bool MonthSurface::eventFilter(QObject* watched, QEvent* event) {
   auto* box = qobject_cast<QLineEdit*>(watched);
   if (!box) return false;

@@ -87,7 +87,7 @@ ScheduleMonth::ScheduleMonth(QWidget* parent)
       .before = [this](qint32 index, bool& cancel) { emit events_->BeforeEditText(index, cancel); },
       .after = [this](qint32 index, QString& text, bool& cancel) { emit events_->AfterEditText(index, text, cancel); },
       .closed = [this] { surface_->setFocus(); },
-      .commit = [this] { mv::reportErrors("ScheduleMonth", "SaveDisplayText", [&] { saveDisplayText(); }); }});
+      .commit = [this] { storeOpenBox(); }});
   text_->setBox(txtBox_);
   editTimer_ = new QTimer(this);
   editTimer_->setObjectName(QStringLiteral("Timer4"));

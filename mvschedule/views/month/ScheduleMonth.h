@@ -55,6 +55,7 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   void SetMinMaxDate(double minDate, double maxDate) override;
   // Redraws; nothing while AutoRedraw is False or there is no appointment collection.
   void Refresh() override;
+  void storeOpenBox() override;
   void setCollections(CScheduleCol* items, CRoomCol* rooms, CScheduleAreaCol* noDropAreas) override;
   std::shared_ptr<CScheduleEl> SelectedItem() const override { return selected_; }
   // Selects the item (none clears) and raises SelectedItemChange.

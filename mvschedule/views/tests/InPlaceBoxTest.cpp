@@ -383,6 +383,41 @@ class OpenEditBox : public InPlaceBox {
   }
 };
 
+// ---- The host asks for the box ----
+
+class AskedFor : public OpenEditBox, public testing::WithParamInterface<EditBox> {};
+
+// A host about to store or reload its items could not have an open box stored: after a click on
+// a control that takes no focus (a tab bar) the box stayed open, the host stored the old text,
+// and its reload closed the box over an item that was gone. SaveDisplayText stores the box of
+// every view once and closes it; with no box open it does nothing.
+TEST_P(AskedFor, SaveDisplayTextStoresTheOpenBoxOnce) {
+  const EditBox& edit = GetParam();
+  show(edit.view);
+  log.clear();
+  control->SaveDisplayText();
+  EXPECT_EQ(log, QStringList());
+  const std::shared_ptr<CScheduleEl> b = item(2);
+  QWidget* const editor = openOver(edit, b);
+  ASSERT_TRUE(editor->isVisible());
+  type(QStringLiteral("typed"), true, editor);
+  log.clear();
+  control->SaveDisplayText();
+  const QString told = (edit.notes ? QStringLiteral("AfterEditNotes") : QStringLiteral("AfterEditText")) + " 2 typed";
+  EXPECT_EQ(log.join(u',').toStdString(), told.toStdString());
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(textOf(edit, *b).toStdString(), "typed");
+  // Stored once: neither asking again nor leaving the item stores anything more.
+  control->SaveDisplayText();
+  control->setSelectedItem(item(3));
+  QApplication::processEvents();
+  EXPECT_EQ(log.join(u',').toStdString(), told.toStdString());
+}
+
+std::string editBoxName(const testing::TestParamInfo<EditBox>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, AskedFor, testing::ValuesIn(kEditBoxes), editBoxName);
+
 // ---- The view stops showing an open box ----
 
 // How the control stops being shown (the host acting as it does then), and how it is shown again.

@@ -28,6 +28,7 @@ class FakeHostedView : public Base {
     this->maxDate = maxDate;
   }
   void Refresh() override { ++refreshes; }
+  void storeOpenBox() override {}
   void setCollections(CScheduleCol* items, CRoomCol* rooms, CScheduleAreaCol* noDropAreas) override {
     this->items = items;
     this->rooms = rooms;

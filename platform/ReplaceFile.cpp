@@ -193,37 +193,45 @@ bool lookAt(int folder, const QByteArray& name, std::optional<Existing>& found) 
   return true;
 }
 
-// Gives the file open at `fd` what a file taking the place of `old` (nothing: a free name) gets.
+std::function<void(Folder::Step, const QString&)>& testHook() {
+  static std::function<void(Folder::Step, const QString&)> hook;
+  return hook;
+}
+
+// Gives the file open at `fd` what a file taking the place of `old` (nothing: a free name) gets;
+// `changed` follows each change of its owner, mode or list. The file is never more open on the way
+// than at the end: the list goes on before any mode, and a list it took from its folder goes before
+// the mode widens that list's mask.
 void giveRights(int fd, const std::optional<Existing>& old, Permissions permissions,
-                const std::function<void(int)>& failed) {
+                const std::function<void(int)>& failed, const std::function<void()>& changed) {
   if (!old) {
     if (::fchmod(fd, Rights::ofNewFile(permissions).mode) != 0) failed(errno);
-    return;
+    return changed();
   }
   // Whoever shares the file goes on sharing it; where this user may not give it to its owner or
-  // group, it stays this user's.
+  // group, it stays this user's. Still private, it gives that group nothing yet.
   if (::fchown(fd, old->st.st_uid, old->st.st_gid) != 0) ::fchown(fd, uid_t(-1), old->st.st_gid);
+  changed();
   struct stat now {};
   const bool groupKept = ::fstat(fd, &now) == 0 && now.st_gid == old->st.st_gid;
   // A list that could not be read is told apart from none: the group then gets no more than where
   // it is not kept.
   const Rights rights = Rights::replacing(old->st.st_mode, old->list.value_or(QByteArray()),
                                           groupKept && old->list.has_value(), permissions);
-  if (::fchmod(fd, rights.mode) != 0) failed(errno);
   if (!rights.accessList.isEmpty()) {
-    if (::fsetxattr(fd, kAccessList, rights.accessList.constData(), std::size_t(rights.accessList.size()), 0) != 0 &&
-        ::fchmod(fd, rights.modeWithoutList()) != 0)
-      failed(errno);
-  } else {
-    // A list the new file took from its folder's default list would give it what the old one did
-    // not.
-    ::fremovexattr(fd, kAccessList);
+    // The list brings its own mode; the mode set first would give the owning group the mask's
+    // rights until the list came.
+    if (::fsetxattr(fd, kAccessList, rights.accessList.constData(), std::size_t(rights.accessList.size()), 0) == 0)
+      return changed();
+    if (::fchmod(fd, rights.modeWithoutList()) != 0) failed(errno);
+    return changed();
   }
-}
-
-std::function<void(Folder::Step, const QString&)>& testHook() {
-  static std::function<void(Folder::Step, const QString&)> hook;
-  return hook;
+  // A list the new file took from its folder's default list would give it what the old one did
+  // not.
+  ::fremovexattr(fd, kAccessList);
+  changed();
+  if (::fchmod(fd, rights.mode) != 0) failed(errno);
+  changed();
 }
 
 // renameat2's RENAME_NOREPLACE: the name is taken only while it is free. A file system without it
@@ -483,7 +491,9 @@ void Folder::renameOver(int fd, const QString& from, const QString& name, bool r
     if (!lookAt(fd_, to, old)) failed(errno);
     checkReplaceable(name, old ? std::optional<struct stat>(old->st) : std::nullopt, replaceFile);
     checkStillUnderItsPath(name);
-    giveRights(fd, old, permissions, failed);
+    giveRights(fd, old, permissions, failed, [&] {
+      if (testHook()) testHook()(Step::RightsChanged, filePath(from));
+    });
     if (testHook()) testHook()(Step::Renaming, filePath(from));
     const bool renamed = old ? ::renameat(fd_, source.constData(), fd_, to.constData()) == 0
                              : renameNoReplace(fd_, source, to);

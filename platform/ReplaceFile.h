@@ -159,9 +159,9 @@ class Folder {
   // Throws FileError.
   void remove(const QString& name) const;
 
-  // The steps a test may act between: the temporary file made, and the name checked for the last
-  // time right before the rename.
-  enum class Step { TemporaryMade, Renaming };
+  // The steps a test may act between: the temporary file made, each change of its owner, mode or
+  // access list, and the name checked for the last time right before the rename.
+  enum class Step { TemporaryMade, RightsChanged, Renaming };
   // Called with the step and the temporary file's path, in tests only: a test moves the folder or
   // plants something under the name there.
   static void setTestHook(std::function<void(Step, const QString& temporaryPath)> hook);

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -34,9 +36,12 @@
 // written: a read-only folder, a full disk. What is written: a free name, a plain file of the
 // user's (keeping its mode and group), someone else's file written by root (keeping its owner), a
 // file of a group the saver is not in (whose group bits no other group gains), a file with an
-// access list (kept), and names of 248 to 255 bytes. A row the system does not let the tests make
-// (a device node without the right to make one, another user's file or a disk of its own when not
-// root, an access list where the file system keeps none) is left out, and `skipped` says why.
+// access list (kept), a file in a folder whose default access list names a colleague (kept without
+// a list), and names of 248 to 255 bytes. On its way, from the temporary file to the rename, a
+// written file never gives anyone more than it gives in the end. A row the system does not let the
+// tests make (a device node without the right to make one, another user's file or a disk of its own
+// when not root, an access list where the file system keeps none) is left out, and `skipped` says
+// why.
 //
 // A writer that takes any name gets every row in one folder. A writer whose file has a name of
 // its own (a backup's appoint.mdb) gets each row under that name, each in a folder of its own,
@@ -78,6 +83,7 @@ class OutputNames {
     // No group but the new file's own gains what the old group had: it gets what a new file gives.
     makeFileOfAGroupTheSaverIsNotIn((replacing(0664) & ~mode_t(070)) | (0664 & created & 070));
     makeFileWithAnAccessList();
+    makeFileInAFolderWithADefaultList(replacing(0664));
     makeReadOnlyFile();
     if (const QString path = place("pipe"); ::mkfifo(native(path).constData(), 0600) == 0)
       refused(QStringLiteral("a named pipe"), path, QStringLiteral("named pipe"));
@@ -191,11 +197,21 @@ class OutputNames {
       const auto was = identity(c.path);
       const int boxesBefore = boxes();
       bool written = false;
+      // What the writer's temporary files gave at each of its steps, looked at as it reached them
+      // (from any thread the writer uses).
+      std::vector<Seen> seen;
+      std::mutex seeing;
+      mv::files::Folder::setTestHook([&](mv::files::Folder::Step step, const QString& temporary) {
+        std::optional<Grants> now = grantsOf(temporary);
+        const std::lock_guard<std::mutex> lock(seeing);
+        if (now) seen.push_back({step, temporary, std::move(*now)});
+      });
       {
         std::optional<FilesAsNobody> nobody;
         if (c.asNobody) nobody.emplace();
         written = write(c.path);
       }
+      mv::files::Folder::setTestHook({});
       QStringList after = entries(where);
       if (c.refusal.isEmpty()) {
         EXPECT_TRUE(written);
@@ -213,6 +229,7 @@ class OutputNames {
         if (c.accessList) {
           EXPECT_EQ(accessListOf(c.path).toHex(' '), c.accessList->toHex(' '));
         }
+        expectNeverMoreOpenOnTheWay(seen, c.path);
         if (!before.contains(QFileInfo(c.path).fileName())) after.removeOne(QFileInfo(c.path).fileName());
         EXPECT_EQ(after, before);
       } else {
@@ -242,6 +259,111 @@ class OutputNames {
   // "staff" on Debian; any group "nobody" is not in.
   static constexpr gid_t kGroupOfOthers = 50;
   static constexpr char kAccessList[] = "system.posix_acl_access";
+  static constexpr char kDefaultList[] = "system.posix_acl_default";
+
+  // Who a file gives what, as the system grants it: its owner, its owning group, each user and
+  // group its access list names (within the list's mask, as the owning group), and others.
+  struct Grants {
+    dev_t device = 0;
+    ino_t inode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t ownerBits = 0;
+    mode_t groupBits = 0;
+    mode_t otherBits = 0;
+    std::map<quint32, mode_t> users;
+    std::map<quint32, mode_t> groups;
+  };
+  static std::optional<Grants> grantsOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    Grants grants{st.st_dev, st.st_ino, st.st_uid, st.st_gid, mode_t((st.st_mode >> 6) & 7),
+                  mode_t((st.st_mode >> 3) & 7), mode_t(st.st_mode & 7), {}, {}};
+    const QByteArray list = accessListOf(path);
+    mode_t mask = 7;
+    const auto little = [&](qsizetype at, int bytes) {
+      quint32 value = 0;
+      for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | uchar(list[at + i]);
+      return value;
+    };
+    for (qsizetype at = 4; at + 8 <= list.size(); at += 8) {
+      const mode_t bits = mode_t(little(at + 2, 2) & 7);
+      const quint32 id = little(at + 4, 4);
+      switch (little(at, 2)) {
+        case kUserObj: grants.ownerBits = bits; break;
+        case kGroupObj: grants.groupBits = bits; break;
+        case kOther: grants.otherBits = bits; break;
+        case kMask: mask = bits; break;
+        case kUser: grants.users[id] = bits; break;
+        case kGroup: grants.groups[id] = bits; break;
+      }
+    }
+    grants.groupBits &= mask;
+    for (auto& [id, bits] : grants.users) bits &= mask;
+    for (auto& [id, bits] : grants.groups) bits &= mask;
+    return grants;
+  }
+  // Whom `before` gives more than `after` does, and what; empty when no one. A user or group that
+  // `after` does not name gets what others get (or the owning group's rights, for that group).
+  static QStringList widening(const Grants& before, const Grants& after) {
+    const auto userGets = [&](quint32 id) {
+      if (id == after.owner) return after.ownerBits;
+      const auto named = after.users.find(id);
+      return named != after.users.end() ? named->second : after.otherBits;
+    };
+    const auto groupGets = [&](quint32 id) {
+      if (id == after.group) return after.groupBits;
+      const auto named = after.groups.find(id);
+      return named != after.groups.end() ? named->second : after.otherBits;
+    };
+    QStringList more;
+    const auto compare = [&](const QString& who, mode_t has, mode_t may) {
+      if (has & ~may)
+        more << QStringLiteral("%1 may %2 where the file lets it %3").arg(who, bitsText(has), bitsText(may));
+    };
+    // The writer itself, until the file is given to its owner.
+    if (before.owner == after.owner) compare(QStringLiteral("its owner"), before.ownerBits, after.ownerBits);
+    compare(QStringLiteral("its group %1").arg(before.group), before.groupBits, groupGets(before.group));
+    for (const auto& [id, bits] : before.users) compare(QStringLiteral("user %1").arg(id), bits, userGets(id));
+    for (const auto& [id, bits] : before.groups) compare(QStringLiteral("group %1").arg(id), bits, groupGets(id));
+    compare(QStringLiteral("others"), before.otherBits, after.otherBits);
+    return more;
+  }
+
+  static QString bitsText(mode_t bits) {
+    QString text = QStringLiteral("---");
+    if (bits & 4) text[0] = u'r';
+    if (bits & 2) text[1] = u'w';
+    if (bits & 1) text[2] = u'x';
+    return text;
+  }
+
+  // A temporary file of the writer as a step of it found it.
+  struct Seen {
+    mv::files::Folder::Step step;
+    QString path;
+    Grants grants;
+  };
+
+  // The temporary file that became the file under `path`, seen right before its rename, gave no one
+  // more at any step the writer reached than the file gives now: no one could open it meanwhile
+  // whom the file does not let in.
+  static void expectNeverMoreOpenOnTheWay(const std::vector<Seen>& seen, const QString& path) {
+    const std::optional<Grants> end = grantsOf(path);
+    if (!end) return;
+    const auto same = [&](const Grants& g) { return g.device == end->device && g.inode == end->inode; };
+    QString temporary;
+    for (const Seen& s : seen)
+      if (s.step == mv::files::Folder::Step::Renaming && same(s.grants)) temporary = s.path;
+    ASSERT_FALSE(temporary.isEmpty()) << "the writer never reached its rename with the file";
+    static const char* const kSteps[] = {"made", "given its rights", "about to be renamed"};
+    for (const Seen& s : seen) {
+      if (s.path != temporary || !same(s.grants)) continue;
+      const QStringList more = widening(s.grants, *end);
+      EXPECT_TRUE(more.isEmpty()) << "the temporary file, " << kSteps[int(s.step)] << ": "
+                                  << more.join(QStringLiteral("; ")).toStdString();
+    }
+  }
 
   // A folder's entries, hidden ones (a temporary file left behind) included.
   static QStringList entries(const QString& folder) {
@@ -348,6 +470,24 @@ class OutputNames {
     }
     cases.push_back({QStringLiteral("a file with an access list"), path, QString(), false, 0660, std::nullopt,
                      std::nullopt, list});
+  }
+
+  // The user's file of 0664 without a list, in a folder whose default list gives a colleague read
+  // and write (user::rw user:colleague:rw group::--- mask::rw other::---): a temporary file made
+  // there takes that list, masked to nothing while it is private. It must not reach the colleague
+  // on the way (as a mode set before the list goes would give it the mask's rights), and the file
+  // comes back as it was, without a list.
+  void makeFileInAFolderWithADefaultList(mode_t mode) {
+    const QString folder = newFolder(QStringLiteral("shared by default"), 0711);
+    if (folder.isEmpty()) return skip("a folder with a default access list");
+    const QString path = place("by default.out", folder);
+    if (!makeFile(path, 0664)) return skip("a file in a folder with a default access list");
+    const QByteArray list = accessList({{kUserObj, 7}, {kUser, 6, FilesAsNobody::kNobody - 1}, {kGroupObj, 0},
+                                        {kMask, 6}, {kOther, 0}});
+    if (::lsetxattr(native(folder).constData(), kDefaultList, list.constData(), std::size_t(list.size()), 0) != 0)
+      return skip("a folder with a default access list: its file system keeps none");
+    cases.push_back({QStringLiteral("a file in a folder whose default access list names a colleague"), path,
+                     QString(), false, mode, std::nullopt, std::nullopt, QByteArray()});
   }
 
   // A file its owner made read-only, in a folder where the owner may make files: root passes by

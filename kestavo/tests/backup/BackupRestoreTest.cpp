@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include "kestavo/tests/support/KestavoFixture.h"
+#include "kestavo/tests/support/SqliteOpenHook.h"
 #include "kestavo/tests/support/WriterTable.h"
 
 using namespace kestavo;
@@ -336,22 +337,42 @@ class SwappingStorage : public StorageProbe {
 // The backup's copies (appoint.mdb.copying...) were made by a path through the backup folder's
 // name, SQLite's included: with the folder swapped for a link while they were made, whole copies
 // of the customer data went to the link's target. They are made through the folder the backup
-// opened: nothing reaches the link's target, the backup says its folder was moved, and the staged
-// copies go again, through that folder.
+// opened, also when the swap comes after SQLite worked out a copy's name and right before it opens
+// the file by it: nothing reaches the link's target, no file of a copy is open to others, the
+// backup says its folder was moved, and the staged copies go again, through that folder.
 TEST_F(BackupRestore, ABackupWhoseFolderIsSwappedForALinkDuringTheCopiesLeavesNothingAnywhere) {
-  const QString moved = tempPath("stick-moved");
-  const QString elsewhere = makeFolder("elsewhere");
-  SwappingStorage storage(target, moved, elsewhere);
-  ScopedStorageProbe probe(&storage);
-  EXPECT_FALSE(RunBackup(folders, target));
-  ASSERT_TRUE(storage.swapped);
-  const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-  EXPECT_EQ(QDir(elsewhere).entryList(all), QStringList());
-  EXPECT_EQ(QDir(moved).entryList(all), QStringList());
-  ASSERT_FALSE(messages().isEmpty());
-  EXPECT_TRUE(messages().last().contains("its folder was moved or replaced")) << messages().join('\n').toStdString();
-  EXPECT_FALSE(messages().contains("Backup Completed"));
-  EXPECT_FALSE(durable::exists(QDir(folders.dataFolder).filePath(WorkPlan::fileName())));
+  enum class Moment { SpaceAskedFor, SqliteOpensACopy };
+  const std::pair<Moment, const char*> moments[] = {{Moment::SpaceAskedFor, "once the backup asks for free space"},
+                                                    {Moment::SqliteOpensACopy, "as SQLite opens the first copy"}};
+  for (const auto& [moment, when] : moments) {
+    SCOPED_TRACE(when);
+    prompt.clear();
+    const QString folder = makeFolder(QStringLiteral("stick %1").arg(int(moment)));
+    const QString moved = folder + "-moved";
+    const QString elsewhere = makeFolder(QStringLiteral("elsewhere %1").arg(int(moment)));
+    if (moment == Moment::SpaceAskedFor) {
+      SwappingStorage storage(folder, moved, elsewhere);
+      ScopedStorageProbe probe(&storage);
+      EXPECT_FALSE(RunBackup(folders, folder));
+      ASSERT_TRUE(storage.swapped);
+    } else {
+      bool swapped = false;
+      const SqliteOpenHook hook([&] { swapped = QDir().rename(folder, moved) && QFile::link(elsewhere, folder); });
+      EXPECT_FALSE(RunBackup(folders, folder));
+      ASSERT_TRUE(swapped);
+      EXPECT_FALSE(hook.opened().empty());
+      for (const SqliteOpenHook::Opened& file : hook.opened()) {
+        EXPECT_EQ(file.mode & 077, 0u) << file.name.toStdString() << " " << std::oct << file.mode;
+      }
+    }
+    const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    EXPECT_EQ(QDir(elsewhere).entryList(all), QStringList());
+    EXPECT_EQ(QDir(moved).entryList(all), QStringList());
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().last().contains("its folder was moved or replaced")) << messages().join('\n').toStdString();
+    EXPECT_FALSE(messages().contains("Backup Completed"));
+    EXPECT_FALSE(durable::exists(QDir(folders.dataFolder).filePath(WorkPlan::fileName())));
+  }
 }
 
 TEST_F(BackupRestore, TheBackupCarriesTheConsultantsInUse) {

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QSignalSpy>
 #include <csignal>
+#include <cstring>
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -662,6 +663,41 @@ TEST_F(StartUpTest, ANamedPipeAtTheIniFileIsRefusedByNameAndTheStartNeverWaitsOn
   struct stat st {};
   ASSERT_EQ(::lstat(native.constData(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// The ini file is opened without waiting, yet no test held it: the pipe above is refused before
+// any open. A plain Brondel.ini that another program holds (a lease, as a file server takes one
+// for its client) kept an open that waits until the system broke the hold, 45 seconds by default.
+// The start never waits on it: it names the file it could not read and ends, leaving it as it was.
+TEST_F(StartUpTest, AnIniFileAnotherProgramHoldsIsNotWaitedOn) {
+  const QString ini = iniPath(programFolder());
+  const QByteArray kept = "[Kestavo]\nField Length=200\n";
+  writeText(ini, kept);
+  // The break of the hold is told to its holder, this program, by SIGIO, which would end it.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGIO, &ignore, &previous), 0);
+  int holder = ::open(QFile::encodeName(ini).constData(), O_RDONLY | O_CLOEXEC);
+  const auto release = [&] {
+    if (holder >= 0) {
+      ::fcntl(holder, F_SETLEASE, F_UNLCK);
+      ::close(holder);
+    }
+    holder = -1;
+  };
+  const auto restored = qScopeGuard([&] {
+    release();
+    ::sigaction(SIGIO, &previous, nullptr);
+  });
+  ASSERT_GE(holder, 0);
+  if (::fcntl(holder, F_SETLEASE, F_WRLCK) != 0)
+    GTEST_SKIP() << "the file system lets no program hold the file: " << std::strerror(errno);
+  const QString text = refusedStartSays();
+  EXPECT_TRUE(text.contains("File: " + ini + "\r\n")) << text.toStdString();
+  // Let go first: the test's own read would wait on the hold too.
+  release();
+  EXPECT_EQ(bytes(ini), kept);
 }
 
 TEST_F(StartUpTest, WhileTheDiskIsFullAStartSaysSoInsteadOfAlreadyOpen) {

@@ -360,7 +360,7 @@ TEST_F(SchedulePropertyBag, AnOlderBagWithARefusedValueStillReadsEverythingElse)
     const char* key;
     QVariant value;
     std::string collections;
-    std::function<void(Schedule&)> check;
+    std::function<void(Schedule&)> check = {};
   };
   const Case cases[] = {
       {"CategoryName", nul,

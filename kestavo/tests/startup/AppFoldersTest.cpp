@@ -1,4 +1,6 @@
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include "kestavo/startup/AppFolders.h"
 #include "kestavo/tests/support/KestavoFixture.h"
@@ -36,6 +38,23 @@ TEST_F(AppFoldersTest, TheDataFolderIsTheCommandLineFolderWhenItExistsElseThePro
   }
 }
 
+// QSettings keeps the files it has read and trusts one whose size and time stamp are unchanged: a
+// file replaced within one tick of the clock by one of the same size ("199" by "200") would read as it
+// was. The test writes and reads the key through files of its own, which QSettings has never seen.
+void writeFieldLength(const QString& path, const QString& value) {
+  QTemporaryDir scratch;
+  const QString copy = scratch.filePath(QStringLiteral("Brondel.ini"));
+  QSettings(copy, QSettings::IniFormat).setValue("Kestavo/Field Length", value);
+  ASSERT_TRUE(QFile::copy(copy, path));
+}
+
+QString fieldLengthIn(const QString& path) {
+  QTemporaryDir scratch;
+  const QString copy = scratch.filePath(QStringLiteral("Brondel.ini"));
+  if (!QFile::copy(path, copy)) return QStringLiteral("<no file>");
+  return QSettings(copy, QSettings::IniFormat).value("Kestavo/Field Length").toString();
+}
+
 TEST_F(AppFoldersTest, TheFieldLengthMarkerIsWrittenOnceBelow200) {
   struct Case {
     const char* what;
@@ -47,16 +66,19 @@ TEST_F(AppFoldersTest, TheFieldLengthMarkerIsWrittenOnceBelow200) {
       {"no number", "abc", "200"},         {"199abc", "199abc", "200"}, {"200", "200", "200"},
       {"250", "250", "250"},
   };
+  const QString path = iniPath(folders.programFolder);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    QFile::remove(iniPath(folders.programFolder));
-    if (c.stored) {
-      QSettings ini(iniPath(folders.programFolder), QSettings::IniFormat);
-      ini.setValue("Kestavo/Field Length", *c.stored);
-    }
+    QFile::remove(path);
+    if (c.stored) writeFieldLength(path, *c.stored);
+    const QDateTime stamp = QFileInfo(path).lastModified();
     markFieldLength(folders.programFolder);
-    QSettings ini(iniPath(folders.programFolder), QSettings::IniFormat);
-    EXPECT_EQ(ini.value("Kestavo/Field Length").toString(), c.after);
+    // As a fast machine replaces it: within the same tick of the clock.
+    if (c.stored) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(fieldLengthIn(path), c.after);
   }
 }
 

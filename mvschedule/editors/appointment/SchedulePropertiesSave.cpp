@@ -87,7 +87,8 @@ struct ScheduleProperties::Values {
   bool allDay = false;
   double start = 0;
   QTime startTime;
-  qint32 length = 0;
+  qint32 length = 0;       // as checked: 0 for an all-day item
+  qint32 timedLength = 0;  // as stored: what an all-day item goes back to when it stops being one
   bool multiDay = false;
   QString subject;
   QString displayText;
@@ -160,14 +161,16 @@ ScheduleProperties::Values ScheduleProperties::readFields(const CScheduleEl& ite
 
   v.startTime = u.dtpStartTime->time();
   v.allDay = u.chkAllDay->isChecked();
+  // A length the user left alone is written as the item holds it: without the end date the pickers
+  // show a length of a day or more only past its whole days. The hidden pickers of an all-day item
+  // still hold the times the user set before ticking the box, and those are what it keeps.
+  v.timedLength = lengthOf(&item);
   if (v.allDay) {
     v.start = -1;
     v.length = 0;
   } else {
     v.start = mv::OleDate::fromTime(v.startTime);
-    // A length the user left alone is written as the item holds it: without the end date the
-    // pickers show a length of a day or more only past its whole days.
-    v.length = lengthOf(&item);
+    v.length = v.timedLength;
     v.multiDay = allowActivities_ && minutesOf(v.startTime) + v.length > kMinutesPerDay;
   }
 
@@ -263,7 +266,7 @@ void ScheduleProperties::writeItem(const std::shared_ptr<CScheduleEl>& item, con
       }
       if (minutesOf(v.startTime) != minutesOf(mv::OleDate::toTime(item->GetStartTime())))
         item->setStartTimeValue(mv::OleDate::fromTime(v.startTime));
-      if (v.length > 0 && v.length != item->Length()) item->setLength(v.length);
+      if (v.timedLength > 0 && v.timedLength != keptMinutes(*item)) item->setLength(v.timedLength);
     }
     if (allowEventHeader_) item->setIsEvent(v.allDay);
     item->setSubject(v.subject);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolBar>
@@ -437,6 +438,135 @@ TEST_P(DialogLength, IsStoredAsCheckedAfterTheDateOrATimeChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, DialogLength, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& info) { return "view" + std::to_string(info.param); });
+
+// The times an all-day item goes back to when the box is unticked are those the user set before
+// ticking it: a save with the box ticked kept the start time but not the length, so an item raised
+// from 09:15-09:30 to 09:15-10:30, ticked and saved, came back as 09:15-09:30 when it was unticked.
+class DialogAllDay : public AppointmentDialog, public ::testing::WithParamInterface<int> {
+ protected:
+  static bool focusOn(frmApptProperties& dialog, const char* name) {
+    auto* target = field<QWidget>(dialog, name);
+    for (int tab = 0; tab < 40 && QApplication::focusWidget() != target; ++tab)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+  }
+  // A click on the box itself, wherever the style draws it.
+  static void clickAllDay(frmApptProperties& dialog) {
+    auto* box = field<QCheckBox>(dialog, "chkAllDay");
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
+  }
+};
+
+TEST_P(DialogAllDay, KeepsTheTimesSetBeforeTheBoxWasTicked) {
+  const auto view = static_cast<ViewModeConstants>(GetParam());
+  // What the user does, in this order: raise the end and the start time by an hour each, tick the
+  // box, then untick it before Ctrl+S, or save, reopen and untick it there and save again.
+  struct Way {
+    const char* name;
+    int endHours;
+    int startHours;
+    bool savedTicked;
+  };
+  const Way ways[] = {
+      {"end raised, ticked and unticked", 1, 0, false},
+      {"end raised, ticked, saved, reopened and unticked", 1, 0, true},
+      {"ticked, saved, reopened and unticked", 0, 0, true},
+      {"start raised, ticked, saved, reopened and unticked", 0, 1, true},
+  };
+  // From 09:15, the schedule's increment being 30 minutes: a start raised past the end takes the
+  // end to the start and the increment. With activities (never in the month view) the days to the
+  // end date count whether it shows or not; without them an item lasts within its day.
+  struct Row {
+    qint32 length;
+    qint32 withDays[4];  // per way above
+    qint32 withinTheDay[4];
+  };
+  const Row rows[] = {
+      {15, {75, 75, 15, 30}, {75, 75, 15, 30}},
+      {1500, {1560, 1560, 1500, 1440}, {120, 120, 1500, 30}},
+  };
+  struct Case {
+    std::string name;
+    bool activities;
+    qint32 length;
+    Way way;
+    qint32 stored;
+  };
+  std::vector<Case> cases;
+  for (const bool activities : {true, false})
+    for (const Row& row : rows)
+      for (int w = 0; w < 4; ++w)
+        cases.push_back({std::string(ways[w].name) + (activities ? ", activities on" : ", activities off"),
+                         activities, row.length, ways[w],
+                         activities && view != vmcMonth ? row.withDays[w] : row.withinTheDay[w]});
+
+  control->setViewMode(view);
+  control->setDefaultDialogModal(false);
+  int shift = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 minutes, %2").arg(c.length).arg(QString::fromStdString(c.name)).toStdString());
+    control->setAllowActivities(c.activities);
+    // Mid-month: the day section's arrows stop at the month's ends.
+    const double date = mv::OleDate::fromDate(QDate(2002, 1, 13).addMonths(shift++));
+    auto item = addItem(date, QStringLiteral("Room2"), timeOf(9, 15), c.length, QStringLiteral("Review"));
+    const QTime start = QTime(9 + c.way.startHours, 15);
+    const QDateTime end = QDateTime(mv::OleDate::toDate(date), start).addSecs(60 * c.stored);
+    const int messages = prompt_.messageCount();
+
+    frmApptProperties* dialog = openModeless(item);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+    const auto raise = [&](const char* name, int hours) {
+      if (hours == 0) return;
+      ASSERT_TRUE(focusOn(*dialog, name));
+      auto* picker = field<QTimeEdit>(*dialog, name);
+      ASSERT_EQ(picker->currentSection(), QDateTimeEdit::HourSection);
+      for (int n = 0; n < hours; ++n) QTest::keyClick(picker, Qt::Key_Up);
+    };
+    raise("dtpEndTime", c.way.endHours);
+    raise("dtpStartTime", c.way.startHours);
+    clickAllDay(*dialog);
+    ASSERT_TRUE(field<QCheckBox>(*dialog, "chkAllDay")->isChecked());
+    if (c.way.savedTicked) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+      ASSERT_FALSE(dialog->isVisible()) << "the save was refused";
+      EXPECT_TRUE(item->IsEvent());
+      EXPECT_EQ(item->Length(), 0);
+      EXPECT_EQ(item->GetLength(), c.stored);
+      EXPECT_EQ(item->StartTimeValue(), mv::OleDate::fromTime(start));
+      dialog = openModeless(item);
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+      ASSERT_TRUE(field<QCheckBox>(*dialog, "chkAllDay")->isChecked());
+    }
+    clickAllDay(*dialog);
+    ASSERT_FALSE(field<QCheckBox>(*dialog, "chkAllDay")->isChecked());
+    const auto shown = [&](const char* name, const QString& format) {
+      return field<QDateTimeEdit>(*dialog, name)->dateTime().toString(format).toStdString();
+    };
+    EXPECT_EQ(shown("dtpStartTime", "HH:mm"), start.toString("HH:mm").toStdString());
+    EXPECT_EQ(shown("dtpEndTime", "HH:mm"), end.toString("HH:mm").toStdString());
+    if (c.activities && view != vmcMonth) {
+      EXPECT_EQ(shown("dtpEndDate", "yyyy-MM-dd"), end.toString("yyyy-MM-dd").toStdString());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(dialog->isVisible()) << "the save was refused";
+    EXPECT_EQ(prompt_.messageCount(), messages) << prompt_.lastMessage().text.toStdString();
+    EXPECT_FALSE(item->IsEvent());
+    EXPECT_EQ(item->GetLength(), c.stored);
+    EXPECT_EQ(item->StartTimeValue(), mv::OleDate::fromTime(start));
+    EXPECT_EQ(item->StartDate(), date);
+    // Views 1 and 4 place an item on any date: the next one would conflict with it.
+    items().Remove(ItemKey(item->Index()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, DialogAllDay, ::testing::Range(0, 10),
                          [](const ::testing::TestParamInfo<int>& info) { return "view" + std::to_string(info.param); });
 
 // Where the end date stays in sight (view 0 with activities), it is a field of its own: an item

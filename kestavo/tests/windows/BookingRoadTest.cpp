@@ -1286,7 +1286,7 @@ TEST_F(CustomerFollowsTheDialog, AStartChangedInTheAppointmentDialogReachesTheCu
     if (c.booked == Booked::InTheDialog) questions << kAddQuestion;
     if (c.asked) questions << kMoveQuestion;
     askedSoFar(questions.size());
-    EXPECT_EQ(messages(), questions);
+    EXPECT_EQ(messages().join('\n').toStdString(), questions.join('\n').toStdString());
     if (c.asked) {
       EXPECT_EQ(prompt.lastMessage().title, "Add Appointment");
       EXPECT_EQ(prompt.lastMessage().flags, mv::pbYesNo);
@@ -1304,52 +1304,50 @@ TEST_F(CustomerFollowsTheDialog, AStartChangedInTheAppointmentDialogReachesTheCu
 
 
 TEST_F(CustomerFollowsTheDialog, AnyAppointmentWhoseStartAnEditChangedIsOfferedToTheCustomerOnceAsADragIs) {
-  // As a drag asks for any appointment while the form holds a customer: an appointment the dialog
-  // reached with its Next button (no other dialog opened for it), one made to repeat (its
-  // occurrences are new appointments, offered to nobody), one whose start edge was dragged.
+  // As a drag asks for any appointment while the form holds a customer: also for one the dialog
+  // reached with its browse button (no dialog was opened for it), and once for one made to repeat
+  // (its occurrences are new appointments, offered to nobody), after the series is laid out.
   struct Case {
     const char* what;
     std::function<bool()> edit;
     mv::PromptResult answer;
-    QDateTime customer;  // the customer's time afterwards
+    QDateTime customer;              // the customer's time afterwards
+    const char* before = nullptr;    // what the message box before the question says, if there is one
   };
-  const QDateTime thursday(kThursday, QTime(10, 0));
+  const auto browseAndMove = [this] {
+    DialogHand hand([](frmApptProperties& dialog) {
+      dialog.action("up")->trigger();
+      ASSERT_EQ(dialog.findChild<QTimeEdit*>("dtpStartTime")->time(), QTime(11, 0));
+      moveTo(kNextThursday)(dialog);
+    });
+    return openAt(kThursday, [&] { return hand.done(); });
+  };
   const Case cases[] = {
-      {"another customer's appointment reached with the browse button, moved a week on, No",
-       [this] {
-         DialogHand hand([](frmApptProperties& dialog) {
-           dialog.action("up")->trigger();
-           ASSERT_EQ(dialog.findChild<QTimeEdit*>("dtpStartTime")->time(), QTime(11, 0));
-           moveTo(kNextThursday)(dialog);
-         });
-         return openAt(kThursday, [&] { return hand.done(); });
-       },
-       mv::prNo, thursday},
-      {"another customer's appointment reached with the browse button, moved a week on, Yes",
-       [this] {
-         DialogHand hand([](frmApptProperties& dialog) {
-           dialog.action("up")->trigger();
-           ASSERT_EQ(dialog.findChild<QTimeEdit*>("dtpStartTime")->time(), QTime(11, 0));
-           moveTo(kNextThursday)(dialog);
-         });
-         return openAt(kThursday, [&] { return hand.done(); });
-       },
+      {"another customer's appointment reached with the browse button, moved a week on, No", browseAndMove, mv::prNo,
+       QDateTime(kThursday, QTime(10, 0))},
+      {"another customer's appointment reached with the browse button, moved a week on, Yes", browseAndMove,
        mv::prYes, QDateTime(kNextThursday, QTime(11, 0))},
-      {"moved a week on and made to repeat on 3 days, Yes",
+      {"moved a week on and made to repeat without an end, Yes",
        [this] {
-         RepeatingHand hand(3, {}, moveTo(kNextThursday));
+         RepeatingHand hand(0, {}, moveTo(kNextThursday));
          return openAt(kThursday, [&] { return hand.saved(); });
        },
-       mv::prYes, QDateTime(kNextThursday, QTime(10, 0))},
+       mv::prYes, QDateTime(kNextThursday, QTime(10, 0)), "repeats without an end"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     startBooking([this] { storeAppointment(kThursday, QTime(11, 0), "Alice", "Another customer"); });
     bookThursday();
+    if (c.before) prompt.answer(mv::prOK);
     prompt.answer(c.answer);
     ASSERT_TRUE(c.edit());
-    askedSoFar(1);
-    EXPECT_EQ(messages(), QStringList{kMoveQuestion});
+    askedSoFar(c.before ? 2 : 1);
+    QStringList asked = messages();
+    if (c.before) {
+      ASSERT_FALSE(asked.isEmpty());
+      EXPECT_TRUE(asked.takeFirst().contains(c.before)) << messages().join('\n').toStdString();
+    }
+    EXPECT_EQ(asked.join('\n').toStdString(), kMoveQuestion.toStdString());
     EXPECT_EQ(form().appointment()->value(), c.customer);
   }
 }

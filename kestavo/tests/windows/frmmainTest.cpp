@@ -146,12 +146,12 @@ TEST_F(MainWindow, ARenamedConsultantsAppointmentNobodyTouchedChangesOnlyItsCons
     QTest::mouseClick(w->findChild<QPushButton*>("vbtuser_0"), Qt::LeftButton);
   });
   click(15);
-  ASSERT_EQ(rawRow(file, key), expected) << "the rename itself";
+  ASSERT_EQ(rawRow(file, key).toStdString(), expected.toStdString()) << "the rename itself";
   ASSERT_EQ((*items().begin())->Room(), "Robert");
 
   click(20);
   EXPECT_EQ(prompt.lastMessage().text, "Saved schedule.");
-  EXPECT_EQ(rawRow(file, key), expected);
+  EXPECT_EQ(rawRow(file, key).toStdString(), expected.toStdString());
 }
 
 TEST_F(MainWindow, AConsultantWithAppointmentsGoesOnlyAfterAQuestionNamingThemAndTheyKeepTheirColumn) {

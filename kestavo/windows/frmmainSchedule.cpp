@@ -587,6 +587,8 @@ void frmmain::followStart(const std::shared_ptr<CScheduleEl>& item) {
   if (booking) booking_.reset();
   const QDateTime start = startOf(*item);
   if (!before || *before == start) return;
+  // As after a drag: the calendar bolds the day it is on now.
+  if (before->date() != start.date()) MonthView1_GetDayBold();
   DateField* field = form_->appointment();
   if (booking && field->value() == before) {
     // The customer took it when it was added, as it was being made.

@@ -1295,6 +1295,10 @@ TEST_F(CustomerFollowsTheDialog, AStartChangedInTheAppointmentDialogReachesTheCu
     const auto item = items().Item(1);
     EXPECT_EQ(startOf(*item), QDateTime(c.day, c.customer.time())) << "where the dialog left it";
     EXPECT_EQ(item->Subject(), "Dana Whitfield");
+    EXPECT_EQ(window->MonthView1()->dateTextFormat(c.day).fontWeight(), QFont::Bold);
+    if (c.day != kThursday) {
+      EXPECT_NE(window->MonthView1()->dateTextFormat(kThursday).fontWeight(), QFont::Bold) << "the day it left";
+    }
     expectCustomerAt(c.customer, c.booked == Booked::Before ? 14 : 11);
     click(20);
     EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT StartDate FROM schedule").toString(),

@@ -43,13 +43,13 @@ constexpr SwitchColumn kSwitchColumns[] = {
 ScheduleDb::ScheduleDb(const QString& folder) : file_(dbPath(folder, DbKind::Schedule)) {}
 
 QList<qsizetype> ScheduleDb::store(QList<AppointmentRow>& rows, const std::optional<JournalMark>& mark,
-                                   const QStringList& repeatedAnew) {
+                                   const QStringList& repeatedAnew, const QSet<qsizetype>& unchanged) {
   const QString step = QStringLiteral("storing the appointments");
   SqliteFile::Transaction transaction(file_, step);
   // The former occurrences go with the save that stores the new ones, never before it.
   removeRows(formerOccurrences(repeatedAnew, rows, step), step);
   QList<qint64> keys;
-  const QList<qsizetype> gone = storeRows(rows, keys, step);
+  const QList<qsizetype> gone = storeRows(rows, unchanged, keys, step);
   if (mark) writeMark(file_, mark, step);
   transaction.commit();
   // Keys are handed out only once the rows are really there.
@@ -57,7 +57,8 @@ QList<qsizetype> ScheduleDb::store(QList<AppointmentRow>& rows, const std::optio
   return gone;
 }
 
-QList<qsizetype> ScheduleDb::storeRows(const QList<AppointmentRow>& rows, QList<qint64>& keys, const QString& step) {
+QList<qsizetype> ScheduleDb::storeRows(const QList<AppointmentRow>& rows, const QSet<qsizetype>& unchanged,
+                                       QList<qint64>& keys, const QString& step) {
   QSqlQuery update = file_.prepare(
       QStringLiteral("UPDATE schedule SET StartDate = ?, StartTime = ?, Length = ?, roomname = ?, Description = ?, "
                      "Notes = ?, Subject = ?, Roomid = ?, seriesid = ?, allday = ? WHERE scheduleid = ?"),
@@ -71,7 +72,7 @@ QList<qsizetype> ScheduleDb::storeRows(const QList<AppointmentRow>& rows, QList<
   keys.reserve(rows.size());
   for (qsizetype i = 0; i < rows.size(); ++i) {
     const AppointmentRow& row = rows[i];
-    if (row.key > 0 && row.asStored) {
+    if (row.key > 0 && unchanged.contains(i)) {
       // Written back, what the read made of the row would change it although nobody did.
       file_.run(present, {row.key}, step);
       if (!present.next()) gone << i;
@@ -171,7 +172,7 @@ QList<AppointmentRow> ScheduleDb::apply(QList<AppointmentRow> writes, const QLis
   removeRows(deletes, step);
   removeRows(formerOccurrences(repeatedAnew, writes, step), step);
   QList<qint64> keys;
-  const QList<qsizetype> missing = storeRows(writes, keys, step);
+  const QList<qsizetype> missing = storeRows(writes, {}, keys, step);
   // The changes and the note that they are stored go together: a kill after this commit does not
   // offer them again.
   if (mark) writeMark(file_, mark, step);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -26,9 +27,6 @@ struct AppointmentRow {
   // `allday`: an all-day appointment (-1 stored; NULL, as in rows of earlier versions, for any
   // other). Its time and length are the ones its item keeps for when it stops being all-day.
   bool allDay = false;
-  // The row holds nothing but what its stored row was read as: store() leaves that row as it is,
-  // byte for byte (a length of 0 would go back as 1, a row without a series would gain one).
-  bool asStored = false;
 
   bool operator==(const AppointmentRow&) const = default;
 };
@@ -58,15 +56,17 @@ class ScheduleDb {
  public:
   explicit ScheduleDb(const QString& folder);
 
-  // Writes every row in one transaction: a row with a key above 0 updates its stored row (unless
-  // `asStored`, when it is only looked for), any other row is inserted and receives its new key.
-  // All rows or none are written. A row whose stored row is gone (deleted since it was read) is
-  // not written again: its position is listed.
+  // Writes every row in one transaction: a row with a key above 0 updates its stored row, any
+  // other row is inserted and receives its new key. All rows or none are written. A row whose
+  // stored row is gone (deleted since it was read) is not written again: its position is listed.
+  // The rows at the positions in `unchanged` hold what their stored rows hold already: those are
+  // only looked for and left as they are, byte for byte (written back, a length of 0 would go
+  // back as 1, a row without a series would gain one).
   // The stored occurrences of each series in `repeatedAnew` that none of the rows writes are
   // deleted first, in the same transaction. A `mark`, when given, is stored in the same
   // transaction: the journal lines the rows hold.
   QList<qsizetype> store(QList<AppointmentRow>& rows, const std::optional<JournalMark>& mark = std::nullopt,
-                         const QStringList& repeatedAnew = {});
+                         const QStringList& repeatedAnew = {}, const QSet<qsizetype>& unchanged = {});
   // How many of the rows would change the table: a new row, a stored row that differs, a row to
   // delete that is still there, or a stored occurrence of a series in `repeatedAnew` that none of
   // the writes keeps.
@@ -133,7 +133,8 @@ class ScheduleDb {
   // transaction the caller holds; True when it made it.
   bool addIndex(const QString& name, const QString& statement, const QString& step);
   // The writes of store() inside a transaction the caller holds; `keys` gets each row's key.
-  QList<qsizetype> storeRows(const QList<AppointmentRow>& rows, QList<qint64>& keys, const QString& step);
+  QList<qsizetype> storeRows(const QList<AppointmentRow>& rows, const QSet<qsizetype>& unchanged, QList<qint64>& keys,
+                             const QString& step);
 
   SqliteFile file_;
   QString readColumns_;

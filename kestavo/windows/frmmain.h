@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -95,9 +96,8 @@ class frmmain : public QMainWindow {
   void UpdateSchedule();
   // The changes confirmed since the last store, kept in the data folder until it.
   RecoveryJournal& journal() { return journal_; }
-  // The item's row as stored, its key from its Id. An item that has given no other row since it
-  // was read gives its row marked `asStored`: a save leaves the stored row as it is.
-  AppointmentRow rowOf(const CScheduleEl& item) const;
+  // The row the item gives, its key from its Id (0 for an item never stored).
+  static AppointmentRow rowOf(const CScheduleEl& item);
 
   // ---- Customer proposal ----
 
@@ -190,6 +190,7 @@ class frmmain : public QMainWindow {
   void Schedule1_AfterMove(const std::shared_ptr<CScheduleEl>& item);
   void Schedule1_AfterCopy(const std::shared_ptr<CScheduleEl>& item);
   void Schedule1_BeforeDelete(qint32 Index, QString& Prompt, bool& Cancel);
+  void Schedule1_BeforeEdit(qint32 Index, bool& Cancel);
   void Schedule1_AfterEdit(qint32 Index);
   void Schedule1_AfterItemResize(qint32 Index);
   void Schedule1_AfterEditText(qint32 Index, QString& DisplayText, bool& Cancel);
@@ -215,15 +216,39 @@ class frmmain : public QMainWindow {
   void holdStoredSeries(qint32 index);
   // An item for a stored row, added as it was stored; read-only while the file is.
   std::shared_ptr<CScheduleEl> addStored(const AppointmentRow& row);
-  // The row the item gives, whatever it was read from.
-  static AppointmentRow itemRow(const CScheduleEl& item);
-  // What each item read from the table gave as its row then, until it gives another: the save of
-  // that other one writes the row. Entries of items gone are dropped by addStored, now and then.
-  struct ReadAs {
+  // What the table holds for each item read from it or written by a save, as the item's row
+  // (rowOf) was then: a save leaves the row of an item that gives the same row as it is. Entries
+  // of items gone are dropped now and then, as others are kept.
+  struct StoredAs {
     std::weak_ptr<const CScheduleEl> item;
     AppointmentRow row;
   };
-  mutable QHash<const CScheduleEl*, ReadAs> readAs_;
+  QHash<const CScheduleEl*, StoredAs> storedAs_;
+  // True when the table holds `row`, the item's row, as it is.
+  bool holdsAsStored(const CScheduleEl& item, const AppointmentRow& row) const;
+  // The table holds the item's row as `row` from now on.
+  void keepStoredRow(const std::shared_ptr<const CScheduleEl>& item, const AppointmentRow& row);
+
+  // Where each item started when the window last heard of it (read, added, copied, moved,
+  // resized, opened in the appointment dialog or saved by it): the dialog tells only that it saved.
+  struct SeenStart {
+    std::weak_ptr<const CScheduleEl> item;
+    QDateTime start;
+  };
+  QHash<const CScheduleEl*, SeenStart> startsSeen_;
+  void seeStart(const std::shared_ptr<const CScheduleEl>& item);
+  // After an edit (the dialog's save; a resize keeps the start): an item that starts elsewhere now
+  // is offered to the customer on the form as a drag is, once the edit is over. The booking being
+  // made in the dialog (taken for the customer when it was added) is followed without a question.
+  void followStart(const std::shared_ptr<CScheduleEl>& item);
+  // Asks, for each item offered since the last call and still on the schedule, whether the
+  // customer takes its start; a question closed by a quit request reads as No.
+  void offerStarts();
+  QList<std::weak_ptr<CScheduleEl>> startsOffered_;
+  bool startsQueued_ = false;
+  // The appointment just taken for the customer, until it is edited (in the dialog opened for it as
+  // a new item) or another dialog opens.
+  std::weak_ptr<CScheduleEl> booking_;
 
   // Brings the appointments' file up to date, or notes why it can only be read.
   void upgradeAppointments();

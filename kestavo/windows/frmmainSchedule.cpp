@@ -42,6 +42,25 @@ QDateTime startOf(const CScheduleEl& item) {
   return QDateTime(mv::OleDate::toDate(item.StartDate()), mv::OleDate::toTime(item.GetStartTime()));
 }
 
+// What the window keeps for each item, keyed by the item's address: the entry of the item itself,
+// not of one gone whose place in memory it took.
+template <class Entry>
+const Entry* entryOf(const QHash<const CScheduleEl*, Entry>& kept, const CScheduleEl& item) {
+  const auto at = kept.find(&item);
+  return at != kept.end() && at->item.lock().get() == &item ? &*at : nullptr;
+}
+
+// The entries of items gone (ranges read before, items deleted) are dropped once there are many
+// more than items: at most as often as entries are added.
+template <class Entry>
+void dropGone(QHash<const CScheduleEl*, Entry>& kept, const CScheduleCol* items) {
+  if (kept.size() <= 2 * qsizetype(items->Count()) + 64) return;
+  kept.removeIf([items](const std::pair<const CScheduleEl* const&, Entry&>& entry) {
+    const std::shared_ptr<const CScheduleEl> held = entry.second.item.lock();
+    return held.get() != entry.first || held->Parent() != items;
+  });
+}
+
 }  // namespace
 
 void frmmain::setView(int mode) {
@@ -182,19 +201,12 @@ std::shared_ptr<CScheduleEl> frmmain::addStored(const AppointmentRow& row) {
   if (!row.series.trimmed().isEmpty()) item->setGroupId(row.series);
   // The grid offers no change it could not store.
   if (readOnly_) item->setReadOnly(true);
-  // The items of ranges read before are gone: their entries go too, at most as often as items are
-  // read.
-  if (readAs_.size() > 2 * qsizetype(items->Count()) + 64) {
-    readAs_.removeIf([items](const std::pair<const CScheduleEl* const&, ReadAs&>& entry) {
-      const std::shared_ptr<const CScheduleEl> held = entry.second.item.lock();
-      return held.get() != entry.first || held->Parent() != items;
-    });
-  }
-  readAs_.insert(item.get(), ReadAs{item, itemRow(*item)});
+  keepStoredRow(item, rowOf(*item));
+  seeStart(item);
   return item;
 }
 
-AppointmentRow frmmain::itemRow(const CScheduleEl& item) {
+AppointmentRow frmmain::rowOf(const CScheduleEl& item) {
   AppointmentRow r;
   r.key = item.Id() > 0 ? item.Id() : 0;
   r.startDate = mv::OleDate::toDate(item.StartDate());
@@ -212,18 +224,14 @@ AppointmentRow frmmain::itemRow(const CScheduleEl& item) {
   return r;
 }
 
-AppointmentRow frmmain::rowOf(const CScheduleEl& item) const {
-  AppointmentRow r = itemRow(item);
-  const auto read = readAs_.find(&item);
-  if (read == readAs_.end()) return r;
-  if (read->item.lock().get() == &item && read->row == r) {
-    r.asStored = true;
-    return r;
-  }
-  // Changed since it was read: the save that follows writes it, and it is stored as it is from
-  // then on, also if it is changed back.
-  readAs_.erase(read);
-  return r;
+bool frmmain::holdsAsStored(const CScheduleEl& item, const AppointmentRow& row) const {
+  const StoredAs* stored = entryOf(storedAs_, item);
+  return stored && stored->row == row;
+}
+
+void frmmain::keepStoredRow(const std::shared_ptr<const CScheduleEl>& item, const AppointmentRow& row) {
+  dropGone(storedAs_, schedule_->ScheduleItems());
+  storedAs_.insert(item.get(), StoredAs{item, row});
 }
 
 void frmmain::UpdateSchedule() {
@@ -246,16 +254,25 @@ void frmmain::UpdateSchedule() {
     RedrawOff off(*schedule_);
     QList<AppointmentRow> rows;
     QList<std::shared_ptr<CScheduleEl>> stored;
+    // Written back, what the read made of a row would change it although nobody did.
+    QSet<qsizetype> unchanged;
     rows.reserve(items->Count());
     for (const auto& item : *items) {
-      rows << rowOf(*item);
+      AppointmentRow row = rowOf(*item);
+      if (holdsAsStored(*item, row)) unchanged << rows.size();
+      rows << std::move(row);
       stored << item;
     }
     // The rows and the note that they hold every change of the journal go in one transaction: a
     // kill before the journal is removed offers nothing twice.
-    const QList<qsizetype> missing = ScheduleDb(folders_.dataFolder).store(rows, journal_.mark(), repeatedAnew_);
+    const QList<qsizetype> missing =
+        ScheduleDb(folders_.dataFolder).store(rows, journal_.mark(), repeatedAnew_, unchanged);
     repeatedAnew_.clear();
-    for (qsizetype i = 0; i < stored.size(); ++i) stored[i]->setId(static_cast<qint32>(rows[i].key));
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+      stored[i]->setId(static_cast<qint32>(rows[i].key));
+      // The table holds what was written: changed back after this, the item is written again.
+      if (!unchanged.contains(i)) keepStoredRow(stored[i], rows[i]);
+    }
     journal_.clear();
     if (!missing.isEmpty()) {
       const QScopedValueRollback<bool> loading(loading_, true);
@@ -433,6 +450,7 @@ void frmmain::connectSchedule() {
   connect(schedule_, &Schedule::AfterMove, this, &frmmain::Schedule1_AfterMove);
   connect(schedule_, &Schedule::AfterCopy, this, &frmmain::Schedule1_AfterCopy);
   connect(schedule_, &Schedule::BeforeDelete, this, &frmmain::Schedule1_BeforeDelete, Qt::DirectConnection);
+  connect(schedule_, &Schedule::BeforeEdit, this, &frmmain::Schedule1_BeforeEdit, Qt::DirectConnection);
   connect(schedule_, &Schedule::AfterEdit, this, &frmmain::Schedule1_AfterEdit);
   connect(schedule_, &Schedule::AfterItemResize, this, &frmmain::Schedule1_AfterItemResize);
   connect(schedule_, &Schedule::AfterEditText, this, &frmmain::Schedule1_AfterEditText, Qt::DirectConnection);
@@ -477,16 +495,17 @@ void frmmain::dropEmptyFormerColumns() {
 void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
   // Rows being loaded are stored appointments: none of them is offered to the customer.
   if (loading_) return;
+  const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Item(ItemKey(NewIndex));
+  if (item) seeStart(item);
   // An occurrence a pattern lays out is a copy of its appointment, key included: it is a new
   // appointment of its own (stored over the original's row it would replace it), and no booking
   // to offer the customer.
   const bool occurrence = schedule_->ScheduleItems()->Expanding();
   if (occurrence) {
-    if (const auto item = schedule_->ScheduleItems()->Item(ItemKey(NewIndex))) item->setId(0);
+    if (item) item->setId(0);
     // Kept for recovery, and the calendar bolded, once the whole series is laid out.
     if (pendingSeries_) return;
   }
-  const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Item(ItemKey(NewIndex));
   // The grid shows the item already: it is kept before a question can hold the program up.
   if (item) keepForRecovery(JournalEntry::Change::Added, *item);
   bool taken = false;
@@ -497,6 +516,7 @@ void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
                    QStringLiteral("Add Appointment")) != mv::prYes)
       return;
     taken = true;
+    booking_ = item;
     form_->appointment()->setValue(startOf(*item));
     item->setSubject(form_->text(0));
     item->setNotes(form_->notes());
@@ -519,6 +539,7 @@ void frmmain::Schedule1_AfterMove(const std::shared_ptr<CScheduleEl>& item) {
                    QStringLiteral("Add Appointment")) == mv::prYes)
       form_->appointment()->setValue(startOf(*item));
   });
+  if (item) seeStart(item);
 }
 
 void frmmain::Schedule1_AfterCopy(const std::shared_ptr<CScheduleEl>& item) {
@@ -539,7 +560,69 @@ void frmmain::Schedule1_AfterCopy(const std::shared_ptr<CScheduleEl>& item) {
     item->setId(static_cast<qint32>(rows[0].key));
     keepForRecovery(JournalEntry::Change::Copied, *item);
   });
+  if (item) seeStart(item);
   MonthView1_GetDayBold();
+}
+
+void frmmain::Schedule1_BeforeEdit(qint32 Index, bool&) {
+  if (loading_) return;
+  const auto item = schedule_->ScheduleItems()->Item(ItemKey(Index));
+  if (!item) return;
+  // A booking just taken for the customer is made in the dialog that opens for it as a new item,
+  // and in no other.
+  if (booking_.lock() != item || !item->IsNew()) booking_.reset();
+  seeStart(item);
+}
+
+void frmmain::seeStart(const std::shared_ptr<const CScheduleEl>& item) {
+  dropGone(startsSeen_, schedule_->ScheduleItems());
+  startsSeen_.insert(item.get(), SeenStart{item, startOf(*item)});
+}
+
+void frmmain::followStart(const std::shared_ptr<CScheduleEl>& item) {
+  const SeenStart* seen = entryOf(startsSeen_, *item);
+  const std::optional<QDateTime> before = seen ? std::optional(seen->start) : std::nullopt;
+  seeStart(item);
+  const bool booking = booking_.lock() == item;
+  if (booking) booking_.reset();
+  const QDateTime start = startOf(*item);
+  if (!before || *before == start) return;
+  // As after a drag: the calendar bolds the day it is on now.
+  if (before->date() != start.date()) MonthView1_GetDayBold();
+  DateField* field = form_->appointment();
+  if (booking && field->value() == before) {
+    // The customer took it when it was added, as it was being made.
+    field->setValue(start);
+    return;
+  }
+  // Without a customer on the form there is nobody to update.
+  if (!form_->holdsCustomer()) return;
+  if (std::none_of(startsOffered_.cbegin(), startsOffered_.cend(),
+                   [&](const std::weak_ptr<CScheduleEl>& offered) { return offered.lock() == item; }))
+    startsOffered_ << item;
+  // Asked once the edit is over: the dialog is still writing the item.
+  if (std::exchange(startsQueued_, true)) return;
+  QMetaObject::invokeMethod(this, [this] { offerStarts(); }, Qt::QueuedConnection);
+}
+
+void frmmain::offerStarts() {
+  // A series being laid out goes first, with its busy pointer.
+  if (pendingSeries_) {
+    QMetaObject::invokeMethod(this, [this] { offerStarts(); }, Qt::QueuedConnection);
+    return;
+  }
+  startsQueued_ = false;
+  const QList<std::weak_ptr<CScheduleEl>> offered = std::exchange(startsOffered_, {});
+  reportErrors("frmmain", "offerStarts", [&] {
+    for (const std::weak_ptr<CScheduleEl>& moved : offered) {
+      const std::shared_ptr<CScheduleEl> item = moved.lock();
+      // Gone meanwhile (deleted, the range read again): nothing to take.
+      if (!item || item->Parent() != schedule_->ScheduleItems() || !form_->holdsCustomer()) continue;
+      if (mv::MsgBox(QStringLiteral("Would you like to update the current Customer with this change?"), mv::pbYesNo,
+                     QStringLiteral("Add Appointment")) == mv::prYes)
+        form_->appointment()->setValue(startOf(*item));
+    }
+  });
 }
 
 void frmmain::Schedule1_AfterEdit(qint32 Index) {
@@ -559,8 +642,9 @@ void frmmain::Schedule1_AfterEdit(qint32 Index) {
   dropEmptyFormerColumns();
   // The dialog sets the notes only after this event: they are kept once the edit is over too.
   editedItems_ << EditedItem{item, std::move(kept)};
-  if (std::exchange(editsQueued_, true)) return;
-  QMetaObject::invokeMethod(this, [this] { keepEditsForRecovery(); }, Qt::QueuedConnection);
+  if (!std::exchange(editsQueued_, true))
+    QMetaObject::invokeMethod(this, [this] { keepEditsForRecovery(); }, Qt::QueuedConnection);
+  followStart(item);
 }
 
 void frmmain::Schedule1_AfterItemResize(qint32 Index) { Schedule1_AfterEdit(Index); }
@@ -616,8 +700,8 @@ void frmmain::followConsultantRename(const QString& from, const QString& to) {
     }
   });
   // Their stored rows took the new name too: items not changed otherwise still hold what is stored.
-  for (ReadAs& read : readAs_) {
-    if (isConsultantsRoom(read.row.roomname, from)) read.row.roomname = to;
+  for (StoredAs& stored : storedAs_) {
+    if (isConsultantsRoom(stored.row.roomname, from)) stored.row.roomname = to;
   }
   // The customer's consultant goes by the new name too; a form that held no changes holds none
   // after it (its stored proposal was renamed with the consultant).

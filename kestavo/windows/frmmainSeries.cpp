@@ -111,6 +111,7 @@ void frmmain::completeSeries() {
   for (const auto& member : *items) {
     if (member != item && inSeries(*member, series.group)) {
       changes << JournalEntry{JournalEntry::Change::Added, member->GUID(), rowOf(*member)};
+      seeStart(member);
     }
   }
   keepEditsForRecovery();

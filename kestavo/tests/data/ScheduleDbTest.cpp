@@ -258,7 +258,7 @@ TEST_F(ScheduleDbTest, AFileWithoutTheAllDayColumnThatCannotBeWrittenIsReadAsItI
   EXPECT_EQ(bytes(path()), before);
 }
 
-TEST_F(ScheduleDbTest, ARowAsStoredLeavesItsStoredRowByteForByteAndIsStillFoundGone) {
+TEST_F(ScheduleDbTest, AnUnchangedRowLeavesItsStoredRowByteForByteAndIsStillFoundGone) {
   // Regression: a save wrote every row back as its item had read it, changing rows nobody touched:
   // a length of 0 went back as 1, a row without a series gained one, seconds were dropped.
   sql(path(), "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid) "
@@ -272,20 +272,18 @@ TEST_F(ScheduleDbTest, ARowAsStoredLeavesItsStoredRowByteForByteAndIsStillFoundG
   rows[0].length = 1;
   rows[0].roomid = rows[0].description;
   rows[0].series = "{NEW}";
-  rows[0].asStored = true;
   QList<AppointmentRow> deleted = {appointment(QDate(2024, 3, 7), QTime(9, 0), "Bob")};
   ScheduleDb(folders.dataFolder).store(deleted);
   sql(path(), "DELETE FROM schedule WHERE roomname = 'Bob'");
-  deleted[0].asStored = true;
   rows << deleted[0];
-  EXPECT_EQ(ScheduleDb(folders.dataFolder).store(rows), QList<qsizetype>{1}) << "a row deleted meanwhile is listed";
+  EXPECT_EQ(ScheduleDb(folders.dataFolder).store(rows, std::nullopt, {}, {0, 1}), QList<qsizetype>{1})
+      << "a row deleted meanwhile is listed";
   EXPECT_EQ(rows[0].key, key);
   EXPECT_EQ(rawRow(path(), key), before);
   EXPECT_EQ(sqlValue(path(), "SELECT count(*) FROM schedule").toInt(), 1) << "nothing was written again";
 
-  rows[0].asStored = false;
-  ScheduleDb(folders.dataFolder).store(rows);
-  EXPECT_NE(rawRow(path(), key), before) << "the same row not marked is written";
+  ScheduleDb(folders.dataFolder).store(rows, std::nullopt, {}, {1});
+  EXPECT_NE(rawRow(path(), key), before) << "the same row not named unchanged is written";
 }
 
 // What SQLite would do for the statement: the index it reads, or a scan of the whole table.

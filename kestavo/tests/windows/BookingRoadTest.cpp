@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "kestavo/backup/BackupRestore.h"
+#include "kestavo/data/ProposalDb.h"
 #include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/tests/support/MainWindowFixture.h"
 #include "kestavo/tests/support/ReportScript.h"
@@ -259,12 +260,13 @@ void press(QToolBar* bar, QAction* action) {
   later(bar, [bar, action] { QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton); });
 }
 
-// The user in the real appointment and recurrence dialogs: Recurrences, Daily, the end (after a
-// number of occurrences, by a date, or none), Ok, then Save and Close. Each tick presses what the
-// dialog on top asks for.
+// The user in the real appointment and recurrence dialogs: `first` made in the appointment dialog
+// when given, Recurrences, Daily, the end (after a number of occurrences, by a date, or none), Ok,
+// then Save and Close. Each tick presses what the dialog on top asks for.
 class RepeatingHand : public QObject {
  public:
-  explicit RepeatingHand(int occurrences, const QDate& endBy = {}) : occurrences_(occurrences), endBy_(endBy) {
+  explicit RepeatingHand(int occurrences, const QDate& endBy = {}, std::function<void(frmApptProperties&)> first = {})
+      : occurrences_(occurrences), endBy_(endBy), first_(std::move(first)) {
     connect(&tick_, &QTimer::timeout, this, &RepeatingHand::look);
     tick_.start(20);
   }
@@ -302,6 +304,7 @@ class RepeatingHand : public QObject {
       auto* bar = dialog->findChild<QToolBar*>("Toolbar1");
       if (!recurrenceAsked_) {
         recurrenceAsked_ = true;
+        if (first_) first_(*dialog);
         press(bar, dialog->action("recur"));
       } else if (recurrenceDone_ && !saved_) {
         saved_ = true;
@@ -313,6 +316,7 @@ class RepeatingHand : public QObject {
 
   int occurrences_;
   QDate endBy_;
+  std::function<void(frmApptProperties&)> first_;
   bool recurrenceAsked_ = false;
   bool recurrenceDone_ = false;
   bool saved_ = false;
@@ -1118,6 +1122,238 @@ TEST_F(BookingRoad, AnsweringNoKeepsTheAppointmentPendingForTheNextItem) {
   // With nothing pending the next item asks nothing.
   dragToAdd(1, QTime(13, 0), 1);
   EXPECT_EQ(prompt.messageCount(), 2);
+}
+
+
+// The user in the real appointment dialog: makes the change, then presses Ctrl+S (Escape when
+// `cancel`).
+class DialogHand : public QObject {
+ public:
+  explicit DialogHand(std::function<void(frmApptProperties&)> change, bool cancel = false)
+      : change_(std::move(change)), cancel_(cancel) {
+    connect(&tick_, &QTimer::timeout, this, &DialogHand::look);
+    tick_.start(20);
+  }
+  bool done() const { return done_; }
+
+ private:
+  void look() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<frmApptProperties*>(w);
+      if (!dialog || !dialog->isVisible() || done_ || QApplication::activeWindow() != dialog) continue;
+      done_ = true;
+      later(dialog, [this, dialog] {
+        if (change_) change_(*dialog);
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+        if (cancel_) {
+          QTest::keyClick(focus, Qt::Key_Escape);
+        } else {
+          QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        }
+      });
+      return;
+    }
+  }
+
+  std::function<void(frmApptProperties&)> change_;
+  bool cancel_;
+  bool done_ = false;
+  QTimer tick_;
+};
+
+// A customer booked on the Work Week view with the real appointment dialog, whose "Appointment
+// Time" must follow the appointment wherever the dialog puts it.
+class CustomerFollowsTheDialog : public RepeatingAppointments {
+ protected:
+  static inline const QDate kThursday = kToday.addDays(1);
+  static inline const QDate kNextThursday = kThursday.addDays(7);
+  static inline const QString kMoveQuestion = "Would you like to update the current Customer with this change?";
+  static inline const QString kAddQuestion = "Would you like to add this to the current Customer?";
+
+  void SetUp() override {
+    RepeatingAppointments::SetUp();
+    addConsultants({"Bob"});
+  }
+  // A fresh start on the Work Week view with the customer typed in and "Set Appointment" pressed;
+  // `stored` puts appointments in the table first.
+  void startBooking(const std::function<void()>& stored = {}) {
+    window.reset();
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    sql(dataFile(DbKind::Appoint), "DELETE FROM proposal");
+    if (stored) stored();
+    openOn(frmmain::dmWorkWeek);
+    fillCustomer();
+    click(7);
+    ASSERT_EQ(page(), frmmain::pgSchedule);
+    prompt.clear();
+  }
+  // What the field shows for that start.
+  static QString shown(const QDateTime& start) {
+    DateField field(DateField::Kind::DateTime);
+    field.setValue(start);
+    return field.text();
+  }
+  // The customer's time on the form, in the stored proposal after `button` ("Save Appointment" or
+  // "Update Appointment") and on the appointment sheet printed after it, each `start`.
+  void expectCustomerAt(const QDateTime& start, int button) {
+    EXPECT_EQ(form().appointment()->value(), start);
+    prompt.clear();
+    window->SSTab1()->setCurrentIndex(frmmain::pgCustomer);
+    click(button);
+    EXPECT_EQ(prompt.lastMessage().text, button == 11 ? "Appointment Saved!" : "Appointment Updated!");
+    const std::optional<ProposalRow> stored = AppointDb(folders.dataFolder).find(form().key().toLongLong());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->appoint, start);
+    ReportScript report;
+    report.saveAs(temp_.filePath("sheet.pdf"));
+    click(17);
+    ASSERT_EQ(report.printed.size(), 1u);
+    EXPECT_EQ(report.last().item("Field25").text, shown(start));
+    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  }
+  static std::function<void(frmApptProperties&)> moveTo(const QDate& day) {
+    return [day](frmApptProperties& dialog) { dialog.findChild<QDateEdit*>("dtpStartDate")->setDate(day); };
+  }
+  // The questions asked once the edit is over, `expected` of them at least, then those that follow
+  // at once.
+  void askedSoFar(int expected) {
+    (void)QTest::qWaitFor([&] { return prompt.messageCount() >= expected; }, 5000);
+    QTest::qWait(20);
+  }
+  static QDateTime startOf(const CScheduleEl& item) {
+    return QDateTime(mv::OleDate::toDate(item.StartDate()), mv::OleDate::toTime(item.GetStartTime()));
+  }
+  // Books the customer on Alice's Thursday 10:00 with the dialog saved as it is, and saves the
+  // schedule and the proposal.
+  void bookThursday() {
+    prompt.answer(mv::prYes);
+    DialogHand booking({});
+    ASSERT_TRUE(openAt(kThursday, [&] { return booking.done(); }));
+    ASSERT_EQ(form().appointment()->value(), QDateTime(kThursday, QTime(10, 0)));
+    click(20);
+    window->SSTab1()->setCurrentIndex(frmmain::pgCustomer);
+    click(11);
+    ASSERT_EQ(prompt.lastMessage().text, "Appointment Saved!");
+    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+    prompt.clear();
+  }
+};
+
+TEST_F(CustomerFollowsTheDialog, AStartChangedInTheAppointmentDialogReachesTheCustomersTimeProposalAndSheet) {
+  // Regression: the customer's "Appointment Time" followed an appointment added or dragged, not
+  // one whose start the appointment dialog changed: the schedule had it on the new day, while the
+  // field, the stored proposal and the printed appointment sheet kept the day it was added on.
+  enum class Booked { InTheDialog, Before };
+  struct Case {
+    const char* what;
+    Booked booked;  // in the dialog that changes it, or before (booked, stored, the proposal saved)
+    std::function<void(frmApptProperties&)> change;
+    bool cancel;                            // Escape instead of Ctrl+S
+    std::optional<mv::PromptResult> asked;  // the answer to the move question; nullopt: not asked
+    QDateTime customer;                     // the customer's time afterwards
+    QDate day;                              // where the appointment is afterwards, at that time, Alice's
+  };
+  const QDateTime thursday(kThursday, QTime(10, 0)), nextThursday(kNextThursday, QTime(10, 0));
+  const Case cases[] = {
+      {"booked in the dialog, moved a week on", Booked::InTheDialog, moveTo(kNextThursday), false, std::nullopt,
+       nextThursday, kNextThursday},
+      {"booked in the dialog, left where it was", Booked::InTheDialog, {}, false, std::nullopt, thursday, kThursday},
+      {"booked before, moved a week on, Yes", Booked::Before, moveTo(kNextThursday), false, mv::prYes, nextThursday,
+       kNextThursday},
+      {"booked before, moved a week on, No", Booked::Before, moveTo(kNextThursday), false, mv::prNo, thursday,
+       kNextThursday},
+      {"booked before, moved a week on, the dialog cancelled", Booked::Before, moveTo(kNextThursday), true,
+       std::nullopt, thursday, kThursday},
+      {"booked before, only its time changed, Yes", Booked::Before,
+       [](frmApptProperties& dialog) {
+         dialog.findChild<QTimeEdit*>("dtpStartTime")->setTime(QTime(14, 0));
+         dialog.findChild<QTimeEdit*>("dtpEndTime")->setTime(QTime(14, 30));
+       },
+       false, mv::prYes, QDateTime(kThursday, QTime(14, 0)), kThursday},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startBooking();
+    if (c.booked == Booked::Before) {
+      bookThursday();
+    } else {
+      prompt.answer(mv::prYes);  // "add this to the current Customer?"
+    }
+    if (c.asked) prompt.answer(*c.asked);
+    DialogHand hand(c.change, c.cancel);
+    ASSERT_TRUE(openAt(kThursday, [&] { return hand.done(); }));
+    QStringList questions;
+    if (c.booked == Booked::InTheDialog) questions << kAddQuestion;
+    if (c.asked) questions << kMoveQuestion;
+    askedSoFar(questions.size());
+    EXPECT_EQ(messages().join('\n').toStdString(), questions.join('\n').toStdString());
+    if (c.asked) {
+      EXPECT_EQ(prompt.lastMessage().title, "Add Appointment");
+      EXPECT_EQ(prompt.lastMessage().flags, mv::pbYesNo);
+    }
+    ASSERT_EQ(items().Count(), 1);
+    const auto item = items().Item(1);
+    EXPECT_EQ(startOf(*item), QDateTime(c.day, c.customer.time())) << "where the dialog left it";
+    EXPECT_EQ(item->Subject(), "Dana Whitfield");
+    EXPECT_EQ(window->MonthView1()->dateTextFormat(c.day).fontWeight(), QFont::Bold);
+    if (c.day != kThursday) {
+      EXPECT_NE(window->MonthView1()->dateTextFormat(kThursday).fontWeight(), QFont::Bold) << "the day it left";
+    }
+    expectCustomerAt(c.customer, c.booked == Booked::Before ? 14 : 11);
+    click(20);
+    EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT StartDate FROM schedule").toString(),
+              c.day.toString(Qt::ISODate));
+  }
+}
+
+
+TEST_F(CustomerFollowsTheDialog, AnyAppointmentWhoseStartAnEditChangedIsOfferedToTheCustomerOnceAsADragIs) {
+  // As a drag asks for any appointment while the form holds a customer: also for one the dialog
+  // reached with its browse button (no dialog was opened for it), and once for one made to repeat
+  // (its occurrences are new appointments, offered to nobody), after the series is laid out.
+  struct Case {
+    const char* what;
+    std::function<bool()> edit;
+    mv::PromptResult answer;
+    QDateTime customer;              // the customer's time afterwards
+    const char* before = nullptr;    // what the message box before the question says, if there is one
+  };
+  const auto browseAndMove = [this] {
+    DialogHand hand([](frmApptProperties& dialog) {
+      dialog.action("up")->trigger();
+      ASSERT_EQ(dialog.findChild<QTimeEdit*>("dtpStartTime")->time(), QTime(11, 0));
+      moveTo(kNextThursday)(dialog);
+    });
+    return openAt(kThursday, [&] { return hand.done(); });
+  };
+  const Case cases[] = {
+      {"another customer's appointment reached with the browse button, moved a week on, No", browseAndMove, mv::prNo,
+       QDateTime(kThursday, QTime(10, 0))},
+      {"another customer's appointment reached with the browse button, moved a week on, Yes", browseAndMove,
+       mv::prYes, QDateTime(kNextThursday, QTime(11, 0))},
+      {"moved a week on and made to repeat without an end, Yes",
+       [this] {
+         RepeatingHand hand(0, {}, moveTo(kNextThursday));
+         return openAt(kThursday, [&] { return hand.saved(); });
+       },
+       mv::prYes, QDateTime(kNextThursday, QTime(10, 0)), "repeats without an end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startBooking([this] { storeAppointment(kThursday, QTime(11, 0), "Alice", "Another customer"); });
+    bookThursday();
+    if (c.before) prompt.answer(mv::prOK);
+    prompt.answer(c.answer);
+    ASSERT_TRUE(c.edit());
+    askedSoFar(c.before ? 2 : 1);
+    QStringList asked = messages();
+    if (c.before) {
+      ASSERT_FALSE(asked.isEmpty());
+      EXPECT_TRUE(asked.takeFirst().contains(c.before)) << messages().join('\n').toStdString();
+    }
+    EXPECT_EQ(asked.join('\n').toStdString(), kMoveQuestion.toStdString());
+    EXPECT_EQ(form().appointment()->value(), c.customer);
+  }
 }
 
 }  // namespace

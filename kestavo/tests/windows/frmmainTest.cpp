@@ -118,6 +118,42 @@ TEST_F(MainWindow, RenamingAConsultantTakesTheAppointmentsOnScreenAlong) {
   }
 }
 
+TEST_F(MainWindow, ARenamedConsultantsAppointmentNobodyTouchedChangesOnlyItsConsultantAtTheNextSave) {
+  // Regression guard: a save leaves the rows of appointments nobody changed as they are stored,
+  // and a rename that did not reach what the window keeps of those rows had every appointment of
+  // the consultant written back at the next save: a length of 0 went back as 1, the seconds were
+  // dropped, the printed text became the display text and a NULL note an empty text.
+  addConsultants({"Bob", "Carl"});
+  const QString file = dataFile(DbKind::Schedule);
+  sql(file, "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid) "
+            "VALUES (?, '09:30:15', 0, 'bob', 'Dana Holm', NULL, 'Dana', 'Dana Holm, 1 Elm St')",
+      {kToday.toString(Qt::ISODate)});
+  const qint64 key = sqlValue(file, "SELECT max(scheduleid) FROM schedule").toLongLong();
+  QString expected = rawRow(file, key);
+  ASSERT_EQ(expected.count("'bob'"), 1) << expected.toStdString();
+  expected.replace("'bob'", "'Robert'");
+  open();
+  ASSERT_EQ(items().Count(), 1);
+  QTimer::singleShot(0, [] {
+    auto* w = qobject_cast<frmaddconsult*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    auto* grid = w->findChild<QTableWidget*>("vsfsales");
+    for (int row = 0; row < grid->rowCount(); ++row) {
+      if (grid->item(row, 0)->text() == "Bob") grid->setCurrentCell(row, 0);
+    }
+    w->findChild<QLineEdit*>("txtuser_2")->setText("Robert");
+    QTest::mouseClick(w->findChild<QPushButton*>("vbtuser_8"), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QPushButton*>("vbtuser_0"), Qt::LeftButton);
+  });
+  click(15);
+  ASSERT_EQ(rawRow(file, key).toStdString(), expected.toStdString()) << "the rename itself";
+  ASSERT_EQ((*items().begin())->Room(), "Robert");
+
+  click(20);
+  EXPECT_EQ(prompt.lastMessage().text, "Saved schedule.");
+  EXPECT_EQ(rawRow(file, key).toStdString(), expected.toStdString());
+}
+
 TEST_F(MainWindow, AConsultantWithAppointmentsGoesOnlyAfterAQuestionNamingThemAndTheyKeepTheirColumn) {
   // Regression: the consultant was deleted without a word, and their appointments left the grid
   // with their column though schedule.mdb kept them.

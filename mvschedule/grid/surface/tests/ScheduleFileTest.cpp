@@ -327,7 +327,7 @@ TEST_F(ScheduleFileTest, AllDayAppointmentsComeBackWithTheTimeAndLengthTheyGoBac
     EXPECT_EQ(kept, c.count);
     const auto first = loaded.ScheduleItems()->Item(ItemKey(1));
     first->setIsEvent(false);
-    EXPECT_EQ(first->StartTime(), "10:00");
+    EXPECT_EQ(first->GetStartTime(), 600 / 1440.0);
     EXPECT_EQ(first->Length(), 30);
   }
   EXPECT_EQ(boxes(), 0);

@@ -173,6 +173,7 @@ TEST_F(MonthDrag, AnAllDayEntryCopiedOrMovedKeepsTheTimeAndLengthItGoesBackTo) {
   // or the moved entry began at 00:00 instead of the time it was booked at. An all-day entry
   // conflicts with none, whatever time it keeps.
   view->setSetting("ConflictWarn", true);
+  items.setConflictCheck(true);
   for (const bool copy : {true, false}) {
     SCOPED_TRACE(copy ? "copied" : "moved");
     items.Clear();

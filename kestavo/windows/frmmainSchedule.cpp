@@ -214,7 +214,7 @@ AppointmentRow frmmain::rowOf(const CScheduleEl& item) {
   // An all-day item reads 0 minutes but keeps the length it had (1 at least, as Length reads):
   // stored with it, the row reads back into the same item.
   r.allDay = item.IsEvent();
-  r.length = r.allDay ? std::max(item.GetLength(), 1) : item.Length();
+  r.length = item.TimedLength();
   r.roomname = item.Room();
   r.description = item.DisplayText();
   r.notes = item.Notes();

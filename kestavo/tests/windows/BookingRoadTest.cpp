@@ -32,6 +32,7 @@
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/common/CEventPass.h"
 
 using namespace kestavo;
@@ -1104,6 +1105,219 @@ TEST_F(AllDayAppointments, AnAllDayAppointmentBookedInTheDialogStaysAllDayOnItsD
   expectAllDay("Offsite", kThursday.addDays(1), "a crash and the changes restored");
   expectAllDay("Team training", kThursday, "beside it");
   EXPECT_EQ(sqlValue(file, "SELECT allday FROM schedule WHERE Subject = 'Offsite'").toInt(), -1);
+}
+
+// The user in the real dialogs of a new 10:00 appointment: makes it 30 minutes long, ticks "All
+// day event", Recurrences, Weekly on the days given, "End after", Ok, then Ctrl+S.
+class AllDaySeriesHand : public QObject {
+ public:
+  AllDaySeriesHand(QList<Qt::DayOfWeek> days, int occurrences) : days_(std::move(days)), occurrences_(occurrences) {
+    connect(&tick_, &QTimer::timeout, this, &AllDaySeriesHand::look);
+    tick_.start(20);
+  }
+  bool saved() const { return saved_; }
+
+ private:
+  void look() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* recurrence = qobject_cast<frmRecurrence*>(w);
+      if (!recurrence || !recurrence->isVisible() || recurrenceDone_) continue;
+      recurrenceDone_ = true;
+      later(recurrence, [this, recurrence] {
+        recurrence->findChild<QRadioButton*>("optMasterInterval1")->click();
+        for (QCheckBox* box : recurrence->findChildren<QCheckBox*>()) {
+          if (!box->objectName().startsWith("chkWeekday")) continue;
+          bool wanted = false;
+          for (Qt::DayOfWeek day : days_) wanted = wanted || box->text() == QLocale().dayName(day);
+          if (box->isChecked() != wanted) box->click();
+        }
+        recurrence->findChild<QRadioButton*>("optRangeEnd1")->click();
+        auto* count = recurrence->findChild<QLineEdit*>("txtRangeOccurences");
+        count->setFocus();
+        count->selectAll();
+        QTest::keyClicks(count, QString::number(occurrences_));
+        QTest::mouseClick(recurrence->findChild<QPushButton*>("cmdButton0"), Qt::LeftButton);
+      });
+      return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<frmApptProperties*>(w);
+      if (!dialog || !dialog->isVisible() || (modal && modal != dialog)) continue;
+      if (!recurrenceAsked_) {
+        recurrenceAsked_ = true;
+        later(dialog, [dialog] {
+          dialog->findChild<QTimeEdit*>("dtpEndTime")->setTime(QTime(10, 30));
+          QTest::mouseClick(dialog->findChild<QCheckBox*>("chkAllDay"), Qt::LeftButton);
+          press(dialog->findChild<QToolBar*>("Toolbar1"), dialog->action("recur"));
+        });
+      } else if (recurrenceDone_ && !saved_) {
+        // Ctrl+S reaches the dialog once it is the active window again.
+        if (QApplication::activeWindow() != dialog) {
+          dialog->activateWindow();
+          return;
+        }
+        saved_ = true;
+        later(dialog, [dialog] {
+          auto* subject = dialog->findChild<QLineEdit*>("txtSubject");
+          QTest::mouseClick(subject, Qt::LeftButton);
+          QTest::keyClicks(subject, "Team training");
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        });
+      }
+      return;
+    }
+  }
+
+  QList<Qt::DayOfWeek> days_;
+  int occurrences_;
+  bool recurrenceAsked_ = false;
+  bool recurrenceDone_ = false;
+  bool saved_ = false;
+  QTimer tick_;
+};
+
+// The user in the dialog of an all-day occurrence: unticks "All day event", Ctrl+S. What the time
+// fields showed then is kept.
+class UntickHand : public QObject {
+ public:
+  UntickHand() {
+    connect(&tick_, &QTimer::timeout, this, &UntickHand::look);
+    tick_.start(20);
+  }
+  bool saved() const { return saved_; }
+  QTime shownStart, shownEnd;
+
+ private:
+  void look() {
+    QWidget* modal = QApplication::activeModalWidget();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<frmApptProperties*>(w);
+      if (!dialog || !dialog->isVisible() || saved_ || (modal && modal != dialog)) continue;
+      if (QApplication::activeWindow() != dialog) {
+        dialog->activateWindow();
+        return;
+      }
+      saved_ = true;
+      later(dialog, [this, dialog] {
+        QTest::mouseClick(dialog->findChild<QCheckBox*>("chkAllDay"), Qt::LeftButton);
+        shownStart = dialog->findChild<QTimeEdit*>("dtpStartTime")->time();
+        shownEnd = dialog->findChild<QTimeEdit*>("dtpEndTime")->time();
+        auto* subject = dialog->findChild<QLineEdit*>("txtSubject");
+        QTest::mouseClick(subject, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+      });
+      return;
+    }
+  }
+
+  bool saved_ = false;
+  QTimer tick_;
+};
+
+TEST_F(AllDayAppointments, EveryOccurrenceOfAnAllDaySeriesIsStoredWithTheTimeAndLengthOfTheFirst) {
+  // Regression: the first row kept 10:00 and 30 minutes, every later occurrence, whether the grid
+  // laid it out or Kestavo added it for a later week, was stored with a length of 1: unticking
+  // "All day event" on one showed 10:00 - 10:01 and stored a thin line.
+  const QString file = dataFile(DbKind::Schedule);
+  struct Case {
+    const char* what;
+    QList<Qt::DayOfWeek> days;
+    int occurrences;
+    QList<QDate> booked;
+  };
+  const Case cases[] = {
+      {"Wednesday and Friday, end after 3", {Qt::Wednesday, Qt::Friday}, 3,
+       {kToday, kToday.addDays(2), kToday.addDays(7)}},
+      {"Wednesday, end after 3", {Qt::Wednesday}, 3, {kToday, kToday.addDays(7), kToday.addDays(14)}},
+      {"Wednesday and Friday, end after 12", {Qt::Wednesday, Qt::Friday}, 12, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.reset();
+    sql(file, "DELETE FROM schedule");
+    openOn(frmmain::dmWorkWeek);
+    prompt.clear();
+    {
+      AllDaySeriesHand hand(c.days, c.occurrences);
+      ASSERT_TRUE(openAt(kToday, [&] { return hand.saved(); }));
+    }
+    click(20);
+    EXPECT_EQ(prompt.lastMessage().text, "Saved schedule.");
+
+    QList<QDate> expected = c.booked;
+    if (expected.isEmpty()) {
+      for (int week = 0; expected.size() < c.occurrences; ++week) {
+        expected << kToday.addDays(7 * week);
+        if (expected.size() < c.occurrences) expected << kToday.addDays(7 * week + 2);
+      }
+    }
+    SqliteFile read(file, SqliteFile::Access::ReadOnly);
+    QSqlQuery q = read.run("SELECT StartDate, StartTime, Length, allday, seriesid, Subject FROM schedule "
+                           "ORDER BY StartDate",
+                           {}, "test");
+    QList<QDate> days;
+    QSet<QString> series;
+    while (q.next()) {
+      const QDate at = QDate::fromString(q.value(0).toString(), Qt::ISODate);
+      SCOPED_TRACE(at.toString(Qt::ISODate).toStdString());
+      days << at;
+      EXPECT_EQ(q.value(1).toString(), "10:00");
+      EXPECT_EQ(q.value(2).toInt(), 30);
+      EXPECT_EQ(q.value(3).toInt(), -1);
+      EXPECT_EQ(q.value(5).toString(), "Team training");
+      series << q.value(4).toString();
+    }
+    EXPECT_EQ(days, expected);
+    EXPECT_EQ(series.size(), 1);
+  }
+
+  // One occurrence made timed again, after a restart: the time and length it was booked with.
+  open();
+  window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  window->TabStrip1()->setCurrentIndex(frmmain::dmWorkWeek - 1);
+  const QDate friday = kToday.addDays(2);
+  std::shared_ptr<CScheduleEl> occurrence;
+  for (const auto& item : items()) {
+    if (mv::OleDate::toDate(item->StartDate()) == friday) occurrence = item;
+  }
+  ASSERT_NE(occurrence, nullptr);
+  ASSERT_TRUE(occurrence->IsEvent());
+  schedule().Refresh();
+  QCoreApplication::processEvents();
+  const auto painted = occurrence->Coordinates().FirstObject();
+  ASSERT_NE(painted, nullptr);
+  const QPoint at((painted->Left() + painted->Right()) / 2, (painted->Top() + painted->Bottom()) / 2);
+  prompt.clear();
+  prompt.answer(mv::prYes);  // this occurrence
+  UntickHand hand;
+  QWidget* surface = ScheduleContext::of(schedule()).picScreen;
+  QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (!hand.saved()) return false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (qobject_cast<frmApptProperties*>(w) && w->isVisible()) return false;
+        return true;
+      },
+      10000));
+  ASSERT_GE(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.asked()[0].request.title, "Open Recurring Item");
+  EXPECT_EQ(hand.shownStart, QTime(10, 0));
+  EXPECT_EQ(hand.shownEnd, QTime(10, 30));
+  click(20);
+  // A timed row has no all-day mark.
+  EXPECT_EQ(sqlValue(file,
+                     "SELECT StartTime || ' ' || Length || ' ' || ifnull(allday, 'none') FROM schedule "
+                     "WHERE StartDate = ?",
+                     {friday.toString(Qt::ISODate)})
+                .toString(),
+            "10:00 30 none");
+  EXPECT_EQ(sqlValue(file, "SELECT count(*) FROM schedule WHERE StartTime = '10:00' AND Length = 30 AND allday = -1")
+                .toInt(),
+            11);
 }
 
 TEST_F(BookingRoad, AnsweringNoKeepsTheAppointmentPendingForTheNextItem) {

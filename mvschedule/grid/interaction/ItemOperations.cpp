@@ -238,8 +238,10 @@ std::shared_ptr<CScheduleEl> ItemOperations::CloneItem(const std::shared_ptr<CSc
     // The collection still reports the validation of an add; the copy is made without a word.
     QScopedValueRollback internal(d_.state.itemOps.InternalAdd, true);
     const auto resume = qScopeGuard([&] { items.setSuppressEvents(quiet); });
-    const std::shared_ptr<CScheduleEl> copy = items.Add(newName, newDate, newRoom, newStartTime, oldItem->Length(),
-                                                        oldItem->DisplayText(), oldItem->Category(), false);
+    // An event's length reads 0: its copy keeps the length it has back when it stops being one.
+    const std::shared_ptr<CScheduleEl> copy = items.Add(newName, newDate, newRoom, newStartTime,
+                                                        oldItem->TimedLength(), oldItem->DisplayText(),
+                                                        oldItem->Category(), false);
     if (!copy) return copy;
     copy->setBlackOut(oldItem->BlackOut());
     copy->setId(oldItem->Id());

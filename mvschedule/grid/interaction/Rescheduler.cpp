@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "mvschedule/grid/interaction/TipController.h"
@@ -117,8 +118,8 @@ bool Rescheduler::run(qint32 x, qint32 y, bool copy, qint32 operation, qint32& e
     target.time = g.timeFromCor(x, y);
   else if (isTimeLeftView(mode))
     target.time = (y <= bandBottom && activity) ? loaded->StartTimeValue() : g.timeFromCor(x, y);
-  else
-    target.time = loaded->StartTimeValue();
+  else  // its own time; an event's is none (the time it keeps is for when it stops being one)
+    target.time = loaded->IsEvent() ? kBandTime : loaded->StartTimeValue();
   if (target.time >= 0 && !activity) {
     // A timed item stays inside the grid day: it starts that much earlier.
     const qint32 end = static_cast<qint32>(std::llround(g.endTime() * kMinutesInDay));
@@ -137,7 +138,9 @@ bool Rescheduler::run(qint32 x, qint32 y, bool copy, qint32 operation, qint32& e
   const bool dayChanged = std::floor(loaded->StartDate()) != std::floor(target.day);
   const bool roomChanged = oldRoom != target.room;
   bool changed = roomless(mode) ? dayChanged : dayless(mode) ? roomChanged : dayChanged || roomChanged;
-  if (minutesOfDay(loaded->GetStartTime()) != minutesOfDay(target.time)) changed = true;
+  // An event's time reads as midnight, whatever time it keeps for when it stops being one.
+  const double ownTime = loaded->IsEvent() ? 0 : loaded->GetStartTime();
+  if (minutesOfDay(ownTime) != minutesOfDay(target.time)) changed = true;
   // An item from another window is always a change.
   if (!own) changed = true;
   if (!changed) {
@@ -151,12 +154,13 @@ bool Rescheduler::run(qint32 x, qint32 y, bool copy, qint32 operation, qint32& e
   }
 
   bool cancel = false;
-  qint32 length = loaded->Length();
+  const qint32 given = loaded->Length();
+  qint32 length = given;
   d_.events.raise<&Schedule::DragDropScheduleItem>(target.day, target.room, target.time, length,
                                                    DragOperationConstants(operation), x, y, effect, cancel);
   if (effect == 0) return true;
-  if (length < 1) length = 1;
-  if (length != loaded->Length()) loaded->setLength(length);
+  // Only a length the host changed is stored: an event's reads 0, and the one it keeps stays.
+  if (length != given) loaded->setLength(std::max(length, 1));
   if (cancel) return true;
 
   qint32 oldIndex = own ? items.GetUniqueIndex(loaded->UniqueKey()) : 0;

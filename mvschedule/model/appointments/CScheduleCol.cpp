@@ -908,8 +908,7 @@ std::shared_ptr<CScheduleEl> CScheduleCol::Clone(const std::shared_ptr<CSchedule
   copy->setName(name);
   copy->setStartDate(item->StartDate());
   copy->setRoom(item->Room());
-  copy->setStartTimeValue(item->StartTimeValue());
-  copy->setLength(item->Length());
+  item->copyTimingTo(*copy);
   copy->setAlarm(item->Alarm());
   copy->setBackColor(item->BackColor());
   copy->setBlackOut(item->BlackOut());
@@ -918,9 +917,6 @@ std::shared_ptr<CScheduleEl> CScheduleCol::Clone(const std::shared_ptr<CSchedule
   copy->setForeColor(item->ForeColor());
   copy->setId(item->Id());
   copy->setItemData(item->ItemData());
-  copy->setIsEvent(item->IsEvent());
-  copy->setMaxLength(item->MaxLength());
-  copy->setMinLength(item->MinLength());
   copy->setNotes(item->Notes());
   copy->setPriority(item->Priority());
   copy->setProvider(item->Provider());

@@ -182,7 +182,8 @@ class CScheduleCol : public QObject {
   // Raises AfterEdit and, with a pattern, AfterRecurrenceEdit.
   void GoAfterEdit(qint32 position, CRecurrence* pattern = nullptr);
   // A copy of the item in no collection, under the given name, with new keys; SuppressEvents is
-  // left as it was. None for no item.
+  // left as it was. The copy of an event keeps the time and length the event would have back.
+  // None for no item.
   std::shared_ptr<CScheduleEl> Clone(const std::shared_ptr<CScheduleEl>& item, const QString& name);
   // Raises GetViewMode with -1 and returns what the handler left.
   qint32 ViewMode();

@@ -388,10 +388,7 @@ void CScheduleEl::setStartDate(double value) {
   scheduleChanged(true);
 }
 
-qint32 CScheduleEl::Length() const {
-  if (isEvent_) return 0;
-  return length_ <= 0 ? 1 : length_;
-}
+qint32 CScheduleEl::Length() const { return isEvent_ ? 0 : TimedLength(); }
 
 void CScheduleEl::setLength(qint32 value) {
   if (value < 1) value = 1;
@@ -449,6 +446,13 @@ void CScheduleEl::restoreLength(std::optional<qint32> length, std::optional<qint
     scheduleChanged(true);
   else if (limitsChanged)
     markDirty();
+}
+
+void CScheduleEl::copyTimingTo(CScheduleEl& copy) const {
+  copy.setStartTimeValue(StartTimeValue());
+  // Through the setters an event's length, which reads 0, would come out as 1, or as a limit.
+  copy.restoreLength(length_, minLength_, maxLength_);
+  copy.setIsEvent(isEvent_);
 }
 
 void CScheduleEl::setIsEvent(bool value) {

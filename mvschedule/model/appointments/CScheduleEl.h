@@ -200,6 +200,13 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
   double GetStartTime() const;
   // The stored length itself (0 for a new item).
   qint32 GetLength() const { return length_; }
+  // The length the item has while it is timed: the stored length, 1 at least. An event keeps it
+  // while Length reads 0, and has it back when it stops being one.
+  qint32 TimedLength() const { return length_ <= 0 ? 1 : length_; }
+  // Gives the copy this item's start time, stored length, length limits and event flag as they
+  // are: the copy of an event keeps the time and length it goes back to when it stops being one,
+  // and no limit reshapes the length on the way.
+  void copyTimingTo(CScheduleEl& copy) const;
   QString UKey() const { return uKey_.toString(); }
   void setUKey(const QString& value);
   double EndDate() const { return endDate_; }
@@ -267,14 +274,16 @@ class CScheduleEl : public std::enable_shared_from_this<CScheduleEl>, public mv:
 
   // Names the element "Appointment" and adds one child per property. SaveDefaults False leaves out
   // values equal to their defaults; EmployGMT writes a timed item's start in universal time, with
-  // the offset in force at that date and time. UniqueKey only with withUniqueKey (GetXML, the drag
-  // temp file). A failure is shown in the box; the element keeps what was written.
+  // the offset in force at that date and time. An event writes "StartTime" -1440 and keeps its own
+  // time of day in "TimedStartTime". UniqueKey only with withUniqueKey (GetXML, the drag temp
+  // file). A failure is shown in the box; the element keeps what was written.
   void SaveToFile(XmlElement element, const CXMLParameters& options, bool withUniqueKey) const;
   // Reads an "Appointment" element (child names in any case) through the setters. False when a
   // value was refused: the box shows why, and the start date and time are not applied. The length
   // and its limits are set together after the last child, as they were saved (a stored 0 stays 0),
-  // whatever the order of the children. Extra-field values go to the definition their "Name"
-  // gives, in the owning collection.
+  // whatever the order of the children. An event takes its time of day from "TimedStartTime"
+  // (midnight without one). Extra-field values go to the definition their "Name" gives, in the
+  // owning collection.
   bool LoadFromFile(const XmlElement& element, const CXMLParameters& options);
   // The item as the XML text of a document of its own (universal time, defaults, unique key);
   // the empty text after a failure (shown in the box).

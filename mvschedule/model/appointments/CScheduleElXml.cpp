@@ -57,7 +57,7 @@ enum class Field {
   UseFontDetails, FontBold, FontUnderline, FontItalics, FontStrikethru,
   Category, Provider,
   ClusterId, DisplayText, Notes, Room, Subject, Tag, ToolTipText,
-  GroupId, Guid, Name, UniqueKey, UKey, StartDate, StartTime,
+  GroupId, Guid, Name, UniqueKey, UKey, StartDate, StartTime, TimedStartTime,
   ExtraProperties, ExtraFields, Categories, Files, Icons,
 };
 
@@ -100,6 +100,7 @@ const QHash<QString, Field>& fieldsByName() {
       {QStringLiteral("startdate"), Field::StartDate},
       {QStringLiteral("itemdate"), Field::StartDate},
       {QStringLiteral("starttime"), Field::StartTime},
+      {QStringLiteral("timedstarttime"), Field::TimedStartTime},
       {QStringLiteral("extraproperties"), Field::ExtraProperties},
       {QStringLiteral("appointmentproperties"), Field::ExtraProperties},
       {QStringLiteral("extrafields"), Field::ExtraFields},
@@ -266,6 +267,11 @@ void CScheduleEl::SaveToFile(XmlElement element, const CXMLParameters& options, 
     // An event's start time reads as the date of day -1, which is midnight.
     put(QStringLiteral("StartTime"), [&] { return isEvent_ ? QStringLiteral("-1440") : QString::number(minutes); },
         isEvent_ || minutes == 0);
+    // So an event's own time of day, the one it has back when it stops being an event, goes in an
+    // element of its own, in local time as the event's day is: a reader that does not know it
+    // skips it and reads the event at midnight, as before.
+    if (isEvent_)
+      put(QStringLiteral("TimedStartTime"), [&] { return QString::number(startMinutes()); }, startMinutes() == 0);
     put(QStringLiteral("Subject"), [&] { return subject_; }, subject_.isEmpty());
     put(QStringLiteral("Tag"), [&] { return tag_; }, tag_.isEmpty());
     put(QStringLiteral("ToolTipText"), [&] { return toolTipText_; }, toolTipText_.isEmpty());
@@ -300,7 +306,7 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
     using mv::model::readLong;
     const bool dragged = !options.ItemKey().isEmpty();
     double day = 0;
-    qint64 minutes = 0;
+    qint64 minutes = 0, timedMinutes = 0;
     std::optional<qint32> length, minLength, maxLength;
     // A GUID or internal key in GUID form passes every check of its setter; outside a collection
     // no index files it, so it is stored straight from the document's text.
@@ -377,6 +383,7 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
         case Field::UKey: readKey(child, uKey_, kPendingUKey, &CScheduleEl::setUKey); break;
         case Field::StartDate: day = readDateOf(child); break;
         case Field::StartTime: minutes = readStartMinutesOf(child); break;
+        case Field::TimedStartTime: timedMinutes = readStartMinutesOf(child); break;
         case Field::ExtraProperties: ExtraProperties()->LoadFromFile(child); break;
         case Field::ExtraFields:
           // A two-step read matches the values when the item joins, against the definitions then.
@@ -403,7 +410,7 @@ bool CScheduleEl::readXml(const XmlElement& element, const CXMLParameters& optio
 
     restoreLength(length, minLength, maxLength);
     if (isEvent_) {
-      minutes = 0;
+      minutes = timedMinutes;
     } else if (options.EmployGMT()) {
       if (day > mv::model::kMaxDate) throw mv::model::maxDateError();
       const double local = Globals::ConvertFromGMT(-1, -1, joinDateAndMinutes(day, minutes));

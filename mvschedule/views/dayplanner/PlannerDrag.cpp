@@ -594,8 +594,8 @@ bool PlannerDrag::reschedule(CTempFile& file, QPoint at, bool copy, qint32 opera
   emit l_.events_->DragDropSchedule(day, t, 0, length, DragOperationConstants(operation), at.x(), at.y(), effect,
                                     cancel);
   if (effect == kNone || cancel) return true;
-  // The host may change the length.
-  loaded->setLength(std::max(1, length));
+  // The host may change the length. An event's reads 0: unless changed, the one it keeps stays.
+  if (length != loaded->Length()) loaded->setLength(std::max(1, length));
   qint32 oldIndex = own ? items->GetUniqueIndex(loaded->UniqueKey()) : 0;
   if (t != kActivityRow && l_.flag("ConflictWarn") && items->Conflicts() &&
       items->Conflicts()->IsConflictByData(day, loaded->Room(), t, loaded->Length(), QString::number(oldIndex))) {
@@ -620,7 +620,9 @@ bool PlannerDrag::reschedule(CTempFile& file, QPoint at, bool copy, qint32 opera
     oldIndex = items->GetUniqueIndex(loaded->UniqueKey());
     if (oldIndex == 0) return true;
   }
-  if (!doPrompt && !l_.flag("DisplayTimeScale")) t = mv::model::timePart(loaded->StartTimeValue());
+  // An event's own start is the activity row: the time it keeps is for when it stops being one.
+  if (!doPrompt && !l_.flag("DisplayTimeScale"))
+    t = loaded->IsEvent() ? kActivityRow : mv::model::timePart(loaded->StartTimeValue());
   if (t == kActivityRow) {
     loaded->setIsEvent(true);
   } else {

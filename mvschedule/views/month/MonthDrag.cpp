@@ -581,7 +581,8 @@ bool ScheduleMonth::RescheduleAppt(qint32 x, qint32 y, double newDate, bool copy
       if (length != loaded->Length()) loaded->setLength(clampLength(length));
       if (cancel || !items_) return;
       qint32 oldIndex = own ? items_->GetUniqueIndex(loaded->UniqueKey()) : 0;
-      if (s_->flag(ms::ConflictWarn) && items_->Conflicts() &&
+      // An all-day item conflicts with none, whatever time it keeps for when it stops being one.
+      if (s_->flag(ms::ConflictWarn) && !loaded->IsEvent() && items_->Conflicts() &&
           items_->Conflicts()->IsConflictByData(newDate, QStringLiteral("0"), loaded->StartTimeValue(),
                                                 loaded->Length(), QString::number(oldIndex))) {
         QString prompt = ResText(101) + QStringLiteral("\r\n") + ResText(106);

@@ -125,6 +125,70 @@ TEST_F(DragDrop, CopyGetsNewGuidUKeyUniqueKeyAndGroupId) {
   EXPECT_NE(copy->GroupId(), item->GroupId());
 }
 
+TEST_F(DragDrop, AnAllDayItemMovedOrCopiedKeepsTheTimeAndLengthItGoesBackTo) {
+  // Regression: the item came back from the drag's file at midnight, and the drop stored the
+  // length it reads, 0, as 1: moved or copied, an all-day item made timed again lasted one minute
+  // from 00:00. Dropped on its own day it still changes nothing; dropped on a view without times,
+  // whose cells take an item at its own start, it stays all-day.
+  struct Case {
+    const char* what;
+    ViewModeConstants targetView;  // another control's when not view 0
+    bool copy;
+    int toColumn, toRow;  // the cell dropped on; row -1: the event band
+    int days;             // the day it lands on, from the first; -1: nothing changes
+  };
+  const Case cases[] = {
+      {"copied in the event band to the next day", vmcNormalDayTopTimeLeft, true, 1, -1, 1},
+      {"moved in the event band to the third day", vmcNormalDayTopTimeLeft, false, 2, -1, 2},
+      {"dropped in the event band of its own day", vmcNormalDayTopTimeLeft, false, 0, -1, -1},
+      {"moved to the next day of another control without times", vmcNormalDayLeftRoomTopNoTime, false, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    items().Clear();
+    std::unique_ptr<Schedule> other;
+    if (c.targetView != vmcNormalDayTopTimeLeft) {
+      other = makeOther();
+      other->setViewMode(c.targetView);
+      settle();
+    }
+    Schedule& target = other ? *other : *control;
+    auto item = add(kFirstDay, 10, 0, 30);
+    item->setIsEvent(true);
+    settle();
+    ASSERT_FALSE(box(*item).isEmpty());
+    GridGeometry& g = ScheduleContext::of(target).geometry();
+    const QPoint at(g.columnLeft(c.toColumn) + g.columnWidth() / 2,
+                    c.toRow < 0 ? g.headerSize() + target.EventHeaderHeight() / 2
+                                : g.rowTop(c.toRow) + g.rowHeight() / 2);
+    const Qt::KeyboardModifiers keys = c.copy ? Qt::ControlModifier : Qt::NoModifier;
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      return deliver(surfaceOf(target), drag.mimeData(), offered, other ? at : grabbed(at), keys);
+    });
+    prompt_.clear();
+    holdToDrag(*item, keys);
+    CScheduleCol& landed = *target.ScheduleItems();
+    ASSERT_EQ(landed.Count(), c.copy ? 2 : 1);
+    const auto placed = landed.Item(ItemKey(landed.Count()));
+    if (c.days < 0) {
+      EXPECT_EQ(placed, item);
+      EXPECT_EQ(boxes(), 0);
+    } else {
+      EXPECT_EQ(prompt_.lastMessage().title, c.copy ? "Copy?" : "Move?");
+      EXPECT_NE(placed, item);
+      EXPECT_DOUBLE_EQ(placed->StartDate(), kFirstDay + c.days);
+    }
+    for (const auto& each : landed) {
+      EXPECT_TRUE(each->IsEvent());
+      EXPECT_EQ(each->GetStartTime(), 600 / 1440.0);
+      EXPECT_EQ(each->GetLength(), 30);
+    }
+    placed->setIsEvent(false);
+    EXPECT_EQ(placed->GetStartTime(), 600 / 1440.0);
+    EXPECT_EQ(placed->Length(), 30);
+  }
+}
+
 TEST_F(DragDrop, DropOnItsOwnCellChangesNothing) {
   auto item = add(kFirstDay, 2, 0, 60);
   const QPoint at = box(*item).center();

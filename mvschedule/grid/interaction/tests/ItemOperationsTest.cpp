@@ -131,6 +131,20 @@ TEST_F(ItemOps, CloneItemPutsTheFurtherCategoriesInTheGroupSlots) {
   EXPECT_EQ(copy->Categories()->Item(2)->Name(), QStringLiteral("Large"));
 }
 
+TEST_F(ItemOps, CloneItemOfAnAllDayItemKeepsTheLengthItGoesBackTo) {
+  // Regression: the copy was given the length the item reads, 0 for an all-day item, stored as 1.
+  auto original = add(kFirstDay, 9, 0, 45);
+  original->setIsEvent(true);
+  auto copy = control->CloneItem(original, QString(), kFirstDay + 3, QString(), 14 / 24.0);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->IsEvent());
+  EXPECT_EQ(copy->GetLength(), 45);
+  // At the time the host gave it, for when it stops being all-day.
+  EXPECT_EQ(minutesOf(copy->StartTimeValue()), 14 * 60);
+  copy->setIsEvent(false);
+  EXPECT_EQ(copy->Length(), 45);
+}
+
 // ---- MoveSeries ----
 
 TEST_F(ItemOps, MoveSeriesShiftsEveryItemByDaysRoomsAndMinutes) {

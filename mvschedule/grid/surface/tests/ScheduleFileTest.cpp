@@ -287,6 +287,52 @@ TEST_F(ScheduleFileTest, NamesComeBackFromASavedFileExactlyOrAreRefusedWhenSet) 
   EXPECT_EQ(boxes(), 0);
 }
 
+TEST_F(ScheduleFileTest, AllDayAppointmentsComeBackWithTheTimeAndLengthTheyGoBackTo) {
+  // Regression: a saved all-day appointment was read back at midnight: made timed again, it began
+  // at 00:00 instead of the time it was booked at.
+  struct Case {
+    const char* what;
+    int count;  // from 2048 the file is read on worker threads
+    bool gmt;
+  };
+  const Case cases[] = {
+      {"one, local time", 1, false},
+      {"one, universal time", 1, true},
+      {"2100, read on worker threads", 2100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Schedule saved{mv::PropertyBag()};
+    for (int i = 0; i < c.count; ++i) {
+      auto item = saved.ScheduleItems()->Add(QString(), day(2002, 3, 4) + i % 300, QStringLiteral("Room1"),
+                                             (600 + i % 60) / 1440.0, 30 + i % 90, QStringLiteral("Training"));
+      item->setIsEvent(true);
+    }
+    const QString path = dir.filePath(QStringLiteral("allday-%1-%2.qsf").arg(c.count).arg(c.gmt));
+    CXMLParameters out = everything(path);
+    out.setEmployGMT(c.gmt);
+    ASSERT_TRUE(saved.ExportXML(out));
+    Schedule loaded{mv::PropertyBag()};
+    CXMLParameters in = everything(path);
+    in.setEmployGMT(c.gmt);
+    ASSERT_TRUE(loaded.ImportXML(in));
+    ASSERT_EQ(loaded.ScheduleItems()->Count(), c.count);
+    int kept = 0;
+    for (int i = 1; i <= c.count; ++i) {
+      const auto a = saved.ScheduleItems()->Item(ItemKey(i));
+      const auto b = loaded.ScheduleItems()->Item(ItemKey(i));
+      kept += b->IsEvent() && b->StartDate() == a->StartDate() && b->GetStartTime() == a->GetStartTime() &&
+              b->GetLength() == a->GetLength();
+    }
+    EXPECT_EQ(kept, c.count);
+    const auto first = loaded.ScheduleItems()->Item(ItemKey(1));
+    first->setIsEvent(false);
+    EXPECT_EQ(first->GetStartTime(), 600 / 1440.0);
+    EXPECT_EQ(first->Length(), 30);
+  }
+  EXPECT_EQ(boxes(), 0);
+}
+
 TEST_F(ScheduleFileTest, ExistingFileIsReplacedOnlyWithOverwrite) {
   const QString path = dir.filePath("kept.qsf");
   writeAll(path, "the old contents");

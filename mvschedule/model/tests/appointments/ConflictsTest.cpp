@@ -303,6 +303,51 @@ TEST_F(Recurrences, EveryDayRefusedStillEnds) {
   EXPECT_EQ(areas.asked, 364);
 }
 
+TEST_F(Recurrences, EveryOccurrenceOfAnAllDaySeriesKeepsTheTimeAndLengthOfTheFirst) {
+  // Regression: each occurrence took the template's length as it reads, 0 for an all-day item,
+  // and stored 1: made timed again it lasted a minute.
+  struct Case {
+    const char* what;
+    qint32 interval;
+    qint32 occurrences;
+    double first;
+  };
+  const Case cases[] = {
+      {"weekly on Mondays and Wednesdays, end after 3", ricWeekly, 3, D},
+      {"daily, end after 10", ricDaily, 10, day(2026, 6, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto tmpl = add(c.first, time(10), 30);
+    tmpl->setIsEvent(true);
+    CRecurrence p;
+    p.setRecurrenceInterval(c.interval);
+    p.RecurrenceWeek()->setUseMon(true);
+    p.RecurrenceWeek()->setUseWed(true);
+    p.setStartDate(c.first);
+    p.setEndType(recEndByInterval);
+    p.setEndIterations(c.occurrences);
+    ASSERT_TRUE(col.AddRecurrence(tmpl, &p));
+    ASSERT_GE(col.GroupCount(tmpl->GroupId()), c.occurrences);
+    std::shared_ptr<CScheduleEl> last;
+    for (const auto& item : col) {
+      if (item->GroupId() != tmpl->GroupId()) continue;
+      SCOPED_TRACE(mv::OleDate::toDate(item->StartDate()).toString(Qt::ISODate).toStdString());
+      EXPECT_TRUE(item->IsEvent());
+      EXPECT_EQ(item->Length(), 0);
+      EXPECT_EQ(item->GetStartTime(), time(10));
+      EXPECT_EQ(item->GetLength(), 30);
+      last = item;
+    }
+    // One of them made timed again lasts from 10:00 to 10:30.
+    ASSERT_NE(last, tmpl);
+    last->setIsEvent(false);
+    EXPECT_EQ(last->Length(), 30);
+    EXPECT_EQ(last->EndTime(), time(10, 30));
+  }
+  EXPECT_EQ(boxes(), 0) << lastBox().toStdString();
+}
+
 TEST_F(Recurrences, InvalidPatternRaisesToTheCaller) {
   add(D, time(9), 60);
   CRecurrence p;

@@ -905,6 +905,52 @@ TEST_F(ScheduleColTest, CloneCopiesFieldsAndExtrasWithNewKeys) {
   EXPECT_EQ(col.Clone(nullptr, "x"), nullptr);
 }
 
+TEST_F(ScheduleColTest, CloneKeepsTheTimeLengthAndLimitsTheItemHolds) {
+  // Regression: the copy took Length as it reads, 0 for an event, which the setter made 1, and then
+  // the limits through their setters, which lengthened an event to its minimum: the copy of an
+  // all-day item lost the length it goes back to when it stops being all-day.
+  constexpr double kTen = 600.0 / 1440;
+  struct Case {
+    const char* what;
+    bool event;
+    qint32 length;  // stored
+    qint32 minLength, maxLength;
+  };
+  const Case cases[] = {
+      {"an all-day item of 30 minutes", true, 30, -1, -1},
+      {"an all-day item of 30 minutes held to 15..120", true, 30, 15, 120},
+      {"an all-day item of a whole day and a half", true, 2160, -1, -1},
+      {"a timed item whose host set a length past its maximum", false, 200, -1, 100},
+      {"a timed item that never had a length", false, 0, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    col.Clear();
+    // Made as the collection's reader makes it: a stored length of 0 is possible.
+    auto a = CScheduleEl::create();
+    a->setStartDate(D);
+    a->setStartTimeValue(kTen);
+    a->SetMinMaxLength(c.minLength, c.maxLength);
+    if (c.length > 0) a->setLength(c.length);
+    a->setIsEvent(c.event);
+    ASSERT_TRUE(col.AddObject(a, 0, false));
+    ASSERT_EQ(a->GetLength(), c.length);
+    auto copy = col.Clone(a, "copy");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->IsEvent(), c.event);
+    EXPECT_EQ(copy->Length(), a->Length());
+    EXPECT_EQ(copy->GetLength(), c.length);
+    EXPECT_EQ(copy->MinLength(), c.minLength);
+    EXPECT_EQ(copy->MaxLength(), c.maxLength);
+    EXPECT_EQ(copy->StartTimeValue(), kTen);
+    EXPECT_EQ(copy->StartTime(), a->StartTime());
+    // No longer all-day: the time and length it was booked with.
+    copy->setIsEvent(false);
+    EXPECT_EQ(copy->Length(), c.length < 1 ? 1 : c.length);
+    EXPECT_EQ(copy->StartTime(), "10:00");
+  }
+}
+
 // --- Definitions, dirty flags, owner ---
 
 TEST_F(ScheduleColTest, ItemsFollowCategoryGroupsAndExtraFieldDefinitions) {

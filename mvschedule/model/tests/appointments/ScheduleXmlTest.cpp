@@ -161,16 +161,47 @@ TEST_F(ScheduleXml, EveryPropertySurvivesTheRoundTrip) {
   EXPECT_EQ(boxes(), 0);
 }
 
-TEST_F(ScheduleXml, AnEventWritesMinus1440AndReadsBackAtMidnight) {
+TEST_F(ScheduleXml, AnEventWritesMinus1440AndKeepsItsOwnTimeBeside) {
+  // Regression: "StartTime" of an event says only that it is one; the time the event goes back to
+  // when it stops being one was not written, and every copy through a file came back at midnight.
+  // A file written before still reads at midnight, and a reader that does not know
+  // "TimedStartTime" finds the elements it knows as they were.
+  ScopedTimeZone zone("Asia/Kathmandu");  // a bias that a shifted time would show
   auto item = add(day(2024, 3, 1), at(9, 30), 60);
   item->setIsEvent(true);
-  const QString text = itemXml(*item, params(true));
-  EXPECT_TRUE(text.contains("<IsEvent>-1</IsEvent>"));
-  EXPECT_TRUE(text.contains("<StartTime>-1440</StartTime>"));
-  auto back = readItem(text);
-  EXPECT_TRUE(back->IsEvent());
-  EXPECT_EQ(back->StartTimeValue(), 0.0);
-  EXPECT_EQ(back->StartDate(), day(2024, 3, 1));
+  for (const bool saveDefaults : {true, false}) {
+    for (const bool gmt : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "defaults " << saveDefaults << ", universal time " << gmt);
+      const QString text = itemXml(*item, params(saveDefaults, gmt));
+      EXPECT_TRUE(text.contains("<IsEvent>-1</IsEvent>"));
+      EXPECT_EQ(text.contains("<StartTime>-1440</StartTime>"), saveDefaults);
+      EXPECT_TRUE(text.contains("<StartDate>45352</StartDate>"));
+      EXPECT_TRUE(text.contains("<Length>60</Length>"));
+      EXPECT_TRUE(text.contains("<TimedStartTime>570</TimedStartTime>")) << text.toStdString();
+      auto back = readItem(text, params(true, gmt));
+      EXPECT_TRUE(back->IsEvent());
+      EXPECT_EQ(back->StartDate(), day(2024, 3, 1));
+      EXPECT_EQ(back->StartTimeValue(), at(9, 30));
+      EXPECT_EQ(back->GetLength(), 60);
+      back->setIsEvent(false);
+      EXPECT_EQ(back->StartTime(), "09:30");
+      EXPECT_EQ(back->EndTime(), at(10, 30));
+
+      QString earlier = text;
+      earlier.remove("<TimedStartTime>570</TimedStartTime>");
+      auto old = readItem(earlier, params(true, gmt));
+      EXPECT_TRUE(old->IsEvent());
+      EXPECT_EQ(old->StartTimeValue(), 0.0);
+      EXPECT_EQ(old->StartDate(), day(2024, 3, 1));
+      EXPECT_EQ(old->GetLength(), 60);
+    }
+  }
+  // Only an event has it; a timed item's own "StartTime" holds its time.
+  item->setIsEvent(false);
+  EXPECT_FALSE(itemXml(*item, params(true)).contains("TimedStartTime"));
+  EXPECT_EQ(readItem("<Appointment><StartTime>600</StartTime><TimedStartTime>570</TimedStartTime></Appointment>")
+                ->StartTimeValue(),
+            at(10));
 }
 
 TEST_F(ScheduleXml, AnItemReadWithoutLengthKeepsLengthZeroThroughSaves) {

@@ -174,6 +174,52 @@ TEST_F(CTempFileTest, TwoObjectsExchangeAnAppointmentAndTheAnswerAndLeaveNoFileB
   EXPECT_EQ(prompt_.messageCount(), 0);
 }
 
+TEST_F(CTempFileTest, ADraggedAllDayItemArrivesWithTheTimeAndLengthItGoesBackTo) {
+  // Regression: the temp file gave an all-day item midnight as its time: dropped as a copy or a
+  // move, it began at 00:00 when it was made timed again. Its records still tell a drop target
+  // what they always told it: no length of its own (the drop outline's), an event.
+  const ScopedTimeZone zone("America/New_York");
+  auto sent = CScheduleEl::create();
+  sent->setStartDate(mv::OleDate::fromDate(QDate(2024, 7, 1)));
+  sent->setStartTimeValue(600 / 1440.0);
+  sent->setLength(30);
+  sent->setIsEvent(true);
+  CTempFile source;
+  const QString path = source.CreateTempFile(true);
+  source.SaveScheduleTempFile(*sent, 0);
+
+  QMimeData data;
+  data.setData(DragFormatMimeType(ScheduleItemFileFormat), CreateByteArrayInternal(ScheduleItemFileRecord(path, *sent)));
+  data.setData(DragFormatMimeType(ScheduleItemDataFormat), CreateByteArrayInternal(ScheduleItemDataRecord(*sent)));
+  QString fileName, room;
+  qint32 length = -1;
+  double startTime = 0;
+  bool flag = false;
+  ParseByteArray(data, ScheduleItemFileFormat, fileName, length, room, startTime, flag);
+  EXPECT_EQ(fileName, path);
+  EXPECT_EQ(length, 0);
+  EXPECT_TRUE(flag);
+  length = -1;
+  flag = false;
+  ParseByteArray(data, ScheduleItemDataFormat, fileName, length, room, startTime, flag);
+  EXPECT_EQ(length, 0);
+  EXPECT_TRUE(flag);
+
+  CTempFile target;
+  target.setFileName(fileName);
+  qint32 viewMode = -1;
+  const std::shared_ptr<CScheduleEl> received = target.LoadScheduleTempFile(viewMode);
+  ASSERT_TRUE(received);
+  EXPECT_TRUE(received->IsEvent());
+  EXPECT_EQ(received->StartDate(), sent->StartDate());
+  EXPECT_EQ(received->StartTimeValue(), sent->StartTimeValue());
+  EXPECT_EQ(received->GetLength(), 30);
+  received->setIsEvent(false);
+  EXPECT_EQ(received->StartTime(), "10:00");
+  EXPECT_EQ(received->Length(), 30);
+  EXPECT_EQ(prompt_.messageCount(), 0);
+}
+
 TEST_F(CTempFileTest, AppointmentThatCannotBeReadGivesNoItem) {
   struct Case {
     const char* name;

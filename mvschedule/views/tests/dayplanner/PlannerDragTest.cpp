@@ -287,6 +287,62 @@ TEST_F(PlannerDragDrop, CtrlCopyKeepsTheSourceAndGivesTheCopyNewKeys) {
   EXPECT_EQ(take(), (QStringList{"BeforeCopy 1 720", "AfterCopy 2", "DragComplete 1"}));
 }
 
+TEST_F(PlannerDragDrop, AnAllDayItemCopiedOrMovedKeepsTheTimeAndLengthItGoesBackTo) {
+  // Regression: the item came back from the drag's file at midnight, and the drop stored the
+  // length it reads, 0, as 1: made timed again, it lasted a minute from 00:00. Without a time scale
+  // and without the From/To question it takes its own start, which for an all-day item is none:
+  // it stays all-day, not a timed item at the time it keeps.
+  struct Case {
+    const char* what;
+    bool copy;
+    bool timeScale;
+  };
+  const Case cases[] = {
+      {"copied to the activity row of the next day", true, true},
+      {"moved to the activity row of the next day", false, true},
+      {"moved onto an appointment's row of the next day, no time scale", false, false},
+  };
+  control->setAllowActivities(true);
+  noConfirmation();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    items().Clear();
+    planner().setDisplayDate(kDay);
+    control->setListDisplayTimeScale(c.timeScale);
+    items().Add(QString(), kDay - 1, QString(), hm(8, 0), 3 * 1440 + 60, QStringLiteral("Fair"));
+    add(11, 0, 60, QStringLiteral("Visit"), kDay + 1);
+    auto item = add(10, 0, 30, QStringLiteral("Training"));
+    item->setIsEvent(true);
+    planner().ReloadDisplayItems();
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      planner().setDisplayDate(kDay + 1);
+      QPoint at;
+      if (c.timeScale) {
+        planner().ScrollUpBy(true);
+        at = QPoint(40, planner().DisplayItems().Item(1)->Top() + 2);
+      } else {
+        at = rowPoint(hm(11, 0));
+      }
+      return deliver(surface(), drag.mimeData(), offered, at, c.copy ? Qt::ControlModifier : Qt::NoModifier);
+    });
+    holdToDrag(item);
+    std::vector<std::shared_ptr<CScheduleEl>> training;
+    for (const auto& each : items())
+      if (each->DisplayText() == QStringLiteral("Training")) training.push_back(each);
+    ASSERT_EQ(training.size(), c.copy ? 2u : 1u);
+    const auto placed = training.back();
+    EXPECT_NE(placed, item);
+    EXPECT_DOUBLE_EQ(placed->StartDate(), kDay + 1);
+    for (const auto& each : training) {
+      EXPECT_TRUE(each->IsEvent());
+      EXPECT_EQ(minutesOf(each->StartTimeValue()), 10 * 60);
+      EXPECT_EQ(each->GetLength(), 30);
+    }
+    placed->setIsEvent(false);
+    EXPECT_EQ(placed->Length(), 30);
+  }
+}
+
 TEST_F(PlannerDragDrop, ConflictQuestionAndConfirmationFollowTheHost) {
   struct Case {
     const char* name;

@@ -168,6 +168,40 @@ TEST_F(MonthDrag, CtrlDragCopiesAndTheCopyLeavesTheSeriesWithNewKeys) {
   EXPECT_EQ(prompt_.lastMessage().title, QStringLiteral("Copy?"));
 }
 
+TEST_F(MonthDrag, AnAllDayEntryCopiedOrMovedKeepsTheTimeAndLengthItGoesBackTo) {
+  // Regression: the entry came back from the drag's file at midnight: made timed again, the copy
+  // or the moved entry began at 00:00 instead of the time it was booked at. An all-day entry
+  // conflicts with none, whatever time it keeps.
+  view->setSetting("ConflictWarn", true);
+  items.setConflictCheck(true);
+  for (const bool copy : {true, false}) {
+    SCOPED_TRACE(copy ? "copied" : "moved");
+    items.Clear();
+    log.clear();
+    auto item = add(day(2026, 3, 10), 10, 0, 30, QStringLiteral("training"));
+    item->setIsEvent(true);
+    add(day(2026, 3, 12), 10, 0, 30, QStringLiteral("at the same time"));
+    view->Refresh();
+    const Qt::KeyboardModifiers keys = copy ? Qt::ControlModifier : Qt::NoModifier;
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      return deliver(view->surface(), drag.mimeData(), offered, cellCentre(12), keys);
+    });
+    prompt_.clear();
+    holdToDrag(*view, entryOf(*view, item), keys);
+    ASSERT_EQ(items.Count(), copy ? 3 : 2);
+    const auto placed = items.Item(ItemKey(items.Count()));
+    EXPECT_EQ(prompt_.messageCount(), 1);
+    EXPECT_EQ(prompt_.lastMessage().title, copy ? QStringLiteral("Copy?") : QStringLiteral("Move?"));
+    EXPECT_DOUBLE_EQ(placed->StartDate(), day(2026, 3, 12));
+    EXPECT_TRUE(placed->IsEvent());
+    EXPECT_EQ(placed->GetLength(), 30);
+    EXPECT_NEAR(placed->StartTimeValue(), 600 / 1440.0, 1e-9);
+    placed->setIsEvent(false);
+    EXPECT_EQ(placed->StartTime(), "10:00");
+    EXPECT_EQ(placed->Length(), 30);
+  }
+}
+
 // A move to another window is confirmed there: the item leaves this view without delete events,
 // and the other view takes it even on the same date.
 TEST_F(MonthDrag, RegressionDropFromAnotherViewOnTheSameDateIsAccepted) {

@@ -1,5 +1,5 @@
-#include <QScopedValueRollback>
 #include <string>
+#include <vector>
 
 #include "mvschedule/grid/layout/tests/support/ItemPaintFixture.h"
 
@@ -9,15 +9,15 @@ namespace {
 enum class Path {
   Switch,      // from another view (or the same one) by ViewMode
   HostSwitch,  // the same while nothing is drawn, as a host switches and sets its range at once
-  Reload,  // the host clears the items and adds them again while nothing is drawn
-  Range,   // the host widens the range from one day to the week and reloads, as a host's week tab does
-  Resize,  // the control gets narrower
-  Start,   // a new control, its items added before its first paint
+  Reload,      // the host clears the items and adds them again while nothing is drawn
+  Range,       // the host widens the range from one day to the week and reloads, as a host's week tab does
+  Resize,      // the control gets narrower
+  Start,       // a new control, its items added before its first paint
 };
 
 struct Case {
   Path path;
-  int from;  // the view before the switch (Switch only)
+  int from;  // the view before the switch (the two switch paths only)
   int to;    // the view with the band
 };
 
@@ -62,13 +62,14 @@ class AllDayBand : public ItemPaintFixture, public testing::WithParamInterface<C
     item->setIsEvent(true);
     return item;
   }
-  // What a host does to show other items: nothing drawn meanwhile, the clear not told to anybody.
+  // A host's change: nothing drawn meanwhile, one paint at the end.
   template <class F>
   void unseen(F&& change) {
     control->setAutoRedraw(false);
     change();
     control->setAutoRedraw(true);
   }
+  // A host's reload: the clear is not reported back to it, the items come back one by one.
   void reload() {
     control->setEventsFrozen(true);
     control->ScheduleItems()->Clear(false);
@@ -101,6 +102,8 @@ class AllDayBand : public ItemPaintFixture, public testing::WithParamInterface<C
   std::shared_ptr<CScheduleEl> eight;
 };
 
+// Regression: the band was worked out before the column fit of the same paint, for the days the
+// earlier widths showed, and stayed half a row high over a day with all-day items further right.
 TEST_P(AllDayBand, HoldsEveryAllDayItemAboveTheFirstTimeRow) {
   const Case& c = GetParam();
   const auto to = ViewModeConstants(c.to);

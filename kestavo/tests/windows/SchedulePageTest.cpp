@@ -442,6 +442,55 @@ TEST_F(SchedulePage, OverlappingAppointmentsOfTwoConsultantsFillTheirOwnColumnsF
   snapshot("kestavo-overlapping-consultants");
 }
 
+// Regression: from the Daily tab, "Work Week" and "Weekly" left the all-day band half a row high,
+// and the all-day boxes covered the 08:00 appointment below them.
+TEST_F(SchedulePage, TheWeekTabsShowTheAllDayBandAboveTheFirstAppointment) {
+  addConsultants({"Alice", "Bob"});
+  setSettings("daystart = '08:00', dayend = '18:00', Length = 10, GridInterval = 30, AutosizeCol = 1");
+  const QDate friday(2024, 3, 8);  // in this work week and this week
+  QList<AppointmentRow> rows;
+  for (const char* subject : {"trade fair", "training", "eight"}) {
+    AppointmentRow row;
+    row.startDate = friday;
+    row.startTime = QTime(8, 0);
+    row.length = 30;
+    row.roomname = "Bob";
+    row.subject = row.description = subject;
+    row.allDay = QLatin1String(subject) != "eight";
+    rows << row;
+  }
+  ScheduleDb(folders.dataFolder).store(rows);
+  open();
+  window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  QApplication::processEvents();
+  GridGeometry& g = ScheduleContext::of(schedule()).geometry();
+  QTabBar* tabs = window->TabStrip1();
+  const char* steps[] = {"Work Week", "Daily", "Weekly", "Work Week", "Weekly"};
+  for (const char* tab : steps) {
+    SCOPED_TRACE(tab);
+    const int index = tabs->tabText(0) == tab ? 0 : tabs->tabText(1) == tab ? 1 : 2;
+    ASSERT_EQ(tabs->tabText(index), tab);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    QApplication::processEvents();
+    if (QLatin1String(tab) == "Daily") continue;
+    ASSERT_EQ(items().Count(), 3);
+    const int bandBottom = g.headerSize() + schedule().EventHeaderHeight();
+    for (const auto& item : items()) {
+      SCOPED_TRACE(item->Subject().toStdString());
+      ASSERT_EQ(item->Coordinates().Count(), 1);
+      const auto box = item->Coordinates().FirstObject();
+      ASSERT_NE(box->Left(), CMoreApptCorCol::kOffScreen);
+      if (item->IsEvent()) {
+        EXPECT_LE(box->Bottom(), bandBottom);
+      } else {
+        EXPECT_EQ(box->Top(), bandBottom);
+        const auto hit = schedule().HitTest((box->Left() + box->Right()) / 2, box->Top() + 2);
+        EXPECT_EQ(hit ? hit->Subject().toStdString() : std::string(), "eight");
+      }
+    }
+  }
+}
+
 TEST_F(SchedulePage, SnapshotOfConsultantNamesTooLongForTheirColumns) {
   if (mv::snapshotFolder().isEmpty()) GTEST_SKIP() << "MV_SNAPSHOTS is not set";
   addConsultants({"Bob O'Neil \"Bobby\" Bartholomew", QString(40, u'x') + "Longname", "Ann"});

@@ -218,9 +218,10 @@ void ScrollController::onChange(bool horizontal) {
       return;
     }
     const qint32 mode = d_.viewMode();
+    // Other days come into view: the all-day band is worked out again when next asked for.
     if (horizontal && (mode == vmcNormalDayTopTimeLeft || mode == vmcNormalDayRoomTopTimeLeft) &&
         d_.q.AllowEventHeader())
-      d_.geometry().calculateEventHeaderHeight(true);
+      d_.cache.SetDirty();
     if (!d_.state.mouse.Pressed) {
       if (horizontal) d_.tips().HideToolTip();
       d_.refresh();

@@ -402,28 +402,40 @@ qint32 GridGeometry::providerScheduledWidth() {
   return cache_.providerScheduledWidth;
 }
 
+// The band follows what the view shows: the days in view, the items, the widths a column fit
+// leaves, the fonts. Whatever changes one of them marks the band stale, and the next query works it
+// out again here, so a paint and the queries after it never see the height of an earlier layout.
 void GridGeometry::calculateEventHeaderHeight(bool force) {
   if (!force && !d_.cache.IsDirtyEventHeaderHeight) return;
-  const qint32 days = visibleDayCount();
-  if (days <= 0) return;
   ScheduleState::Layout& layout = d_.state.layout;
-  qint32& band = layout.EventHeaderHeight;
-  if (d_.printing() && layout.BandDaysSet) {
-    // Counted once for the print job's whole stretch: every frame has the same band.
-    band = layout.BandEvents;
-  } else {
-    const auto [first, last] = bandDays();
-    if (const std::optional<qint32> events = bandEvents(first, last)) band = *events;
+  const qint32 days = visibleDayCount();
+  qint32 rows = 0;
+  if (days > 0 && bandShown()) {
+    if (d_.printing() && layout.BandDaysSet) {
+      // Counted once for the print job's whole stretch: every frame has the same band.
+      rows = layout.BandEvents;
+    } else {
+      const auto [first, last] = bandDays();
+      rows = bandEvents(first, last).value_or(0);
+    }
   }
-  // The public getter counts the rows only where the band is shown; half a row stays either way.
+  // Half a row stays when no item needs one (and where no day is in view).
   const qint32 item = eventItemHeight();
-  band = d_.q.EventHeaderHeight() * (item + 2) + item / 2;
+  layout.EventHeaderHeight = rows * (item + 2) + item / 2;
   if (force) {
     d_.cache.SetDirty();
-  } else {
+  } else if (days > 0) {
     d_.cache.IsDirtyEventHeaderHeight = false;
   }
 }
+
+qint32 GridGeometry::eventHeaderHeight() {
+  if (!bandShown()) return 0;
+  calculateEventHeaderHeight(false);
+  return d_.state.layout.EventHeaderHeight;
+}
+
+bool GridGeometry::bandShown() const { return isTimeLeftView(mode()) && d_.q.AllowEventHeader(); }
 
 std::optional<qint32> GridGeometry::bandEvents(double first, double last) {
   if (!d_.items) return std::nullopt;

@@ -81,6 +81,11 @@ class GridGeometry {
   // The all-day band of views 0 to 2 from the items of the visible days, when forced or stale.
   // Forced, every cached size is marked stale afterwards.
   void calculateEventHeaderHeight(bool force);
+  // The all-day band's height in pixels (EventHeaderHeight), worked out again first when stale; 0
+  // in the views without it and while AllowEventHeader is off.
+  qint32 eventHeaderHeight();
+  // Whether the view has the all-day band: views 0 to 2 with AllowEventHeader.
+  bool bandShown() const;
   // The first and last day the all-day band is laid out for: the days in view, or while printing
   // the whole printed stretch.
   std::pair<double, double> bandDays();

@@ -134,7 +134,8 @@ class Schedule : public QWidget, public RoomResolver {
   Q_PROPERTY(qint32 SelectorCellLength READ SelectorCellLength WRITE setSelectorCellLength)
   qint32 SelectorCellLength() const;
   void setSelectorCellLength(qint32 value);
-  // Height of the all-day band in pixels in views 0 to 2 while AllowEventHeader is True, else 0.
+  // Height of the all-day band in pixels in views 0 to 2 while AllowEventHeader is True (as many
+  // item rows as the all-day items in view need, and half a row), else 0.
   Q_PROPERTY(qint32 EventHeaderHeight READ EventHeaderHeight)
   qint32 EventHeaderHeight() const;
   // Sets MinDate and MaxDate in one step (max before min raises text 400) and lays the view out

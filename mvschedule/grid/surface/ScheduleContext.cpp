@@ -113,8 +113,9 @@ void ScheduleContext::layoutChildren() {
   // The grid under an open edit box moves: what was typed is kept before the box goes.
   if (inPlaceEditor_) inPlaceEditor_->SaveDisplayText();
   if (txtBox) txtBox->hide();
+  // Other days come into view: the all-day band is worked out again when next asked for.
   if ((viewMode() == vmcNormalDayTopTimeLeft || viewMode() == vmcNormalDayRoomTopTimeLeft) && q.AllowEventHeader())
-    geometry_->calculateEventHeaderHeight(true);
+    cache.SetDirty();
   if (HostedView* view = currentHostedView()) {
     view->widget()->setGeometry(0, 0, width, height);
     view->Refresh();

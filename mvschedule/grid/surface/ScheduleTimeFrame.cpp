@@ -307,8 +307,4 @@ void Schedule::setSelTab(qint32 value) {
   d.notify("SelTab");
 }
 
-qint32 Schedule::EventHeaderHeight() const {
-  const ScheduleContext& d = *d_;
-  if (d.viewMode() > vmcNormalDayRoomTopTimeLeft || !AllowEventHeader()) return 0;
-  return d.state.layout.EventHeaderHeight;
-}
+qint32 Schedule::EventHeaderHeight() const { return d_->geometry().eventHeaderHeight(); }

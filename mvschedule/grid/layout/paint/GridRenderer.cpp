@@ -82,7 +82,8 @@ void GridRenderer::paintGrid() {
   painter.fillRect(QRect(0, 0, d_.state.layout.ScreenWidth, d_.state.layout.ScreenHeight),
                    mv::ColorRef::toQColor(d_.settings.MarginColor, d_.q.palette()));
   painter.setFont(d_.font(FontRole::Font));
-  g.calculateEventHeaderHeight(false);
+  // The all-day band is worked out when first asked for, after the column fit has settled the days
+  // in view.
   fitCells();
 
   MarginPainter margins(d_);

@@ -206,7 +206,6 @@ bool GridFrameRenderer::Print(double first, double last, double firstTimeOrRoom,
       layout.ScreenHeight = height;
       if (d_.picScreen) d_.picScreen->setGeometry(0, 0, width, height);
       d_.cache.SetDirty();
-      g.calculateEventHeaderHeight(false);
       QScopedValueRollback suspended(d_.state.flags.RefreshSuspended, true);
       d_.scrolling().SetupScroll();
     };
@@ -333,7 +332,6 @@ bool GridFrameRenderer::Print(double first, double last, double firstTimeOrRoom,
       const QSize frame(columnList.Item(qint32(c + 1))->Length() / mv::kTwipsPerPixel,
                         rowList.Item(qint32(r + 1))->Length() / mv::kTwipsPerPixel);
       d_.cache.SetDirty();
-      g.calculateEventHeaderHeight(false);
       {
         // The bars raise their scroll events; the one repaint follows.
         QScopedValueRollback suspended(d_.state.flags.RefreshSuspended, true);

@@ -262,12 +262,19 @@ void press(QToolBar* bar, QAction* action) {
 }
 
 // The user in the real appointment and recurrence dialogs: `first` made in the appointment dialog
-// when given, Recurrences, Daily, the end (after a number of occurrences, by a date, or none), Ok,
-// then Save and Close. Each tick presses what the dialog on top asks for.
+// when given, Recurrences, Daily (Weekly on `weekdays` when given), the end (after a number of
+// occurrences, by a date, or none), Ok, then Save and Close, or `save` once the appointment dialog
+// is the active window again. Each tick presses what the dialog on top asks for.
 class RepeatingHand : public QObject {
  public:
-  explicit RepeatingHand(int occurrences, const QDate& endBy = {}, std::function<void(frmApptProperties&)> first = {})
-      : occurrences_(occurrences), endBy_(endBy), first_(std::move(first)) {
+  using Step = std::function<void(frmApptProperties&)>;
+  explicit RepeatingHand(int occurrences, const QDate& endBy = {}, Step first = {},
+                         QList<Qt::DayOfWeek> weekdays = {}, Step save = {})
+      : occurrences_(occurrences),
+        endBy_(endBy),
+        first_(std::move(first)),
+        weekdays_(std::move(weekdays)),
+        save_(std::move(save)) {
     connect(&tick_, &QTimer::timeout, this, &RepeatingHand::look);
     tick_.start(20);
   }
@@ -280,7 +287,14 @@ class RepeatingHand : public QObject {
       if (!recurrence || !recurrence->isVisible() || recurrenceDone_) continue;
       recurrenceDone_ = true;
       later(recurrence, [this, recurrence] {
-        recurrence->findChild<QRadioButton*>("optMasterInterval0")->click();
+        recurrence->findChild<QRadioButton*>(weekdays_.isEmpty() ? "optMasterInterval0" : "optMasterInterval1")
+            ->click();
+        for (QCheckBox* box : recurrence->findChildren<QCheckBox*>()) {
+          if (weekdays_.isEmpty() || !box->objectName().startsWith("chkWeekday")) continue;
+          bool wanted = false;
+          for (Qt::DayOfWeek day : weekdays_) wanted = wanted || box->text() == QLocale().dayName(day);
+          if (box->isChecked() != wanted) box->click();
+        }
         recurrence->findChild<QRadioButton*>(endBy_.isValid()  ? "optRangeEnd2"
                                              : occurrences_ > 0 ? "optRangeEnd1"
                                                                 : "optRangeEnd0")
@@ -308,8 +322,18 @@ class RepeatingHand : public QObject {
         if (first_) first_(*dialog);
         press(bar, dialog->action("recur"));
       } else if (recurrenceDone_ && !saved_) {
+        if (!save_) {
+          saved_ = true;
+          press(bar, dialog->action("save"));
+          return;
+        }
+        // Keys reach the dialog once it is the active window again.
+        if (QApplication::activeWindow() != dialog) {
+          dialog->activateWindow();
+          return;
+        }
         saved_ = true;
-        press(bar, dialog->action("save"));
+        later(dialog, [this, dialog] { save_(*dialog); });
       }
       return;
     }
@@ -317,7 +341,9 @@ class RepeatingHand : public QObject {
 
   int occurrences_;
   QDate endBy_;
-  std::function<void(frmApptProperties&)> first_;
+  Step first_;
+  QList<Qt::DayOfWeek> weekdays_;
+  Step save_;
   bool recurrenceAsked_ = false;
   bool recurrenceDone_ = false;
   bool saved_ = false;
@@ -1107,76 +1133,6 @@ TEST_F(AllDayAppointments, AnAllDayAppointmentBookedInTheDialogStaysAllDayOnItsD
   EXPECT_EQ(sqlValue(file, "SELECT allday FROM schedule WHERE Subject = 'Offsite'").toInt(), -1);
 }
 
-// The user in the real dialogs of a new 10:00 appointment: makes it 30 minutes long, ticks "All
-// day event", Recurrences, Weekly on the days given, "End after", Ok, then Ctrl+S.
-class AllDaySeriesHand : public QObject {
- public:
-  AllDaySeriesHand(QList<Qt::DayOfWeek> days, int occurrences) : days_(std::move(days)), occurrences_(occurrences) {
-    connect(&tick_, &QTimer::timeout, this, &AllDaySeriesHand::look);
-    tick_.start(20);
-  }
-  bool saved() const { return saved_; }
-
- private:
-  void look() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* recurrence = qobject_cast<frmRecurrence*>(w);
-      if (!recurrence || !recurrence->isVisible() || recurrenceDone_) continue;
-      recurrenceDone_ = true;
-      later(recurrence, [this, recurrence] {
-        recurrence->findChild<QRadioButton*>("optMasterInterval1")->click();
-        for (QCheckBox* box : recurrence->findChildren<QCheckBox*>()) {
-          if (!box->objectName().startsWith("chkWeekday")) continue;
-          bool wanted = false;
-          for (Qt::DayOfWeek day : days_) wanted = wanted || box->text() == QLocale().dayName(day);
-          if (box->isChecked() != wanted) box->click();
-        }
-        recurrence->findChild<QRadioButton*>("optRangeEnd1")->click();
-        auto* count = recurrence->findChild<QLineEdit*>("txtRangeOccurences");
-        count->setFocus();
-        count->selectAll();
-        QTest::keyClicks(count, QString::number(occurrences_));
-        QTest::mouseClick(recurrence->findChild<QPushButton*>("cmdButton0"), Qt::LeftButton);
-      });
-      return;
-    }
-    QWidget* modal = QApplication::activeModalWidget();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<frmApptProperties*>(w);
-      if (!dialog || !dialog->isVisible() || (modal && modal != dialog)) continue;
-      if (!recurrenceAsked_) {
-        recurrenceAsked_ = true;
-        later(dialog, [dialog] {
-          dialog->findChild<QTimeEdit*>("dtpEndTime")->setTime(QTime(10, 30));
-          QTest::mouseClick(dialog->findChild<QCheckBox*>("chkAllDay"), Qt::LeftButton);
-          press(dialog->findChild<QToolBar*>("Toolbar1"), dialog->action("recur"));
-        });
-      } else if (recurrenceDone_ && !saved_) {
-        // Ctrl+S reaches the dialog once it is the active window again.
-        if (QApplication::activeWindow() != dialog) {
-          dialog->activateWindow();
-          return;
-        }
-        saved_ = true;
-        later(dialog, [dialog] {
-          auto* subject = dialog->findChild<QLineEdit*>("txtSubject");
-          QTest::mouseClick(subject, Qt::LeftButton);
-          QTest::keyClicks(subject, "Team training");
-          QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-        });
-      }
-      return;
-    }
-  }
-
-  QList<Qt::DayOfWeek> days_;
-  int occurrences_;
-  bool recurrenceAsked_ = false;
-  bool recurrenceDone_ = false;
-  bool saved_ = false;
-  QTimer tick_;
-};
-
 // The user in the dialog of an all-day occurrence: unticks "All day event", Ctrl+S. What the time
 // fields showed then is kept.
 class UntickHand : public QObject {
@@ -1239,7 +1195,20 @@ TEST_F(AllDayAppointments, EveryOccurrenceOfAnAllDaySeriesIsStoredWithTheTimeAnd
     openOn(frmmain::dmWorkWeek);
     prompt.clear();
     {
-      AllDaySeriesHand hand(c.days, c.occurrences);
+      // Made 30 minutes long before "All day event" is ticked; typed and saved with Ctrl+S.
+      RepeatingHand hand(
+          c.occurrences, {},
+          [](frmApptProperties& dialog) {
+            dialog.findChild<QTimeEdit*>("dtpEndTime")->setTime(QTime(10, 30));
+            QTest::mouseClick(dialog.findChild<QCheckBox*>("chkAllDay"), Qt::LeftButton);
+          },
+          c.days,
+          [](frmApptProperties& dialog) {
+            auto* subject = dialog.findChild<QLineEdit*>("txtSubject");
+            QTest::mouseClick(subject, Qt::LeftButton);
+            QTest::keyClicks(subject, "Team training");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+          });
       ASSERT_TRUE(openAt(kToday, [&] { return hand.saved(); }));
     }
     click(20);

@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "kestavo/backup/TransferWindow.h"
+#include "kestavo/consultants/frmaddconsult.h"
 #include "kestavo/data/ScheduleDb.h"
 #include "kestavo/data/UsersDb.h"
 #include "kestavo/tests/support/KestavoFixture.h"
@@ -69,6 +72,22 @@ class MainWindowFixture : public KestavoFixture {
     QTest::mouseClick(b, Qt::LeftButton);
   }
   int page() const { return window->SSTab1()->currentIndex(); }
+  // The user renames a consultant in the window button 15 opens: picks the row, types the new
+  // name, then Update and Close.
+  void renameConsultant(const QString& from, const QString& to) const {
+    QTimer::singleShot(0, [from, to] {
+      auto* w = qobject_cast<kestavo::frmaddconsult*>(QApplication::activeModalWidget());
+      ASSERT_NE(w, nullptr);
+      auto* grid = w->findChild<QTableWidget*>("vsfsales");
+      for (int row = 0; row < grid->rowCount(); ++row) {
+        if (grid->item(row, 0)->text() == from) grid->setCurrentCell(row, 0);
+      }
+      w->findChild<QLineEdit*>("txtuser_2")->setText(to);
+      QTest::mouseClick(w->findChild<QPushButton*>("vbtuser_8"), Qt::LeftButton);
+      QTest::mouseClick(w->findChild<QPushButton*>("vbtuser_0"), Qt::LeftButton);
+    });
+    click(15);
+  }
   void type(const char* field, const QString& text) const {
     auto* box = window->findChild<QLineEdit*>(QLatin1String(field));
     ASSERT_NE(box, nullptr) << field;

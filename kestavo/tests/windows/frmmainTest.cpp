@@ -134,18 +134,7 @@ TEST_F(MainWindow, ARenamedConsultantsAppointmentNobodyTouchedChangesOnlyItsCons
   expected.replace("'bob'", "'Robert'");
   open();
   ASSERT_EQ(items().Count(), 1);
-  QTimer::singleShot(0, [] {
-    auto* w = qobject_cast<frmaddconsult*>(QApplication::activeModalWidget());
-    ASSERT_NE(w, nullptr);
-    auto* grid = w->findChild<QTableWidget*>("vsfsales");
-    for (int row = 0; row < grid->rowCount(); ++row) {
-      if (grid->item(row, 0)->text() == "Bob") grid->setCurrentCell(row, 0);
-    }
-    w->findChild<QLineEdit*>("txtuser_2")->setText("Robert");
-    QTest::mouseClick(w->findChild<QPushButton*>("vbtuser_8"), Qt::LeftButton);
-    QTest::mouseClick(w->findChild<QPushButton*>("vbtuser_0"), Qt::LeftButton);
-  });
-  click(15);
+  renameConsultant("Bob", "Robert");
   ASSERT_EQ(rawRow(file, key).toStdString(), expected.toStdString()) << "the rename itself";
   ASSERT_EQ((*items().begin())->Room(), "Robert");
 

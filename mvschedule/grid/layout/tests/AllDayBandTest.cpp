@@ -140,11 +140,7 @@ TEST_P(AllDayBand, HoldsEveryAllDayItemAboveTheFirstTimeRow) {
       control = std::make_unique<Schedule>();
       control->setAllowScrollBars(false);
       control->setAutoRedraw(false);
-      control->setTimeFont(QFont(QStringLiteral("DejaVu Sans"), 6));
-      control->setScheduleIncrement(sch30Minute);
-      control->setStartTime(QStringLiteral("08:00"));
-      control->setRowHeight(20);
-      roomCount(3);
+      setUpRows();
       control->setViewMode(to);
       build();
       control->setAutoRedraw(true);

@@ -20,11 +20,15 @@
 class ItemPaintFixture : public GridFixture {
  protected:
   ItemPaintFixture() {
+    setUpRows();
+    control->setColumnWidth(100);
+  }
+  // The rows from 08:00, 30 minutes and 20 pixels each, and the three rooms.
+  void setUpRows() {
     control->setTimeFont(QFont(QStringLiteral("DejaVu Sans"), 6));
     control->setScheduleIncrement(sch30Minute);
     control->setStartTime(QStringLiteral("08:00"));
     control->setRowHeight(20);
-    control->setColumnWidth(100);
     roomCount(3);
   }
 

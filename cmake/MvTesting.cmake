@@ -43,8 +43,11 @@ function(mv_add_test_shards name prefix count cost filter)
   math(EXPR last "${count} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}/${prefix}${shard} COMMAND ${name} --gtest_brief=1)
+    # use_tls=0: this toolchain's leak check guesses where a loaded library's thread-local block
+    # lies, and now and then guesses a wild range and crashes at exit after every test passed.
+    # Not scanning thread-local storage can only add reports, never hide a leak.
     set(environment
-      "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${shard};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${MV_LSAN_SUPPRESSIONS}:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+      "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${shard};QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${MV_LSAN_SUPPRESSIONS}:print_suppressions=0:use_tls=0;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
     if(filter)
       list(APPEND environment "GTEST_FILTER=${filter}")
     endif()

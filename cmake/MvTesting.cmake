@@ -38,6 +38,19 @@ function(mv_add_test_program name dir)
   mv_add_test_shards(${name} "" ${shards} ${cost} "${filter}")
 endfunction()
 
+# mv_test_needs(<test program> <targets...>)
+# The test program runs <targets> but does not link them. Under Ninja they are link dependencies,
+# so the program's files compile while they are still being built; the other generators make no
+# target of a link dependency, so there they are ordinary target dependencies.
+function(mv_test_needs name)
+  foreach(target ${ARGN})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${target}>)
+  endforeach()
+  if(NOT CMAKE_GENERATOR MATCHES "Ninja")
+    add_dependencies(${name} ${ARGN})
+  endif()
+endfunction()
+
 # Registers <count> gtest shards of <name>, each running the tests <filter> selects (all when empty).
 function(mv_add_test_shards name prefix count cost filter)
   math(EXPR last "${count} - 1")

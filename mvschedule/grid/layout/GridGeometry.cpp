@@ -405,8 +405,8 @@ qint32 GridGeometry::providerScheduledWidth() {
 // The band follows what the view shows: the days in view, the items, the widths a column fit
 // leaves, the fonts. Whatever changes one of them marks the band stale, and the next query works it
 // out again here, so a paint and the queries after it never see the height of an earlier layout.
-void GridGeometry::calculateEventHeaderHeight(bool force) {
-  if (!force && !d_.cache.IsDirtyEventHeaderHeight) return;
+void GridGeometry::calculateEventHeaderHeight() {
+  if (!d_.cache.IsDirtyEventHeaderHeight) return;
   ScheduleState::Layout& layout = d_.state.layout;
   const qint32 days = visibleDayCount();
   qint32 rows = 0;
@@ -422,16 +422,12 @@ void GridGeometry::calculateEventHeaderHeight(bool force) {
   // Half a row stays when no item needs one (and where no day is in view).
   const qint32 item = eventItemHeight();
   layout.EventHeaderHeight = rows * (item + 2) + item / 2;
-  if (force) {
-    d_.cache.SetDirty();
-  } else if (days > 0) {
-    d_.cache.IsDirtyEventHeaderHeight = false;
-  }
+  if (days > 0) d_.cache.IsDirtyEventHeaderHeight = false;
 }
 
 qint32 GridGeometry::eventHeaderHeight() {
   if (!bandShown()) return 0;
-  calculateEventHeaderHeight(false);
+  calculateEventHeaderHeight();
   return d_.state.layout.EventHeaderHeight;
 }
 

@@ -78,9 +78,6 @@ class GridGeometry {
   qint32 categoryOtherBarsSize(qint32 group);  // group 0: every category group
   qint32 providerAvailableWidth();
   qint32 providerScheduledWidth();
-  // The all-day band of views 0 to 2 from the items of the visible days, when forced or stale.
-  // Forced, every cached size is marked stale afterwards.
-  void calculateEventHeaderHeight(bool force);
   // The all-day band's height in pixels (EventHeaderHeight), worked out again first when stale; 0
   // in the views without it and while AllowEventHeader is off.
   qint32 eventHeaderHeight();
@@ -149,6 +146,8 @@ class GridGeometry {
   bool pointInGrid(qint32 x, qint32 y);
   double timeOfMinutes(qint64 minutes) const;
   qint32 timeSlotOffset(double from, double to) const;
+  // The all-day band of views 0 to 2 from the items of the visible days, when marked stale.
+  void calculateEventHeaderHeight();
 
   ScheduleContext& d_;
 

@@ -1,3 +1,4 @@
+#include <QScrollBar>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ enum class Path {
   Range,       // the host widens the range from one day to the week and reloads, as a host's week tab does
   Resize,      // the control gets narrower
   Start,       // a new control, its items added before its first paint
+  Scroll,      // columns of their own width, the horizontal bar moved on to the last day
 };
 
 struct Case {
@@ -23,7 +25,7 @@ struct Case {
 
 std::string nameOf(const testing::TestParamInfo<Case>& info) {
   const Case& c = info.param;
-  const char* names[] = {"Switch", "HostSwitch", "Reload", "Range", "Resize", "Start"};
+  const char* names[] = {"Switch", "HostSwitch", "Reload", "Range", "Resize", "Start", "Scroll"};
   std::string name = names[int(c.path)];
   if (c.path == Path::Switch || c.path == Path::HostSwitch) name += "From" + std::to_string(c.from);
   return name + "To" + std::to_string(c.to);
@@ -36,6 +38,8 @@ std::vector<Case> cases() {
       for (int from = vmcNormalDayTopTimeLeft; from <= vmcList; ++from) all.push_back({path, from, to});
     }
     for (Path path : {Path::Reload, Path::Range, Path::Resize, Path::Start}) all.push_back({path, to, to});
+    // View 1 scrolls rooms; its band holds the items of every day.
+    if (to != vmcNormalRoomTopTimeLeft) all.push_back({Path::Scroll, to, to});
   }
   return all;
 }
@@ -44,9 +48,9 @@ std::vector<Case> cases() {
 // on the widths its fit leaves. On the last day: two all-day items and an appointment at 08:00 (the
 // first time row) in Room2, and one more all-day item in Room3. The day needs three band rows, each
 // room two.
-class AllDayBand : public ItemPaintFixture, public testing::WithParamInterface<Case> {
+class AllDayWeek : public ItemPaintFixture {
  protected:
-  AllDayBand() { build(); }
+  AllDayWeek() { build(); }
 
   void build() {
     control->SetMinMaxDate(kFirstDay, kLastDay);
@@ -82,8 +86,7 @@ class AllDayBand : public ItemPaintFixture, public testing::WithParamInterface<C
   void expectBandHoldsTheAllDayItems(int rows) {
     const int header = geometry().headerSize();
     const int band = control->EventHeaderHeight();
-    const int row = geometry().eventItemHeight();
-    EXPECT_EQ(band, rows * (row + 2) + row / 2);
+    EXPECT_EQ(band, bandOf(rows));
     for (const auto& item : allDay) {
       const std::string text = item->DisplayText().toStdString();
       ASSERT_FALSE(offScreen(*item)) << text;
@@ -97,10 +100,18 @@ class AllDayBand : public ItemPaintFixture, public testing::WithParamInterface<C
     EXPECT_EQ(hit ? hit->DisplayText().toStdString() : std::string(), "eight");
   }
 
+  // The band's height for this many rows, as the view lays it out.
+  int bandOf(int rows) {
+    const int row = geometry().eventItemHeight();
+    return rows * (row + 2) + row / 2;
+  }
+
   static constexpr double kLastDay = kFirstDay + 6;
   std::vector<std::shared_ptr<CScheduleEl>> allDay;
   std::shared_ptr<CScheduleEl> eight;
 };
+
+class AllDayBand : public AllDayWeek, public testing::WithParamInterface<Case> {};
 
 // Regression: the band was worked out before the column fit of the same paint, for the days the
 // earlier widths showed, and stayed half a row high over a day with all-day items further right.
@@ -145,10 +156,81 @@ TEST_P(AllDayBand, HoldsEveryAllDayItemAboveTheFirstTimeRow) {
       build();
       control->setAutoRedraw(true);
       break;
+    case Path::Scroll:
+      control->setAutoColumnFit(false);
+      control->setNoHorzScroll(false);
+      surface(400, 600);
+      control->setViewMode(to);
+      paint();
+      ASSERT_LT(control->GetFirstVisibleDay() + 3, kLastDay) << "the last day starts out of view";
+      context().hScroll->triggerAction(QAbstractSlider::SliderToMaximum);
+      break;
   }
   expectBandHoldsTheAllDayItems(to == vmcNormalDayTopTimeLeft ? 3 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, AllDayBand, testing::ValuesIn(cases()), nameOf);
+
+// A host's change to the items while nothing is drawn (AutoRedraw off), in view 0.
+enum class Change {
+  Added,       // one more all-day item on the last day, all-day before it joins
+  Removed,     // one of the last day's all-day items
+  MadeAllDay,  // the 08:00 appointment becomes all-day
+};
+
+struct ChangeCase {
+  Change change;
+  int rows;  // the band rows the last day needs afterwards (three before)
+};
+
+std::string changeName(const testing::TestParamInfo<ChangeCase>& info) {
+  const char* names[] = {"Added", "Removed", "MadeAllDay"};
+  return names[int(info.param.change)];
+}
+
+// The band and the cells below it follow the change at once: a host reads EventHeaderHeight or
+// maps a point before the next paint has laid anything out.
+class BandBeforeThePaint : public AllDayWeek, public testing::WithParamInterface<ChangeCase> {
+ protected:
+  BandBeforeThePaint() {
+    paint();
+    EXPECT_EQ(control->EventHeaderHeight(), bandOf(3));
+    control->setAutoRedraw(false);
+    switch (GetParam().change) {
+      case Change::Added: {
+        auto item = CScheduleEl::create();
+        item->setStartDate(kLastDay);
+        item->setRoom(QStringLiteral("Room1"));
+        item->setIsEvent(true);
+        control->ScheduleItems()->AddObject(item, 0, false);
+        break;
+      }
+      case Change::Removed:
+        control->ScheduleItems()->Remove(ItemKey(allDay.front()->Index()));
+        break;
+      case Change::MadeAllDay:
+        eight->setIsEvent(true);
+        break;
+    }
+  }
+  // A point in the last day's column.
+  int lastDayX() { return geometry().columnLeft(6) + geometry().columnWidth() / 2; }
+};
+
+TEST_P(BandBeforeThePaint, EventHeaderHeightHasTheRowsTheItemsNowNeed) {
+  EXPECT_EQ(control->EventHeaderHeight(), bandOf(GetParam().rows));
+}
+
+TEST_P(BandBeforeThePaint, APointMapsToTheBandOrTheFirstRowAsTheItemsNowNeed) {
+  const int bandBottom = geometry().headerSize() + bandOf(GetParam().rows);
+  EXPECT_EQ(control->GetTimeFromCor(lastDayX(), bandBottom - 1), -1);
+  EXPECT_EQ(control->GetTimeFromCor(lastDayX(), bandBottom + 1), 8 / 24.0);
+  EXPECT_EQ(control->GetDayFromCor(lastDayX(), bandBottom + 1), kLastDay);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, BandBeforeThePaint,
+                         testing::Values(ChangeCase{Change::Added, 4}, ChangeCase{Change::Removed, 2},
+                                         ChangeCase{Change::MadeAllDay, 4}),
+                         changeName);
 
 }  // namespace

@@ -17,7 +17,6 @@ class CellMapping : public GridFixture {
 };
 
 TEST_F(CellMapping, PointInTheAllDayBandHasTheDayOfItsColumnButNoTime) {
-  geometry().calculateEventHeaderHeight(true);
   const qint32 margin = geometry().leftMarginCor();
   const qint32 band = control->EventHeaderHeight();
   const qint32 top = geometry().headerSize() + band;
@@ -122,10 +121,8 @@ TEST_F(CellMapping, NoTimeViewsAnswerTheAnyDateLeftOfOrAboveTheGrid) {
 // Cell edges and the pixel mapping are inverses: the corner of every cell maps back to it.
 TEST_F(CellMapping, CellCornersMapBackToTheirCellsInEveryView) {
   roomCount(3);
-  geometry().calculateEventHeaderHeight(true);
   for (int mode = 0; mode <= 7; ++mode) {
     control->setViewMode(ViewModeConstants(mode));
-    geometry().calculateEventHeaderHeight(true);
     scroll(1, 1);
     for (qint32 column : {1, 2}) {
       for (qint32 row : {1, 2}) {

@@ -89,7 +89,6 @@ TEST_F(EnabledAreasTest, NoTimeCellOfADayRoomViewIsTestedAgainstTheAreas) {
 }
 
 TEST_F(EnabledAreasTest, AllDayBandTakesItemsOnlyWhereEventsMayBeDragged) {
-  geometry().calculateEventHeaderHeight(true);
   const qint32 x = geometry().leftMarginCor() + kInset;
   const qint32 band = geometry().headerSize() + 1;
   ASSERT_EQ(geometry().timeFromCor(x, band), -1);

@@ -101,30 +101,23 @@ TEST_F(GridMetrics, TotalsFollowTheAxesOfEachView) {
 }
 
 TEST_F(GridMetrics, AllDayBandIsHalfAnItemRowUntilAnAllDayItemNeedsARow) {
-  geometry().calculateEventHeaderHeight(true);
   const qint32 item = geometry().eventItemHeight();
   EXPECT_EQ(control->EventHeaderHeight(), item / 2);
 
   auto event = control->ScheduleItems()->Add(QStringLiteral("holiday"), day(2002, 1, 1), QString(), 0, 30, QString());
   event->setIsEvent(true);
-  geometry().calculateEventHeaderHeight(true);
   EXPECT_EQ(control->EventHeaderHeight(), (item + 2) + item / 2);
 
   control->setAllowEventHeader(false);
-  geometry().calculateEventHeaderHeight(true);
   EXPECT_EQ(control->EventHeaderHeight(), 0);
 }
 
-TEST_F(GridMetrics, BandIsRecomputedOnlyWhenStaleUnlessForced) {
-  geometry().calculateEventHeaderHeight(true);
-  const qint32 band = context().state.layout.EventHeaderHeight;
-  context().cache.IsDirtyEventHeaderHeight = false;
+TEST_F(GridMetrics, BandIsWorkedOutAgainOnlyOnceMarkedStale) {
+  const qint32 band = control->EventHeaderHeight();
   context().state.layout.EventHeaderHeight = band + 50;
-  geometry().calculateEventHeaderHeight(false);
-  EXPECT_EQ(context().state.layout.EventHeaderHeight, band + 50);
-  geometry().calculateEventHeaderHeight(true);
-  EXPECT_EQ(context().state.layout.EventHeaderHeight, band);
-  EXPECT_TRUE(context().cache.IsDirtyLeftCor) << "a forced band marks every size stale";
+  EXPECT_EQ(control->EventHeaderHeight(), band + 50);
+  context().cache.IsDirtyEventHeaderHeight = true;
+  EXPECT_EQ(control->EventHeaderHeight(), band);
 }
 
 TEST_F(GridMetrics, SetupFontRaisesTheRowHeightButNeverLowersIt) {

@@ -143,6 +143,9 @@ TEST_F(DragDrop, AnAllDayItemMovedOrCopiedKeepsTheTimeAndLengthItGoesBackTo) {
       {"dropped in the event band of its own day", vmcNormalDayTopTimeLeft, false, 0, -1, -1},
       {"moved to the next day of another control without times", vmcNormalDayLeftRoomTopNoTime, false, 0, 1, 1},
   };
+  // The desk's day, which does not start at midnight.
+  control->setStartTime(QStringLiteral("08:00"));
+  control->setDayLength(9);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     items().Clear();

@@ -2,6 +2,7 @@
 // schedule's events, the settings, and the question at closing.
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDrag>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -10,11 +11,13 @@
 
 #include "kestavo/tests/support/MainWindowFixture.h"
 #include "kestavo/windows/SettingsPanel.h"
+#include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CMoreApptCorEl.h"
+#include "platform/testing/DragEvents.h"
 
 using namespace kestavo;
 
@@ -489,6 +492,76 @@ TEST_F(SchedulePage, TheWeekTabsShowTheAllDayBandAboveTheFirstAppointment) {
       }
     }
   }
+}
+
+// An all-day appointment dragged from Wednesday to Monday's all-day band in the Work Week tab: the
+// desk's grid starts at 08:00, and the band took no drop at all while it was asked about the rows
+// from the first shown time down past the end of the day.
+TEST_F(SchedulePage, AnAllDayAppointmentDraggedToMondaysBandIsAskedAboutAndStoredThere) {
+  addConsultants({"Alice", "Bob"});
+  const QDate monday(2024, 3, 4);
+  AppointmentRow row;
+  row.startDate = kToday;  // Wednesday
+  row.startTime = QTime(10, 0);
+  row.length = 45;
+  row.roomname = "Bob";
+  row.subject = row.description = "trade fair";
+  row.allDay = true;
+  QList<AppointmentRow> rows = {row};
+  ScheduleDb(folders.dataFolder).store(rows);
+  const qint64 key = rows[0].key;
+  open();
+  window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  QTabBar* tabs = window->TabStrip1();
+  int workWeek = 0;
+  while (workWeek < tabs->count() && tabs->tabText(workWeek) != "Work Week") ++workWeek;
+  ASSERT_LT(workWeek, tabs->count());
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(workWeek).center());
+  QApplication::processEvents();
+  ASSERT_EQ(window->DisplayMode(), frmmain::dmWorkWeek);
+  EXPECT_EQ(schedule().StartTime().left(5), "08:00");
+
+  ScheduleContext& d = ScheduleContext::of(schedule());
+  GridGeometry& g = d.geometry();
+  ASSERT_EQ(items().Count(), 1);
+  const auto item = items().Item(ItemKey(1));
+  const auto box = item->Coordinates().FirstObject();
+  ASSERT_TRUE(box && box->Left() != CMoreApptCorCol::kOffScreen);
+  const QPoint pressed((box->Left() + box->Right()) / 2, (box->Top() + box->Bottom()) / 2);
+  // The middle of Bob's band on Monday.
+  const qint32 bandMiddle = g.headerSize() + schedule().EventHeaderHeight() / 2;
+  QPoint target(-1, bandMiddle);
+  for (qint32 x = g.leftMarginCor(); x < d.picScreen->width() && target.x() < 0; ++x) {
+    if (mv::OleDate::equal(g.dayFromCor(x, bandMiddle), mv::OleDate::fromDate(monday)) &&
+        schedule().Rooms()->Item(std::max(1, g.roomFromCor(x, bandMiddle)))->Name() == "Bob")
+      target.setX(x + g.columnWidth() / 2);
+  }
+  ASSERT_GE(target.x(), 0);
+
+  // The drag goes as the desktop's does: a refused move over the band ends it with no drop.
+  Qt::DropAction answer = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    const QPoint pointer = target + QPoint(0, d.state.drag.DragGrabOffset);
+    return answer = mv::deliver(d.picScreen, drag.mimeData(), offered, pointer);
+  });
+  prompt.clear();
+  QTest::mousePress(d.picScreen, Qt::LeftButton, Qt::NoModifier, pressed);
+  clock.advanceMs(1000);  // held past the hold-to-drag delay
+  QTest::mouseRelease(d.picScreen, Qt::LeftButton, Qt::NoModifier, pressed);
+  EXPECT_EQ(answer, Qt::MoveAction);
+  ASSERT_EQ(prompt.messageCount(), 1);
+  EXPECT_EQ(prompt.lastMessage().title, "Move?");
+  EXPECT_TRUE(prompt.lastMessage().text.startsWith("Do you wish to move the scheduled item?"));
+
+  click(20);  // "Save/Update Schedule"
+  const QList<AppointmentRow> stored = ScheduleDb(folders.dataFolder).loadRange(monday, monday.addDays(4));
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored[0].key, key);
+  EXPECT_EQ(stored[0].startDate, monday);
+  EXPECT_EQ(stored[0].roomname, "Bob");
+  EXPECT_TRUE(stored[0].allDay);
+  EXPECT_EQ(stored[0].startTime, QTime(10, 0));
+  EXPECT_EQ(stored[0].length, 45);
 }
 
 TEST_F(SchedulePage, SnapshotOfConsultantNamesTooLongForTheirColumns) {

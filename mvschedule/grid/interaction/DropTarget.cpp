@@ -115,15 +115,20 @@ bool DropTarget::cellsEnabled(qint32 x, qint32 y) {
   const qint32 mode = d_.viewMode();
   const qint32 increment = d_.q.ScheduleIncrement();
   qint32 cells = s.DragLength / increment + (s.DragLength % increment != 0 ? 1 : 0);
-  if (g.timeFromCor(x, y) == -1) cells = kMinutesInDay / increment;
-  if (!isTimeTopView(mode) && !isTimeLeftView(mode)) cells = 1;
+  // The band takes the item for its whole day, asked in one go.
+  const bool band = bandUnder(x, y);
+  if (band || (!isTimeTopView(mode) && !isTimeLeftView(mode))) cells = 1;
   if (cells == 0) cells = 1;
   if (x == s.LastDragX && y == s.LastDragY && cells == s.LastDragCellCount) return s.LastDragEnabled;
   EnabledAreas areas(d_);
   bool enabled = true;
-  for (qint32 i = 1; i <= cells && enabled; ++i) {
-    enabled = isTimeTopView(mode) ? areas.cellByCor(x + (i - 1) * g.columnWidth() - s.DragGrabOffset, y)
-                                  : areas.cellByCor(x, y + (i - 1) * g.rowHeight() - s.DragGrabOffset);
+  if (band) {
+    enabled = areas.bandByCor(x, y - s.DragGrabOffset);
+  } else {
+    for (qint32 i = 1; i <= cells && enabled; ++i) {
+      enabled = isTimeTopView(mode) ? areas.cellByCor(x + (i - 1) * g.columnWidth() - s.DragGrabOffset, y)
+                                    : areas.cellByCor(x, y + (i - 1) * g.rowHeight() - s.DragGrabOffset);
+    }
   }
   s.LastDragX = x;
   s.LastDragY = y;
@@ -254,6 +259,8 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
     s.LastOutlineY = y;
     DrawDragOverOutline(x, y, Over);
   });
+  // Where the release would drop nothing, no outline says otherwise.
+  if (state == Over && effect == kNone && d_.state.drag.OutlineDrawn) eraseOutline();
   return effect;
 }
 
@@ -261,6 +268,12 @@ void DropTarget::ungrab(qint32& x, qint32& y) const {
   const qint32 mode = d_.viewMode();
   if (isTimeTopView(mode)) x -= d_.state.drag.DragGrabOffset;
   if (isTimeLeftView(mode)) y -= d_.state.drag.DragGrabOffset;
+}
+
+bool DropTarget::bandUnder(qint32 x, qint32 y) {
+  if (!isTimeLeftView(d_.viewMode())) return false;
+  ungrab(x, y);
+  return d_.geometry().timeFromCor(x, y) == -1;
 }
 
 bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, qint32 x, qint32 y, Kind kind) {
@@ -343,7 +356,7 @@ QRect DropTarget::outlineAt(qint32 x, qint32 y) {
   const qint32 colW = g.columnWidth();
   const qint32 rowH = g.rowHeight();
   const qint32 increment = d_.q.ScheduleIncrement();
-  const bool pointerInBand = y < band;
+  const bool inBand = bandUnder(x, y);
   ungrab(x, y);
   const qint64 n = mv::truncDiv(x - left, colW);
   const qint64 m = mv::truncDiv(y - band, rowH);
@@ -370,7 +383,7 @@ QRect DropTarget::outlineAt(qint32 x, qint32 y) {
     if (x - left < 0) return QRect();
     const qint64 l = left + n * colW + 2;
     const qint64 r = l + qint64(s.DragDayCount) * colW - 4;
-    if (pointerInBand) {
+    if (inBand) {
       const qint32 half = g.eventItemHeight() / 2;
       return QRect(QPoint(int(l), band - half), QPoint(int(r) - 1, band - 1));
     }

@@ -57,6 +57,9 @@ class DropTarget : public QObject {
   void eraseOutline();
   // Reduces the time-axis coordinate of a point by the grab offset.
   void ungrab(qint32& x, qint32& y) const;
+  // A drop with the pointer here lands on the all-day band: its point without the grab offset,
+  // as the drop takes it, lies in the band of a view with the time on the left.
+  bool bandUnder(qint32 x, qint32 y);
   qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y);
   qint32 dropOther(const QMimeData* data, qint32 x, qint32 y);
   // A task from a task list becomes a new item at the point (DropTargetTasks.cpp).

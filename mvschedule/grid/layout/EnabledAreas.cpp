@@ -6,6 +6,7 @@
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/model/common/ViewModeConstants.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
 #include "platform/OleDate.h"
 
@@ -86,6 +87,13 @@ bool EnabledAreas::cellByCor(qint32 x, qint32 y, bool checkTimeOnly) {
   // The all-day band takes items only where they may be dragged into it.
   if (time == kWholeDay && !(d_.settings.AllowEventDrag && d_.q.AllowEventHeader())) return false;
   return cellByValues(date, room, time, checkTimeOnly);
+}
+
+bool EnabledAreas::bandByCor(qint32 x, qint32 y) {
+  GridGeometry& geometry = d_.geometry();
+  if (!isTimeLeftView(d_.viewMode()) || geometry.timeFromCor(x, y) != kWholeDay) return false;
+  if (!(d_.settings.AllowEventDrag && d_.q.AllowEventHeader())) return false;
+  return byValues(geometry.dayFromCor(x, y), geometry.roomFromCor(x, y), kWholeDay, 1440);
 }
 
 bool EnabledAreas::areaByCor(qint32 x, qint32 y, qint32 cells, bool checkTimeOnly) {

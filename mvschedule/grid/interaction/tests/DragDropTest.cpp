@@ -143,6 +143,9 @@ TEST_F(DragDrop, AnAllDayItemMovedOrCopiedKeepsTheTimeAndLengthItGoesBackTo) {
       {"dropped in the event band of its own day", vmcNormalDayTopTimeLeft, false, 0, -1, -1},
       {"moved to the next day of another control without times", vmcNormalDayLeftRoomTopNoTime, false, 0, 1, 1},
   };
+  // The desk's day, which does not start at midnight.
+  control->setStartTime(QStringLiteral("08:00"));
+  control->setDayLength(9);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     items().Clear();
@@ -484,5 +487,126 @@ INSTANTIATE_TEST_SUITE_P(EarlierRemoved, DropAfterAnEarlierItemLeft,
                          testing::Values(EarlierRemovedCase{"InBeforeMove", false},
                                          EarlierRemovedCase{"InBeforeCopy", true}),
                          [](const testing::TestParamInfo<EarlierRemovedCase>& info) { return std::string(info.param.name); });
+
+// Drops on the all-day band of a grid that starts at 08:00 and ends at 17:00, as the desk's is:
+// the drag starts with the press and hold on the item and is delivered as Qt does, so a refused
+// move means no drop. The band takes an item for the whole day under the pointer, asked from
+// midnight; a no-drop area anywhere on that day refuses it, with no outline and nothing moved.
+struct BandDropCase {
+  const char* name;
+  ViewModeConstants view;
+  qint32 timedLength;  // 0: the dragged item is all-day (kept 10:00, 30 minutes); else timed at 10:00
+  bool copy;
+  int toColumn;      // the column whose band the item's start is dropped on
+  int days;          // the day it lands on, from the first
+  const char* room;  // the room it lands in; empty in the view without rooms
+  int areaHour;      // -1: no no-drop area; else one hour from then on the day and room dropped on
+  friend void PrintTo(const BandDropCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DropOnTheBand : public DragDrop, public testing::WithParamInterface<BandDropCase> {
+ protected:
+  DropOnTheBand() {
+    control->setStartTime(QStringLiteral("08:00"));
+    control->setDayLength(9);
+    control->setViewMode(GetParam().view);
+    settle();
+  }
+
+  // What the user sees as the button goes up: taken before the target handles the drop or leave.
+  struct AtRelease : QObject {
+    bool seen = false;
+    bool outlined = false;
+    QRect outline;
+    ScheduleContext* context = nullptr;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Drop || event->type() == QEvent::DragLeave) {
+        seen = true;
+        outlined = context->picScreen->hasOverlay();
+        outline = context->state.drag.DragOutline;
+      }
+      return false;
+    }
+  };
+};
+
+TEST_P(DropOnTheBand, TakesTheItemForTheWholeDayUnlessAnAreaOfThatDayRefuses) {
+  const BandDropCase& c = GetParam();
+  const bool allDay = c.timedLength == 0;
+  auto item = add(kFirstDay, 10, 0, allDay ? 30 : c.timedLength);
+  if (allDay) item->setIsEvent(true);
+  // The band is there to drop on whether or not an all-day item shows.
+  add(kFirstDay + 3, 9, 0, 30)->setIsEvent(true);
+  settle();
+  ASSERT_FALSE(box(*item).isEmpty());
+  const bool roomless = c.view == vmcNormalDayTopTimeLeft;
+  const bool dayless = c.view == vmcNormalRoomTopTimeLeft;
+  if (c.areaHour >= 0)
+    control->NoDropAreas()->Add(dayless ? -3.0 : kFirstDay + c.days, roomless ? QString() : QString::fromLatin1(c.room),
+                                c.areaHour / 24.0, 60);
+  settle();
+  const qint32 bandBottom = geometry().headerSize() + control->EventHeaderHeight();
+  ASSERT_GT(control->EventHeaderHeight(), 0);
+  const QPoint target(geometry().columnLeft(c.toColumn) + geometry().columnWidth() / 2,
+                      geometry().headerSize() + control->EventHeaderHeight() / 2);
+  AtRelease release;
+  release.context = &context();
+  surface()->installEventFilter(&release);
+  const Qt::KeyboardModifiers keys = c.copy ? Qt::ControlModifier : Qt::NoModifier;
+  Qt::DropAction answer = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return answer = deliver(surface(), drag.mimeData(), offered, grabbed(target), keys);
+  });
+  holdToDrag(*item, keys);
+  ASSERT_TRUE(release.seen);
+
+  if (c.areaHour >= 0) {
+    EXPECT_EQ(answer, Qt::IgnoreAction);
+    EXPECT_FALSE(release.outlined) << "an outline where the drop is refused";
+    EXPECT_EQ(boxes(), 0);
+    ASSERT_EQ(items().Count(), 2);
+    EXPECT_EQ(items().Item(ItemKey(1)), item);
+    EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay);
+    EXPECT_EQ(item->IsEvent(), allDay);
+    return;
+  }
+  EXPECT_EQ(answer, c.copy ? Qt::CopyAction : Qt::MoveAction);
+  EXPECT_TRUE(release.outlined);
+  EXPECT_LT(release.outline.bottom(), bandBottom) << "the outline is on the band the item goes to";
+  EXPECT_GE(release.outline.right(), target.x());
+  EXPECT_LE(release.outline.left(), target.x());
+  EXPECT_EQ(prompt_.lastMessage().title, c.copy ? "Copy?" : "Move?");
+  ASSERT_EQ(items().Count(), c.copy ? 3 : 2);
+  const auto placed = items().Item(ItemKey(items().Count()));
+  EXPECT_NE(placed, item);
+  if (c.copy) {
+    EXPECT_EQ(items().Item(ItemKey(1)), item);
+    EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay);
+  }
+  EXPECT_DOUBLE_EQ(placed->StartDate(), kFirstDay + c.days);
+  EXPECT_EQ(placed->Room(), QString::fromLatin1(roomless ? "Room1" : c.room));
+  EXPECT_TRUE(placed->IsEvent());
+  // The time and length it goes back to when it stops being all-day.
+  EXPECT_EQ(placed->GetStartTime(), 600 / 1440.0);
+  EXPECT_EQ(placed->TimedLength(), allDay ? 30 : c.timedLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeskDay, DropOnTheBand,
+    testing::Values(
+        BandDropCase{"AllDayMovedToAnotherDay", vmcNormalDayTopTimeLeft, 0, false, 2, 2, "", -1},
+        BandDropCase{"AllDayCopiedToAnotherDay", vmcNormalDayTopTimeLeft, 0, true, 1, 1, "", -1},
+        BandDropCase{"TimedMovedUpIntoItsDaysBand", vmcNormalDayTopTimeLeft, 30, false, 0, 0, "", -1},
+        BandDropCase{"TimedGrabbedLowMovedIntoAnotherDaysBand", vmcNormalDayTopTimeLeft, 90, false, 1, 1, "", -1},
+        BandDropCase{"AllDayOnADayWithANoDropHour", vmcNormalDayTopTimeLeft, 0, false, 2, 2, "", 12},
+        BandDropCase{"AllDayOnADayWithANoDropHourBeforeTheGridDay", vmcNormalDayTopTimeLeft, 0, false, 2, 2, "", 3},
+        BandDropCase{"TimedOnADayWithANoDropHour", vmcNormalDayTopTimeLeft, 30, false, 1, 1, "", 16},
+        BandDropCase{"RoomsAllDayMovedToAnotherDayAndRoom", vmcNormalDayRoomTopTimeLeft, 0, false, 3, 1, "Room2", -1},
+        BandDropCase{"RoomsAllDayCopiedToAnotherDayAndRoom", vmcNormalDayRoomTopTimeLeft, 0, true, 3, 1, "Room2", -1},
+        BandDropCase{"RoomsTimedMovedIntoAnotherRoomsBand", vmcNormalDayRoomTopTimeLeft, 30, false, 1, 0, "Room2", -1},
+        BandDropCase{"RoomsAllDayOnARoomWithANoDropHour", vmcNormalDayRoomTopTimeLeft, 0, false, 3, 1, "Room2", 9},
+        BandDropCase{"RoomsOnlyAllDayMovedToAnotherRoom", vmcNormalRoomTopTimeLeft, 0, false, 1, 0, "Room2", -1},
+        BandDropCase{"RoomsOnlyAllDayOnARoomWithANoDropHour", vmcNormalRoomTopTimeLeft, 0, false, 1, 0, "Room2", 20}),
+    [](const testing::TestParamInfo<BandDropCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

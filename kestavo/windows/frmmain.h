@@ -229,17 +229,18 @@ class frmmain : public QMainWindow {
   // The table holds the item's row as `row` from now on.
   void keepStoredRow(const std::shared_ptr<const CScheduleEl>& item, const AppointmentRow& row);
 
-  // Where each item started when the window last heard of it (read, added, copied, moved,
-  // resized, opened in the appointment dialog or saved by it): the dialog tells only that it saved.
+  // Where each item started when the window last heard of it (read, added, laid out in a series,
+  // copied, moved, resized or saved by the appointment dialog): every change of a start ends in one
+  // of these, and the dialog tells only that it saved.
   struct SeenStart {
     std::weak_ptr<const CScheduleEl> item;
     QDateTime start;
   };
   QHash<const CScheduleEl*, SeenStart> startsSeen_;
   void seeStart(const std::shared_ptr<const CScheduleEl>& item);
-  // After an edit (the dialog's save; a resize keeps the start): an item that starts elsewhere now
-  // is offered to the customer on the form as a drag is, once the edit is over. The booking being
-  // made in the dialog (taken for the customer when it was added) is followed without a question.
+  // After an edit (the dialog's save, a resize): an item that starts elsewhere now is offered to the
+  // customer on the form as a drag is, once the edit is over. The booking being made in the dialog
+  // (taken for the customer when it was added) is followed without a question.
   void followStart(const std::shared_ptr<CScheduleEl>& item);
   // Asks, for each item offered since the last call and still on the schedule, whether the
   // customer takes its start; a question closed by a quit request reads as No.

@@ -571,7 +571,6 @@ void frmmain::Schedule1_BeforeEdit(qint32 Index, bool&) {
   // A booking just taken for the customer is made in the dialog that opens for it as a new item,
   // and in no other.
   if (booking_.lock() != item || !item->IsNew()) booking_.reset();
-  seeStart(item);
 }
 
 void frmmain::seeStart(const std::shared_ptr<const CScheduleEl>& item) {

@@ -34,6 +34,7 @@
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/common/CEventPass.h"
+#include "platform/PropertyBag.h"
 
 using namespace kestavo;
 
@@ -1492,8 +1493,9 @@ TEST_F(CustomerFollowsTheDialog, AStartChangedInTheAppointmentDialogReachesTheCu
 
 TEST_F(CustomerFollowsTheDialog, AnyAppointmentWhoseStartAnEditChangedIsOfferedToTheCustomerOnceAsADragIs) {
   // As a drag asks for any appointment while the form holds a customer: also for one the dialog
-  // reached with its browse button (no dialog was opened for it), and once for one made to repeat
-  // (its occurrences are new appointments, offered to nobody), after the series is laid out.
+  // reached with its browse button (no dialog was opened for it), once for one made to repeat (its
+  // occurrences are new appointments, offered to nobody), after the series is laid out, and for one
+  // whose start edge the mouse dragged.
   struct Case {
     const char* what;
     std::function<bool()> edit;
@@ -1509,6 +1511,26 @@ TEST_F(CustomerFollowsTheDialog, AnyAppointmentWhoseStartAnEditChangedIsOfferedT
     });
     return openAt(kThursday, [&] { return hand.done(); });
   };
+  // The customer's appointment taken by its top edge on the grid and dragged an hour earlier.
+  const auto dragStartEdge = [this] {
+    std::shared_ptr<CScheduleEl> booked;
+    for (const auto& item : items())
+      if (item->Subject() == "Dana Whitfield") booked = item;
+    // Shows 9:00 and paints the day, so the box is where the user sees it.
+    if (!booked || cellAt(1, QTime(9, 0), kThursday).x() < 0) return false;
+    const auto box = booked->Coordinates().FirstObject();
+    if (!box || box->Left() == CMoreApptCorCol::kOffScreen) return false;
+    QWidget* surface = ScheduleContext::of(schedule()).picScreen;
+    const QPoint edge((box->Left() + box->Right()) / 2, box->Top() + 1);
+    const int rows = 60 / schedule().ScheduleIncrement();
+    const int length = booked->Length();
+    const QPoint to = edge - QPoint(0, rows * ScheduleContext::of(schedule()).geometry().rowHeight());
+    QTest::mouseMove(surface, edge);
+    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, edge);
+    QTest::mouseMove(surface, to);
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, to);
+    return startOf(*booked) == QDateTime(kThursday, QTime(9, 0)) && booked->Length() == length + 60;
+  };
   const Case cases[] = {
       {"another customer's appointment reached with the browse button, moved a week on, No", browseAndMove, mv::prNo,
        QDateTime(kThursday, QTime(10, 0))},
@@ -1520,7 +1542,12 @@ TEST_F(CustomerFollowsTheDialog, AnyAppointmentWhoseStartAnEditChangedIsOfferedT
          return openAt(kThursday, [&] { return hand.saved(); });
        },
        mv::prYes, QDateTime(kNextThursday, QTime(10, 0)), "repeats without an end"},
+      {"its start edge dragged an hour earlier, Yes", dragStartEdge, mv::prYes, QDateTime(kThursday, QTime(9, 0))},
   };
+  // Both edges of an appointment may be dragged, as the schedule's saved settings can say.
+  mv::PropertyBag settings = frmmain::designFormData();
+  settings.WriteProperty("AllowItemResizing", int(ircAll));
+  writeText(frmmain::formDataPath(folders.programFolder), settings.toText());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     startBooking([this] { storeAppointment(kThursday, QTime(11, 0), "Alice", "Another customer"); });

@@ -2,8 +2,8 @@
 // schedule's events, the settings, and the question at closing.
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDrag>
 #include <QComboBox>
+#include <QDrag>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
@@ -32,6 +32,15 @@ class SchedulePage : public MainWindowFixture {
     QStringList texts;
     for (const auto& item : items()) texts << item->Subject();
     return texts;
+  }
+  // Clicks the view tab that reads `text`, as the user does.
+  void clickViewTab(const QString& text) {
+    QTabBar* tabs = window->TabStrip1();
+    int index = 0;
+    while (index < tabs->count() && tabs->tabText(index) != text) ++index;
+    ASSERT_LT(index, tabs->count()) << text.toStdString();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    QApplication::processEvents();
   }
 };
 
@@ -467,14 +476,10 @@ TEST_F(SchedulePage, TheWeekTabsShowTheAllDayBandAboveTheFirstAppointment) {
   window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
   QApplication::processEvents();
   GridGeometry& g = ScheduleContext::of(schedule()).geometry();
-  QTabBar* tabs = window->TabStrip1();
   const char* steps[] = {"Work Week", "Daily", "Weekly", "Work Week", "Weekly"};
   for (const char* tab : steps) {
     SCOPED_TRACE(tab);
-    const int index = tabs->tabText(0) == tab ? 0 : tabs->tabText(1) == tab ? 1 : 2;
-    ASSERT_EQ(tabs->tabText(index), tab);
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(clickViewTab(tab));
     if (QLatin1String(tab) == "Daily") continue;
     ASSERT_EQ(items().Count(), 3);
     const int bandBottom = g.headerSize() + schedule().EventHeaderHeight();
@@ -512,12 +517,7 @@ TEST_F(SchedulePage, AnAllDayAppointmentDraggedToMondaysBandIsAskedAboutAndStore
   const qint64 key = rows[0].key;
   open();
   window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
-  QTabBar* tabs = window->TabStrip1();
-  int workWeek = 0;
-  while (workWeek < tabs->count() && tabs->tabText(workWeek) != "Work Week") ++workWeek;
-  ASSERT_LT(workWeek, tabs->count());
-  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(workWeek).center());
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(clickViewTab("Work Week"));
   ASSERT_EQ(window->DisplayMode(), frmmain::dmWorkWeek);
   EXPECT_EQ(schedule().StartTime().left(5), "08:00");
 

@@ -10,40 +10,99 @@
 
 namespace mv {
 
-// The effect a further move of a drag that has entered answers at a point.
-inline Qt::DropAction moveOver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
-                               Qt::KeyboardModifiers keys = Qt::NoModifier) {
-  QDragMoveEvent move(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &move);
-  return move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
-}
+// One drag over one widget, delivered as Qt delivers it:
+// - the enter comes first; a widget that refuses it never becomes the drag's target, so it gets no
+//   move and no drop, but still the leave when the drag goes;
+// - each move comes in already accepted, with the action taken last, when the enter or move before
+//   it was accepted with an action the source offers (a handler that does nothing keeps it);
+// - the release drops only when the last move was accepted, and otherwise ends the drag with a leave.
+// Between moves nothing arrives: Qt sends no move while the pointer rests.
+class DragSession {
+ public:
+  DragSession(QWidget* surface, const QMimeData* data, Qt::DropActions offered,
+              Qt::KeyboardModifiers keys = Qt::NoModifier)
+      : surface_(surface), data_(data), offered_(offered), keys_(keys) {}
+  ~DragSession() { leave(); }
+  DragSession(const DragSession&) = delete;
+  DragSession& operator=(const DragSession&) = delete;
 
-// The effect a drag-over step answers at a point (Qt enters before it moves).
+  // The pointer at a point: the enter when the drag arrives, then a move. The move's answer
+  // (IgnoreAction when refused or never sent).
+  Qt::DropAction moveTo(QPoint at) {
+    if (!inside_) {
+      inside_ = true;
+      QDragEnterEvent enter(at, offered_, data_, Qt::LeftButton, keys_);
+      QApplication::sendEvent(surface_, &enter);
+      target_ = enter.isAccepted();
+      last_ = target_ ? enter.dropAction() : Qt::IgnoreAction;
+    }
+    if (!target_) return Qt::IgnoreAction;
+    QDragMoveEvent move(at, offered_, data_, Qt::LeftButton, keys_);
+    if (last_ != Qt::IgnoreAction && offered_.testFlag(last_)) {
+      move.setDropAction(last_);
+      move.accept();
+    }
+    QApplication::sendEvent(surface_, &move);
+    accepted_ = move.isAccepted();
+    last_ = accepted_ ? move.dropAction() : Qt::IgnoreAction;
+    at_ = at;
+    return last_;
+  }
+
+  // The button goes up where the last move was: the action the drop took (IgnoreAction when no
+  // drop was sent or it was refused).
+  Qt::DropAction release() {
+    if (!inside_) return Qt::IgnoreAction;
+    if (!target_ || !accepted_) {
+      leave();
+      return Qt::IgnoreAction;
+    }
+    inside_ = false;
+    QDropEvent drop(QPointF(at_), offered_, data_, Qt::LeftButton, keys_);
+    QApplication::sendEvent(surface_, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+  }
+
+  // The test goes on with events of its own: nothing more is sent, not even the leave.
+  void handOver() { inside_ = false; }
+
+  // The pointer leaves the widget (or the drag is cancelled over it).
+  void leave() {
+    if (!inside_) return;
+    inside_ = false;
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(surface_, &leave);
+  }
+
+ private:
+  QWidget* surface_;
+  const QMimeData* data_;
+  Qt::DropActions offered_;
+  Qt::KeyboardModifiers keys_;
+  bool inside_ = false;
+  bool target_ = false;
+  bool accepted_ = false;
+  Qt::DropAction last_ = Qt::IgnoreAction;
+  QPoint at_;
+};
+
+// The effect a drag-over step answers at a point (Qt enters before it moves). The drag stays over
+// the widget: the test sends what comes next itself.
 inline Qt::DropAction over(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
                            Qt::KeyboardModifiers keys = Qt::NoModifier) {
-  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &enter);
-  return moveOver(surface, data, offered, at, keys);
+  DragSession drag(surface, data, offered, keys);
+  const Qt::DropAction answer = drag.moveTo(at);
+  drag.handOver();
+  return answer;
 }
 
-// Hands a drag to a surface as Qt delivers one: the enter, a move over the point, then the drop
-// only when the surface took both; a refused move ends the drag with a leave and no drop, as the
-// release over a refusing widget does. The answer is the action the drop took (IgnoreAction when
-// it was refused or never sent).
+// Hands a drag to a surface as Qt delivers one: the enter, a move over the point, then the release
+// there. The answer is the action the drop took (IgnoreAction when it was refused or never sent).
 inline Qt::DropAction deliver(QWidget* surface, const QMimeData* data, Qt::DropActions offered, QPoint at,
                               Qt::KeyboardModifiers keys = Qt::NoModifier) {
-  QDragEnterEvent enter(at, offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &enter);
-  // A widget that refuses the enter never becomes the drag's target: it gets nothing more.
-  if (!enter.isAccepted()) return Qt::IgnoreAction;
-  if (moveOver(surface, data, offered, at, keys) == Qt::IgnoreAction) {
-    QDragLeaveEvent leave;
-    QApplication::sendEvent(surface, &leave);
-    return Qt::IgnoreAction;
-  }
-  QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, keys);
-  QApplication::sendEvent(surface, &drop);
-  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+  DragSession drag(surface, data, offered, keys);
+  drag.moveTo(at);
+  return drag.release();
 }
 
 }  // namespace mv

@@ -338,27 +338,29 @@ TEST_F(ContactFileTest, DragOverReadsADroppedFileOnceWhileItIsUnchanged) {
   data.setUrls({QUrl::fromLocalFile(file)});
   const Qt::DropActions offered = Qt::CopyAction;
   const QPoint at(50, 50);
-  ASSERT_EQ(mv::over(surface(), &data, offered, at), Qt::CopyAction);
-  // Same size and time, but no longer a contact file: the kept verdict stands.
-  const QDateTime modified = QFileInfo(file).lastModified();
-  auto rewrite = [&](const QByteArray& bytes) {
-    write(file, bytes);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
-  };
-  rewrite(QByteArray(contacts.size(), 'x'));
-  EXPECT_EQ(mv::moveOver(surface(), &data, offered, at), Qt::CopyAction);
-  // Another size: read again and refused.
-  rewrite(QByteArray(contacts.size() + 1, 'x'));
-  EXPECT_EQ(mv::moveOver(surface(), &data, offered, at), Qt::IgnoreAction);
-  // A contact file again, same size and time as the one refused: refused for the rest of the drag,
-  // read afresh by the next one.
-  rewrite(contacts + ' ');
-  EXPECT_EQ(mv::moveOver(surface(), &data, offered, at), Qt::IgnoreAction);
-  QDragLeaveEvent leave;
-  QApplication::sendEvent(surface(), &leave);
-  EXPECT_EQ(mv::over(surface(), &data, offered, at), Qt::CopyAction);
+  {
+    mv::DragSession drag(surface(), &data, offered);
+    ASSERT_EQ(drag.moveTo(at), Qt::CopyAction);
+    // Same size and time, but no longer a contact file: the kept verdict stands.
+    const QDateTime modified = QFileInfo(file).lastModified();
+    auto rewrite = [&](const QByteArray& bytes) {
+      write(file, bytes);
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    rewrite(QByteArray(contacts.size(), 'x'));
+    EXPECT_EQ(drag.moveTo(at), Qt::CopyAction);
+    // Another size: read again and refused.
+    rewrite(QByteArray(contacts.size() + 1, 'x'));
+    EXPECT_EQ(drag.moveTo(at), Qt::IgnoreAction);
+    // A contact file again, same size and time as the one refused: refused for the rest of the
+    // drag, read afresh by the next one.
+    rewrite(contacts + ' ');
+    EXPECT_EQ(drag.moveTo(at), Qt::IgnoreAction);
+  }
+  mv::DragSession next(surface(), &data, offered);
+  EXPECT_EQ(next.moveTo(at), Qt::CopyAction);
 }
 
 TEST_F(ContactFileTest, TempFileCarriesAContactAndItsAnswer) {

@@ -25,6 +25,7 @@ namespace {
 
 constexpr qint64 kMinutesPerDay = 1440;
 constexpr qint64 kMsPerDay = 86400000;
+constexpr double kAnyDay = -3;  // the day of a view without a day axis, or of a point before the days
 
 // ceil(a / b) as the grid counts it: a \ b, plus 1 when b does not divide a; 0 for b = 0.
 qint64 ceilDiv(qint64 a, qint64 b) {
@@ -817,50 +818,56 @@ bool GridGeometry::pointInGrid(qint32 x, qint32 y) {
 
 double GridGeometry::dayFromCor(qint32 x, qint32 y, bool inBounds) {
   const qint32 m = mode();
-  const qint64 r = rooms();
-  const double minDate = d_.settings.MinDate;
-  if (m != vmcNormalDayTopTimeLeft && m != vmcNormalDayLeftTimeTop && r == 0) return minDate;
+  if (m != vmcNormalDayTopTimeLeft && m != vmcNormalDayLeftTimeTop && rooms() == 0) return d_.settings.MinDate;
   if (inBounds && !pointInGrid(x, y)) return 0;
-  const qint64 margin = leftMarginCor();
-  const qint64 header = headerSize();
-  double date = 0;
-  switch (m) {
-    case vmcNormalDayTopTimeLeft:
-      date = firstVisibleDay() + quot(x - margin, columnWidth());
-      break;
-    case vmcNormalDayRoomTopTimeLeft: {
-      const qint64 colW = columnWidth();
-      date = firstVisibleDay() + quot(x + (firstVisibleColumn() % r) * colW - margin, colW * r);
-      break;
-    }
-    case vmcNormalDayLeftTimeTop:
-      date = firstVisibleDay() + quot(y - header, rowHeight());
-      break;
-    case vmcNormalDayRoomLeftTimeTop: {
-      const qint64 rowH = rowHeight();
-      date = firstVisibleDay() + quot(y + (firstVisibleRoom() - 1) * rowH - header, rowH * r);
-      break;
-    }
-    case vmcNormalDayLeftRoomTopNoTime:
-      if (y < header) return -3;
-      date = firstVisibleDay() + quot(y - header, rowHeight());
-      break;
-    case vmcNormalDayTopRoomLeftNoTime:
-      if (x < margin) return -3;
-      date = firstVisibleDay() + quot(x - margin, columnWidth());
-      break;
-    case vmcMonth:
-      date = d_.month ? mv::OleDate::fromDate(QDate(d_.month->Year(), d_.month->Month(), d_.month->SelDay())) : 0;
-      break;
-    case vmcList:
-      date = d_.dayPlanner ? d_.dayPlanner->DisplayDate() : 0;
-      break;
-    default:
-      return -3;
-  }
+  const double date = dayOnAxis(x, y);
+  if (date == kAnyDay) return date;
   const double maxDate = d_.settings.MaxDate;
   if (mv::OleDate::equal(date, maxDate)) return maxDate;
   return date > maxDate ? 0 : date;
+}
+
+bool GridGeometry::dayInRange(qint32 x, qint32 y) {
+  const qint32 m = mode();
+  if (m == vmcNormalRoomTopTimeLeft || m == vmcNormalRoomLeftTimeTop) return true;
+  if (m != vmcNormalDayTopTimeLeft && m != vmcNormalDayLeftTimeTop && rooms() == 0) return true;
+  const double date = dayOnAxis(x, y);
+  if (date == kAnyDay) return false;
+  constexpr double kTolerance = mv::OleDate::kTolerance;
+  return date > d_.settings.MinDate - kTolerance && date < d_.settings.MaxDate + kTolerance;
+}
+
+double GridGeometry::dayOnAxis(qint32 x, qint32 y) {
+  const qint32 m = mode();
+  const qint64 r = rooms();
+  const qint64 margin = leftMarginCor();
+  const qint64 header = headerSize();
+  switch (m) {
+    case vmcNormalDayTopTimeLeft:
+      return firstVisibleDay() + quot(x - margin, columnWidth());
+    case vmcNormalDayRoomTopTimeLeft: {
+      const qint64 colW = columnWidth();
+      return firstVisibleDay() + quot(x + (firstVisibleColumn() % r) * colW - margin, colW * r);
+    }
+    case vmcNormalDayLeftTimeTop:
+      return firstVisibleDay() + quot(y - header, rowHeight());
+    case vmcNormalDayRoomLeftTimeTop: {
+      const qint64 rowH = rowHeight();
+      return firstVisibleDay() + quot(y + (firstVisibleRoom() - 1) * rowH - header, rowH * r);
+    }
+    case vmcNormalDayLeftRoomTopNoTime:
+      if (y < header) return kAnyDay;
+      return firstVisibleDay() + quot(y - header, rowHeight());
+    case vmcNormalDayTopRoomLeftNoTime:
+      if (x < margin) return kAnyDay;
+      return firstVisibleDay() + quot(x - margin, columnWidth());
+    case vmcMonth:
+      return d_.month ? mv::OleDate::fromDate(QDate(d_.month->Year(), d_.month->Month(), d_.month->SelDay())) : 0;
+    case vmcList:
+      return d_.dayPlanner ? d_.dayPlanner->DisplayDate() : 0;
+    default:
+      return kAnyDay;
+  }
 }
 
 qint32 GridGeometry::roomFromCor(qint32 x, qint32 y, bool inBounds) {

@@ -119,6 +119,9 @@ class GridGeometry {
   double timeFromCor(qint32 x, qint32 y, bool inBounds = false);
   double dayFromCor(qint32 x, qint32 y, bool inBounds = false);
   qint32 roomFromCor(qint32 x, qint32 y, bool inBounds = false);
+  // The point lies on a day from MinDate to MaxDate, the day taken as the axis counts it (dayFromCor
+  // answers the zero date past MaxDate, which no range test sees); True in the views without days.
+  bool dayInRange(qint32 x, qint32 y);
   qint32 columnFromCor(qint32 x, qint32 y);  // 1-based absolute column
   qint32 rowFromCor(qint32 x, qint32 y);     // absolute selector row (0-based)
   qint32 colFromCor(qint32 x, qint32 y);     // absolute selector column (0-based)
@@ -144,6 +147,8 @@ class GridGeometry {
   // The bars of every provider, widened to the caption over them; 0 when not shown.
   qint32 providerWidth(bool shown, const QString& caption) const;
   bool pointInGrid(qint32 x, qint32 y);
+  // The day under a point as the axis counts it, past MaxDate too; -3 where there is none.
+  double dayOnAxis(qint32 x, qint32 y);
   double timeOfMinutes(qint64 minutes) const;
   qint32 timeSlotOffset(double from, double to) const;
   // The all-day band of views 0 to 2 from the items of the visible days, when marked stale.

@@ -64,6 +64,7 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
       auto* e = static_cast<QDragMoveEvent*>(event);
       const QPoint p = e->position().toPoint();
       const bool enter = event->type() == QEvent::DragEnter;
+      lastMove_.remember(e->mimeData(), e->possibleActions(), ctrlHeld(e), p);
       const qint32 effect = dragOver(e->mimeData(), e->possibleActions(), ctrlHeld(e), p.x(), p.y(), enter ? Enter : Over);
       e->setDropAction(static_cast<Qt::DropAction>(effect));
       // The enter is taken whatever its effect, so the moves that follow still reach the grid.
@@ -74,11 +75,13 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::DragLeave:
+      lastMove_.forget();
       dragOver(nullptr, Qt::IgnoreAction, false, -1, -1, Leave);
       return true;
     case QEvent::Drop: {
       auto* e = static_cast<QDropEvent*>(event);
       const QPoint p = e->position().toPoint();
+      lastMove_.forget();
       const qint32 effect = drop(e->mimeData(), e->possibleActions(), ctrlHeld(e), p.x(), p.y());
       e->setDropAction(static_cast<Qt::DropAction>(effect));
       if (effect != kNone)
@@ -98,15 +101,19 @@ bool DropTarget::overGrid(qint32 x, qint32 y) {
   GridGeometry& g = d_.geometry();
   const qint32 mode = d_.viewMode();
   if (x < g.leftMarginCor() || y < g.headerSize()) return false;
-  const bool roomAxis = mode == vmcNormalRoomTopTimeLeft || mode == vmcNormalRoomLeftTimeTop;
-  if (roomAxis) {
+  // A day outside the range is refused by the tip's test, which says "Invalid!".
+  if (mode == vmcNormalRoomTopTimeLeft || mode == vmcNormalRoomLeftTimeTop) {
     const qint32 room = g.roomFromCor(x, y);
     if (room < 1 || room > g.totalRoomCount()) return false;
-  } else if (g.dayFromCor(x, y) > d_.settings.MaxDate) {
-    return false;
   }
   const double time = g.timeFromCor(x, y);
   return time < 0 || time < g.endTime();
+}
+
+bool DropTarget::eventGateOpen(qint32 y) {
+  if (d_.q.AllowEventDrag()) return true;
+  const bool overBand = y < d_.geometry().headerSize() + d_.q.EventHeaderHeight();
+  return overBand == d_.state.drag.DragIsEvent;
 }
 
 bool DropTarget::cellsEnabled(qint32 x, qint32 y) {
@@ -169,7 +176,7 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
         kind_ = kAppointment;
         s.DragDayCount = 1;
         const bool overBand = y < g.headerSize() + q.EventHeaderHeight();
-        if (!q.AllowEventDrag() && overBand != s.DragIsEvent) return void(effect = kNone);
+        if (!eventGateOpen(y)) return void(effect = kNone);
         if (s.DragIsEvent && overBand) {
           if (s.DragLength <= 0) {
             s.DragLength = increment;
@@ -276,6 +283,29 @@ bool DropTarget::bandUnder(qint32 x, qint32 y) {
   return d_.geometry().timeFromCor(x, y) == -1;
 }
 
+bool DropTarget::placeTakes(qint32 x, qint32 y) {
+  ScheduleState::Drag& s = d_.state.drag;
+  if (!overGrid(x, y) || (kind_ == kAppointment && !eventGateOpen(y))) return false;
+  s.LastDragX = s.LastDragY = -1;
+  if (!cellsEnabled(x, y)) return false;
+  ungrab(x, y);
+  return validPosition(x, y);
+}
+
+bool DropTarget::validPosition(qint32 x, qint32 y) {
+  GridGeometry& g = d_.geometry();
+  const qint32 mode = d_.viewMode();
+  // Past the last row or column of the grid day no time lies under the point.
+  if ((isTimeTopView(mode) || isTimeLeftView(mode)) && g.timeFromCor(x, y) == -2) return false;
+  if (mode == vmcNormalDayTopTimeLeft || mode == vmcNormalDayLeftTimeTop) {
+    const double day = g.dayFromCor(x, y);
+    const double first = g.firstVisibleDay();
+    return day >= first && day <= first + g.totalDayCount();
+  }
+  const qint32 room = g.roomFromCor(x, y);
+  return room >= 1 && room <= d_.rooms->Count() && g.dayInRange(x, y);
+}
+
 bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, qint32 x, qint32 y, Kind kind) {
   return mv::reportErrors("Schedule", "ShowDragTip", false, [&] {
     Schedule& q = d_.q;
@@ -295,17 +325,13 @@ bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, q
                              (room >= 1 && room <= d_.rooms->Count() ? d_.rooms->Item(room)->Name() : QString());
     const QString timeText = ResText(303) + QStringLiteral(": ") + mv::model::formatDate(time, q.DragFormatTime());
     const bool band = isTimeLeftView(mode) && time == -1;
-    const bool roomValid = room >= 1 && room <= d_.rooms->Count();
-    bool valid = roomValid;
+    const bool valid = validPosition(x, y);
     QString text;
     switch (mode) {
       case vmcNormalDayTopTimeLeft:
-      case vmcNormalDayLeftTimeTop: {
-        const double first = g.firstVisibleDay();
-        valid = day >= first && day <= first + g.totalDayCount();
+      case vmcNormalDayLeftTimeTop:
         text = date + (band ? QString() : QString(7, u' ') + timeText);
         break;
-      }
       case vmcNormalRoomTopTimeLeft:
       case vmcNormalRoomLeftTimeTop:
         text = roomText + (band ? QString() : QString(4, u' ') + timeText);
@@ -461,18 +487,26 @@ void DropTarget::markOtherSpan(qint32 x, qint32 y) {
 }
 
 void DropTarget::RefreshDragOver() {
+  bool scrolled = false;
   mv::reportErrors("Schedule", "RefreshDragOver", [&] {
     ScheduleState::Drag& s = d_.state.drag;
     switch (s.DragScrollDirection) {
-      case 1: ScrollController::step(d_.hScroll, -1); break;
-      case 2: ScrollController::step(d_.vScroll, -1); break;
-      case 3: ScrollController::step(d_.hScroll, 1); break;
-      case 4: ScrollController::step(d_.vScroll, 1); break;
+      case 1: scrolled = ScrollController::step(d_.hScroll, -1); break;
+      case 2: scrolled = ScrollController::step(d_.vScroll, -1); break;
+      case 3: scrolled = ScrollController::step(d_.hScroll, 1); break;
+      case 4: scrolled = ScrollController::step(d_.vScroll, 1); break;
       default:
         if (d_.dragOutline) d_.dragOutline->stop();
         return;
     }
     d_.refresh();
+  });
+  if (!scrolled) return;
+  // Other cells lie under the resting pointer now: the drag-over asks about them afresh.
+  ScheduleState::Drag& s = d_.state.drag;
+  s.LastDragX = s.LastDragY = s.LastOutlineX = s.LastOutlineY = -1;
+  lastMove_.replay([this](const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at) {
+    dragOver(data, offered, ctrl, at.x(), at.y(), Over);
   });
 }
 
@@ -491,18 +525,25 @@ qint32 DropTarget::drop(const QMimeData* data, Qt::DropActions offered, bool ctr
     eraseOutline();
     if (d_.dragOutline) d_.dragOutline->stop();
     if (!s.IsDragSource && !q.AllowInterWindowDrop()) return;
-    if (has(data, ScheduleItemFileFormat)) {
+    // Whatever the last drag-over answered, nothing lands where the drag-over would refuse it now;
+    // the point then loses the grab offset, as the item's place.
+    const auto landing = [&] {
+      if (!placeTakes(x, y)) return false;
       ungrab(x, y);
+      return true;
+    };
+    if (has(data, ScheduleItemFileFormat)) {
+      if (!landing()) return;
       effect = dropAppointment(data, offered, ctrl, x, y);
       return;
     }
     if (has(data, TaskFileFormat) && q.AllowTaskDrops()) {
-      ungrab(x, y);
+      if (!landing()) return;
       effect = dropTask(data, x, y);
       return;
     }
     if (has(data, ContactFileFormat) && q.AllowContactDrops()) {
-      ungrab(x, y);
+      if (!landing()) return;
       effect = dropContact(data, x, y);
       return;
     }
@@ -519,7 +560,7 @@ qint32 DropTarget::drop(const QMimeData* data, Qt::DropActions offered, bool ctr
       d_.refresh();
       return;
     }
-    ungrab(x, y);
+    if (!landing()) return;
     effect = dropOther(data, x, y);
   });
   return effect;

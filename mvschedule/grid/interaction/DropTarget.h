@@ -5,6 +5,8 @@
 #include <Qt>
 #include <QtGlobal>
 
+#include "mvschedule/grid/interaction/LastDragMove.h"
+
 class QMimeData;
 class ScheduleContext;
 
@@ -45,8 +47,16 @@ class DropTarget : public QObject {
   enum Kind { kNoKind = 0, kAppointment = 1, kContact = 2, kTask = 4, kOther = 5 };
   // The point lies on the grid proper (step 3 of a drag-over).
   bool overGrid(qint32 x, qint32 y);
+  // With AllowEventDrag False an all-day item stays over the band and a timed item below it.
+  bool eventGateOpen(qint32 y);
   // The cells the dragged object would cover are enabled (remembered for the same point).
   bool cellsEnabled(qint32 x, qint32 y);
+  // The item's place (the point less the grab offset) lies on a day of the range, in a room of the
+  // view and inside the grid day: the drag tip's test.
+  bool validPosition(qint32 x, qint32 y);
+  // What the drag-over asks of the place under the pointer, asked again by the drop: the point is
+  // over the grid, the band admits the item, its cells are enabled and its place is valid.
+  bool placeTakes(qint32 x, qint32 y);
   // The tip text of the point and the host's DragOver event; False for an invalid position.
   bool ShowDragTip(qint32& length, qint32 operation, qint32& effect, qint32 x, qint32 y, Kind kind);
   // The outline of the dragged item at its would-be place; True when it did not change.
@@ -69,4 +79,5 @@ class DropTarget : public QObject {
 
   ScheduleContext& d_;
   Kind kind_ = kNoKind;
+  LastDragMove lastMove_;
 };

@@ -6,7 +6,7 @@
 
 #include "mvschedule/grid/interaction/DragSource.h"
 #include "mvschedule/grid/interaction/DropTarget.h"
-#include "mvschedule/grid/interaction/tests/support/InteractionFixture.h"
+#include "mvschedule/grid/interaction/tests/support/DragDropFixture.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "mvschedule/model/transfer/DragData.h"
@@ -21,58 +21,6 @@ using namespace Globals;
 namespace {
 
 using mv::deliver;
-
-class DragDrop : public InteractionFixture {
- protected:
-  DragDrop() {
-    record();
-    Schedule* c = control.get();
-    auto log = [this](QString line) { events << line; };
-    QObject::connect(c, &Schedule::AfterMove, c, [log](std::shared_ptr<CScheduleEl> item) {
-      log(QStringLiteral("AfterMove %1").arg(item->Index()));
-    });
-    QObject::connect(c, &Schedule::AfterCopy, c, [log](std::shared_ptr<CScheduleEl> item) {
-      log(QStringLiteral("AfterCopy %1").arg(item->Index()));
-    });
-    QObject::connect(c, &Schedule::DragComplete, c, [log](qint32& effect) { log(QStringLiteral("DragComplete %1").arg(effect)); });
-    QObject::connect(c, &Schedule::BeforeConflictPrompt, c, [log](QString&) { log(QStringLiteral("BeforeConflictPrompt")); });
-  }
-
-  // Holds the item until the hold-to-drag delay passed; the installed runner takes the drag.
-  void holdToDrag(CScheduleEl& item, Qt::KeyboardModifiers keys = Qt::NoModifier) {
-    const QPoint at = box(item).center();
-    press(at, keys);
-    clock.advanceMs(1000);
-    release(at);
-  }
-
-  // Where the pointer goes for the dragged item's start to land on the cell: the grab offset below.
-  QPoint grabbed(QPoint cellCentre) { return cellCentre + QPoint(0, context().state.drag.DragGrabOffset); }
-
-  // A second control, shown, for drags between controls.
-  std::unique_ptr<Schedule> makeOther() {
-    auto other = std::make_unique<Schedule>();
-    other->resize(800, 600);
-    other->setTimeFont(QFont(QStringLiteral("DejaVu Sans"), 6));
-    other->setRowHeight(20);
-    other->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(other.get()));
-    settle();
-    return other;
-  }
-  static QWidget* surfaceOf(Schedule& c) { return ScheduleContext::of(c).picScreen; }
-
-  // The data a control puts on a drag of its selected item, as a target reads it.
-  static std::unique_ptr<QMimeData> dragDataOf(Schedule& c, const std::shared_ptr<CScheduleEl>& item) {
-    c.setSelectedItem(item);
-    Qt::DropActions allowed;
-    return std::unique_ptr<QMimeData>(ScheduleContext::of(c).dragSource().begin(allowed));
-  }
-
-  static constexpr double kFirstDay = 37257;  // 1 January 2002, the first day in view
-  mv::FakeClock clock;
-  mv::ScopedClock useClock{&clock};
-};
 
 TEST_F(DragDrop, MoveInOneGridKeepsOneItemWithItsUniqueKeyAndRaisesAfterMove) {
   auto item = add(kFirstDay, 2, 0, 60);
@@ -500,7 +448,12 @@ struct BandDropCase {
   int toColumn;      // the column whose band the item's start is dropped on
   int days;          // the day it lands on, from the first
   const char* room;  // the room it lands in; empty in the view without rooms
-  int areaHour;      // -1: no no-drop area; else one hour from then on the day and room dropped on
+  int areaHour;      // -1: no no-drop area; else one hour from then
+  int areaDays = -1;  // the area's day, from the first; -1: the day dropped on
+  const char* areaRoom = nullptr;  // the area's room; none: the room dropped on
+  bool eventDrag = true;           // AllowEventDrag
+  // The band refuses it: an area on the day and room dropped on, or no all-day drags at all.
+  bool refused() const { return !eventDrag || (areaHour >= 0 && areaDays < 0 && !areaRoom); }
   friend void PrintTo(const BandDropCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -513,21 +466,6 @@ class DropOnTheBand : public DragDrop, public testing::WithParamInterface<BandDr
     settle();
   }
 
-  // What the user sees as the button goes up: taken before the target handles the drop or leave.
-  struct AtRelease : QObject {
-    bool seen = false;
-    bool outlined = false;
-    QRect outline;
-    ScheduleContext* context = nullptr;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Drop || event->type() == QEvent::DragLeave) {
-        seen = true;
-        outlined = context->picScreen->hasOverlay();
-        outline = context->state.drag.DragOutline;
-      }
-      return false;
-    }
-  };
 };
 
 TEST_P(DropOnTheBand, TakesTheItemForTheWholeDayUnlessAnAreaOfThatDayRefuses) {
@@ -542,16 +480,16 @@ TEST_P(DropOnTheBand, TakesTheItemForTheWholeDayUnlessAnAreaOfThatDayRefuses) {
   const bool roomless = c.view == vmcNormalDayTopTimeLeft;
   const bool dayless = c.view == vmcNormalRoomTopTimeLeft;
   if (c.areaHour >= 0)
-    control->NoDropAreas()->Add(dayless ? -3.0 : kFirstDay + c.days, roomless ? QString() : QString::fromLatin1(c.room),
+    control->NoDropAreas()->Add(dayless ? -3.0 : kFirstDay + (c.areaDays >= 0 ? c.areaDays : c.days),
+                                roomless ? QString() : QString::fromLatin1(c.areaRoom ? c.areaRoom : c.room),
                                 c.areaHour / 24.0, 60);
+  control->setAllowEventDrag(c.eventDrag);
   settle();
   const qint32 bandBottom = geometry().headerSize() + control->EventHeaderHeight();
   ASSERT_GT(control->EventHeaderHeight(), 0);
   const QPoint target(geometry().columnLeft(c.toColumn) + geometry().columnWidth() / 2,
                       geometry().headerSize() + control->EventHeaderHeight() / 2);
-  AtRelease release;
-  release.context = &context();
-  surface()->installEventFilter(&release);
+  AtRelease release(context());
   const Qt::KeyboardModifiers keys = c.copy ? Qt::ControlModifier : Qt::NoModifier;
   Qt::DropAction answer = Qt::IgnoreAction;
   ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
@@ -560,7 +498,7 @@ TEST_P(DropOnTheBand, TakesTheItemForTheWholeDayUnlessAnAreaOfThatDayRefuses) {
   holdToDrag(*item, keys);
   ASSERT_TRUE(release.seen);
 
-  if (c.areaHour >= 0) {
+  if (c.refused()) {
     EXPECT_EQ(answer, Qt::IgnoreAction);
     EXPECT_FALSE(release.outlined) << "an outline where the drop is refused";
     EXPECT_EQ(boxes(), 0);
@@ -606,7 +544,14 @@ INSTANTIATE_TEST_SUITE_P(
         BandDropCase{"RoomsTimedMovedIntoAnotherRoomsBand", vmcNormalDayRoomTopTimeLeft, 30, false, 1, 0, "Room2", -1},
         BandDropCase{"RoomsAllDayOnARoomWithANoDropHour", vmcNormalDayRoomTopTimeLeft, 0, false, 3, 1, "Room2", 9},
         BandDropCase{"RoomsOnlyAllDayMovedToAnotherRoom", vmcNormalRoomTopTimeLeft, 0, false, 1, 0, "Room2", -1},
-        BandDropCase{"RoomsOnlyAllDayOnARoomWithANoDropHour", vmcNormalRoomTopTimeLeft, 0, false, 1, 0, "Room2", 20}),
+        BandDropCase{"RoomsOnlyAllDayOnARoomWithANoDropHour", vmcNormalRoomTopTimeLeft, 0, false, 1, 0, "Room2", 20},
+        // An area of another day or room leaves the band of this one free.
+        BandDropCase{"AllDayBesideADayWithANoDropHour", vmcNormalDayTopTimeLeft, 0, false, 2, 2, "", 12, 3},
+        BandDropCase{"RoomsAllDayBesideARoomWithANoDropHour", vmcNormalDayRoomTopTimeLeft, 0, false, 3, 1, "Room2", 9,
+                     -1, "Room1"},
+        // With all-day drags off, a timed item whose start would land on the band stays out of it.
+        BandDropCase{"TimedGrabbedLowIntoTheBandWhileAllDayDragsAreOff", vmcNormalDayTopTimeLeft, 90, false, 1, 1, "",
+                     -1, -1, nullptr, false}),
     [](const testing::TestParamInfo<BandDropCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

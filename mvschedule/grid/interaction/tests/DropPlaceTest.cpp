@@ -1,0 +1,321 @@
+#include "mvschedule/grid/interaction/DropTarget.h"
+#include "mvschedule/grid/interaction/Rescheduler.h"
+#include "mvschedule/grid/interaction/tests/support/DragDropFixture.h"
+#include "mvschedule/model/common/DateFormat.h"
+#include "mvschedule/model/common/Globals.h"
+#include "mvschedule/model/resources/CScheduleAreaCol.h"
+#include "mvschedule/model/transfer/CTempFile.h"
+#include "mvschedule/model/transfer/DragData.h"
+
+using namespace Globals;
+
+namespace {
+
+using mv::deliver;
+
+constexpr qint32 kLastDays = 4;  // the range is the first day and the four after it
+
+// The item's place under the pointer: the grab offset lies along the time axis.
+QPoint pointerFor(ScheduleContext& c, QPoint place) {
+  const qint32 offset = c.state.drag.DragGrabOffset;
+  return isTimeTopView(c.viewMode()) ? place + QPoint(offset, 0) : place + QPoint(0, offset);
+}
+
+// ---- A release just past the last day or row ----
+
+// A release a few pixels past the last column or row of the range (the strip that the column fit
+// leaves, or the empty grid below the last row) lands on no day: the lookup there gives the zero
+// date. It is refused with the tip "Invalid!"; on the last day itself the same drag lands.
+struct PastLastCase {
+  const char* name;
+  ViewModeConstants view;
+  bool fit;     // AutoColumnFit: the columns fill the width but for a strip narrower than one
+  bool allDay;  // the dragged item is all-day (drawn in the views with the time on the left), else
+                // timed 10:00-11:00
+  enum Where { kOnTheLastDay, kPastTheLastDay, kBelowTheLastSlot } where;
+  friend void PrintTo(const PastLastCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DropPastTheLastDay : public DragDrop, public testing::WithParamInterface<PastLastCase> {
+ protected:
+  DropPastTheLastDay() {
+    control->setMaxDate(kFirstDay + kLastDays);
+    control->setStartTime(QStringLiteral("08:00"));
+    control->setDayLength(9);
+    control->setAutoColumnFit(GetParam().fit);
+    control->setViewMode(GetParam().view);
+    settle();
+  }
+
+  bool daysAcross() const {
+    const ViewModeConstants v = GetParam().view;
+    return v == vmcNormalDayTopTimeLeft || v == vmcNormalDayRoomTopTimeLeft || v == vmcNormalDayTopRoomLeftNoTime;
+  }
+  // The first pixel past the last column (days across) or the last row (days down).
+  qint32 endOfDays() {
+    GridGeometry& g = geometry();
+    if (daysAcross()) return g.leftMarginCor() + g.totalColumnCount() * g.columnWidth();
+    const qint32 top = g.headerSize() + (isTimeLeftView(GetParam().view) ? control->EventHeaderHeight() : 0);
+    return top + g.totalRowCount() * g.rowHeight();
+  }
+  qint32 spaceAfterDays() {
+    const ScheduleState::Layout& l = context().state.layout;
+    return (daysAcross() ? l.ScreenWidth : l.ScreenHeight) - endOfDays();
+  }
+};
+
+TEST_P(DropPastTheLastDay, IsRefusedAsAnInvalidPlaceWhileTheLastDayTakesTheItem) {
+  const PastLastCase& c = GetParam();
+  auto item = add(kFirstDay + 1, 10, 0, 60);
+  item->setIsEvent(c.allDay);
+  settle();
+  // The column fit leaves a strip only where the width is no multiple of the columns.
+  for (int width = 800; width < 840 && spaceAfterDays() < 4; ++width) {
+    control->resize(width, 600);
+    settle();
+  }
+  ASSERT_GE(spaceAfterDays(), 4);
+  ASSERT_EQ(hbar()->value(), hbar()->minimum());
+  ASSERT_EQ(vbar()->value(), vbar()->minimum());
+  ASSERT_FALSE(box(*item).isEmpty());
+
+  GridGeometry& g = geometry();
+  const qint32 end = endOfDays();
+  const qint32 along = c.where == PastLastCase::kPastTheLastDay ? end + 2 : end - 3;  // or on its last pixels
+  // Across the days' axis: the 11:00 slot, the all-day band, or the second room.
+  qint32 place = 0;
+  switch (c.view) {
+    case vmcNormalDayTopTimeLeft:
+    case vmcNormalDayRoomTopTimeLeft:
+      place = c.allDay ? g.headerSize() + control->EventHeaderHeight() / 2 : g.rowTop(6) + g.rowHeight() / 2;
+      break;
+    case vmcNormalDayRoomLeftTimeTop:
+      place = g.columnLeft(6) + g.columnWidth() / 2;
+      break;
+    case vmcNormalDayLeftRoomTopNoTime:
+      place = g.columnLeft(1) + g.columnWidth() / 2;
+      break;
+    default:
+      place = g.rowTop(1) + g.rowHeight() / 2;
+      break;
+  }
+  // Below the last slot of the grid day lies no time.
+  if (c.where == PastLastCase::kBelowTheLastSlot)
+    place = g.headerSize() + control->EventHeaderHeight() + g.totalRowCount() * g.rowHeight() + 2;
+  const QPoint target = daysAcross() ? QPoint(along, place) : QPoint(place, along);
+  const bool rooms = c.view != vmcNormalDayTopTimeLeft;
+
+  AtRelease release(context());
+  Qt::DropAction answer = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return answer = deliver(surface(), drag.mimeData(), offered, pointerFor(context(), target));
+  });
+  holdToDrag(*item);
+  ASSERT_TRUE(release.seen);
+
+  ASSERT_EQ(items().Count(), 1);
+  const auto now = items().Item(ItemKey(1));
+  if (c.where != PastLastCase::kOnTheLastDay) {
+    EXPECT_EQ(release.tip.toStdString(), "Invalid!");
+    EXPECT_FALSE(release.outlined);
+    EXPECT_EQ(answer, Qt::IgnoreAction);
+    EXPECT_EQ(boxes(), 0);
+    EXPECT_EQ(now, item);
+    EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay + 1);
+    EXPECT_EQ(item->Room(), "Room1");
+    EXPECT_EQ(item->IsEvent(), c.allDay);
+    EXPECT_EQ(item->GetStartTime(), 600 / 1440.0);
+    return;
+  }
+  EXPECT_TRUE(release.tip.startsWith("Date: ")) << release.tip.toStdString();
+  EXPECT_TRUE(release.outlined);
+  EXPECT_EQ(answer, Qt::MoveAction);
+  EXPECT_EQ(prompt_.lastMessage().title, "Move?");
+  EXPECT_DOUBLE_EQ(now->StartDate(), kFirstDay + kLastDays);
+  if (rooms) {
+    EXPECT_EQ(now->Room(), "Room2");
+  }
+  EXPECT_EQ(now->IsEvent(), c.allDay);
+}
+
+constexpr auto kOnTheLastDay = PastLastCase::kOnTheLastDay;
+constexpr auto kPastTheLastDay = PastLastCase::kPastTheLastDay;
+constexpr auto kBelowTheLastSlot = PastLastCase::kBelowTheLastSlot;
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, DropPastTheLastDay,
+    testing::Values(PastLastCase{"DaysTimedPastTheStrip", vmcNormalDayTopTimeLeft, true, false, kPastTheLastDay},
+                    PastLastCase{"DaysAllDayPastTheLastColumn", vmcNormalDayTopTimeLeft, false, true, kPastTheLastDay},
+                    PastLastCase{"DaysTimedBelowTheLastSlot", vmcNormalDayTopTimeLeft, false, false, kBelowTheLastSlot},
+                    PastLastCase{"DaysTimedOnTheLastDay", vmcNormalDayTopTimeLeft, true, false, kOnTheLastDay},
+                    PastLastCase{"DayRoomsTimedPastTheStrip", vmcNormalDayRoomTopTimeLeft, true, false, kPastTheLastDay},
+                    PastLastCase{"DayRoomsAllDayPastTheStrip", vmcNormalDayRoomTopTimeLeft, true, true, kPastTheLastDay},
+                    PastLastCase{"DayRoomsTimedPastTheLastColumn", vmcNormalDayRoomTopTimeLeft, false, false,
+                                 kPastTheLastDay},
+                    PastLastCase{"DayRoomsAllDayPastTheLastColumn", vmcNormalDayRoomTopTimeLeft, false, true,
+                                 kPastTheLastDay},
+                    PastLastCase{"DayRoomsTimedBelowTheLastSlot", vmcNormalDayRoomTopTimeLeft, true, false,
+                                 kBelowTheLastSlot},
+                    PastLastCase{"DayRoomsTimedOnTheLastDay", vmcNormalDayRoomTopTimeLeft, true, false, kOnTheLastDay},
+                    PastLastCase{"DayRoomsAllDayOnTheLastDay", vmcNormalDayRoomTopTimeLeft, false, true, kOnTheLastDay},
+                    PastLastCase{"DayRowsTimedBelowTheLastRow", vmcNormalDayRoomLeftTimeTop, true, false, kPastTheLastDay},
+                    PastLastCase{"DayRowsTimedBelowTheLastRowNoFit", vmcNormalDayRoomLeftTimeTop, false, false,
+                                 kPastTheLastDay},
+                    PastLastCase{"DayRowsTimedOnTheLastDay", vmcNormalDayRoomLeftTimeTop, false, false, kOnTheLastDay},
+                    PastLastCase{"NoTimeRowsTimedBelowTheLastRow", vmcNormalDayLeftRoomTopNoTime, true, false,
+                                 kPastTheLastDay},
+                    PastLastCase{"NoTimeRowsTimedBelowTheLastRowNoFit", vmcNormalDayLeftRoomTopNoTime, false, false,
+                                 kPastTheLastDay},
+                    PastLastCase{"NoTimeRowsTimedOnTheLastDay", vmcNormalDayLeftRoomTopNoTime, false, false,
+                                 kOnTheLastDay},
+                    PastLastCase{"NoTimeColumnsTimedPastTheStrip", vmcNormalDayTopRoomLeftNoTime, true, false,
+                                 kPastTheLastDay},
+                    PastLastCase{"NoTimeColumnsTimedPastTheLastColumn", vmcNormalDayTopRoomLeftNoTime, false, false,
+                                 kPastTheLastDay},
+                    PastLastCase{"NoTimeColumnsTimedOnTheLastDay", vmcNormalDayTopRoomLeftNoTime, true, false,
+                                 kOnTheLastDay}),
+    [](const testing::TestParamInfo<PastLastCase>& info) { return std::string(info.param.name); });
+
+// ---- Held in a scroll zone ----
+
+// The drag rests in the zone at the right or bottom edge: each tick of the drag timer scrolls one
+// step, and no move follows, as none comes from Qt while the pointer rests. The release there
+// lands where the tip and the outline said last, or is refused where they say it is.
+struct HeldCase {
+  const char* name;
+  bool right;      // the right edge (a day a step), else the bottom edge (a slot a step)
+  int ticks;       // -1: until the grid scrolls no further
+  int areaAhead;   // -1: no no-drop area; else 18:00 to midnight on the day this many after the
+                   // one under the pointer as the drag arrives
+  bool refused;
+  friend void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HeldInAScrollZone : public DragDrop, public testing::WithParamInterface<HeldCase> {
+ protected:
+  HeldInAScrollZone() {
+    control->setMaxDate(kFirstDay + 9);
+    control->setColumnWidth(150);
+    if (GetParam().right) {
+      control->setStartTime(QStringLiteral("08:00"));
+      control->setDayLength(12);
+    }
+    settle();
+  }
+};
+
+TEST_P(HeldInAScrollZone, TheReleaseLandsWhereTheRefreshedTipAndOutlineSay) {
+  const HeldCase& c = GetParam();
+  // The all-day item of the first day leaves the view with the first step: the band then shrinks
+  // and moves every slot up.
+  add(kFirstDay, 9, 0, 30)->setIsEvent(true);
+  auto item = add(kFirstDay, c.right ? 18 : 10, 0, 30);
+  ASSERT_FALSE(box(*item).isEmpty());
+  QScrollBar* bar = c.right ? hbar() : vbar();
+  const int first = bar->value();
+  ASSERT_LT(first, bar->maximum()) << "the grid can scroll";
+  const ScheduleState::Layout& l = context().state.layout;
+  const QPoint pointer = c.right ? QPoint(l.ScreenWidth - 3, box(*item).center().y())
+                                 : QPoint(box(*item).center().x(), l.ScreenHeight - 3);
+  GridGeometry& g = geometry();
+  const double arrival = kFirstDay + (pointer.x() - g.leftMarginCor()) / g.columnWidth();
+  if (c.areaAhead >= 0) control->NoDropAreas()->Add(arrival + c.areaAhead, QString(), 18 / 24.0, 360);
+  settle();
+
+  AtRelease release(context());
+  Qt::DropAction answer = Qt::IgnoreAction;
+  int steps = 0;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(surface(), drag.mimeData(), offered);
+    EXPECT_EQ(session.moveTo(pointer), Qt::MoveAction) << "the edge takes the item before it scrolls";
+    for (int tick = 0; c.ticks < 0 ? tick < 60 : tick < c.ticks; ++tick) clock.advanceMs(200);
+    steps = bar->value() - first;
+    return answer = session.release();
+  });
+  holdToDrag(*item);
+  ASSERT_TRUE(release.seen);
+  EXPECT_EQ(steps, c.ticks < 0 ? bar->maximum() - first : c.ticks);
+  if (c.right && c.ticks < 0) {
+    const qint32 lastColumnEnd = g.leftMarginCor() + (g.totalColumnCount() - bar->value()) * g.columnWidth();
+    ASSERT_GT(pointer.x(), lastColumnEnd) << "the pointer rests past the last day";
+  }
+
+  ASSERT_EQ(items().Count(), 2);
+  const auto now = items().Item(ItemKey(2));
+  if (c.refused) {
+    EXPECT_FALSE(release.outlined);
+    EXPECT_EQ(answer, Qt::IgnoreAction);
+    EXPECT_EQ(boxes(), 0);
+    EXPECT_EQ(now, item);
+    EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay);
+    EXPECT_EQ(item->GetStartTime(), c.right ? 18 / 24.0 : 10 / 24.0);
+    return;
+  }
+  EXPECT_EQ(answer, Qt::MoveAction);
+  EXPECT_EQ(prompt_.lastMessage().title, "Move?");
+  // The tip named the place the item went to, and the outline framed it.
+  const QString when = QStringLiteral("Date: ") + mv::model::formatDate(now->StartDate(), control->DragFormatDate()) +
+                       QString(7, u' ') + QStringLiteral("Time: ") +
+                       mv::model::formatDate(now->GetStartTime(), control->DragFormatTime());
+  EXPECT_EQ(release.tip.toStdString(), when.toStdString());
+  ASSERT_TRUE(release.outlined);
+  const qint32 row = qint32(std::lround((now->GetStartTime() - g.startTime()) * 1440)) / control->ScheduleIncrement();
+  EXPECT_EQ(release.outline.top(), g.rowTop(row));
+  const qint32 column = qint32(std::lround(now->StartDate() - control->MinDate()));
+  EXPECT_GE(release.outline.left(), g.columnLeft(column));
+  EXPECT_LT(release.outline.right(), g.columnLeft(column) + g.columnWidth());
+  EXPECT_GE(pointer.x(), g.columnLeft(column));
+  EXPECT_LT(pointer.x(), g.columnLeft(column) + g.columnWidth());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, HeldInAScrollZone,
+    testing::Values(HeldCase{"RightOneDay", true, 1, -1, false}, HeldCase{"RightThreeDays", true, 3, -1, false},
+                    HeldCase{"RightOntoANoDropEvening", true, 2, 2, true},
+                    HeldCase{"RightPastTheLastDay", true, -1, -1, true}, HeldCase{"BottomTwoSlots", false, 2, -1, false},
+                    HeldCase{"BottomIntoANoDropEvening", false, -1, 0, true}),
+    [](const testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The last guard: whatever the drag-over and the drop let through, rescheduling at a point past
+// the last day places nothing (the day lookup there answers the zero date), asks nothing, and
+// answers False to the source.
+TEST_F(DragDrop, ReschedulingPastTheLastDayPlacesNothing) {
+  control->setMaxDate(kFirstDay + kLastDays);
+  const ViewModeConstants views[] = {vmcNormalDayTopTimeLeft, vmcNormalDayRoomTopTimeLeft, vmcNormalDayRoomLeftTimeTop,
+                                     vmcNormalDayLeftRoomTopNoTime, vmcNormalDayTopRoomLeftNoTime};
+  auto item = add(kFirstDay + 1, 10, 0, 60);
+  for (const ViewModeConstants view : views) {
+    SCOPED_TRACE(view);
+    control->setViewMode(view);
+    settle();
+    GridGeometry& g = geometry();
+    const bool across = view == vmcNormalDayTopTimeLeft || view == vmcNormalDayRoomTopTimeLeft ||
+                        view == vmcNormalDayTopRoomLeftNoTime;
+    const QPoint past = across ? QPoint(g.leftMarginCor() + g.totalColumnCount() * g.columnWidth() + 2,
+                                        g.headerSize() + control->EventHeaderHeight() + 1)
+                               : QPoint(g.leftMarginCor() + 1, g.headerSize() + g.totalRowCount() * g.rowHeight() + 2);
+    ASSERT_LT(across ? past.x() : past.y(), across ? context().state.layout.ScreenWidth : context().state.layout.ScreenHeight);
+    const auto data = dragDataOf(*control, item);
+    QString path, room;
+    qint32 length = 0;
+    double start = 0;
+    bool isEvent = false;
+    ParseByteArray(*data, ScheduleItemFileFormat, path, length, room, start, isEvent);
+    CTempFile file;
+    file.setFileName(path);
+    qint32 effect = DropTarget::kMove;
+    EXPECT_FALSE(Rescheduler(context(), file).RescheduleAppt(past.x(), past.y(), false, dragMove, effect));
+    EXPECT_FALSE(file.ConfirmTempFile(false)) << "the source is told to keep its item";
+    context().dragSource().complete(Qt::IgnoreAction);
+    EXPECT_EQ(boxes(), 0);
+    ASSERT_EQ(items().Count(), 1);
+    EXPECT_EQ(items().Item(ItemKey(1)), item);
+    EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay + 1);
+  }
+}
+
+}  // namespace

@@ -463,6 +463,39 @@ TEST_F(MonthDrag, HoldingADragOverTheWeekdayRowStepsBackAMonthEvery500ms) {
   EXPECT_EQ(view->Month(), 7);
 }
 
+// The first and last months also show days before MinDate and after MaxDate: no drop lands there.
+TEST_F(MonthDrag, ADayOutsideTheRangeIsNoDropTarget) {
+  view->setSetting("AllowOtherDrops", true);
+  view->setSetting("AllowAddDialog", false);
+  view->SetMinMaxDate(day(2026, 1, 10), day(2026, 12, 20));
+  struct Case {
+    int month;
+    int day;
+    bool takes;
+  };
+  const Case cases[] = {{1, 9, false}, {1, 10, true}, {12, 20, true}, {12, 21, false}};
+  QMimeData data;
+  data.setText(QStringLiteral("x"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.month).arg(c.day).toStdString());
+    items.Clear();
+    view->SetCurDate(c.month, 2026);
+    ASSERT_EQ(view->Month(), c.month);
+    EXPECT_EQ(over(view->surface(), &data, Qt::CopyAction, cellCentre(c.day)),
+              c.takes ? Qt::CopyAction : Qt::IgnoreAction);
+    EXPECT_EQ(view->dragTip()->text().toStdString(),
+              c.takes ? QStringLiteral("Date: %1/%2/2026").arg(c.month, 2, 10, QLatin1Char('0')).arg(c.day).toStdString()
+                      : "Invalid!");
+    EXPECT_EQ(view->dragOutline(), c.takes ? view->layout().cellOfDay(c.day) : QRect());
+    EXPECT_EQ(deliver(view->surface(), &data, Qt::CopyAction, cellCentre(c.day)),
+              c.takes ? Qt::CopyAction : Qt::IgnoreAction);
+    ASSERT_EQ(items.Count(), c.takes ? 1 : 0);
+    if (c.takes) {
+      EXPECT_DOUBLE_EQ(items.Item(ItemKey(1))->StartDate(), day(2026, c.month, c.day));
+    }
+  }
+}
+
 TEST_F(MonthDrag, RegressionEnabledAreaTestKeepsATimedAreaToItsDate) {
   CScheduleAreaCol areas;
   areas.Add(day(2026, 3, 20), QString(), 12 / 24.0, 60);  // 20 March, 12:00 to 13:00

@@ -430,7 +430,12 @@ void ScheduleMonth::onDragScroll() {
       ScrollDownBy(false);
     } else {
       scrollTimer_->stop();
+      return;
     }
+    // The pointer rests over another month now: its answer, outline and tip are asked again.
+    drag_->lastMove.replay([this](const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at) {
+      dragOver(data, offered, ctrl, at.x(), at.y(), DragStep::Over);
+    });
   });
 }
 
@@ -681,6 +686,7 @@ bool ctrlHeld(const QDropEvent* event) { return event->modifiers().testFlag(Qt::
 
 void MonthSurface::dragEnterEvent(QDragEnterEvent* event) {
   const QPoint p = event->position().toPoint();
+  view_.drag_->lastMove.remember(event->mimeData(), event->possibleActions(), ctrlHeld(event), p);
   const qint32 effect = view_.dragOver(event->mimeData(), event->possibleActions(), ctrlHeld(event), p.x(), p.y(),
                                        ScheduleMonth::DragStep::Enter);
   event->setDropAction(static_cast<Qt::DropAction>(effect));
@@ -690,6 +696,7 @@ void MonthSurface::dragEnterEvent(QDragEnterEvent* event) {
 
 void MonthSurface::dragMoveEvent(QDragMoveEvent* event) {
   const QPoint p = event->position().toPoint();
+  view_.drag_->lastMove.remember(event->mimeData(), event->possibleActions(), ctrlHeld(event), p);
   const qint32 effect = view_.dragOver(event->mimeData(), event->possibleActions(), ctrlHeld(event), p.x(), p.y(),
                                        ScheduleMonth::DragStep::Over);
   event->setDropAction(static_cast<Qt::DropAction>(effect));
@@ -700,10 +707,12 @@ void MonthSurface::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MonthSurface::dragLeaveEvent(QDragLeaveEvent*) {
+  view_.drag_->lastMove.forget();
   view_.dragOver(nullptr, Qt::IgnoreAction, false, -1, -1, ScheduleMonth::DragStep::Leave);
 }
 
 void MonthSurface::dropEvent(QDropEvent* event) {
+  view_.drag_->lastMove.forget();
   const QPoint p = event->position().toPoint();
   const qint32 effect = view_.drop(event->mimeData(), event->possibleActions(), ctrlHeld(event), p.x(), p.y());
   event->setDropAction(static_cast<Qt::DropAction>(effect));

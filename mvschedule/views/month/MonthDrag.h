@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+#include "mvschedule/grid/interaction/LastDragMove.h"
 #include "mvschedule/views/month/ScheduleMonth.h"
 
 // The month view's drag bookkeeping.
@@ -17,6 +18,7 @@ struct ScheduleMonth::DragState {
   int scroll = 0;                   // auto-scroll: -1 previous month, 1 next, 0 none
   qint32 outlineDay = 0;            // the framed day, 0 for none
   double tipShownAt = 0;
+  LastDragMove lastMove;            // asked again after a month step under a resting pointer
 };
 
 // What data dropped at a point of the day grid would do, before the keys and the host have their

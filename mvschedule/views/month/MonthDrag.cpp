@@ -269,74 +269,27 @@ qint32 ScheduleMonth::dragOver(const QMimeData* data, Qt::DropActions offered, b
       emit events_->DragEnterSchedule(DragOperationConstants(operation));
       return;
     }
-    const qint32 day = items_ ? layout_->dayAt(x, y) : 0;
+    const DropTarget target = items_ ? dropTarget(data, x, y) : DropTarget{};
+    const qint32 day = target.day;
     qint32 kind = kNoKind;
     qint32 operation = dragNone;
     if (day > 0) {
       operation = ctrl ? dragCopy : dragMove;
       effect = offeredEffect(offered, ctrl ? kCopy : kMove);
-      if (!interWindow) {
+      if (!interWindow || target.refused) {
         effect = kNone;
         return;
       }
-      const double date = dayDate(day);
-      const double startTime = s_->values[ms::DefaultStartTime].toDouble();
-      bool files = false;
-      if (has(data, ScheduleItemDataFormat)) {
-        kind = kAppointment;
-        QString path, unused;
-        qint32 length = defaultLength();
-        double start = startTime;
-        bool flag = false;
-        ParseByteArray(*data, ScheduleItemDataFormat, path, length, unused, start, flag);
-        // The reader skips the room name, the second field.
-        int position = 0;
-        const QString record = DecodeDragData(data->data(DragFormatMimeType(ScheduleItemDataFormat)));
-        NextDragField(record, position);
-        const QString room = NextDragField(record, position);
-        s.length = clampLength(length);
-        const qint32 roomIndex = rooms_ && !room.isEmpty() && rooms_->Exists(room) ? rooms_->Index(room) : 0;
-        if (!IsEnabledAreaByValues(date, roomIndex, start, s.length)) {
-          effect = kNone;
-        } else if (has(data, ScheduleItemFileFormat)) {
-          effect = offeredEffect(offered, ctrl ? kCopy : kMove);
-        } else if (s_->flag(ms::AllowOtherDrops)) {
-          effect = offeredEffect(offered, kCopy);
-          operation = dragAdd;
-        } else {
-          effect = kNone;
-          operation = dragNone;
-        }
-      } else if (has(data, ContactMarkerFormat) || has(data, TaskMarkerFormat)) {
-        const bool task = !has(data, ContactMarkerFormat);
-        if (!s_->flag(task ? ms::AllowTaskDrops : ms::AllowContactDrops)) {
-          effect = kNone;
-          return;
-        }
-        // A contact or a task becomes a new item: the switch of its kind is enough.
-        kind = task ? kTask : kContact;
-        s.length = defaultLength();
-        operation = dragAdd;
+      kind = target.kind;
+      if (target.operation == dragAdd || target.operation == dragCopy) {
+        operation = target.operation;
         effect = offeredEffect(offered, kCopy);
-      } else if (s_->flag(ms::AllowDragFromFile) && host() &&
-                 ScheduleFile(ScheduleContext::of(*host())).IsScheduleFile(data, false)) {
-        // Files are read, never taken away from where they lie.
-        kind = kAppointment;
-        files = true;
-        operation = dragCopy;
-        effect = offeredEffect(offered, kCopy);
-      } else if (s_->flag(ms::AllowOtherDrops)) {
-        kind = kOther;
-        operation = dragAdd;
-        effect = offeredEffect(offered, kCopy);
-        s.length = defaultLength();
-        if (has(data, ObjectLengthFormat)) s.length = clampLength(DraggedObjectLength(*data, s.length));
-      } else {
+      } else if (target.operation == dragNone) {
+        operation = dragNone;
         effect = kNone;
-        return;
       }
-      if (operation == dragAdd && !IsEnabledAreaByValues(date, 0, startTime, s.length)) effect = kNone;
-      if (effect != kNone && !files)
+      if (!target.open) effect = kNone;
+      if (effect != kNone && !target.files)
         drawDragOutline(day);
       else
         eraseDragOutline();
@@ -352,6 +305,70 @@ qint32 ScheduleMonth::dragOver(const QMimeData* data, Qt::DropActions offered, b
       scrollTimer_->start();
   });
   return effect;
+}
+
+ScheduleMonth::DropTarget ScheduleMonth::dropTarget(const QMimeData* data, qint32 x, qint32 y) {
+  DropTarget t;
+  t.day = layout_->dayAt(x, y);
+  if (t.day == 0) return t;
+  const double date = dayDate(t.day);
+  // The first and last months may show days outside the range: none of them takes a drop.
+  if (date < minDate_ || date > maxDate_) {
+    t.day = 0;
+    return t;
+  }
+  if (!data) {
+    t.refused = true;
+    return t;
+  }
+  const double startTime = s_->values[ms::DefaultStartTime].toDouble();
+  qint32 length = defaultLength();
+  if (has(data, ScheduleItemDataFormat)) {
+    t.kind = kAppointment;
+    QString path, unused;
+    double start = startTime;
+    bool flag = false;
+    ParseByteArray(*data, ScheduleItemDataFormat, path, length, unused, start, flag);
+    // The reader skips the room name, the second field.
+    int position = 0;
+    const QString record = DecodeDragData(data->data(DragFormatMimeType(ScheduleItemDataFormat)));
+    NextDragField(record, position);
+    const QString room = NextDragField(record, position);
+    length = clampLength(length);
+    const qint32 roomIndex = rooms_ && !room.isEmpty() && rooms_->Exists(room) ? rooms_->Index(room) : 0;
+    if (!IsEnabledAreaByValues(date, roomIndex, start, length)) {
+      t.operation = dragMove;
+      t.open = false;
+    } else if (has(data, ScheduleItemFileFormat)) {
+      t.operation = dragMove;
+    } else {
+      t.operation = s_->flag(ms::AllowOtherDrops) ? dragAdd : dragNone;
+    }
+  } else if (has(data, ContactMarkerFormat) || has(data, TaskMarkerFormat)) {
+    const bool task = !has(data, ContactMarkerFormat);
+    if (!s_->flag(task ? ms::AllowTaskDrops : ms::AllowContactDrops)) {
+      t.refused = true;
+      return t;
+    }
+    // A contact or a task becomes a new item: the switch of its kind is enough.
+    t.kind = task ? kTask : kContact;
+    t.operation = dragAdd;
+  } else if (s_->flag(ms::AllowDragFromFile) && host() &&
+             ScheduleFile(ScheduleContext::of(*host())).IsScheduleFile(data, false)) {
+    // Files are read, never taken away from where they lie.
+    t.kind = kAppointment;
+    t.files = true;
+    t.operation = dragCopy;
+  } else if (s_->flag(ms::AllowOtherDrops)) {
+    t.kind = kOther;
+    t.operation = dragAdd;
+    if (has(data, ObjectLengthFormat)) length = clampLength(DraggedObjectLength(*data, length));
+  } else {
+    t.refused = true;
+    return t;
+  }
+  if (t.operation == dragAdd && !IsEnabledAreaByValues(date, 0, startTime, length)) t.open = false;
+  return t;
 }
 
 bool ScheduleMonth::showDragTip(qint32 day, qint32 kind, qint32 operation, qint32& effect, qint32 x, qint32 y) {
@@ -407,12 +424,18 @@ void ScheduleMonth::onDragScroll() {
     // Qt sends no drag-over while the pointer rests, so the timer keeps stepping until the drag
     // moves away from the edge, leaves or drops.
     if (direction == 0 || !s_->flag(ms::Enabled)) return scrollTimer_->stop();
-    if (direction < 0 && position_ > 0)
+    if (direction < 0 && position_ > 0) {
       ScrollUpBy(false);
-    else if (direction > 0 && position_ < monthsInRange())
+    } else if (direction > 0 && position_ < monthsInRange()) {
       ScrollDownBy(false);
-    else
+    } else {
       scrollTimer_->stop();
+      return;
+    }
+    // The pointer rests over another month now: its answer, outline and tip are asked again.
+    drag_->lastMove.replay([this](const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at) {
+      dragOver(data, offered, ctrl, at.x(), at.y(), DragStep::Over);
+    });
   });
 }
 
@@ -445,8 +468,10 @@ qint32 ScheduleMonth::drop(const QMimeData* data, Qt::DropActions offered, bool 
     hideDragTip();
     if (!items_ || !data) return;
     if (!s.own && !Setting("AllowInterWindowDrop").toBool()) return;
-    const qint32 day = layout_->dayAt(x, y);
-    if (day == 0) return;
+    // The answer Qt holds may be older than the month under the pointer: the drop asks again.
+    const DropTarget target = dropTarget(data, x, y);
+    if (target.day == 0 || !target.open) return;
+    const qint32 day = target.day;
     if (has(data, ScheduleItemFileFormat)) {
       effect = dropAppointment(data, offered, ctrl, x, y, day);
       return;
@@ -661,6 +686,7 @@ bool ctrlHeld(const QDropEvent* event) { return event->modifiers().testFlag(Qt::
 
 void MonthSurface::dragEnterEvent(QDragEnterEvent* event) {
   const QPoint p = event->position().toPoint();
+  view_.drag_->lastMove.remember(event->mimeData(), event->possibleActions(), ctrlHeld(event), p);
   const qint32 effect = view_.dragOver(event->mimeData(), event->possibleActions(), ctrlHeld(event), p.x(), p.y(),
                                        ScheduleMonth::DragStep::Enter);
   event->setDropAction(static_cast<Qt::DropAction>(effect));
@@ -670,6 +696,7 @@ void MonthSurface::dragEnterEvent(QDragEnterEvent* event) {
 
 void MonthSurface::dragMoveEvent(QDragMoveEvent* event) {
   const QPoint p = event->position().toPoint();
+  view_.drag_->lastMove.remember(event->mimeData(), event->possibleActions(), ctrlHeld(event), p);
   const qint32 effect = view_.dragOver(event->mimeData(), event->possibleActions(), ctrlHeld(event), p.x(), p.y(),
                                        ScheduleMonth::DragStep::Over);
   event->setDropAction(static_cast<Qt::DropAction>(effect));
@@ -680,10 +707,12 @@ void MonthSurface::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MonthSurface::dragLeaveEvent(QDragLeaveEvent*) {
+  view_.drag_->lastMove.forget();
   view_.dragOver(nullptr, Qt::IgnoreAction, false, -1, -1, ScheduleMonth::DragStep::Leave);
 }
 
 void MonthSurface::dropEvent(QDropEvent* event) {
+  view_.drag_->lastMove.forget();
   const QPoint p = event->position().toPoint();
   const qint32 effect = view_.drop(event->mimeData(), event->possibleActions(), ctrlHeld(event), p.x(), p.y());
   event->setDropAction(static_cast<Qt::DropAction>(effect));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+#include "mvschedule/grid/interaction/LastDragMove.h"
 #include "mvschedule/views/month/ScheduleMonth.h"
 
 // The month view's drag bookkeeping.
@@ -14,8 +15,19 @@ struct ScheduleMonth::DragState {
   std::weak_ptr<CScheduleEl> item;  // the item this view is dragging
   qint32 uniqueKey = 0;             // its UniqueKey when its data was made
   QString tempFile;                 // the temp file of that drag, once a target asked for it
-  qint32 length = 0;                // of the object over the view, in minutes
   int scroll = 0;                   // auto-scroll: -1 previous month, 1 next, 0 none
   qint32 outlineDay = 0;            // the framed day, 0 for none
   double tipShownAt = 0;
+  LastDragMove lastMove;            // asked again after a month step under a resting pointer
+};
+
+// What data dropped at a point of the day grid would do, before the keys and the host have their
+// say. The drag-over and the drop both ask here, so a drop lands only where a drag-over would let it.
+struct ScheduleMonth::DropTarget {
+  qint32 day = 0;        // the day under the point; 0 for none and for a day outside MinDate..MaxDate
+  bool refused = false;  // the view takes no such data (a switch is off): nothing more is shown
+  qint32 kind = 0;       // the drop kind of the events and tips
+  qint32 operation = 0;  // dragMove (a copy with Ctrl), dragAdd, dragCopy for files, dragNone
+  bool files = false;    // schedule files, read where they lie
+  bool open = true;      // no no-drop area covers what the drop would place on the day
 };

@@ -141,7 +141,8 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   // The surface's drag events: the effect for data at a point (0 none, 1 copy, 2 move); offered
   // are the actions the source allows, ctrl whether Ctrl is held.
   qint32 dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y, DragStep step);
-  // The effect a drop took.
+  // The effect a drop took; none where the drag-over would now refuse the point (no day, a day
+  // outside MinDate..MaxDate, a no-drop area), whatever it answered before the month changed.
   qint32 drop(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y);
   // The frame around the day cell under a drag; empty while none is drawn.
   QRect dragOutline() const;
@@ -223,6 +224,7 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
 
   // Drag and drop (MonthDrag.cpp).
   struct DragState;
+  struct DropTarget;
   void setupDrag();
   Schedule* host() const;
   void armDrag(bool ctrl);
@@ -239,6 +241,7 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   qint32 clampLength(qint64 length) const;
   qint32 defaultLength() const;
   double dayDate(qint32 day) const;
+  DropTarget dropTarget(const QMimeData* data, qint32 x, qint32 y);
   qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y, qint32 day);
   qint32 dropListObject(const QMimeData* data, bool task, qint32 x, qint32 y, qint32 day);
   qint32 dropOther(const QMimeData* data, qint32 x, qint32 y, qint32 day);

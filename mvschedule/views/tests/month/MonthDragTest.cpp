@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "mvschedule/grid/interaction/DragSource.h"
+#include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/lists/contacts/CContactEl.h"
 #include "mvschedule/lists/tasks/CTaskEl.h"
 #include "mvschedule/model/appointments/CConflictCol.h"
@@ -461,6 +462,139 @@ TEST_F(MonthDrag, HoldingADragOverTheWeekdayRowStepsBackAMonthEvery500ms) {
   QApplication::sendEvent(view->surface(), &leave);
   clock.advanceMs(1000);
   EXPECT_EQ(view->Month(), 7);
+}
+
+// A drag rested in the next-month zone over a day cell while Timer2 turned the months: the tip and
+// the outline still spoke of the day that had gone, and the release landed unchecked on the day
+// now under the pointer, also on one a no-drop area covers or one past MaxDate.
+TEST_F(MonthDrag, RegressionAMonthTurnedUnderARestingDragIsAskedAgainAndTheReleaseAgrees) {
+  struct Case {
+    const char* name;
+    bool hosted;    // the month view of a Schedule in view 8, with the control's no-drop areas
+    int ticks;      // Timer2's ticks while the pointer rests over 31 May: a month each
+    int noDropDay;  // a day of August a no-drop area covers; 0 for none
+    int lastDay;    // MaxDate in August; 0 for 31 December
+    int landsOn;    // the day of August the item lands on; 0 for a refused release
+    const char* tip;
+  };
+  const Case cases[] = {
+      {"June has no day there", false, 1, 0, 0, 0, "Invalid!"},
+      {"lands on 30 August", false, 3, 0, 0, 30, "Date: 08/30/2026"},
+      {"a no-drop area covers 30 August", false, 3, 30, 0, 0, "Date: 08/30/2026"},
+      {"30 August lies past MaxDate", false, 3, 0, 15, 0, "Invalid!"},
+      {"hosted, a no-drop area covers 30 August", true, 3, 30, 0, 0, "Date: 08/30/2026"},
+  };
+  CScheduleAreaCol areas;
+  const auto letGo = qScopeGuard([&] { view->setCollections(&items, nullptr, nullptr); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double maxDate = c.lastDay > 0 ? day(2026, 8, c.lastDay) : day(2026, 12, 31);
+    std::unique_ptr<Schedule> control;
+    ScheduleMonth* v = view.get();
+    CScheduleCol* collection = &items;
+    items.Clear();
+    areas.Clear();
+    if (c.hosted) {
+      control = std::make_unique<Schedule>();
+      control->resize(800, 600);
+      control->show();
+      control->setFirstDayOfWeek(1);  // Sunday, as the view of its own
+      control->SetMinMaxDate(day(2026, 1, 1), maxDate);
+      control->setViewMode(vmcMonth);
+      v = control->findChild<ScheduleMonth*>();
+      ASSERT_NE(v, nullptr);
+      collection = control->ScheduleItems();
+      if (c.noDropDay > 0) control->NoDropAreas()->Add(day(2026, 8, c.noDropDay), QString(), CScheduleAreaEl::kNoTime, 0);
+    } else {
+      view->SetMinMaxDate(day(2026, 1, 1), maxDate);
+      if (c.noDropDay > 0) areas.Add(day(2026, 8, c.noDropDay), QString(), CScheduleAreaEl::kNoTime, 0);
+      view->setCollections(&items, nullptr, &areas);
+    }
+    v->SetCurDate(5, 2026);
+    ASSERT_EQ(v->Month(), 5);
+    auto item = collection->Add(QString(), day(2026, 5, 10), QString(), 9 / 24.0, 30, QStringLiteral("visit"));
+    v->Refresh();
+    // Row 6, first column: 31 May, and 30 August three months on; low enough for the next month.
+    const QRect cell = v->layout().cellAt(35);
+    const QPoint at(cell.center().x(), cell.bottom() - 1);
+    ASSERT_GT(at.y(), v->surface()->height() * 0.95);
+    ASSERT_EQ(v->GetDateFromCor(at.x(), at.y()), 31);
+    QObject scope;
+    QList<double> drops;
+    QObject::connect(v->events(), &MonthViewEvents::DragDropSchedule, &scope,
+                     [&](double date, qint32, double, qint32&, DragOperationConstants, qint32, qint32, qint32&, bool&) {
+                       drops << date;
+                     });
+    prompt_.clear();
+    int month = 0;
+    QString tip;
+    QRect outline;
+    Qt::DropAction took = Qt::CopyAction;
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      mv::DragSession session(v->surface(), drag.mimeData(), offered);
+      EXPECT_EQ(session.moveTo(at), Qt::MoveAction);
+      EXPECT_EQ(v->dragTip()->text().toStdString(), "Date: 05/31/2026");
+      EXPECT_EQ(v->dragOutline(), cell);
+      clock.advanceMs(500 * c.ticks);
+      month = v->Month();
+      tip = v->dragTip()->isVisible() ? v->dragTip()->text() : QString();
+      outline = v->dragOutline();
+      return took = session.release();
+    });
+    holdToDrag(*v, entryOf(*v, item));
+    EXPECT_EQ(month, 5 + c.ticks);
+    EXPECT_EQ(tip.toStdString(), c.tip);
+    EXPECT_EQ(outline, c.landsOn > 0 ? cell : QRect());
+    ASSERT_EQ(collection->Count(), 1);
+    const auto placed = collection->Item(ItemKey(1));
+    EXPECT_EQ(placed->UniqueKey(), item->UniqueKey());
+    if (c.landsOn > 0) {
+      EXPECT_EQ(took, Qt::MoveAction);
+      EXPECT_DOUBLE_EQ(placed->StartDate(), day(2026, 8, c.landsOn));
+      EXPECT_EQ(drops, QList<double>{day(2026, 8, c.landsOn)});
+      EXPECT_EQ(prompt_.messageCount(), 1);
+    } else {
+      EXPECT_EQ(took, Qt::IgnoreAction);
+      EXPECT_EQ(placed.get(), item.get());
+      EXPECT_DOUBLE_EQ(item->StartDate(), day(2026, 5, 10));
+      EXPECT_EQ(drops, QList<double>());
+      EXPECT_EQ(prompt_.messageCount(), 0);
+    }
+    EXPECT_FALSE(placed->IsDragged());
+  }
+}
+
+// The first and last months also show days before MinDate and after MaxDate: no drop lands there.
+TEST_F(MonthDrag, ADayOutsideTheRangeIsNoDropTarget) {
+  view->setSetting("AllowOtherDrops", true);
+  view->setSetting("AllowAddDialog", false);
+  view->SetMinMaxDate(day(2026, 1, 10), day(2026, 12, 20));
+  struct Case {
+    int month;
+    int day;
+    bool takes;
+  };
+  const Case cases[] = {{1, 9, false}, {1, 10, true}, {12, 20, true}, {12, 21, false}};
+  QMimeData data;
+  data.setText(QStringLiteral("x"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1/%2").arg(c.month).arg(c.day).toStdString());
+    items.Clear();
+    view->SetCurDate(c.month, 2026);
+    ASSERT_EQ(view->Month(), c.month);
+    EXPECT_EQ(over(view->surface(), &data, Qt::CopyAction, cellCentre(c.day)),
+              c.takes ? Qt::CopyAction : Qt::IgnoreAction);
+    EXPECT_EQ(view->dragTip()->text().toStdString(),
+              c.takes ? QStringLiteral("Date: %1/%2/2026").arg(c.month, 2, 10, QLatin1Char('0')).arg(c.day).toStdString()
+                      : "Invalid!");
+    EXPECT_EQ(view->dragOutline(), c.takes ? view->layout().cellOfDay(c.day) : QRect());
+    EXPECT_EQ(deliver(view->surface(), &data, Qt::CopyAction, cellCentre(c.day)),
+              c.takes ? Qt::CopyAction : Qt::IgnoreAction);
+    ASSERT_EQ(items.Count(), c.takes ? 1 : 0);
+    if (c.takes) {
+      EXPECT_DOUBLE_EQ(items.Item(ItemKey(1))->StartDate(), day(2026, c.month, c.day));
+    }
+  }
 }
 
 TEST_F(MonthDrag, RegressionEnabledAreaTestKeepsATimedAreaToItsDate) {

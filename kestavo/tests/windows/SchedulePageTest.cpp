@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDrag>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
@@ -562,6 +563,60 @@ TEST_F(SchedulePage, AnAllDayAppointmentDraggedToMondaysBandIsAskedAboutAndStore
   EXPECT_TRUE(stored[0].allDay);
   EXPECT_EQ(stored[0].startTime, QTime(10, 0));
   EXPECT_EQ(stored[0].length, 45);
+}
+
+// With the desk's default settings the columns fill the width but for a strip narrower than one
+// column, right of Friday. A release in that strip lay past the last day: it was asked about as a
+// move to 30 Dec 1899 and stored there, out of every week. It is refused now and asks nothing.
+TEST_F(SchedulePage, AReleaseInTheStripRightOfFridayAsksNothingAndTheRowStaysOnFriday) {
+  addConsultants({"Alice"});
+  const QDate friday(2024, 3, 8);
+  const qint64 key = storeAppointment(friday, QTime(14, 0), "Alice", "follow-up call");
+  open();
+  window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  ASSERT_NO_FATAL_FAILURE(clickViewTab("Work Week"));
+  ASSERT_EQ(window->DisplayMode(), frmmain::dmWorkWeek);
+  ASSERT_TRUE(schedule().AutoColumnFit());
+
+  ScheduleContext& d = ScheduleContext::of(schedule());
+  GridGeometry& g = d.geometry();
+  const auto end = [&] { return g.leftMarginCor() + g.totalColumnCount() * g.columnWidth(); };
+  // A window a few pixels wider or narrower than one whose width the five columns divide.
+  for (int grow = 0; grow < 10 && d.state.layout.ScreenWidth - end() < 3; ++grow) {
+    window->resize(window->width() + 1, window->height());
+    QApplication::processEvents();
+  }
+  ASSERT_GE(d.state.layout.ScreenWidth - end(), 3) << "a strip right of Friday";
+  ASSERT_EQ(items().Count(), 1);
+  const auto item = items().Item(ItemKey(1));
+  const auto box = item->Coordinates().FirstObject();
+  ASSERT_TRUE(box && box->Left() != CMoreApptCorCol::kOffScreen);
+  const QPoint pressed((box->Left() + box->Right()) / 2, (box->Top() + box->Bottom()) / 2);
+  const QPoint inTheStrip(end() + 1, pressed.y());
+
+  Qt::DropAction answer = Qt::MoveAction;
+  QString tip;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(d.picScreen, drag.mimeData(), offered);
+    session.moveTo(inTheStrip);
+    tip = d.lblToolTip->isVisible() ? d.lblToolTip->text() : QString();
+    return answer = session.release();
+  });
+  prompt.clear();
+  QTest::mousePress(d.picScreen, Qt::LeftButton, Qt::NoModifier, pressed);
+  clock.advanceMs(1000);  // held past the hold-to-drag delay
+  QTest::mouseRelease(d.picScreen, Qt::LeftButton, Qt::NoModifier, pressed);
+  EXPECT_EQ(tip.toStdString(), "Invalid!");
+  EXPECT_EQ(answer, Qt::IgnoreAction);
+  EXPECT_EQ(prompt.messageCount(), 0);
+
+  click(20);  // "Save/Update Schedule"
+  const QList<AppointmentRow> stored = ScheduleDb(folders.dataFolder).loadRange(QDate(1899, 12, 30), friday);
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored[0].key, key);
+  EXPECT_EQ(stored[0].startDate, friday);
+  EXPECT_EQ(stored[0].startTime, QTime(14, 0));
+  EXPECT_EQ(stored[0].roomname, "Alice");
 }
 
 TEST_F(SchedulePage, SnapshotOfConsultantNamesTooLongForTheirColumns) {

@@ -25,7 +25,8 @@ QPoint pointerFor(ScheduleContext& c, QPoint place) {
 
 // A release a few pixels past the last column or row of the range (the strip that the column fit
 // leaves, or the empty grid below the last row) lands on no day: the lookup there gives the zero
-// date. It is refused with the tip "Invalid!"; on the last day itself the same drag lands.
+// date. Below the last slot of the grid day no time lies. Both are refused with the tip
+// "Invalid!"; on the last day itself the same drag lands.
 struct PastLastCase {
   const char* name;
   ViewModeConstants view;

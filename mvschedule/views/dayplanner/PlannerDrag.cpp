@@ -97,8 +97,9 @@ bool PlannerDrag::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragMove: {
       auto* e = static_cast<QDragMoveEvent*>(event);
       const bool enter = event->type() == QEvent::DragEnter;
-      const qint32 effect = dragOver(e->mimeData(), e->possibleActions(),
-                                     e->modifiers().testFlag(Qt::ControlModifier), e->position().toPoint(),
+      const bool ctrl = e->modifiers().testFlag(Qt::ControlModifier);
+      lastMove_.remember(e->mimeData(), e->possibleActions(), ctrl, e->position().toPoint());
+      const qint32 effect = dragOver(e->mimeData(), e->possibleActions(), ctrl, e->position().toPoint(),
                                      enter ? Enter : Over);
       e->setDropAction(static_cast<Qt::DropAction>(effect));
       // The enter is taken whatever its effect, so the moves that follow still reach the page.
@@ -109,10 +110,12 @@ bool PlannerDrag::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::DragLeave:
+      lastMove_.forget();
       dragOver(nullptr, Qt::IgnoreAction, false, QPoint(-1, -1), Leave);
       return true;
     case QEvent::Drop: {
       auto* e = static_cast<QDropEvent*>(event);
+      lastMove_.forget();
       const qint32 effect = drop(e->mimeData(), e->possibleActions(), e->modifiers().testFlag(Qt::ControlModifier),
                                  e->position().toPoint());
       e->setDropAction(static_cast<Qt::DropAction>(effect));
@@ -234,6 +237,41 @@ void PlannerDrag::complete(Qt::DropAction effect) {
 
 // ---- Drag over ----
 
+PlannerDrag::Target PlannerDrag::target(const QMimeData* data, QPoint at) {
+  Target t;
+  t.length = dragLength_;
+  t.time = l_.GetTimeFromCor(at.y());
+  t.corner = inClosed(l_.leftCorner_, at) || inClosed(l_.rightCorner_, at);
+  t.outside = at.x() < 0 || at.x() > l_.PageWidth() || at.y() < l_.ClientTop() || t.time == kNoRow;
+  if (has(data, ScheduleItemDataFormat)) {
+    QString path, room;
+    double start = 0;
+    bool flag = false;
+    qint32 length = dragLength_;
+    ParseByteArray(*data, ScheduleItemDataFormat, path, length, room, start, flag);
+    // A length from outside is held to one day, as the grid and the month view hold it.
+    t.length = std::clamp(length, 1, kMinutesInDay);
+    // Flagged items are not for the planner; without the library's temp file an appointment is
+    // only taken as other data.
+    if (!flag && (has(data, ScheduleItemFileFormat) || l_.flag("AllowOtherDrops"))) t.kind = kAppointment;
+  } else if (const bool contact = has(data, ContactMarkerFormat) && l_.flag("AllowContactDrops");
+             contact || (has(data, TaskMarkerFormat) && l_.flag("AllowTaskDrops"))) {
+    t.length = l_.incrementMinutes();
+    t.kind = contact ? kContact : kTask;
+  } else if (has(data, ContactMarkerFormat) || has(data, TaskMarkerFormat)) {
+    return t;
+  } else if (l_.flag("AllowDragFromFile") && isScheduleFile(data, false)) {
+    t.kind = kAppointment;
+    t.file = true;
+    return t;
+  } else if (l_.flag("AllowOtherDrops")) {
+    t.kind = kOther;
+    t.length = DraggedObjectLength(*data, l_.incrementMinutes());
+  }
+  if (t.kind != kNoKind) t.enabled = enabledArea(t.time, t.length);
+  return t;
+}
+
 qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at, State state) {
   qint32 effect = kNone;
   mv::reportErrors("ScheduleList", "picScreen_OLEDragOver", [&] {
@@ -264,77 +302,47 @@ qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, boo
       emit l_.events_->DragEnterSchedule(DragOperationConstants(operation));
       return;
     }
+    const Target target = this->target(data, at);
     // Over a page-turn corner the page turns while the drag waits there.
-    if (inClosed(l_.leftCorner_, at) || inClosed(l_.rightCorner_, at)) {
+    if (target.corner) {
       l_.mousePoint_ = at;
       if (!l_.pageTimer_->isActive()) l_.pageTimer_->start();
       return;
     }
     l_.pageTimer_->stop();
-    const bool refused = x < 0 || x > l_.PageWidth() || y < l_.ClientTop() || time == kNoRow;
     operation = ctrl ? dragCopy : dragMove;
     effect = offeredEffect(offered, ctrl ? kCopy : kMove);
     if (!draggingOut_ && !l_.Setting("AllowInterWindowDrop").toBool()) return void(effect = kNone);
-    const qint32 increment = l_.incrementMinutes();
-    bool areaChecked = false;
-    if (has(data, ScheduleItemDataFormat)) {
-      QString path, room;
-      double start = 0;
-      bool flag = false;
-      qint32 length = dragLength_;
-      ParseByteArray(*data, ScheduleItemDataFormat, path, length, room, start, flag);
-      // A length from outside is held to one day, as the grid and the month view hold it.
-      dragLength_ = std::clamp(length, 1, kMinutesInDay);
-      if (flag) return void(effect = kNone);
-      kind_ = kAppointment;
-    } else if (const bool contact = has(data, ContactMarkerFormat) && l_.flag("AllowContactDrops");
-               contact || (has(data, TaskMarkerFormat) && l_.flag("AllowTaskDrops"))) {
-      dragLength_ = increment;
-      kind_ = contact ? kContact : kTask;
-      operation = dragAdd;
-    } else if (has(data, ContactMarkerFormat) || has(data, TaskMarkerFormat)) {
-      return void(effect = kNone);
-    } else if (l_.flag("AllowDragFromFile") && isScheduleFile(data, false)) {
+    dragLength_ = target.length;
+    if (target.kind == kNoKind) return void(effect = kNone);
+    kind_ = target.kind;
+    if (target.file) {
       // Files are read, never taken: the file manager keeps them.
-      kind_ = kAppointment;
       effect = offeredEffect(offered, kCopy);
       operation = dragCopy;
-      areaChecked = true;
-    } else if (!l_.flag("AllowOtherDrops")) {
-      return void(effect = kNone);
-    } else {
-      kind_ = kOther;
+    } else if (kind_ == kOther) {
       effect = offeredEffect(offered, kCopy);
       operation = dragAdd;
-      dragLength_ = DraggedObjectLength(*data, increment);
       drawOutline(at, Over);
-      areaChecked = true;
-    }
-    if (!areaChecked) {
-      if (!enabledArea(time, dragLength_)) {
+    } else {
+      if (kind_ != kAppointment) operation = dragAdd;
+      if (!target.enabled) {
         effect = kNone;
       } else {
+        const qint32 increment = l_.incrementMinutes();
         qint32 rows = dragLength_ / increment + (dragLength_ % increment != 0 ? 1 : 0);
         rows = time == kActivityRow ? 0 : std::max(1, rows);
         if (at != lastOver_ || rows != lastRows_) lastRows_ = rows;
         drawOutline(at, Over);
-        if (kind_ == kAppointment) {
-          if (has(data, ScheduleItemFileFormat)) {
-            effect = offeredEffect(offered, ctrl ? kCopy : kMove);
-            operation = ctrl ? dragCopy : dragMove;
-          } else if (l_.flag("AllowOtherDrops")) {
-            effect = offeredEffect(offered, kCopy);
-            operation = dragAdd;
-          } else {
-            return void(effect = kNone);
-          }
-        } else {
-          // A contact or a task becomes a new appointment: a copy, whatever AllowOtherDrops says.
+        // An appointment without the library's temp file comes as other data: a copy. A contact or
+        // a task becomes a new appointment: a copy, whatever AllowOtherDrops says.
+        if (kind_ != kAppointment || !has(data, ScheduleItemFileFormat)) {
           effect = offeredEffect(offered, kCopy);
+          operation = dragAdd;
         }
       }
     }
-    if (operation == dragAdd && !enabledArea(time, dragLength_)) effect = kNone;
+    if (operation == dragAdd && !target.enabled) effect = kNone;
     const double day = l_.DisplayDate();
     const auto op = DragOperationConstants(operation);
     switch (kind_) {
@@ -350,7 +358,7 @@ qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, boo
     else if (!timer2_->isActive())
       timer2_->start();
     lastOver_ = at;
-    if (refused) effect = kNone;
+    if (target.outside) effect = kNone;
   });
   return effect;
 }
@@ -396,17 +404,28 @@ void PlannerDrag::paintOutline(QPainter& p) const {
 }
 
 void PlannerDrag::RefreshDragOver() {
+  bool scrolled = false;
   mv::reportErrors("ScheduleList", "RefreshDragOver", [&] {
-    eraseOutline();
     QScrollBar* bar = l_.vScroll_;
+    const int was = bar->value();
     if (scrollDirection_ == 2 && bar->isEnabled() && bar->value() > bar->minimum())
       bar->setValue(bar->value() - 1);
     else if (scrollDirection_ == 4 && bar->isEnabled() && bar->value() < bar->maximum())
       bar->setValue(bar->value() + 1);
     else if (scrollDirection_ == 0)
       timer2_->stop();
+    scrolled = bar->value() != was;
+    // At the end of the rows (or refused by the host) nothing moved: the outline stays as it is.
+    if (!scrolled) return;
+    eraseOutline();
     l_.Refresh();
   });
+  // Qt sends no move while the pointer rests: the drag-over is asked again, so its answer, the
+  // outline and the host's event are about the row that came under the pointer.
+  if (scrolled)
+    lastMove_.replay([this](const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at) {
+      dragOver(data, offered, ctrl, at, Over);
+    });
 }
 
 // ---- Drop ----
@@ -420,6 +439,8 @@ qint32 PlannerDrag::drop(const QMimeData* data, Qt::DropActions offered, bool ct
     eraseOutline();
     l_.surface_->unsetCursor();
     if (!draggingOut_ && !l_.Setting("AllowInterWindowDrop").toBool()) return;
+    // A scroll under the resting pointer may have brought a row there that the drag-over refuses.
+    if (target(data, at).refused()) return;
     if (has(data, ScheduleItemFileFormat)) {
       effect = dropAppointment(data, offered, ctrl, at);
     } else if (has(data, ContactFileFormat) && l_.flag("AllowContactDrops")) {

@@ -7,6 +7,8 @@
 #include <Qt>
 #include <memory>
 
+#include "mvschedule/grid/interaction/LastDragMove.h"
+
 class CScheduleEl;
 class CTempFile;
 class DragMimeData;
@@ -51,7 +53,8 @@ class PlannerDrag : public QObject {
   // A drag over the page and a drop on it: the effect (0 none, 1 copy, 2 move).
   qint32 dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at, State state);
   qint32 drop(const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at);
-  // Timer2's tick: one row toward the edge the drag hovers at.
+  // Timer2's tick: one row toward the edge the drag hovers at, then the drag-over again at the
+  // resting pointer when the rows moved.
   void RefreshDragOver();
 
   bool IsDraggingOut() const { return draggingOut_; }
@@ -70,6 +73,20 @@ class PlannerDrag : public QObject {
 
  private:
   enum Kind { kNoKind = 0, kAppointment = 1, kContact = 2, kTask = 4, kOther = 5 };
+  // What the page makes of drag data at a point before its host is asked. The drag-over answers
+  // from it, and the drop refuses what it refuses: Qt drops wherever its last move was taken, even
+  // after the rows scrolled under the resting pointer.
+  struct Target {
+    Kind kind = kNoKind;   // kNoKind: the page takes no such data
+    bool file = false;     // saved schedule files: read as a copy, no row is asked about
+    qint32 length = 0;     // the dragged length
+    double time = 0;       // the time of the row under the point
+    bool corner = false;   // over a page-turn corner
+    bool outside = false;  // off the page, above the rows or on no row
+    bool enabled = true;   // no no-drop area of the host at the row for the length
+    bool refused() const { return kind == kNoKind || corner || outside || !enabled; }
+  };
+  Target target(const QMimeData* data, QPoint at);
   Schedule* host() const;
   bool enabledArea(double time, qint32 length) const;
   bool isScheduleFile(const QMimeData* data, bool load) const;
@@ -99,6 +116,7 @@ class PlannerDrag : public QObject {
   QPoint lastOver_{-1, -1};
   qint32 lastRows_ = 0;
   qint32 scrollDirection_ = 0;
+  LastDragMove lastMove_;
   QRect outline_;
   bool outlineDrawn_ = false;
   Kind kind_ = kNoKind;

@@ -140,17 +140,20 @@ QString ScheduleList::WeekText() const {
 
 std::shared_ptr<CListBoxEl> ScheduleList::GetDisplayItemFromCor(qint32 x, qint32 y) {
   const int top = ClientTop();
-  if (y < top || y > top + ClientHeight()) return nullptr;
+  // The rows' area ends just above its bottom line, and each row just above the next row's top: a
+  // point on the line between two rows lies on the lower one, as it is drawn and as the drop
+  // outline shows it.
+  if (y < top || y >= top + ClientHeight()) return nullptr;
   const int item = ItemHeight();
   for (const auto& row : rows_) {
-    if (x > 5 && x <= PageWidth() - 6 && row->Top() <= y && y <= row->Top() + item) return row;
+    if (x > 5 && x <= PageWidth() - 6 && row->Top() <= y && y < row->Top() + item) return row;
   }
   return nullptr;
 }
 
 double ScheduleList::GetTimeFromCor(qint32 y) {
   const int top = ClientTop();
-  if (y < top || y > top + ClientHeight()) return -2;
+  if (y < top || y >= top + ClientHeight()) return -2;
   const auto row = GetDisplayItemFromCor(6, y);
   return row ? row->StartTime() : -2;
 }

@@ -20,6 +20,7 @@
 #include "mvschedule/lists/tasks/CTaskEl.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/resources/CScheduleAreaCol.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "mvschedule/model/transfer/DragData.h"
@@ -704,6 +705,101 @@ TEST_F(PlannerDragDrop, DragOverDrawsTheRowOutlineScrollsAtTheEdgesAndTurnsPages
   holdToDrag(item);
   EXPECT_EQ(exits.count(), 1);
   EXPECT_EQ(items().Count(), 1);
+}
+
+// Qt sends no move while the pointer rests at an edge: the rows scrolled under it, but the answer,
+// the outline and the host's DragOver event stayed with the row the move had seen, and the release
+// landed, unchecked, on the row that had come there, also inside a no-drop area. The point on the
+// upper edge lies on the first row shown; the lower edge lies below the rows and takes nothing.
+TEST_F(PlannerDragDrop, ReleaseAfterTheRowsScrolledUnderTheRestingPointerLandsWhereTheDragOverSays) {
+  struct Case {
+    const char* what;
+    bool top;        // the upper edge, else the lower one
+    int topMinutes;  // the first row shown when the drag arrives
+    int steps;       // Timer2's ticks that move the rows
+    int ticks;       // the ticks waited
+    bool noDrop;     // a no-drop area on the row that scrolls under the pointer
+  };
+  const Case cases[] = {
+      {"three rows up at the upper edge", true, 8 * 60, 3, 3, false},
+      {"up to the first row and no further", true, 60, 2, 4, false},
+      {"up onto a no-drop area", true, 8 * 60, 3, 3, true},
+      {"three rows down at the lower edge, below the rows", false, 2 * 60, 3, 3, false},
+  };
+  // The time of no row, and no outline.
+  constexpr int kNoRow = -2 * 1440;
+  ScheduleList& p = planner();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    items().Clear();
+    control->NoDropAreas()->Clear();
+    prompt.clear();
+    take();
+    auto item = add(4, 0, 60, QStringLiteral("Visit"));
+    const qint32 key = item->UniqueKey();
+    prompt.answer(mv::prYes);
+    const int landing = c.top ? c.topMinutes - 30 * c.steps : kNoRow;
+    QObject guard;
+    struct Over {
+      int minutes;
+      qint32 effect;
+    };
+    QList<Over> overs;
+    QObject::connect(control.get(), &Schedule::DragOverScheduleItem, &guard,
+                     [&](double, qint32, double time, qint32&, DragOperationConstants, qint32, qint32, qint32& effect) {
+                       overs << Over{minutesOf(time), effect};
+                     });
+    int drops = 0;
+    QObject::connect(control.get(), &Schedule::DragDropScheduleItem, &guard,
+                     [&](double, qint32, double, qint32&, DragOperationConstants, qint32, qint32, qint32&, bool&) {
+                       ++drops;
+                     });
+    int outlined = kNoRow;
+    Qt::DropAction answer = Qt::CopyAction;
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      p.setTopTime(c.topMinutes / 1440.0);
+      const int first = p.scrollBar()->value();
+      const QPoint at(40, c.top ? p.ClientTop() : p.ClientTop() + p.ClientHeight());
+      mv::DragSession session(surface(), drag.mimeData(), offered);
+      EXPECT_EQ(session.moveTo(at), c.top ? Qt::MoveAction : Qt::IgnoreAction);
+      EXPECT_EQ(overs.size(), 1);
+      // The row that will come under the pointer refuses the drop; the one there now does not.
+      if (c.noDrop)
+        control->NoDropAreas()->Add(CScheduleAreaEl::kAnyDate, QString(), landing / 1440.0, 30);
+      for (int i = 0; i < c.ticks; ++i) clock.advanceMs(200);
+      EXPECT_EQ(p.scrollBar()->value(), first + (c.top ? -c.steps : c.steps));
+      const QRect outline = p.drag().DragOverOutline();
+      for (const auto& row : p.DisplayItems())
+        if (!outline.isNull() && row->Top() == outline.top()) outlined = minutesOf(row->StartTime());
+      return answer = session.release();
+    });
+    holdToDrag(item);
+    // The drag-over was asked again after each step that moved the rows, about the row now there.
+    EXPECT_EQ(overs.size(), 1 + c.steps);
+    ASSERT_FALSE(overs.isEmpty());
+    EXPECT_EQ(overs.first().minutes, c.top ? c.topMinutes : kNoRow);
+    EXPECT_EQ(overs.last().minutes, landing);
+    ASSERT_EQ(items().Count(), 1);
+    const auto now = items().Item(ItemKey(1));
+    EXPECT_EQ(now->UniqueKey(), key);
+    if (c.noDrop || !c.top) {
+      EXPECT_EQ(overs.last().effect, PlannerDrag::kNone);
+      EXPECT_EQ(outlined, kNoRow);
+      EXPECT_EQ(answer, Qt::IgnoreAction);
+      EXPECT_EQ(drops, 0);
+      EXPECT_EQ(prompt.messageCount(), 0);
+      EXPECT_EQ(minutesOf(now->StartTimeValue()), 4 * 60);
+      EXPECT_EQ(take(), QStringList{"DragComplete 0"});
+    } else {
+      EXPECT_EQ(overs.last().effect, PlannerDrag::kMove);
+      EXPECT_EQ(outlined, landing);
+      EXPECT_EQ(answer, Qt::MoveAction);
+      EXPECT_EQ(drops, 1);
+      EXPECT_EQ(prompt.messageCount(), 1);
+      EXPECT_EQ(minutesOf(now->StartTimeValue()), landing);
+      EXPECT_EQ(take(), (QStringList{QStringLiteral("BeforeMove 1 %1 9").arg(landing), "AfterMove 1", "DragComplete 2"}));
+    }
+  }
 }
 
 TEST_F(PlannerDragDrop, LengthsFromOutsideAreHeldToOneDay) {

@@ -360,6 +360,8 @@ qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, boo
     lastOver_ = at;
     if (target.outside) effect = kNone;
   });
+  // Where the release would drop nothing, no outline says otherwise.
+  if (state == Over && effect == kNone) eraseOutline();
   return effect;
 }
 

@@ -304,6 +304,8 @@ qint32 ScheduleMonth::dragOver(const QMimeData* data, Qt::DropActions offered, b
     else if (!scrollTimer_->isActive())
       scrollTimer_->start();
   });
+  // Where the release would drop nothing (the host's answer included), no outline says otherwise.
+  if (step == DragStep::Over && effect == kNone) eraseDragOutline();
   return effect;
 }
 

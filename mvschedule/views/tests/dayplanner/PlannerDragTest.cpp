@@ -802,6 +802,50 @@ TEST_F(PlannerDragDrop, ReleaseAfterTheRowsScrolledUnderTheRestingPointerLandsWh
   }
 }
 
+// The outline shows only where a release drops: a move from a row that takes the item onto one a
+// no-drop area covers, or beside the page, takes the outline away, and the release there drops
+// nothing; back on a free row the outline and the drop are there again.
+TEST_F(PlannerDragDrop, AMoveOntoAPointThatTakesNothingLeavesNoOutline) {
+  auto item = add(9, 0, 30, QStringLiteral("Visit"));
+  ScheduleList& p = planner();
+  control->NoDropAreas()->Add(CScheduleAreaEl::kAnyDate, QString(), hm(11, 0), 30);
+  p.setTopTime(hm(8, 0));
+  const auto rowAt = [&](double time) {
+    const auto row = p.DisplayItems().GetObject(time, false);
+    EXPECT_TRUE(row) << minutesOf(time);
+    return row ? QPoint(40, row->Top() + p.ItemHeight() / 2) : QPoint();
+  };
+  const QPoint free = rowAt(hm(10, 0));
+  const QPoint covered = rowAt(hm(11, 0));
+  const QPoint beside(p.PageWidth() + 20, free.y());
+  prompt.answer(mv::prYes);
+  Qt::DropAction first = Qt::CopyAction;
+  Qt::DropAction last = Qt::CopyAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    {
+      mv::DragSession session(surface(), drag.mimeData(), offered);
+      EXPECT_EQ(session.moveTo(free), Qt::MoveAction);
+      EXPECT_FALSE(p.drag().DragOverOutline().isNull());
+      EXPECT_EQ(session.moveTo(covered), Qt::IgnoreAction);
+      EXPECT_TRUE(p.drag().DragOverOutline().isNull()) << "an outline over the no-drop row";
+      EXPECT_EQ(session.moveTo(free), Qt::MoveAction);
+      EXPECT_EQ(session.moveTo(beside), Qt::IgnoreAction);
+      EXPECT_TRUE(p.drag().DragOverOutline().isNull()) << "an outline beside the page";
+      first = session.release();
+    }
+    EXPECT_EQ(items().Item(ItemKey(1))->StartTimeValue(), hm(9, 0));
+    mv::DragSession again(surface(), drag.mimeData(), offered);
+    EXPECT_EQ(again.moveTo(free), Qt::MoveAction);
+    EXPECT_FALSE(p.drag().DragOverOutline().isNull());
+    return last = again.release();
+  });
+  holdToDrag(item);
+  EXPECT_EQ(first, Qt::IgnoreAction);
+  EXPECT_EQ(last, Qt::MoveAction);
+  EXPECT_EQ(prompt.messageCount(), 1);
+  EXPECT_EQ(minutesOf(items().Item(ItemKey(1))->StartTimeValue()), 10 * 60);
+}
+
 TEST_F(PlannerDragDrop, LengthsFromOutsideAreHeldToOneDay) {
   QMimeData data;
   data.setData(DragFormatMimeType(ScheduleItemDataFormat),

@@ -412,6 +412,26 @@ TEST_F(MonthDrag, NoDropAreaOnTheDayRefusesTheEntry) {
   EXPECT_EQ(on21, Qt::MoveAction);
 }
 
+// A host that refuses a day in its DragOver event leaves no outline there: the release on it drops
+// nothing.
+TEST_F(MonthDrag, ADayTheHostRefusesShowsNoOutline) {
+  QMimeData data;
+  data.setData(DragFormatMimeType(ScheduleItemDataFormat),
+               CreateByteArrayInternal(ScheduleItemDataRecord(30, QString(), 9 / 24.0, false)));
+  data.setData(DragFormatMimeType(ScheduleItemFileFormat),
+               CreateByteArrayInternal(ScheduleItemFileRecord(QStringLiteral("/nowhere"), 30, false)));
+  view->setSetting("AllowInterWindowDrop", true);
+  QObject::connect(view->events(), &MonthViewEvents::DragOverScheduleItem,
+                   [](double date, DragOperationConstants, qint32, qint32, qint32& effect) {
+                     if (date == day(2026, 3, 13)) effect = 0;
+                   });
+  mv::DragSession drag(view->surface(), &data, Qt::CopyAction | Qt::MoveAction);
+  EXPECT_EQ(drag.moveTo(cellCentre(12)), Qt::MoveAction);
+  EXPECT_EQ(view->dragOutline(), view->layout().cellOfDay(12));
+  EXPECT_EQ(drag.moveTo(cellCentre(13)), Qt::IgnoreAction);
+  EXPECT_TRUE(view->dragOutline().isEmpty());
+}
+
 TEST_F(MonthDrag, TipShowsTheDateOverADayAndInvalidElsewhere) {
   view->setSetting("AllowOtherDrops", true);
   QMimeData data;

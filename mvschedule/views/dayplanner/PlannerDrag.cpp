@@ -368,11 +368,11 @@ qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, boo
 void PlannerDrag::drawOutline(QPoint at, State state) {
   mv::reportErrors("ScheduleList", "DrawDragOverOutline", [&] {
     QRect rect;
-    if (state != Leave && at.y() >= l_.ClientTop()) {
-      const int item = std::max(1, l_.ItemHeight());
-      const int row = (at.y() - l_.ClientTop()) / item;
+    // The row the drop would take, found as the drop finds it.
+    const auto row = state != Leave ? l_.GetDisplayItemFromCor(6, at.y()) : nullptr;
+    if (row) {
       const int right = l_.vScroll_->isVisible() ? l_.vScroll_->x() : l_.PageWidth() - 6;
-      rect = QRect(QPoint(6, l_.ClientTop() + row * item), QPoint(right - 1, l_.ClientTop() + (row + 1) * item - 1));
+      rect = QRect(QPoint(6, row->Top()), QPoint(right - 1, row->Top() + std::max(1, l_.ItemHeight()) - 1));
     }
     if (state == Enter) {
       outline_ = QRect();

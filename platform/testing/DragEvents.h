@@ -10,9 +10,10 @@
 
 namespace mv {
 
-// One drag over one widget, delivered as Qt delivers it:
-// - the enter comes first; a widget that refuses it never becomes the drag's target, so it gets no
-//   move and no drop, but still the leave when the drag goes;
+// One drag over one widget, delivered as Qt delivers it (Qt 6 under X11):
+// - the enter comes first; a widget that refuses it never becomes the drag's target, so nothing
+//   more of this drag reaches it: no move, no drop and no leave, also when the button goes up over
+//   it or the drag goes on elsewhere;
 // - each move comes in already accepted, with the action taken last, when the enter or move before
 //   it was accepted with an action the source offers (a handler that does nothing keeps it);
 // - the release drops only when the last move was accepted, and otherwise ends the drag with a leave.
@@ -66,10 +67,12 @@ class DragSession {
   // The test goes on with events of its own: nothing more is sent, not even the leave.
   void handOver() { inside_ = false; }
 
-  // The pointer leaves the widget (or the drag is cancelled over it).
+  // The pointer leaves the widget (or the drag is cancelled over it): the leave, unless the widget
+  // refused the enter.
   void leave() {
     if (!inside_) return;
     inside_ = false;
+    if (!target_) return;
     QDragLeaveEvent leave;
     QApplication::sendEvent(surface_, &leave);
   }

@@ -208,6 +208,12 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   // The drawn-rectangle placeholder of an appointment that is not on the page.
   static void placeOffPage(CScheduleEl& item);
   int rightPageLeft() const;
+  // Just below the last whole row the client height holds. The strip left down to the bottom line
+  // (ClientTop + ClientHeight) holds no row.
+  int rowsBottom();
+  // Whether the row, as laid out last, lies whole between ClientTop and rowsBottom: only such a
+  // row is drawn, and only such a row answers a hit test.
+  bool rowOnPage(const CListBoxEl& row);
 
   // Drawing, into the picture.
   void paintAll(QPainter& p, const QSize& size);

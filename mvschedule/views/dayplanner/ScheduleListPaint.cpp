@@ -138,22 +138,24 @@ QString ScheduleList::WeekText() const {
   return caption.isEmpty() ? week : caption + QStringLiteral(": ") + week;
 }
 
+int ScheduleList::rowsBottom() { return ClientTop() + VisibleRows() * ItemHeight(); }
+
+bool ScheduleList::rowOnPage(const CListBoxEl& row) {
+  return row.Top() >= ClientTop() && row.Top() + ItemHeight() <= rowsBottom();
+}
+
 std::shared_ptr<CListBoxEl> ScheduleList::GetDisplayItemFromCor(qint32 x, qint32 y) {
-  const int top = ClientTop();
-  // The rows' area ends just above its bottom line, and each row just above the next row's top: a
-  // point on the line between two rows lies on the lower one, as it is drawn and as the drop
-  // outline shows it.
-  if (y < top || y >= top + ClientHeight()) return nullptr;
+  // Only a drawn row is hit, from its top to just above the next row's top: a point on the line
+  // between two rows lies on the lower one, as the drop outline shows it. Below the last drawn
+  // row, above the bottom line, no row is hit.
   const int item = ItemHeight();
   for (const auto& row : rows_) {
-    if (x > 5 && x <= PageWidth() - 6 && row->Top() <= y && y < row->Top() + item) return row;
+    if (x > 5 && x <= PageWidth() - 6 && row->Top() <= y && y < row->Top() + item && rowOnPage(*row)) return row;
   }
   return nullptr;
 }
 
 double ScheduleList::GetTimeFromCor(qint32 y) {
-  const int top = ClientTop();
-  if (y < top || y >= top + ClientHeight()) return -2;
   const auto row = GetDisplayItemFromCor(6, y);
   return row ? row->StartTime() : -2;
 }
@@ -186,7 +188,7 @@ void ScheduleList::setupScroll() {
     }
     if (ClientHeight() > 0) {
       const int w = vScroll_->width();
-      vScroll_->setGeometry(PageWidth() - w - 6, ClientTop(), w, ItemHeight() * VisibleRows());
+      vScroll_->setGeometry(PageWidth() - w - 6, ClientTop(), w, rowsBottom() - ClientTop());
     }
     const bool show = needed && flag("AllowScrollBars");
     if (vScroll_->isVisibleTo(this) != show) vScroll_->setVisible(show);
@@ -276,9 +278,7 @@ void ScheduleList::paintAll(QPainter& p, const QSize& size) {
 }
 
 void ScheduleList::drawItem(QPainter& p, CListBoxEl& row, bool highlight) {
-  const int index = row.Index();
-  const int top = TopRow();
-  if (index < top || index >= top + VisibleRows() || row.Top() < ClientTop()) return;
+  if (!rowOnPage(row)) return;
   CScheduleEl* item = row.ScheduleItem().get();
   if (item && item->IsEvent() && !flag("AllowEvents")) return;
   const int L = 0;

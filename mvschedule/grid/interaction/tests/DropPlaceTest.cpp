@@ -1,6 +1,8 @@
 #include "mvschedule/grid/interaction/DropTarget.h"
 #include "mvschedule/grid/interaction/Rescheduler.h"
 #include "mvschedule/grid/interaction/tests/support/DragDropFixture.h"
+#include "mvschedule/lists/contacts/CContactCol.h"
+#include "mvschedule/lists/tasks/CTaskEl.h"
 #include "mvschedule/model/common/DateFormat.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
@@ -276,6 +278,70 @@ INSTANTIATE_TEST_SUITE_P(
                     HeldCase{"RightPastTheLastDay", true, -1, -1, true}, HeldCase{"BottomTwoSlots", false, 2, -1, false},
                     HeldCase{"BottomIntoANoDropEvening", false, -1, 0, true}),
     [](const testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
+// A task or a contact held at the right edge is taken there on the last day shown; the grid then
+// scrolls under the resting pointer until it can go no further, and the pointer rests past the
+// last day. No move follows, so the release comes after the last move Qt saw taken: the drop's own
+// check of the place refuses it, with no host event, no question and nothing added.
+TEST_F(DragDrop, ATaskOrAContactReleasedPastTheLastDayAfterTheGridScrolledIsRefused) {
+  control->setMaxDate(kFirstDay + 9);
+  control->setColumnWidth(150);
+  control->setStartTime(QStringLiteral("08:00"));
+  control->setDayLength(12);
+  control->setAllowTaskDrops(true);
+  control->setAllowContactDrops(true);
+  control->setAllowAddDialog(false);
+  settle();
+  QStringList log;
+  QObject::connect(control.get(), &Schedule::DragDropTask, control.get(),
+                   [&](std::shared_ptr<CTaskEl>, double, qint32, double, qint32&, DragOperationConstants, qint32,
+                       qint32, qint32&, bool&) { log << QStringLiteral("DragDropTask"); });
+  QObject::connect(control.get(), &Schedule::DragDropContact, control.get(),
+                   [&](std::shared_ptr<CContactEl>, double, qint32, double, qint32&, DragOperationConstants, qint32,
+                       qint32, qint32&, bool&) { log << QStringLiteral("DragDropContact"); });
+  QObject::connect(control.get(), &Schedule::AfterAdd, control.get(),
+                   [&](qint32) { log << QStringLiteral("AfterAdd"); });
+  // The data a task list and a contact list put on their drags.
+  CTempFile taskFile;
+  const QString taskPath = taskFile.CreateTempFile(true);
+  taskFile.SaveTaskTempFile(*CTaskEl::create());
+  QMimeData task;
+  task.setData(DragFormatMimeType(TaskFileFormat), CreateByteArrayInternal(TempFileRecord(taskPath)));
+  task.setData(DragFormatMimeType(TaskMarkerFormat), CreateByteArrayInternal(MarkerRecord()));
+  CContactCol contacts;
+  CTempFile contactFile;
+  const QString contactPath = contactFile.CreateTempFile(true);
+  contactFile.SaveContactTempFile(*contacts.Add("Ann", "", "Berg"));
+  QMimeData contact;
+  contact.setData(DragFormatMimeType(ContactFileFormat), CreateByteArrayInternal(TempFileRecord(contactPath)));
+  contact.setData(DragFormatMimeType(ContactMarkerFormat), CreateByteArrayInternal(MarkerRecord()));
+  struct Case {
+    const char* what;
+    const QMimeData* data;
+  };
+  const Case cases[] = {{"a task", &task}, {"a contact", &contact}};
+  GridGeometry& g = geometry();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    hbar()->setValue(hbar()->minimum());
+    settle();
+    ASSERT_LT(hbar()->value(), hbar()->maximum()) << "the grid can scroll";
+    const QPoint pointer(context().state.layout.ScreenWidth - 3, cell(0, 4).y());
+    ASSERT_TRUE(g.dayInRange(pointer.x(), pointer.y())) << "a day of the range lies under the arrival";
+    mv::DragSession session(surface(), c.data, Qt::CopyAction | Qt::MoveAction);
+    EXPECT_EQ(session.moveTo(pointer), Qt::CopyAction) << "the last day shown takes it";
+    for (int tick = 0; tick < 60; ++tick) clock.advanceMs(200);
+    EXPECT_EQ(hbar()->value(), hbar()->maximum());
+    const qint32 lastColumnEnd = g.leftMarginCor() + (g.totalColumnCount() - hbar()->value()) * g.columnWidth();
+    ASSERT_GT(pointer.x(), lastColumnEnd) << "the pointer rests past the last day";
+    EXPECT_EQ(session.release(), Qt::IgnoreAction);
+    settle();
+    EXPECT_EQ(log, QStringList());
+    EXPECT_EQ(items().Count(), 0);
+    EXPECT_EQ(boxes(), 0);
+  }
+}
 
 }  // namespace
 

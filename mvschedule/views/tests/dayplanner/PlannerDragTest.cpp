@@ -846,6 +846,146 @@ TEST_F(PlannerDragDrop, AMoveOntoAPointThatTakesNothingLeavesNoOutline) {
   EXPECT_EQ(minutesOf(items().Item(ItemKey(1))->StartTimeValue()), 10 * 60);
 }
 
+// Whole rows seldom fill the client height: below the last drawn row a strip is left above the
+// rows' bottom line. It stood for the undrawn row below it: a click there selected that row and
+// paged, a double-click added there, the drag-over outlined it across the bottom line and the drop
+// moved the item to its time.
+class PlannerStrip : public PlannerDragDrop {
+ protected:
+  PlannerStrip() {
+    ScheduleList& p = planner();
+    for (int h = 560; h < 560 + 2 * p.ItemHeight(); ++h) {
+      control->resize(800, h);
+      if (p.ClientHeight() % p.ItemHeight() >= 3) break;
+    }
+  }
+
+  // Shows the rows from 08:00 and answers the last one drawn (rows lie below it).
+  std::shared_ptr<CListBoxEl> lastDrawnRow() {
+    ScheduleList& p = planner();
+    p.setTopTime(hm(8, 0));
+    const auto last = p.DisplayItems().Item(p.TopRow() + p.VisibleRows() - 1);
+    EXPECT_TRUE(p.DisplayItems().Item(p.TopRow() + p.VisibleRows()));
+    EXPECT_GE(p.ClientTop() + p.ClientHeight() - (last->Top() + p.ItemHeight()), 3) << "no strip";
+    return last;
+  }
+  int bottomLine() { return planner().ClientTop() + planner().ClientHeight(); }
+};
+
+TEST_F(PlannerStrip, AClickOrADoubleClickThereSelectsNothingAndAddsNothing) {
+  const struct {
+    const char* what;
+    bool twice;
+    bool aboveLine;  // the strip's last pixel, else its first
+  } cases[] = {{"a click on the strip's first pixel", false, false},
+               {"a click just above the bottom line", false, true},
+               {"a double-click on the strip's first pixel", true, false},
+               {"a double-click just above the bottom line", true, true}};
+  ScheduleList& p = planner();
+  QSignalSpy clicks(p.events(), &DayPlannerEvents::BackgroundClick);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto last = lastDrawnRow();
+    const QPoint at(40, c.aboveLine ? bottomLine() - 1 : last->Top() + p.ItemHeight());
+    // The host's time there: none, as on the bottom line.
+    EXPECT_EQ(control->GetTimeFromCor(at.x(), at.y()), -2);
+    const auto selected = p.SelectedDisplayItem();
+    const int top = p.TopRow();
+    if (c.twice)
+      QTest::mouseDClick(surface(), Qt::LeftButton, {}, at);
+    else
+      QTest::mouseClick(surface(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(p.SelectedDisplayItem(), selected);
+    EXPECT_EQ(p.TopRow(), top);
+    EXPECT_EQ(clicks.count(), 0);
+    // An item added here would open the host's editor at the next double-click.
+    ASSERT_EQ(items().Count(), 0);
+  }
+  // The last drawn row answers down to its last pixel and takes the double-click there.
+  const auto last = lastDrawnRow();
+  const QPoint lastPixel(40, last->Top() + p.ItemHeight() - 1);
+  EXPECT_EQ(minutesOf(control->GetTimeFromCor(lastPixel.x(), lastPixel.y())), minutesOf(last->StartTime()));
+  QTest::mouseDClick(surface(), Qt::LeftButton, {}, lastPixel);
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ(minutesOf(items().Item(ItemKey(1))->StartTimeValue()), minutesOf(last->StartTime()));
+}
+
+TEST_F(PlannerStrip, ADragThereShowsNoOutlineAndItsReleaseDropsNothing) {
+  enum Where { kLastRowsLastPixel, kStripsFirstPixel, kJustAboveTheBottomLine };
+  struct Case {
+    const char* what;
+    Where where;
+    bool lands;
+  };
+  const Case cases[] = {
+      {"the last drawn row's last pixel", kLastRowsLastPixel, true},
+      {"the strip's first pixel", kStripsFirstPixel, false},
+      {"the strip's last pixel, just above the bottom line", kJustAboveTheBottomLine, false},
+  };
+  constexpr int kNoRow = -2 * 1440;
+  ScheduleList& p = planner();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    items().Clear();
+    prompt.clear();
+    take();
+    auto item = add(4, 0, 60, QStringLiteral("Visit"));
+    prompt.answer(mv::prYes);
+    QObject guard;
+    QList<int> overs;
+    QObject::connect(control.get(), &Schedule::DragOverScheduleItem, &guard,
+                     [&](double, qint32, double time, qint32&, DragOperationConstants, qint32, qint32, qint32&) {
+                       overs << minutesOf(time);
+                     });
+    int drops = 0;
+    QObject::connect(control.get(), &Schedule::DragDropScheduleItem, &guard,
+                     [&](double, qint32, double, qint32&, DragOperationConstants, qint32, qint32, qint32&, bool&) {
+                       ++drops;
+                     });
+    int lastMinutes = 0;
+    QRect lastRow;
+    QRect outline;
+    Qt::DropAction over = Qt::CopyAction;
+    Qt::DropAction answer = Qt::CopyAction;
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      const auto last = lastDrawnRow();
+      lastMinutes = minutesOf(last->StartTime());
+      lastRow = QRect(0, last->Top(), 1, p.ItemHeight());
+      const int y = c.where == kLastRowsLastPixel  ? lastRow.bottom()
+                    : c.where == kStripsFirstPixel ? lastRow.bottom() + 1
+                                                   : bottomLine() - 1;
+      mv::DragSession session(surface(), drag.mimeData(), offered);
+      over = session.moveTo(QPoint(40, y));
+      outline = p.drag().DragOverOutline();
+      return answer = session.release();
+    });
+    holdToDrag(item);
+    ASSERT_EQ(items().Count(), 1);
+    const int now = minutesOf(items().Item(ItemKey(1))->StartTimeValue());
+    ASSERT_FALSE(overs.isEmpty());
+    if (c.lands) {
+      EXPECT_EQ(overs.last(), lastMinutes);
+      EXPECT_EQ(over, Qt::MoveAction);
+      EXPECT_EQ(outline.top(), lastRow.top());
+      EXPECT_EQ(outline.bottom(), lastRow.bottom());
+      EXPECT_EQ(answer, Qt::MoveAction);
+      EXPECT_EQ(drops, 1);
+      EXPECT_EQ(prompt.messageCount(), 1);
+      EXPECT_EQ(now, lastMinutes);
+    } else {
+      EXPECT_EQ(overs.last(), kNoRow);
+      EXPECT_EQ(over, Qt::IgnoreAction);
+      EXPECT_TRUE(outline.isNull()) << "outlined from " << outline.top() << " to " << outline.bottom()
+                                    << ", the bottom line at " << bottomLine();
+      EXPECT_EQ(answer, Qt::IgnoreAction);
+      EXPECT_EQ(drops, 0);
+      EXPECT_EQ(prompt.messageCount(), 0);
+      EXPECT_EQ(now, 4 * 60);
+      EXPECT_EQ(take(), QStringList{"DragComplete 0"});
+    }
+  }
+}
+
 TEST_F(PlannerDragDrop, LengthsFromOutsideAreHeldToOneDay) {
   QMimeData data;
   data.setData(DragFormatMimeType(ScheduleItemDataFormat),

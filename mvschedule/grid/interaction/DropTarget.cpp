@@ -101,7 +101,7 @@ bool DropTarget::overGrid(qint32 x, qint32 y) {
   GridGeometry& g = d_.geometry();
   const qint32 mode = d_.viewMode();
   if (x < g.leftMarginCor() || y < g.headerSize()) return false;
-  // A day outside the range is refused by the tip's test, which says "Invalid!".
+  // A day outside the range is refused by the rest of the tip's test.
   if (mode == vmcNormalRoomTopTimeLeft || mode == vmcNormalRoomLeftTimeTop) {
     const qint32 room = g.roomFromCor(x, y);
     if (room < 1 || room > g.totalRoomCount()) return false;
@@ -160,7 +160,8 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
     bool files = false;
     bool cellsChecked = true;
     if (state == Over) {
-      if (!overGrid(x, y)) return;
+      // No place of the grid lies under the pointer: the tip says so at once, not the last place.
+      if (!overGrid(x, y)) return void(ShowDragTip(s.DragLength, dragNone, effect, x, y, kind_));
       operation = ctrl ? dragCopy : dragMove;
       effect = offeredEffect(offered, ctrl ? kCopy : kMove);
       if (!s.IsDragSource && !q.AllowInterWindowDrop()) return void(effect = kNone);
@@ -285,14 +286,14 @@ bool DropTarget::bandUnder(qint32 x, qint32 y) {
 
 bool DropTarget::placeTakes(qint32 x, qint32 y) {
   ScheduleState::Drag& s = d_.state.drag;
-  if (!overGrid(x, y) || (kind_ == kAppointment && !eventGateOpen(y))) return false;
+  if (!validPosition(x, y) || (kind_ == kAppointment && !eventGateOpen(y))) return false;
   s.LastDragX = s.LastDragY = -1;
-  if (!cellsEnabled(x, y)) return false;
-  ungrab(x, y);
-  return validPosition(x, y);
+  return cellsEnabled(x, y);
 }
 
 bool DropTarget::validPosition(qint32 x, qint32 y) {
+  if (!overGrid(x, y)) return false;
+  ungrab(x, y);
   GridGeometry& g = d_.geometry();
   const qint32 mode = d_.viewMode();
   // Past the last row or column of the grid day no time lies under the point.
@@ -311,6 +312,7 @@ bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, q
     Schedule& q = d_.q;
     GridGeometry& g = d_.geometry();
     const qint32 mode = d_.viewMode();
+    const bool valid = validPosition(x, y);
     ungrab(x, y);
     const double day = g.dayFromCor(x, y);
     const qint32 room = g.roomFromCor(x, y);
@@ -325,7 +327,6 @@ bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, q
                              (room >= 1 && room <= d_.rooms->Count() ? d_.rooms->Item(room)->Name() : QString());
     const QString timeText = ResText(303) + QStringLiteral(": ") + mv::model::formatDate(time, q.DragFormatTime());
     const bool band = isTimeLeftView(mode) && time == -1;
-    const bool valid = validPosition(x, y);
     QString text;
     switch (mode) {
       case vmcNormalDayTopTimeLeft:

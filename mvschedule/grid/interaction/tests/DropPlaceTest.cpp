@@ -277,6 +277,146 @@ INSTANTIATE_TEST_SUITE_P(
                     HeldCase{"BottomIntoANoDropEvening", false, -1, 0, true}),
     [](const testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
+// ---- No place of the grid under the pointer ----
+
+QString shownTip(ScheduleContext& c) {
+  return c.lblToolTip && c.lblToolTip->isVisible() ? c.lblToolTip->text() : QString();
+}
+
+// The drag first rests on the item's own place, where the tip names it, then moves onto a point
+// that is no place of the grid: over the margin left of the first column or the header above the
+// first row (also where the grid is scrolled, so that days, rooms or times lie before them), or
+// past the last room. The tip says "Invalid!" at once, not the place it named last; nothing is
+// outlined and the release drops nothing. Over a no-drop area the tip still names the place.
+struct NoPlaceCase {
+  const char* name;
+  ViewModeConstants view;
+  enum Where { kLeftMargin, kHeader, kPastTheLastRoom, kNoDropArea } where;
+  bool scrolled;  // the bar along the axis the point lies before is one step on
+  friend void PrintTo(const NoPlaceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NoPlaceUnderThePointer : public DragDrop, public testing::WithParamInterface<NoPlaceCase> {
+ protected:
+  NoPlaceUnderThePointer() {
+    // Twenty days, wide columns and tall rows: the views with days or times along an axis scroll.
+    control->setMaxDate(kFirstDay + 19);
+    control->setStartTime(QStringLiteral("08:00"));
+    control->setDayLength(9);
+    control->setColumnWidth(150);
+    control->setRowHeight(40);
+    control->setViewMode(GetParam().view);
+    settle();
+  }
+};
+
+TEST_P(NoPlaceUnderThePointer, TheTipSaysInvalidAtOnceNotTheLastPlace) {
+  const NoPlaceCase& c = GetParam();
+  auto item = add(kFirstDay + 1, 8, 30, 60);
+  if (c.where == NoPlaceCase::kNoDropArea) control->NoDropAreas()->Add(kFirstDay + 1, QString(), 12 / 24.0, 60);
+  if (c.scrolled) {
+    QScrollBar* bar = c.where == NoPlaceCase::kLeftMargin ? hbar() : vbar();
+    ASSERT_LT(bar->minimum(), bar->maximum()) << "the grid scrolls";
+    bar->setValue(bar->minimum() + 1);
+  }
+  settle();
+  ASSERT_FALSE(box(*item).isEmpty());
+  GridGeometry& g = geometry();
+  const ScheduleState::Layout& l = context().state.layout;
+  ASSERT_GT(g.leftMarginCor(), 4);
+  ASSERT_GT(g.headerSize(), 4);
+  const QPoint own = box(*item).center();
+  const bool across = c.view == vmcNormalRoomTopTimeLeft;
+  QPoint target;
+  switch (c.where) {
+    case NoPlaceCase::kLeftMargin: target = QPoint(g.leftMarginCor() / 2, own.y()); break;
+    case NoPlaceCase::kHeader: target = QPoint(own.x(), g.headerSize() / 2); break;
+    case NoPlaceCase::kPastTheLastRoom:
+      target = across ? QPoint(g.columnLeft(g.totalColumnCount()) + 2, own.y())
+                      : QPoint(own.x(), g.rowTop(g.totalRowCount()) + 2);
+      ASSERT_LT(across ? target.x() : target.y(), across ? l.ScreenWidth : l.ScreenHeight);
+      break;
+    case NoPlaceCase::kNoDropArea: target = cell(1, 8); break;  // 12:00 on the item's day
+  }
+
+  const QString date = mv::model::formatDate(kFirstDay + 1, control->DragFormatDate());
+  const bool days = c.view != vmcNormalRoomTopTimeLeft && c.view != vmcNormalRoomLeftTimeTop;
+  QString hostSaw;
+  QObject::connect(control.get(), &Schedule::BeforeDragTip, control.get(), [&](QString& prompt) { hostSaw = prompt; });
+  AtRelease release(context());
+  QString named, there;
+  Qt::DropAction overThere = Qt::CopyAction, answer = Qt::CopyAction;
+  bool outlinedThere = true;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(surface(), drag.mimeData(), offered);
+    EXPECT_EQ(session.moveTo(own), Qt::MoveAction);
+    named = shownTip(context());
+    overThere = session.moveTo(c.where == NoPlaceCase::kNoDropArea ? pointerFor(context(), target) : target);
+    there = shownTip(context());
+    EXPECT_EQ(hostSaw, there) << "the host's BeforeDragTip gets the text";
+    outlinedThere = surface() && context().picScreen->hasOverlay();
+    return answer = session.release();
+  });
+  holdToDrag(*item);
+  ASSERT_TRUE(release.seen);
+
+  EXPECT_TRUE(named.contains(days ? date : QStringLiteral("Room1"))) << named.toStdString();
+  EXPECT_EQ(overThere, Qt::IgnoreAction);
+  if (c.where == NoPlaceCase::kNoDropArea) {
+    const QString noon = QStringLiteral("Time: ") + mv::model::formatDate(0.5, control->DragFormatTime());
+    EXPECT_TRUE(there.contains(date) && there.endsWith(noon)) << there.toStdString();
+  } else {
+    EXPECT_EQ(there.toStdString(), "Invalid!");
+  }
+  EXPECT_EQ(release.tip, there);
+  EXPECT_FALSE(outlinedThere);
+  EXPECT_FALSE(release.outlined);
+  EXPECT_EQ(answer, Qt::IgnoreAction);
+  EXPECT_EQ(boxes(), 0);
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ(items().Item(ItemKey(1)), item);
+  EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay + 1);
+  EXPECT_EQ(item->Room(), "Room1");
+  EXPECT_EQ(item->GetStartTime(), 510 / 1440.0);
+}
+
+constexpr auto kLeftMargin = NoPlaceCase::kLeftMargin;
+constexpr auto kHeader = NoPlaceCase::kHeader;
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, NoPlaceUnderThePointer,
+    testing::Values(NoPlaceCase{"DaysTimeMargin", vmcNormalDayTopTimeLeft, kLeftMargin, false},
+                    NoPlaceCase{"DaysDayHeader", vmcNormalDayTopTimeLeft, kHeader, false},
+                    NoPlaceCase{"DaysTimeMarginScrolledADay", vmcNormalDayTopTimeLeft, kLeftMargin, true},
+                    NoPlaceCase{"DaysDayHeaderScrolledASlot", vmcNormalDayTopTimeLeft, kHeader, true},
+                    NoPlaceCase{"RoomsTimeMargin", vmcNormalRoomTopTimeLeft, kLeftMargin, false},
+                    NoPlaceCase{"RoomsRoomHeader", vmcNormalRoomTopTimeLeft, kHeader, false},
+                    NoPlaceCase{"RoomsPastTheLastRoom", vmcNormalRoomTopTimeLeft, NoPlaceCase::kPastTheLastRoom, false},
+                    NoPlaceCase{"DayRoomsTimeMargin", vmcNormalDayRoomTopTimeLeft, kLeftMargin, false},
+                    NoPlaceCase{"DayRoomsHeader", vmcNormalDayRoomTopTimeLeft, kHeader, false},
+                    NoPlaceCase{"DayRoomsTimeMarginScrolledARoom", vmcNormalDayRoomTopTimeLeft, kLeftMargin, true},
+                    NoPlaceCase{"DayRowsDayMargin", vmcNormalDayLeftTimeTop, kLeftMargin, false},
+                    NoPlaceCase{"DayRowsTimeHeader", vmcNormalDayLeftTimeTop, kHeader, false},
+                    NoPlaceCase{"DayRowsDayMarginScrolledASlot", vmcNormalDayLeftTimeTop, kLeftMargin, true},
+                    NoPlaceCase{"DayRowsTimeHeaderScrolledADay", vmcNormalDayLeftTimeTop, kHeader, true},
+                    NoPlaceCase{"RoomRowsRoomMargin", vmcNormalRoomLeftTimeTop, kLeftMargin, false},
+                    NoPlaceCase{"RoomRowsTimeHeader", vmcNormalRoomLeftTimeTop, kHeader, false},
+                    NoPlaceCase{"RoomRowsPastTheLastRoom", vmcNormalRoomLeftTimeTop, NoPlaceCase::kPastTheLastRoom,
+                                false},
+                    NoPlaceCase{"DayRoomRowsMargin", vmcNormalDayRoomLeftTimeTop, kLeftMargin, false},
+                    NoPlaceCase{"DayRoomRowsTimeHeader", vmcNormalDayRoomLeftTimeTop, kHeader, false},
+                    NoPlaceCase{"DayRoomRowsTimeHeaderScrolledARoom", vmcNormalDayRoomLeftTimeTop, kHeader, true},
+                    NoPlaceCase{"NoTimeRowsDayMargin", vmcNormalDayLeftRoomTopNoTime, kLeftMargin, false},
+                    NoPlaceCase{"NoTimeRowsRoomHeader", vmcNormalDayLeftRoomTopNoTime, kHeader, false},
+                    NoPlaceCase{"NoTimeRowsRoomHeaderScrolledADay", vmcNormalDayLeftRoomTopNoTime, kHeader, true},
+                    NoPlaceCase{"NoTimeColumnsRoomMargin", vmcNormalDayTopRoomLeftNoTime, kLeftMargin, false},
+                    NoPlaceCase{"NoTimeColumnsDayHeader", vmcNormalDayTopRoomLeftNoTime, kHeader, false},
+                    NoPlaceCase{"NoTimeColumnsRoomMarginScrolledADay", vmcNormalDayTopRoomLeftNoTime, kLeftMargin,
+                                true},
+                    NoPlaceCase{"DaysANoDropAreaNamesThePlace", vmcNormalDayTopTimeLeft, NoPlaceCase::kNoDropArea,
+                                false}),
+    [](const testing::TestParamInfo<NoPlaceCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 namespace {

@@ -129,13 +129,27 @@ bool DropTarget::cellsEnabled(qint32 x, qint32 y) {
   if (x == s.LastDragX && y == s.LastDragY && cells == s.LastDragCellCount) return s.LastDragEnabled;
   EnabledAreas areas(d_);
   bool enabled = true;
+  qint32 ux = x, uy = y;
+  ungrab(ux, uy);
+  const double time = isTimeTopView(mode) || isTimeLeftView(mode) ? g.timeFromCor(ux, uy) : -2;
   if (band) {
-    enabled = areas.bandByCor(x, y - s.DragGrabOffset);
+    enabled = areas.bandByCor(ux, uy);
+  } else if (time < 0) {
+    enabled = areas.cellByCor(ux, uy);
   } else {
-    for (qint32 i = 1; i <= cells && enabled; ++i) {
-      enabled = isTimeTopView(mode) ? areas.cellByCor(x + (i - 1) * g.columnWidth() - s.DragGrabOffset, y)
-                                    : areas.cellByCor(x, y + (i - 1) * g.rowHeight() - s.DragGrabOffset);
-    }
+    // The cells the item takes where the drop puts it: an item that would run past the end of the
+    // grid day starts that much earlier, as the tip says.
+    const auto minutes = [](double t) { return qint64(std::llround(t * kMinutesInDay)); };
+    const qint64 start = minutes(g.timeInGridDay(time, s.DragLength));
+    const qint64 end = start + std::max(s.DragLength, 1);
+    const qint64 first =
+        g.startMinutes() + qint64(std::floor(double(start - g.startMinutes()) / increment)) * increment;
+    // One longer than the grid day fits nowhere.
+    enabled = end <= minutes(g.endTime());
+    const double day = g.dayFromCor(ux, uy);
+    const qint32 room = g.roomFromCor(ux, uy);
+    for (qint64 cell = first; cell < end && enabled; cell += increment)
+      enabled = areas.cellByValues(day, room, double(cell) / kMinutesInDay);
   }
   s.LastDragX = x;
   s.LastDragY = y;
@@ -317,11 +331,7 @@ bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, q
     const double day = g.dayFromCor(x, y);
     const qint32 room = g.roomFromCor(x, y);
     double time = 0;
-    if (isTimeTopView(mode) || isTimeLeftView(mode)) {
-      time = g.timeFromCor(x, y);
-      const double lengthDays = double(length) / kMinutesInDay;
-      if (time >= 0 && time + lengthDays > g.endTime()) time = g.endTime() - lengthDays;
-    }
+    if (isTimeTopView(mode) || isTimeLeftView(mode)) time = g.timeInGridDay(g.timeFromCor(x, y), length);
     const QString date = ResText(302) + QStringLiteral(": ") + mv::model::formatDate(day, q.DragFormatDate());
     const QString roomText = d_.rooms->DisplayName() + QStringLiteral(": ") +
                              (room >= 1 && room <= d_.rooms->Count() ? d_.rooms->Item(room)->Name() : QString());

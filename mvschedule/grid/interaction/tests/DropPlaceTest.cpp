@@ -417,6 +417,116 @@ INSTANTIATE_TEST_SUITE_P(
                                 false}),
     [](const testing::TestParamInfo<NoPlaceCase>& info) { return std::string(info.param.name); });
 
+// ---- An item that would run past the end of the grid day ----
+
+// A 60-minute item dragged onto the last slot (16:30) of a grid day that ends at 17:00 starts half
+// an hour earlier: the tip names 16:00, the outline frames 16:00 to 17:00, the question and the
+// stored item say 16:00. A no-drop area over 16:00, which the item takes there, refuses it.
+struct DayEndCase {
+  const char* name;
+  ViewModeConstants view;
+  bool noDropAtFour;
+  friend void PrintTo(const DayEndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PastTheEndOfTheDay : public DragDrop, public testing::WithParamInterface<DayEndCase> {
+ protected:
+  PastTheEndOfTheDay() {
+    control->setMaxDate(kFirstDay + 4);
+    control->setStartTime(QStringLiteral("08:00"));
+    control->setDayLength(9);
+    // The eighteen slots fit across in the views with the time on top.
+    if (isTimeTopView(GetParam().view)) control->setColumnWidth(30);
+    control->setViewMode(GetParam().view);
+    settle();
+  }
+};
+
+TEST_P(PastTheEndOfTheDay, TheItemLandsWhereTheTipAndTheOutlineSay) {
+  const DayEndCase& c = GetParam();
+  const bool timeTop = isTimeTopView(c.view);
+  const bool days = c.view != vmcNormalRoomTopTimeLeft && c.view != vmcNormalRoomLeftTimeTop;
+  const bool rooms = c.view != vmcNormalDayTopTimeLeft && c.view != vmcNormalDayLeftTimeTop;
+  auto item = add(kFirstDay + 1, 10, 0, 60);
+  if (c.noDropAtFour)
+    control->NoDropAreas()->Add(kFirstDay + 2, rooms ? QStringLiteral("Room2") : QString(), 16 / 24.0, 30);
+  settle();
+  ASSERT_FALSE(box(*item).isEmpty());
+  GridGeometry& g = geometry();
+  ASSERT_EQ(g.totalTimeCount(), 18);
+  // The 16:30 cell of the third day, in Room2 where the view has rooms.
+  const qint32 slot = 17;
+  const qint32 other = days && rooms ? 2 * 2 + 1 : days ? 2 : 1;
+  const QPoint place = timeTop ? QPoint(g.columnLeft(slot) + g.columnWidth() / 2, g.rowTop(other) + g.rowHeight() / 2)
+                               : QPoint(g.columnLeft(other) + g.columnWidth() / 2, g.rowTop(slot) + g.rowHeight() / 2);
+  ASSERT_TRUE(QRect(0, 0, context().state.layout.ScreenWidth, context().state.layout.ScreenHeight).contains(place));
+  ASSERT_DOUBLE_EQ(g.timeFromCor(place.x(), place.y()), 990 / 1440.0);
+  if (days) {
+    ASSERT_DOUBLE_EQ(g.dayFromCor(place.x(), place.y()), kFirstDay + 2);
+  }
+  if (rooms) {
+    ASSERT_EQ(g.roomFromCor(place.x(), place.y()), 2);
+  }
+
+  AtRelease release(context());
+  Qt::DropAction answer = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return answer = deliver(surface(), drag.mimeData(), offered, pointerFor(context(), place));
+  });
+  holdToDrag(*item);
+  ASSERT_TRUE(release.seen);
+
+  // The tip names the place the drop puts the item at, also where an area refuses it.
+  const QString four = mv::model::formatDate(16 / 24.0, control->DragFormatTime());
+  EXPECT_TRUE(release.tip.endsWith(QStringLiteral("Time: ") + four)) << release.tip.toStdString();
+  if (days) {
+    EXPECT_TRUE(release.tip.contains(mv::model::formatDate(kFirstDay + 2, control->DragFormatDate())));
+  }
+  if (rooms) {
+    EXPECT_TRUE(release.tip.contains(QStringLiteral("Room2"))) << release.tip.toStdString();
+  }
+  ASSERT_EQ(items().Count(), 1);
+  const auto now = items().Item(ItemKey(1));
+  if (c.noDropAtFour) {
+    EXPECT_FALSE(release.outlined);
+    EXPECT_EQ(answer, Qt::IgnoreAction);
+    EXPECT_EQ(boxes(), 0);
+    EXPECT_EQ(now, item);
+    EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay + 1);
+    EXPECT_EQ(item->GetStartTime(), 600 / 1440.0);
+    return;
+  }
+  ASSERT_TRUE(release.outlined);
+  if (timeTop) {
+    EXPECT_EQ(release.outline.left(), g.columnLeft(16));
+    EXPECT_EQ(release.outline.right(), g.columnLeft(18) - 1);
+  } else {
+    EXPECT_EQ(release.outline.top(), g.rowTop(16));
+    EXPECT_EQ(release.outline.bottom(), g.rowTop(18) - 1);
+  }
+  EXPECT_EQ(answer, Qt::MoveAction);
+  EXPECT_EQ(boxes(), 1);
+  EXPECT_EQ(prompt_.lastMessage().title, "Move?");
+  EXPECT_TRUE(prompt_.lastMessage().text.endsWith(QStringLiteral("Time: ") + four))
+      << prompt_.lastMessage().text.toStdString();
+  EXPECT_DOUBLE_EQ(now->StartDate(), days ? kFirstDay + 2 : kFirstDay + 1);
+  EXPECT_EQ(now->Room(), rooms ? "Room2" : "Room1");
+  EXPECT_EQ(now->GetStartTime(), 960 / 1440.0);
+  EXPECT_EQ(now->Length(), 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, PastTheEndOfTheDay,
+    testing::Values(DayEndCase{"Days", vmcNormalDayTopTimeLeft, false},
+                    DayEndCase{"Rooms", vmcNormalRoomTopTimeLeft, false},
+                    DayEndCase{"DayRooms", vmcNormalDayRoomTopTimeLeft, false},
+                    DayEndCase{"DayRows", vmcNormalDayLeftTimeTop, false},
+                    DayEndCase{"RoomRows", vmcNormalRoomLeftTimeTop, false},
+                    DayEndCase{"DayRoomRows", vmcNormalDayRoomLeftTimeTop, false},
+                    DayEndCase{"DaysANoDropAreaAtFour", vmcNormalDayTopTimeLeft, true},
+                    DayEndCase{"DayRoomRowsANoDropAreaAtFour", vmcNormalDayRoomLeftTimeTop, true}),
+    [](const testing::TestParamInfo<DayEndCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 namespace {

@@ -510,7 +510,8 @@ void DropTarget::RefreshDragOver() {
         if (d_.dragOutline) d_.dragOutline->stop();
         return;
     }
-    d_.refresh();
+    // At an end the grid stays as it is: nothing to paint again.
+    if (scrolled) d_.refresh();
   });
   if (!scrolled) return;
   // Other cells lie under the resting pointer now: the drag-over asks about them afresh.

@@ -6,6 +6,7 @@
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "mvschedule/model/transfer/DragData.h"
+#include "platform/ClockTimer.h"
 
 using namespace Globals;
 
@@ -526,6 +527,114 @@ INSTANTIATE_TEST_SUITE_P(
                     DayEndCase{"DaysANoDropAreaAtFour", vmcNormalDayTopTimeLeft, true},
                     DayEndCase{"DayRoomRowsANoDropAreaAtFour", vmcNormalDayRoomLeftTimeTop, true}),
     [](const testing::TestParamInfo<DayEndCase>& info) { return std::string(info.param.name); });
+
+// ---- A drag timer at an end of the grid ----
+
+// The pointer rests in a scroll zone where the grid can scroll no further: at its first column or
+// row, where no bar scrolls, or past the last day once the right edge has scrolled to its end.
+// The drag timer goes on ticking; a tick then moves nothing, repaints nothing and leaves the
+// outline and the tip as they were.
+struct AtAnEndCase {
+  const char* name;
+  enum Edge { kLeft, kTop, kLeftNoBar, kRightAfterTheEnd } edge;
+  friend void PrintTo(const AtAnEndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AtAnEnd : public DragDrop, public testing::WithParamInterface<AtAnEndCase> {
+ protected:
+  AtAnEnd() {
+    control->setStartTime(QStringLiteral("08:00"));
+    control->setDayLength(9);
+    if (GetParam().edge == AtAnEndCase::kLeftNoBar) {
+      control->setMaxDate(kFirstDay + 2);
+    } else {
+      control->setMaxDate(kFirstDay + 9);
+      control->setColumnWidth(150);
+      control->setRowHeight(40);
+    }
+    settle();
+  }
+};
+
+TEST_P(AtAnEnd, ATickOfTheDragTimerChangesAndRepaintsNothing) {
+  const AtAnEndCase& c = GetParam();
+  auto item = add(kFirstDay, 9, 0, 30);
+  ASSERT_FALSE(box(*item).isEmpty());
+  GridGeometry& g = geometry();
+  const ScheduleState::Layout& l = context().state.layout;
+  const QPoint own = box(*item).center();
+  QPoint at;
+  switch (c.edge) {
+    case AtAnEndCase::kLeft:
+    case AtAnEndCase::kLeftNoBar: at = QPoint(g.leftMarginCor() + 3, own.y() + 2 * g.rowHeight()); break;  // 10:00
+    case AtAnEndCase::kTop: at = QPoint(own.x(), g.headerSize() + control->EventHeaderHeight() + 3); break;
+    case AtAnEndCase::kRightAfterTheEnd: at = QPoint(l.ScreenWidth - 3, own.y()); break;
+  }
+  QScrollBar* bar = c.edge == AtAnEndCase::kTop ? vbar() : hbar();
+  if (c.edge == AtAnEndCase::kLeftNoBar) {
+    ASSERT_FALSE(bar->isEnabled() && bar->minimum() < bar->maximum()) << "no bar scrolls";
+  } else {
+    ASSERT_LT(bar->minimum(), bar->maximum()) << "the bar scrolls";
+    ASSERT_EQ(bar->value(), bar->minimum());
+  }
+  int repaints = 0;
+  QObject::connect(control.get(), &Schedule::Repaint, control.get(), [&] { ++repaints; });
+
+  AtRelease release(context());
+  int moved = -1, repainted = -1;
+  QString tipBefore, tipAfter;
+  QRect outlineBefore, outlineAfter;
+  Qt::DropAction answer = Qt::CopyAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(surface(), drag.mimeData(), offered);
+    session.moveTo(at);
+    // To the end first: the right edge scrolls a day a tick until it can no more.
+    if (c.edge == AtAnEndCase::kRightAfterTheEnd) {
+      for (int tick = 0; tick < 20 && bar->value() < bar->maximum(); ++tick) clock.advanceMs(200);
+      EXPECT_EQ(bar->value(), bar->maximum());
+    }
+    settle();
+    EXPECT_TRUE(context().dragOutline->isActive()) << "the drag timer runs";
+    const int value = bar->value();
+    tipBefore = shownTip(context());
+    outlineBefore = context().picScreen->hasOverlay() ? context().state.drag.DragOutline : QRect();
+    repaints = 0;
+    // Less than the second the tip stays for.
+    for (int tick = 0; tick < 4; ++tick) {
+      clock.advanceMs(200);
+      settle();
+    }
+    repainted = repaints;
+    moved = bar->value() - value;
+    tipAfter = shownTip(context());
+    outlineAfter = context().picScreen->hasOverlay() ? context().state.drag.DragOutline : QRect();
+    return answer = session.release();
+  });
+  holdToDrag(*item);
+  ASSERT_TRUE(release.seen);
+
+  EXPECT_EQ(moved, 0);
+  EXPECT_EQ(repainted, 0);
+  EXPECT_EQ(tipAfter, tipBefore);
+  EXPECT_EQ(outlineAfter, outlineBefore);
+  if (c.edge == AtAnEndCase::kRightAfterTheEnd) {
+    EXPECT_EQ(tipAfter.toStdString(), "Invalid!");
+    EXPECT_EQ(answer, Qt::IgnoreAction);
+    return;
+  }
+  // Where it rests the item lands, as the tip and the outline say.
+  EXPECT_FALSE(outlineAfter.isEmpty());
+  EXPECT_TRUE(tipAfter.startsWith(QStringLiteral("Date: "))) << tipAfter.toStdString();
+  EXPECT_EQ(answer, Qt::MoveAction);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, AtAnEnd,
+    testing::Values(AtAnEndCase{"LeftAtTheFirstDay", AtAnEndCase::kLeft},
+                    AtAnEndCase{"TopAtTheFirstSlot", AtAnEndCase::kTop},
+                    AtAnEndCase{"LeftWhereNoBarScrolls", AtAnEndCase::kLeftNoBar},
+                    AtAnEndCase{"RightPastTheLastDayAtTheEnd", AtAnEndCase::kRightAfterTheEnd}),
+    [](const testing::TestParamInfo<AtAnEndCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

@@ -710,6 +710,58 @@ INSTANTIATE_TEST_SUITE_P(
                     NoDayCase{"HostedAfterTheLastDayOfTheMonth", NoDayCase::kAfterTheLastDay, true}),
     [](const testing::TestParamInfo<NoDayCase>& info) { return std::string(info.param.name); });
 
+// Paint events a widget gets.
+struct PaintCount : QObject {
+  explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// The pointer rests over the last day of the range in the next-month zone: Timer2 ticks, but no
+// month follows, so the month, the day's outline and the tip stay and nothing is painted again.
+// The release lands on that day, as the tip and the outline say.
+TEST_F(MonthDrag, ATurnTickAtTheEndOfTheRangeKeepsTheOutlineAndPaintsNothing) {
+  view->SetMinMaxDate(day(2026, 1, 1), day(2026, 5, 31));
+  view->SetCurDate(5, 2026);
+  auto item = add(day(2026, 5, 10), 9, 0, 30, QStringLiteral("visit"));
+  QCoreApplication::processEvents();  // the view's first layout and paint
+  // Row 6, first column: 31 May, low enough for the next month.
+  const QRect cell = view->layout().cellAt(35);
+  const QPoint at(cell.center().x(), cell.bottom() - 1);
+  ASSERT_GT(at.y(), view->surface()->height() * 0.95);
+  ASSERT_EQ(view->GetDateFromCor(at.x(), at.y()), 31);
+  PaintCount paints(view->surface());
+  int month = 0, painted = -1;
+  QString tip;
+  QRect outline;
+  Qt::DropAction took = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(view->surface(), drag.mimeData(), offered);
+    EXPECT_EQ(session.moveTo(at), Qt::MoveAction);
+    EXPECT_EQ(view->dragOutline(), cell);
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    clock.advanceMs(500);  // one tick, less than the second the tip stays for
+    QCoreApplication::processEvents();
+    painted = paints.count;
+    month = view->Month();
+    tip = view->dragTip()->isVisible() ? view->dragTip()->text() : QString();
+    outline = view->dragOutline();
+    return took = session.release();
+  });
+  holdToDrag(*view, entryOf(*view, item));
+  EXPECT_EQ(month, 5);
+  EXPECT_EQ(painted, 0);
+  EXPECT_EQ(outline, cell);
+  EXPECT_EQ(tip.toStdString(), "Date: 05/31/2026");
+  EXPECT_EQ(took, Qt::MoveAction);
+  ASSERT_EQ(items.Count(), 1);
+  EXPECT_DOUBLE_EQ(items.Item(ItemKey(1))->StartDate(), day(2026, 5, 31));
+}
+
 TEST_F(MonthDrag, RegressionEnabledAreaTestKeepsATimedAreaToItsDate) {
   CScheduleAreaCol areas;
   areas.Add(day(2026, 3, 20), QString(), 12 / 24.0, 60);  // 20 March, 12:00 to 13:00

@@ -101,7 +101,7 @@ bool DropTarget::overGrid(qint32 x, qint32 y) {
   GridGeometry& g = d_.geometry();
   const qint32 mode = d_.viewMode();
   if (x < g.leftMarginCor() || y < g.headerSize()) return false;
-  // A day outside the range is refused by the tip's test, which says "Invalid!".
+  // A day outside the range is refused by the rest of the tip's test.
   if (mode == vmcNormalRoomTopTimeLeft || mode == vmcNormalRoomLeftTimeTop) {
     const qint32 room = g.roomFromCor(x, y);
     if (room < 1 || room > g.totalRoomCount()) return false;
@@ -129,13 +129,27 @@ bool DropTarget::cellsEnabled(qint32 x, qint32 y) {
   if (x == s.LastDragX && y == s.LastDragY && cells == s.LastDragCellCount) return s.LastDragEnabled;
   EnabledAreas areas(d_);
   bool enabled = true;
+  qint32 ux = x, uy = y;
+  ungrab(ux, uy);
+  const double time = isTimeTopView(mode) || isTimeLeftView(mode) ? g.timeFromCor(ux, uy) : -2;
   if (band) {
-    enabled = areas.bandByCor(x, y - s.DragGrabOffset);
+    enabled = areas.bandByCor(ux, uy);
+  } else if (time < 0) {
+    enabled = areas.cellByCor(ux, uy);
   } else {
-    for (qint32 i = 1; i <= cells && enabled; ++i) {
-      enabled = isTimeTopView(mode) ? areas.cellByCor(x + (i - 1) * g.columnWidth() - s.DragGrabOffset, y)
-                                    : areas.cellByCor(x, y + (i - 1) * g.rowHeight() - s.DragGrabOffset);
-    }
+    // The cells the item takes where the drop puts it: an item that would run past the end of the
+    // grid day starts that much earlier, as the tip says.
+    const auto minutes = [](double t) { return qint64(std::llround(t * kMinutesInDay)); };
+    const qint64 start = minutes(g.timeInGridDay(time, s.DragLength));
+    const qint64 end = start + std::max(s.DragLength, 1);
+    const qint64 first =
+        g.startMinutes() + qint64(std::floor(double(start - g.startMinutes()) / increment)) * increment;
+    // One longer than the grid day fits nowhere.
+    enabled = end <= minutes(g.endTime());
+    const double day = g.dayFromCor(ux, uy);
+    const qint32 room = g.roomFromCor(ux, uy);
+    for (qint64 cell = first; cell < end && enabled; cell += increment)
+      enabled = areas.cellByValues(day, room, double(cell) / kMinutesInDay);
   }
   s.LastDragX = x;
   s.LastDragY = y;
@@ -160,7 +174,8 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
     bool files = false;
     bool cellsChecked = true;
     if (state == Over) {
-      if (!overGrid(x, y)) return;
+      // No place of the grid lies under the pointer: the tip says so at once, not the last place.
+      if (!overGrid(x, y)) return void(ShowDragTip(s.DragLength, dragNone, effect, x, y, kind_));
       operation = ctrl ? dragCopy : dragMove;
       effect = offeredEffect(offered, ctrl ? kCopy : kMove);
       if (!s.IsDragSource && !q.AllowInterWindowDrop()) return void(effect = kNone);
@@ -285,14 +300,14 @@ bool DropTarget::bandUnder(qint32 x, qint32 y) {
 
 bool DropTarget::placeTakes(qint32 x, qint32 y) {
   ScheduleState::Drag& s = d_.state.drag;
-  if (!overGrid(x, y) || (kind_ == kAppointment && !eventGateOpen(y))) return false;
+  if (!validPosition(x, y) || (kind_ == kAppointment && !eventGateOpen(y))) return false;
   s.LastDragX = s.LastDragY = -1;
-  if (!cellsEnabled(x, y)) return false;
-  ungrab(x, y);
-  return validPosition(x, y);
+  return cellsEnabled(x, y);
 }
 
 bool DropTarget::validPosition(qint32 x, qint32 y) {
+  if (!overGrid(x, y)) return false;
+  ungrab(x, y);
   GridGeometry& g = d_.geometry();
   const qint32 mode = d_.viewMode();
   // Past the last row or column of the grid day no time lies under the point.
@@ -311,21 +326,17 @@ bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, q
     Schedule& q = d_.q;
     GridGeometry& g = d_.geometry();
     const qint32 mode = d_.viewMode();
+    const bool valid = validPosition(x, y);
     ungrab(x, y);
     const double day = g.dayFromCor(x, y);
     const qint32 room = g.roomFromCor(x, y);
     double time = 0;
-    if (isTimeTopView(mode) || isTimeLeftView(mode)) {
-      time = g.timeFromCor(x, y);
-      const double lengthDays = double(length) / kMinutesInDay;
-      if (time >= 0 && time + lengthDays > g.endTime()) time = g.endTime() - lengthDays;
-    }
+    if (isTimeTopView(mode) || isTimeLeftView(mode)) time = g.timeInGridDay(g.timeFromCor(x, y), length);
     const QString date = ResText(302) + QStringLiteral(": ") + mv::model::formatDate(day, q.DragFormatDate());
     const QString roomText = d_.rooms->DisplayName() + QStringLiteral(": ") +
                              (room >= 1 && room <= d_.rooms->Count() ? d_.rooms->Item(room)->Name() : QString());
     const QString timeText = ResText(303) + QStringLiteral(": ") + mv::model::formatDate(time, q.DragFormatTime());
     const bool band = isTimeLeftView(mode) && time == -1;
-    const bool valid = validPosition(x, y);
     QString text;
     switch (mode) {
       case vmcNormalDayTopTimeLeft:
@@ -499,7 +510,8 @@ void DropTarget::RefreshDragOver() {
         if (d_.dragOutline) d_.dragOutline->stop();
         return;
     }
-    d_.refresh();
+    // At an end the grid stays as it is: nothing to paint again.
+    if (scrolled) d_.refresh();
   });
   if (!scrolled) return;
   // Other cells lie under the resting pointer now: the drag-over asks about them afresh.

@@ -49,10 +49,11 @@ class DropTarget : public QObject {
   bool overGrid(qint32 x, qint32 y);
   // With AllowEventDrag False an all-day item stays over the band and a timed item below it.
   bool eventGateOpen(qint32 y);
-  // The cells the dragged object would cover are enabled (remembered for the same point).
+  // The cells the dragged object would take where the drop puts it are enabled (remembered for the
+  // same point).
   bool cellsEnabled(qint32 x, qint32 y);
-  // The item's place (the point less the grab offset) lies on a day of the range, in a room of the
-  // view and inside the grid day: the drag tip's test.
+  // The point lies over the grid and the item's place (the point less the grab offset) on a day of
+  // the range, in a room of the view and inside the grid day: the drag tip's test.
   bool validPosition(qint32 x, qint32 y);
   // What the drag-over asks of the place under the pointer, asked again by the drop: the point is
   // over the grid, the band admits the item, its cells are enabled and its place is valid.

@@ -124,12 +124,8 @@ bool Rescheduler::run(qint32 x, qint32 y, bool copy, qint32 operation, qint32& e
     target.time = (y <= bandBottom && activity) ? loaded->StartTimeValue() : g.timeFromCor(x, y);
   else  // its own time; an event's is none (the time it keeps is for when it stops being one)
     target.time = loaded->IsEvent() ? kBandTime : loaded->StartTimeValue();
-  if (target.time >= 0 && !activity) {
-    // A timed item stays inside the grid day: it starts that much earlier.
-    const qint32 end = static_cast<qint32>(std::llround(g.endTime() * kMinutesInDay));
-    if (minutesOfDay(target.time) + loaded->Length() > end)
-      target.time = double(std::max(g.startMinutes(), end - loaded->Length())) / kMinutesInDay;
-  }
+  // A timed item stays inside the grid day: it starts that much earlier.
+  if (!activity) target.time = g.timeInGridDay(target.time, loaded->Length());
   if (!roomless(mode)) {
     if (target.room <= 0) return true;
     target.room = std::min(target.room, d_.rooms->Count());

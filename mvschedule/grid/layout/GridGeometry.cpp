@@ -150,6 +150,13 @@ double GridGeometry::endTime() const {
   return (startMinutes() + qint64(d_.q.DayLength()) * 60) / double(kMinutesPerDay);
 }
 
+double GridGeometry::timeInGridDay(double time, qint32 length) const {
+  if (time < 0) return time;
+  const qint64 end = minutesOf(endTime());
+  if (minutesOf(time - std::floor(time)) % kMinutesPerDay + length <= end) return time;
+  return std::max<qint64>(startMinutes(), end - length) / double(kMinutesPerDay);
+}
+
 // ---- Text and cell sizes ----
 
 qint32 GridGeometry::textHeight(FontRole role) const { return rounded(QFontMetricsF(d_.font(role)).height()); }

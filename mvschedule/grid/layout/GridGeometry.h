@@ -51,6 +51,10 @@ class GridGeometry {
   double startTime() const;
   double endTime() const;
   qint32 startMinutes() const;
+  // Where a timed item of length minutes put at a time of day starts: that much earlier when it
+  // would run past the end of the grid day, but not before the grid day starts. The band's time
+  // (-1) and no time (-2) stay.
+  double timeInGridDay(double time, qint32 length) const;
 
   // ---- Text and cell sizes ----
 

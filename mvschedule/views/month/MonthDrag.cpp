@@ -421,19 +421,18 @@ void ScheduleMonth::hideDragTip() {
 
 void ScheduleMonth::onDragScroll() {
   mv::reportErrors("ScheduleMonth", "Timer2_Timer", [&] {
-    eraseDragOutline();
     const int direction = drag_->scroll;
+    const bool back = direction < 0 && position_ > 0;
+    const bool on = direction > 0 && position_ < monthsInRange();
     // Qt sends no drag-over while the pointer rests, so the timer keeps stepping until the drag
-    // moves away from the edge, leaves or drops.
-    if (direction == 0 || !s_->flag(ms::Enabled)) return scrollTimer_->stop();
-    if (direction < 0 && position_ > 0) {
+    // moves away from the edge, leaves or drops. At an end of the range the month, its outline and
+    // its picture stay as they are.
+    if (!(back || on) || !s_->flag(ms::Enabled)) return scrollTimer_->stop();
+    eraseDragOutline();
+    if (back)
       ScrollUpBy(false);
-    } else if (direction > 0 && position_ < monthsInRange()) {
+    else
       ScrollDownBy(false);
-    } else {
-      scrollTimer_->stop();
-      return;
-    }
     // The pointer rests over another month now: its answer, outline and tip are asked again.
     drag_->lastMove.replay([this](const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at) {
       dragOver(data, offered, ctrl, at.x(), at.y(), DragStep::Over);

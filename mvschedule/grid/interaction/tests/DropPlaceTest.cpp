@@ -8,6 +8,7 @@
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "mvschedule/model/transfer/DragData.h"
+#include "platform/ClockTimer.h"
 
 using namespace Globals;
 
@@ -342,6 +343,364 @@ TEST_F(DragDrop, ATaskOrAContactReleasedPastTheLastDayAfterTheGridScrolledIsRefu
     EXPECT_EQ(boxes(), 0);
   }
 }
+
+// ---- No place of the grid under the pointer ----
+
+QString shownTip(ScheduleContext& c) {
+  return c.lblToolTip && c.lblToolTip->isVisible() ? c.lblToolTip->text() : QString();
+}
+
+// The drag first rests on the item's own place, where the tip names it, then moves onto a point
+// that is no place of the grid: over the margin left of the first column or the header above the
+// first row (also where the grid is scrolled, so that days, rooms or times lie before them), or
+// past the last room. The tip says "Invalid!" at once, not the place it named last; nothing is
+// outlined and the release drops nothing. Over a no-drop area the tip still names the place.
+struct NoPlaceCase {
+  const char* name;
+  ViewModeConstants view;
+  enum Where { kLeftMargin, kHeader, kPastTheLastRoom, kNoDropArea } where;
+  bool scrolled;  // the bar along the axis the point lies before is one step on
+  friend void PrintTo(const NoPlaceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NoPlaceUnderThePointer : public DragDrop, public testing::WithParamInterface<NoPlaceCase> {
+ protected:
+  NoPlaceUnderThePointer() {
+    // Twenty days, wide columns and tall rows: the views with days or times along an axis scroll.
+    control->setMaxDate(kFirstDay + 19);
+    control->setStartTime(QStringLiteral("08:00"));
+    control->setDayLength(9);
+    control->setColumnWidth(150);
+    control->setRowHeight(40);
+    control->setViewMode(GetParam().view);
+    settle();
+  }
+};
+
+TEST_P(NoPlaceUnderThePointer, TheTipSaysInvalidAtOnceNotTheLastPlace) {
+  const NoPlaceCase& c = GetParam();
+  auto item = add(kFirstDay + 1, 8, 30, 60);
+  if (c.where == NoPlaceCase::kNoDropArea) control->NoDropAreas()->Add(kFirstDay + 1, QString(), 12 / 24.0, 60);
+  if (c.scrolled) {
+    QScrollBar* bar = c.where == NoPlaceCase::kLeftMargin ? hbar() : vbar();
+    ASSERT_LT(bar->minimum(), bar->maximum()) << "the grid scrolls";
+    bar->setValue(bar->minimum() + 1);
+  }
+  settle();
+  ASSERT_FALSE(box(*item).isEmpty());
+  GridGeometry& g = geometry();
+  const ScheduleState::Layout& l = context().state.layout;
+  ASSERT_GT(g.leftMarginCor(), 4);
+  ASSERT_GT(g.headerSize(), 4);
+  const QPoint own = box(*item).center();
+  const bool across = c.view == vmcNormalRoomTopTimeLeft;
+  QPoint target;
+  switch (c.where) {
+    case NoPlaceCase::kLeftMargin: target = QPoint(g.leftMarginCor() / 2, own.y()); break;
+    case NoPlaceCase::kHeader: target = QPoint(own.x(), g.headerSize() / 2); break;
+    case NoPlaceCase::kPastTheLastRoom:
+      target = across ? QPoint(g.columnLeft(g.totalColumnCount()) + 2, own.y())
+                      : QPoint(own.x(), g.rowTop(g.totalRowCount()) + 2);
+      ASSERT_LT(across ? target.x() : target.y(), across ? l.ScreenWidth : l.ScreenHeight);
+      break;
+    case NoPlaceCase::kNoDropArea: target = cell(1, 8); break;  // 12:00 on the item's day
+  }
+
+  const QString date = mv::model::formatDate(kFirstDay + 1, control->DragFormatDate());
+  const bool days = c.view != vmcNormalRoomTopTimeLeft && c.view != vmcNormalRoomLeftTimeTop;
+  QString hostSaw;
+  QObject::connect(control.get(), &Schedule::BeforeDragTip, control.get(), [&](QString& prompt) { hostSaw = prompt; });
+  AtRelease release(context());
+  QString named, there;
+  Qt::DropAction overThere = Qt::CopyAction, answer = Qt::CopyAction;
+  bool outlinedThere = true;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(surface(), drag.mimeData(), offered);
+    EXPECT_EQ(session.moveTo(own), Qt::MoveAction);
+    named = shownTip(context());
+    overThere = session.moveTo(c.where == NoPlaceCase::kNoDropArea ? pointerFor(context(), target) : target);
+    there = shownTip(context());
+    EXPECT_EQ(hostSaw, there) << "the host's BeforeDragTip gets the text";
+    outlinedThere = surface() && context().picScreen->hasOverlay();
+    return answer = session.release();
+  });
+  holdToDrag(*item);
+  ASSERT_TRUE(release.seen);
+
+  EXPECT_TRUE(named.contains(days ? date : QStringLiteral("Room1"))) << named.toStdString();
+  EXPECT_EQ(overThere, Qt::IgnoreAction);
+  if (c.where == NoPlaceCase::kNoDropArea) {
+    const QString noon = QStringLiteral("Time: ") + mv::model::formatDate(0.5, control->DragFormatTime());
+    EXPECT_TRUE(there.contains(date) && there.endsWith(noon)) << there.toStdString();
+  } else {
+    EXPECT_EQ(there.toStdString(), "Invalid!");
+  }
+  EXPECT_EQ(release.tip, there);
+  EXPECT_FALSE(outlinedThere);
+  EXPECT_FALSE(release.outlined);
+  EXPECT_EQ(answer, Qt::IgnoreAction);
+  EXPECT_EQ(boxes(), 0);
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ(items().Item(ItemKey(1)), item);
+  EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay + 1);
+  EXPECT_EQ(item->Room(), "Room1");
+  EXPECT_EQ(item->GetStartTime(), 510 / 1440.0);
+}
+
+constexpr auto kLeftMargin = NoPlaceCase::kLeftMargin;
+constexpr auto kHeader = NoPlaceCase::kHeader;
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, NoPlaceUnderThePointer,
+    testing::Values(NoPlaceCase{"DaysTimeMargin", vmcNormalDayTopTimeLeft, kLeftMargin, false},
+                    NoPlaceCase{"DaysDayHeader", vmcNormalDayTopTimeLeft, kHeader, false},
+                    NoPlaceCase{"DaysTimeMarginScrolledADay", vmcNormalDayTopTimeLeft, kLeftMargin, true},
+                    NoPlaceCase{"DaysDayHeaderScrolledASlot", vmcNormalDayTopTimeLeft, kHeader, true},
+                    NoPlaceCase{"RoomsTimeMargin", vmcNormalRoomTopTimeLeft, kLeftMargin, false},
+                    NoPlaceCase{"RoomsRoomHeader", vmcNormalRoomTopTimeLeft, kHeader, false},
+                    NoPlaceCase{"RoomsPastTheLastRoom", vmcNormalRoomTopTimeLeft, NoPlaceCase::kPastTheLastRoom, false},
+                    NoPlaceCase{"DayRoomsTimeMargin", vmcNormalDayRoomTopTimeLeft, kLeftMargin, false},
+                    NoPlaceCase{"DayRoomsHeader", vmcNormalDayRoomTopTimeLeft, kHeader, false},
+                    NoPlaceCase{"DayRoomsTimeMarginScrolledARoom", vmcNormalDayRoomTopTimeLeft, kLeftMargin, true},
+                    NoPlaceCase{"DayRowsDayMargin", vmcNormalDayLeftTimeTop, kLeftMargin, false},
+                    NoPlaceCase{"DayRowsTimeHeader", vmcNormalDayLeftTimeTop, kHeader, false},
+                    NoPlaceCase{"DayRowsDayMarginScrolledASlot", vmcNormalDayLeftTimeTop, kLeftMargin, true},
+                    NoPlaceCase{"DayRowsTimeHeaderScrolledADay", vmcNormalDayLeftTimeTop, kHeader, true},
+                    NoPlaceCase{"RoomRowsRoomMargin", vmcNormalRoomLeftTimeTop, kLeftMargin, false},
+                    NoPlaceCase{"RoomRowsTimeHeader", vmcNormalRoomLeftTimeTop, kHeader, false},
+                    NoPlaceCase{"RoomRowsPastTheLastRoom", vmcNormalRoomLeftTimeTop, NoPlaceCase::kPastTheLastRoom,
+                                false},
+                    NoPlaceCase{"DayRoomRowsMargin", vmcNormalDayRoomLeftTimeTop, kLeftMargin, false},
+                    NoPlaceCase{"DayRoomRowsTimeHeader", vmcNormalDayRoomLeftTimeTop, kHeader, false},
+                    NoPlaceCase{"DayRoomRowsTimeHeaderScrolledARoom", vmcNormalDayRoomLeftTimeTop, kHeader, true},
+                    NoPlaceCase{"NoTimeRowsDayMargin", vmcNormalDayLeftRoomTopNoTime, kLeftMargin, false},
+                    NoPlaceCase{"NoTimeRowsRoomHeader", vmcNormalDayLeftRoomTopNoTime, kHeader, false},
+                    NoPlaceCase{"NoTimeRowsRoomHeaderScrolledADay", vmcNormalDayLeftRoomTopNoTime, kHeader, true},
+                    NoPlaceCase{"NoTimeColumnsRoomMargin", vmcNormalDayTopRoomLeftNoTime, kLeftMargin, false},
+                    NoPlaceCase{"NoTimeColumnsDayHeader", vmcNormalDayTopRoomLeftNoTime, kHeader, false},
+                    NoPlaceCase{"NoTimeColumnsRoomMarginScrolledADay", vmcNormalDayTopRoomLeftNoTime, kLeftMargin,
+                                true},
+                    NoPlaceCase{"DaysANoDropAreaNamesThePlace", vmcNormalDayTopTimeLeft, NoPlaceCase::kNoDropArea,
+                                false}),
+    [](const testing::TestParamInfo<NoPlaceCase>& info) { return std::string(info.param.name); });
+
+// ---- An item that would run past the end of the grid day ----
+
+// A 60-minute item dragged onto the last slot (16:30) of a grid day that ends at 17:00 starts half
+// an hour earlier: the tip names 16:00, the outline frames 16:00 to 17:00, the question and the
+// stored item say 16:00. A no-drop area over 16:00, which the item takes there, refuses it.
+struct DayEndCase {
+  const char* name;
+  ViewModeConstants view;
+  bool noDropAtFour;
+  friend void PrintTo(const DayEndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PastTheEndOfTheDay : public DragDrop, public testing::WithParamInterface<DayEndCase> {
+ protected:
+  PastTheEndOfTheDay() {
+    control->setMaxDate(kFirstDay + 4);
+    control->setStartTime(QStringLiteral("08:00"));
+    control->setDayLength(9);
+    // The eighteen slots fit across in the views with the time on top.
+    if (isTimeTopView(GetParam().view)) control->setColumnWidth(30);
+    control->setViewMode(GetParam().view);
+    settle();
+  }
+};
+
+TEST_P(PastTheEndOfTheDay, TheItemLandsWhereTheTipAndTheOutlineSay) {
+  const DayEndCase& c = GetParam();
+  const bool timeTop = isTimeTopView(c.view);
+  const bool days = c.view != vmcNormalRoomTopTimeLeft && c.view != vmcNormalRoomLeftTimeTop;
+  const bool rooms = c.view != vmcNormalDayTopTimeLeft && c.view != vmcNormalDayLeftTimeTop;
+  auto item = add(kFirstDay + 1, 10, 0, 60);
+  if (c.noDropAtFour)
+    control->NoDropAreas()->Add(kFirstDay + 2, rooms ? QStringLiteral("Room2") : QString(), 16 / 24.0, 30);
+  settle();
+  ASSERT_FALSE(box(*item).isEmpty());
+  GridGeometry& g = geometry();
+  ASSERT_EQ(g.totalTimeCount(), 18);
+  // The 16:30 cell of the third day, in Room2 where the view has rooms.
+  const qint32 slot = 17;
+  const qint32 other = days && rooms ? 2 * 2 + 1 : days ? 2 : 1;
+  const QPoint place = timeTop ? QPoint(g.columnLeft(slot) + g.columnWidth() / 2, g.rowTop(other) + g.rowHeight() / 2)
+                               : QPoint(g.columnLeft(other) + g.columnWidth() / 2, g.rowTop(slot) + g.rowHeight() / 2);
+  ASSERT_TRUE(QRect(0, 0, context().state.layout.ScreenWidth, context().state.layout.ScreenHeight).contains(place));
+  ASSERT_DOUBLE_EQ(g.timeFromCor(place.x(), place.y()), 990 / 1440.0);
+  if (days) {
+    ASSERT_DOUBLE_EQ(g.dayFromCor(place.x(), place.y()), kFirstDay + 2);
+  }
+  if (rooms) {
+    ASSERT_EQ(g.roomFromCor(place.x(), place.y()), 2);
+  }
+
+  AtRelease release(context());
+  Qt::DropAction answer = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    return answer = deliver(surface(), drag.mimeData(), offered, pointerFor(context(), place));
+  });
+  holdToDrag(*item);
+  ASSERT_TRUE(release.seen);
+
+  // The tip names the place the drop puts the item at, also where an area refuses it.
+  const QString four = mv::model::formatDate(16 / 24.0, control->DragFormatTime());
+  EXPECT_TRUE(release.tip.endsWith(QStringLiteral("Time: ") + four)) << release.tip.toStdString();
+  if (days) {
+    EXPECT_TRUE(release.tip.contains(mv::model::formatDate(kFirstDay + 2, control->DragFormatDate())));
+  }
+  if (rooms) {
+    EXPECT_TRUE(release.tip.contains(QStringLiteral("Room2"))) << release.tip.toStdString();
+  }
+  ASSERT_EQ(items().Count(), 1);
+  const auto now = items().Item(ItemKey(1));
+  if (c.noDropAtFour) {
+    EXPECT_FALSE(release.outlined);
+    EXPECT_EQ(answer, Qt::IgnoreAction);
+    EXPECT_EQ(boxes(), 0);
+    EXPECT_EQ(now, item);
+    EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay + 1);
+    EXPECT_EQ(item->GetStartTime(), 600 / 1440.0);
+    return;
+  }
+  ASSERT_TRUE(release.outlined);
+  if (timeTop) {
+    EXPECT_EQ(release.outline.left(), g.columnLeft(16));
+    EXPECT_EQ(release.outline.right(), g.columnLeft(18) - 1);
+  } else {
+    EXPECT_EQ(release.outline.top(), g.rowTop(16));
+    EXPECT_EQ(release.outline.bottom(), g.rowTop(18) - 1);
+  }
+  EXPECT_EQ(answer, Qt::MoveAction);
+  EXPECT_EQ(boxes(), 1);
+  EXPECT_EQ(prompt_.lastMessage().title, "Move?");
+  EXPECT_TRUE(prompt_.lastMessage().text.endsWith(QStringLiteral("Time: ") + four))
+      << prompt_.lastMessage().text.toStdString();
+  EXPECT_DOUBLE_EQ(now->StartDate(), days ? kFirstDay + 2 : kFirstDay + 1);
+  EXPECT_EQ(now->Room(), rooms ? "Room2" : "Room1");
+  EXPECT_EQ(now->GetStartTime(), 960 / 1440.0);
+  EXPECT_EQ(now->Length(), 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, PastTheEndOfTheDay,
+    testing::Values(DayEndCase{"Days", vmcNormalDayTopTimeLeft, false},
+                    DayEndCase{"Rooms", vmcNormalRoomTopTimeLeft, false},
+                    DayEndCase{"DayRooms", vmcNormalDayRoomTopTimeLeft, false},
+                    DayEndCase{"DayRows", vmcNormalDayLeftTimeTop, false},
+                    DayEndCase{"RoomRows", vmcNormalRoomLeftTimeTop, false},
+                    DayEndCase{"DayRoomRows", vmcNormalDayRoomLeftTimeTop, false},
+                    DayEndCase{"DaysANoDropAreaAtFour", vmcNormalDayTopTimeLeft, true},
+                    DayEndCase{"DayRoomRowsANoDropAreaAtFour", vmcNormalDayRoomLeftTimeTop, true}),
+    [](const testing::TestParamInfo<DayEndCase>& info) { return std::string(info.param.name); });
+
+// ---- A drag timer at an end of the grid ----
+
+// The pointer rests in a scroll zone where the grid can scroll no further: at its first column or
+// row, where no bar scrolls, or past the last day once the right edge has scrolled to its end.
+// The drag timer goes on ticking; a tick then moves nothing, repaints nothing and leaves the
+// outline and the tip as they were.
+struct AtAnEndCase {
+  const char* name;
+  enum Edge { kLeft, kTop, kLeftNoBar, kRightAfterTheEnd } edge;
+  friend void PrintTo(const AtAnEndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AtAnEnd : public DragDrop, public testing::WithParamInterface<AtAnEndCase> {
+ protected:
+  AtAnEnd() {
+    control->setStartTime(QStringLiteral("08:00"));
+    control->setDayLength(9);
+    if (GetParam().edge == AtAnEndCase::kLeftNoBar) {
+      control->setMaxDate(kFirstDay + 2);
+    } else {
+      control->setMaxDate(kFirstDay + 9);
+      control->setColumnWidth(150);
+      control->setRowHeight(40);
+    }
+    settle();
+  }
+};
+
+TEST_P(AtAnEnd, ATickOfTheDragTimerChangesAndRepaintsNothing) {
+  const AtAnEndCase& c = GetParam();
+  auto item = add(kFirstDay, 9, 0, 30);
+  ASSERT_FALSE(box(*item).isEmpty());
+  GridGeometry& g = geometry();
+  const ScheduleState::Layout& l = context().state.layout;
+  const QPoint own = box(*item).center();
+  QPoint at;
+  switch (c.edge) {
+    case AtAnEndCase::kLeft:
+    case AtAnEndCase::kLeftNoBar: at = QPoint(g.leftMarginCor() + 3, own.y() + 2 * g.rowHeight()); break;  // 10:00
+    case AtAnEndCase::kTop: at = QPoint(own.x(), g.headerSize() + control->EventHeaderHeight() + 3); break;
+    case AtAnEndCase::kRightAfterTheEnd: at = QPoint(l.ScreenWidth - 3, own.y()); break;
+  }
+  QScrollBar* bar = c.edge == AtAnEndCase::kTop ? vbar() : hbar();
+  if (c.edge == AtAnEndCase::kLeftNoBar) {
+    ASSERT_FALSE(bar->isEnabled() && bar->minimum() < bar->maximum()) << "no bar scrolls";
+  } else {
+    ASSERT_LT(bar->minimum(), bar->maximum()) << "the bar scrolls";
+    ASSERT_EQ(bar->value(), bar->minimum());
+  }
+  int repaints = 0;
+  QObject::connect(control.get(), &Schedule::Repaint, control.get(), [&] { ++repaints; });
+
+  AtRelease release(context());
+  int moved = -1, repainted = -1;
+  QString tipBefore, tipAfter;
+  QRect outlineBefore, outlineAfter;
+  Qt::DropAction answer = Qt::CopyAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(surface(), drag.mimeData(), offered);
+    session.moveTo(at);
+    // To the end first: the right edge scrolls a day a tick until it can no more.
+    if (c.edge == AtAnEndCase::kRightAfterTheEnd) {
+      for (int tick = 0; tick < 20 && bar->value() < bar->maximum(); ++tick) clock.advanceMs(200);
+      EXPECT_EQ(bar->value(), bar->maximum());
+    }
+    settle();
+    EXPECT_TRUE(context().dragOutline->isActive()) << "the drag timer runs";
+    const int value = bar->value();
+    tipBefore = shownTip(context());
+    outlineBefore = context().picScreen->hasOverlay() ? context().state.drag.DragOutline : QRect();
+    repaints = 0;
+    // Less than the second the tip stays for.
+    for (int tick = 0; tick < 4; ++tick) {
+      clock.advanceMs(200);
+      settle();
+    }
+    repainted = repaints;
+    moved = bar->value() - value;
+    tipAfter = shownTip(context());
+    outlineAfter = context().picScreen->hasOverlay() ? context().state.drag.DragOutline : QRect();
+    return answer = session.release();
+  });
+  holdToDrag(*item);
+  ASSERT_TRUE(release.seen);
+
+  EXPECT_EQ(moved, 0);
+  EXPECT_EQ(repainted, 0);
+  EXPECT_EQ(tipAfter, tipBefore);
+  EXPECT_EQ(outlineAfter, outlineBefore);
+  if (c.edge == AtAnEndCase::kRightAfterTheEnd) {
+    EXPECT_EQ(tipAfter.toStdString(), "Invalid!");
+    EXPECT_EQ(answer, Qt::IgnoreAction);
+    return;
+  }
+  // Where it rests the item lands, as the tip and the outline say.
+  EXPECT_FALSE(outlineAfter.isEmpty());
+  EXPECT_TRUE(tipAfter.startsWith(QStringLiteral("Date: "))) << tipAfter.toStdString();
+  EXPECT_EQ(answer, Qt::MoveAction);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, AtAnEnd,
+    testing::Values(AtAnEndCase{"LeftAtTheFirstDay", AtAnEndCase::kLeft},
+                    AtAnEndCase{"TopAtTheFirstSlot", AtAnEndCase::kTop},
+                    AtAnEndCase{"LeftWhereNoBarScrolls", AtAnEndCase::kLeftNoBar},
+                    AtAnEndCase{"RightPastTheLastDayAtTheEnd", AtAnEndCase::kRightAfterTheEnd}),
+    [](const testing::TestParamInfo<AtAnEndCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

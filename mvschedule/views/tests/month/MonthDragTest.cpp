@@ -617,6 +617,151 @@ TEST_F(MonthDrag, ADayOutsideTheRangeIsNoDropTarget) {
   }
 }
 
+// A drag first over a day, where the tip names its date, then onto a point of the view that is no
+// day of the range: the weekday row, the week-number margin, a cell after the month's last day, a
+// day past MaxDate. The tip says "Invalid!" at once, not the date it named; nothing is outlined and
+// the release drops nothing.
+struct NoDayCase {
+  const char* name;
+  enum Where { kWeekdayRow, kWeekMargin, kAfterTheLastDay, kPastMaxDate } where;
+  bool hosted;  // the month view of a Schedule in view 8
+  friend void PrintTo(const NoDayCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MonthNoDay : public MonthDrag, public testing::WithParamInterface<NoDayCase> {};
+
+TEST_P(MonthNoDay, TheTipSaysInvalidAtOnceNotTheDayNamedLast) {
+  const NoDayCase& c = GetParam();
+  const double last = c.where == NoDayCase::kPastMaxDate ? day(2026, 3, 20) : day(2026, 12, 31);
+  std::unique_ptr<Schedule> control;
+  ScheduleMonth* v = view.get();
+  CScheduleCol* collection = &items;
+  if (c.hosted) {
+    control = std::make_unique<Schedule>();
+    control->resize(800, 600);
+    control->show();
+    control->setFirstDayOfWeek(1);  // Sunday, as the view of its own
+    control->SetMinMaxDate(day(2026, 1, 1), last);
+    control->setViewMode(vmcMonth);
+    v = control->findChild<ScheduleMonth*>();
+    ASSERT_NE(v, nullptr);
+    collection = control->ScheduleItems();
+  } else {
+    view->SetMinMaxDate(day(2026, 1, 1), last);
+    if (c.where == NoDayCase::kWeekMargin) view->setSetting("AllowWeekMargin", true);
+  }
+  v->SetCurDate(3, 2026);
+  auto item = collection->Add(QString(), day(2026, 3, 10), QString(), 9 / 24.0, 30, QStringLiteral("visit"));
+  v->Refresh();
+  const MonthLayout l = v->layout();  // a copy: a repaint lays the view out anew
+  const QPoint named = l.cellOfDay(12).center();
+  QPoint at;
+  switch (c.where) {
+    case NoDayCase::kWeekdayRow: at = QPoint(named.x(), l.y0 / 2); break;
+    case NoDayCase::kWeekMargin:
+      ASSERT_GT(l.x0, 4);
+      at = QPoint(l.x0 / 2, named.y());
+      break;
+    case NoDayCase::kAfterTheLastDay: at = l.cellAt(l.leadingCells + l.daysInMonth).center(); break;
+    case NoDayCase::kPastMaxDate: at = l.cellOfDay(25).center(); break;
+  }
+  ASSERT_TRUE(v->surface()->rect().contains(at));
+  QObject scope;
+  QList<double> drops;
+  QObject::connect(v->events(), &MonthViewEvents::DragDropSchedule, &scope,
+                   [&](double date, qint32, double, qint32&, DragOperationConstants, qint32, qint32, qint32&, bool&) {
+                     drops << date;
+                   });
+  auto tip = [v] { return v->dragTip()->isVisible() ? v->dragTip()->text() : QString(); };
+  QString first, there;
+  QRect outlineFirst, outlineThere;
+  Qt::DropAction onDay = Qt::IgnoreAction, onNoDay = Qt::CopyAction, took = Qt::CopyAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(v->surface(), drag.mimeData(), offered);
+    onDay = session.moveTo(named);
+    first = tip();
+    outlineFirst = v->dragOutline();
+    onNoDay = session.moveTo(at);
+    there = tip();
+    outlineThere = v->dragOutline();
+    return took = session.release();
+  });
+  holdToDrag(*v, entryOf(*v, item));
+  EXPECT_EQ(onDay, Qt::MoveAction);
+  EXPECT_EQ(first.toStdString(), "Date: 03/12/2026");
+  EXPECT_EQ(outlineFirst, l.cellOfDay(12));
+  EXPECT_EQ(onNoDay, Qt::IgnoreAction);
+  EXPECT_EQ(there.toStdString(), "Invalid!");
+  EXPECT_TRUE(outlineThere.isEmpty());
+  EXPECT_EQ(took, Qt::IgnoreAction);
+  EXPECT_EQ(drops, QList<double>());
+  EXPECT_EQ(prompt_.messageCount(), 0);
+  ASSERT_EQ(collection->Count(), 1);
+  EXPECT_DOUBLE_EQ(collection->Item(ItemKey(1))->StartDate(), day(2026, 3, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, MonthNoDay,
+    testing::Values(NoDayCase{"WeekdayRow", NoDayCase::kWeekdayRow, false},
+                    NoDayCase{"WeekNumberMargin", NoDayCase::kWeekMargin, false},
+                    NoDayCase{"AfterTheLastDayOfTheMonth", NoDayCase::kAfterTheLastDay, false},
+                    NoDayCase{"PastMaxDate", NoDayCase::kPastMaxDate, false},
+                    NoDayCase{"HostedWeekdayRow", NoDayCase::kWeekdayRow, true},
+                    NoDayCase{"HostedAfterTheLastDayOfTheMonth", NoDayCase::kAfterTheLastDay, true}),
+    [](const testing::TestParamInfo<NoDayCase>& info) { return std::string(info.param.name); });
+
+// Paint events a widget gets.
+struct PaintCount : QObject {
+  explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// The pointer rests over the last day of the range in the next-month zone: Timer2 ticks, but no
+// month follows, so the month, the day's outline and the tip stay and nothing is painted again.
+// The release lands on that day, as the tip and the outline say.
+TEST_F(MonthDrag, ATurnTickAtTheEndOfTheRangeKeepsTheOutlineAndPaintsNothing) {
+  view->SetMinMaxDate(day(2026, 1, 1), day(2026, 5, 31));
+  view->SetCurDate(5, 2026);
+  auto item = add(day(2026, 5, 10), 9, 0, 30, QStringLiteral("visit"));
+  QCoreApplication::processEvents();  // the view's first layout and paint
+  // Row 6, first column: 31 May, low enough for the next month.
+  const QRect cell = view->layout().cellAt(35);
+  const QPoint at(cell.center().x(), cell.bottom() - 1);
+  ASSERT_GT(at.y(), view->surface()->height() * 0.95);
+  ASSERT_EQ(view->GetDateFromCor(at.x(), at.y()), 31);
+  PaintCount paints(view->surface());
+  int month = 0, painted = -1;
+  QString tip;
+  QRect outline;
+  Qt::DropAction took = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(view->surface(), drag.mimeData(), offered);
+    EXPECT_EQ(session.moveTo(at), Qt::MoveAction);
+    EXPECT_EQ(view->dragOutline(), cell);
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    clock.advanceMs(500);  // one tick, less than the second the tip stays for
+    QCoreApplication::processEvents();
+    painted = paints.count;
+    month = view->Month();
+    tip = view->dragTip()->isVisible() ? view->dragTip()->text() : QString();
+    outline = view->dragOutline();
+    return took = session.release();
+  });
+  holdToDrag(*view, entryOf(*view, item));
+  EXPECT_EQ(month, 5);
+  EXPECT_EQ(painted, 0);
+  EXPECT_EQ(outline, cell);
+  EXPECT_EQ(tip.toStdString(), "Date: 05/31/2026");
+  EXPECT_EQ(took, Qt::MoveAction);
+  ASSERT_EQ(items.Count(), 1);
+  EXPECT_DOUBLE_EQ(items.Item(ItemKey(1))->StartDate(), day(2026, 5, 31));
+}
+
 TEST_F(MonthDrag, RegressionEnabledAreaTestKeepsATimedAreaToItsDate) {
   CScheduleAreaCol areas;
   areas.Add(day(2026, 3, 20), QString(), 12 / 24.0, 60);  // 20 March, 12:00 to 13:00

@@ -38,6 +38,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/MvError.h"
 #include "platform/OleDate.h"
+#include "platform/OwnDrag.h"
 #include "platform/PromptService.h"
 
 namespace ms = monthsettings;
@@ -167,6 +168,7 @@ void ScheduleMonth::runDrag(qint32 operation) {
   {
     // The drag object owns the data; it goes with the drag.
     QDrag drag(surface_);
+    mv::beginOwnDrag(drag);
     drag.setMimeData(data);
     const Qt::DropAction preferred =
         operation == dragCopy && allowed.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::MoveAction;

@@ -18,6 +18,7 @@
 #include "mvschedule/views/tests/month/MonthFixture.h"
 #include "platform/Clock.h"
 #include "platform/testing/DragEvents.h"
+#include "platform/testing/TipWindows.h"
 #include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
 
 using namespace Globals;
@@ -713,6 +714,42 @@ TEST_F(MonthDrag, CleanUpDuringADragKeepsItsFileForTheTargetAndLeavesNoneAfterwa
   EXPECT_EQ(view->SelectedItem(), nullptr);
   EXPECT_FALSE(item->IsDragged());
   EXPECT_EQ(prompt_.messageCount(), 1);  // only the other view's copy question
+}
+
+// Resting on an entry shows its text as the surface's tool tip, a window of its own that a drop
+// over it would go to. A drag from the entry starts with no tip window shown, and none shows until
+// the drag is over, whatever asks for one.
+TEST_F(MonthDrag, NoTipWindowShowsWhileAnEntryIsDragged) {
+  const auto closeTips = qScopeGuard([] { mv::closeTipWindows(); });
+  auto item = add(day(2026, 3, 10), 9, 0, 30, QStringLiteral("visit"));
+  const QPoint at = entryOf(*view, item);
+  mv::restPointer(view->surface(), at);
+  ASSERT_EQ(mv::shownTipWindows(), std::vector<std::string>{"visit"});
+
+  std::vector<std::string> atStart, duringMoves;
+  Qt::DropAction answer = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    atStart = mv::shownTipWindows();
+    mv::DragSession session(view->surface(), drag.mimeData(), offered);
+    for (const QPoint p : {at, cellCentre(10), cellCentre(17)}) {
+      session.moveTo(p);
+      mv::askForToolTip(view->surface(), p);
+      for (const std::string& tip : mv::shownTipWindows()) duringMoves.push_back(tip);
+    }
+    return answer = session.release();
+  });
+  holdToDrag(*view, at);
+
+  EXPECT_EQ(atStart, std::vector<std::string>());
+  EXPECT_EQ(duringMoves, std::vector<std::string>());
+  EXPECT_EQ(answer, Qt::MoveAction);
+  EXPECT_EQ(prompt_.lastMessage().title, QStringLiteral("Move?"));
+  ASSERT_EQ(items.Count(), 1);
+  const auto moved = items.Item(ItemKey(1));
+  EXPECT_DOUBLE_EQ(moved->StartDate(), day(2026, 3, 17));
+  // Once the drag is over, resting on the entry shows its tip again.
+  mv::restPointer(view->surface(), entryOf(*view, moved));
+  EXPECT_EQ(mv::shownTipWindows(), std::vector<std::string>{"visit"});
 }
 
 }  // namespace

@@ -308,6 +308,8 @@ qint32 ScheduleMonth::dragOver(const QMimeData* data, Qt::DropActions offered, b
   });
   // Where the release would drop nothing (the host's answer included), no outline says otherwise.
   if (step == DragStep::Over && effect == kNone) eraseDragOutline();
+  // The pointer sees what lies under it, not the tip.
+  if (step != DragStep::Leave) KeepTipOffPoint(lblToolTip_, surface_, QPoint(x, y));
   return effect;
 }
 

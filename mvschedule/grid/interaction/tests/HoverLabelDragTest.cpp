@@ -79,4 +79,54 @@ INSTANTIATE_TEST_SUITE_P(Grid, HoverLabelInADrag,
                                          HoverCase{"TimeAcross", vmcNormalDayLeftTimeTop}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct TipPlaceCase {
+  const char* name;
+  bool overACell;  // a cell the drop takes, else the corner of the headers (no drop)
+  friend void PrintTo(const TipPlaceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DragTipPlace : public DragDrop, public testing::WithParamInterface<TipPlaceCase> {
+ protected:
+  DragTipPlace() {
+    control->setStartTime(QStringLiteral("08:00"));
+    settle();
+  }
+};
+
+// The drag's tip stands in the surface's top-left corner. Where the pointer comes over that place
+// (a host's tip of many lines reaches down over the first cells) the tip goes to another corner.
+TEST_P(DragTipPlace, NeverLiesUnderThePointer) {
+  QObject::connect(control.get(), &Schedule::BeforeDragTip, control.get(),
+                   [](QString& text) { text += QStringLiteral("\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7"); });
+  auto item = add(kFirstDay + 4, 14, 0, 30);
+  QLabel* tip = context().lblToolTip;
+  QRect corner;
+  QPoint target;
+  bool shown = false, coversTarget = true;
+  Qt::DropAction answer = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(surface(), drag.mimeData(), offered);
+    session.moveTo(cell(5, 10));
+    corner = tip->isVisible() ? tip->geometry() : QRect();
+    const qint32 firstRow = geometry().rowTop(0);
+    target = GetParam().overACell ? QPoint(geometry().columnLeft(0) + 4, std::max(firstRow + 2, corner.bottom() - 4))
+                                  : QPoint(2, 2);
+    answer = session.moveTo(target);
+    shown = tip->isVisible();
+    coversTarget = tip->geometry().contains(target);
+    session.leave();
+    return Qt::IgnoreAction;
+  });
+  holdToDrag(*item);
+  ASSERT_FALSE(corner.isEmpty()) << "the tip shows over the grid";
+  ASSERT_TRUE(corner.contains(target)) << "the point lies where the tip stood";
+  EXPECT_EQ(answer, GetParam().overACell ? Qt::MoveAction : Qt::IgnoreAction);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(coversTarget);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, DragTipPlace,
+                         testing::Values(TipPlaceCase{"OverACell", true}, TipPlaceCase{"OverTheHeadersCorner", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

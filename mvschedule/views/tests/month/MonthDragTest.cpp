@@ -752,4 +752,37 @@ TEST_F(MonthDrag, NoTipWindowShowsWhileAnEntryIsDragged) {
   EXPECT_EQ(mv::shownTipWindows(), std::vector<std::string>{"visit"});
 }
 
+// The drag's tip stands at the top of the day grid. A host's tip of many lines reaches down over
+// the first days: where the pointer comes over it, the tip goes to another corner.
+TEST_F(MonthDrag, TheDragTipNeverLiesUnderThePointer) {
+  QObject::connect(view->events(), &MonthViewEvents::BeforeDragTip,
+                   [](QString& text) { text += QStringLiteral("\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7"); });
+  auto item = add(day(2026, 3, 26), 9, 0, 30, QStringLiteral("visit"));
+  QLabel* tip = view->dragTip();
+  QRect corner;
+  QPoint target;
+  bool shown = false, coversTarget = true;
+  Qt::DropAction answer = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(view->surface(), drag.mimeData(), offered);
+    session.moveTo(cellCentre(25));
+    corner = tip->isVisible() ? tip->geometry() : QRect();
+    // A day of the first week under the tip, in the surface's coordinates.
+    const QRect first = view->layout().cellOfDay(1);
+    target = view->surface()->mapFrom(view.get(), corner.bottomLeft()) + QPoint(4, -4);
+    target.setY(std::max(target.y(), first.top() + 2));
+    answer = session.moveTo(target);
+    shown = tip->isVisible();
+    coversTarget = tip->geometry().contains(view->surface()->mapTo(view.get(), target));
+    session.leave();
+    return Qt::IgnoreAction;
+  });
+  holdToDrag(*view, entryOf(*view, item));
+  ASSERT_FALSE(corner.isEmpty()) << "the tip shows over the days";
+  ASSERT_TRUE(corner.contains(view->surface()->mapTo(view.get(), target))) << "the point lies where the tip stood";
+  EXPECT_EQ(answer, Qt::MoveAction);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(coversTarget);
+}
+
 }  // namespace

@@ -124,4 +124,23 @@ void ShowToolTip(const QString& text, int x, int y, int alignment, double& shown
   });
 }
 
+void KeepTipOffPoint(QWidget* tip, const QWidget* from, QPoint point) {
+  mv::ignoreErrors([&] {
+    const QWidget* parent = tip ? tip->parentWidget() : nullptr;
+    if (!parent || !from || !tip->isVisible()) return;
+    const QPoint at = parent->mapFromGlobal(from->mapToGlobal(point));
+    const QRect box = tip->geometry();
+    if (!box.contains(at)) return;
+    const QPoint across(parent->width() - box.right() - 1, box.top());
+    const QPoint down(box.left(), parent->height() - box.bottom() - 1);
+    for (const QPoint corner : {across, down}) {
+      const QRect moved(corner, box.size());
+      if (!moved.contains(at)) {
+        tip->move(corner);
+        return;
+      }
+    }
+  });
+}
+
 }  // namespace Globals

@@ -50,5 +50,9 @@ Qt::LayoutDirection ToggleRTLMode(QWidget* window, bool on);
 // its parent, moved only when its geometry changes, shown and raised over its siblings. shownAt
 // receives the clock's now (platform/Clock.h) as an OLE date. Errors end it silently.
 void ShowToolTip(const QString& text, int x, int y, int alignment, double& shownAt, QLabel* label);
+// Moves a shown tip (a drag's tip label) off the point (from's coordinates; the pointer) when its
+// box holds it: to its place mirrored across its parent, else mirrored top to bottom, the first
+// that leaves the point free. A tip that would hold the point at both stays where it is.
+void KeepTipOffPoint(QWidget* tip, const QWidget* from, QPoint point);
 
 }  // namespace Globals

@@ -185,6 +185,38 @@ TEST_F(ShowToolTipTest, StaysInsideItsParentAndRecordsWhenItWasShown) {
   EXPECT_NEAR(label.geometry().center().x(), 200, 1);
 }
 
+// A drag's tip never lies under the pointer: it goes to its place mirrored across the parent,
+// else mirrored top to bottom, else it stays.
+TEST_F(ShowToolTipTest, KeepTipOffPointMovesTheTipToTheFirstMirroredPlaceThatLeavesThePointFree) {
+  surface.show();
+  const auto at = [](QPoint p) { return std::to_string(p.x()) + ',' + std::to_string(p.y()); };
+  QWidget inner(&surface);  // the point comes in the coordinates of a child of the tip's parent
+  inner.setGeometry(20, 40, 200, 200);
+  struct Case {
+    const char* name;
+    QRect tip;
+    QPoint point;  // in inner's coordinates
+    QPoint placed;
+  } cases[] = {
+      {"under the tip: across", {0, 0, 120, 60}, {0, 0}, {280, 0}},
+      {"beside the tip: stays", {0, 0, 120, 60}, {150, 10}, {0, 0}},
+      {"away from the corner: across by as much", {50, 20, 100, 30}, {60, -10}, {250, 20}},
+      {"wider than half: down", {0, 0, 300, 60}, {130, 0}, {0, 240}},
+      {"wider and taller than half: stays", {0, 0, 300, 200}, {130, 110}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    label.setGeometry(c.tip);
+    label.show();
+    Globals::KeepTipOffPoint(&label, &inner, c.point);
+    EXPECT_EQ(at(label.pos()), at(c.placed)) << c.name;
+    EXPECT_EQ(label.size(), c.tip.size()) << c.name;
+  }
+  label.setGeometry(0, 0, 120, 60);
+  label.hide();
+  Globals::KeepTipOffPoint(&label, &inner, QPoint(0, 0));
+  EXPECT_EQ(at(label.pos()), "0,0") << "a hidden tip stays";
+}
+
 TEST_F(ShowToolTipTest, ShowsMarkupAsPlainText) {
   Globals::ShowToolTip("<b>Room 1</b>", 0, 0, 1, shownAt, &label);
   EXPECT_EQ(label.textFormat(), Qt::PlainText);

@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "platform/OwnDrag.h"
+
 AttachedFileList::AttachedFileList(QWidget* parent) : QListWidget(parent) {
   setViewMode(QListView::IconMode);
   setResizeMode(QListView::Adjust);
@@ -68,6 +70,7 @@ void AttachedFileList::startDrag(Qt::DropActions) {
   auto* data = new QMimeData;
   data->setUrls({QUrl::fromLocalFile(fileName(item))});
   auto* drag = new QDrag(this);
+  mv::beginOwnDrag(*drag);
   drag->setMimeData(data);
   drag->setPixmap(item->icon().pixmap(iconSize()));
   drag->exec(Qt::CopyAction, Qt::CopyAction);

@@ -20,6 +20,7 @@
 #include "mvschedule/model/xml/CXMLParameters.h"
 #include "platform/ErrorBox.h"
 #include "platform/Numeric.h"
+#include "platform/OwnDrag.h"
 
 using namespace Globals;
 
@@ -56,6 +57,7 @@ void DragSource::run(qint32 operation) {
   {
     // The drag object owns the data; it goes with the drag.
     QDrag drag(d_.picScreen);
+    mv::beginOwnDrag(drag);
     drag.setMimeData(data);
     const Qt::DropAction preferred =
         operation == dragCopy && allowed.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::MoveAction;

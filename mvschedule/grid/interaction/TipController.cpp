@@ -16,6 +16,7 @@
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "mvschedule/model/resources/CSchCategorySuperCol.h"
 #include "platform/ColorRef.h"
+#include "platform/OwnDrag.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ void TipController::SetToolTip(const QString& text, const QRect& tool, QWidget* 
       d_.state.tips.SurfaceTipText = text;
       return;
     }
+    // It would lie between the pointer and the drop target.
+    if (mv::ownDragRunning()) return;
     if (window != g_lastTipWindow || !g_tipWindow || hide || text != g_lastTipText) {
       HideToolTip();
       if (text.isEmpty() || !window || !hasFocus()) return;

@@ -14,7 +14,8 @@ class ScheduleContext;
 // shows in the one tip window of the process (shared by every control; replaced when the window
 // or the text asking for it changes), in ToolTipTextBackColor and ToolTipTextForeColor, wrapped at
 // 80 pixels, and only while the asking window has the keyboard focus; without, the text becomes
-// the drawing surface's own tip. Texts are always shown as plain text.
+// the drawing surface's own tip. Texts are always shown as plain text. No tip window shows while a
+// drag of this process runs (platform/OwnDrag.h).
 class TipController {
  public:
   explicit TipController(ScheduleContext& context);

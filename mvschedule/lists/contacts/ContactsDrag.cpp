@@ -18,6 +18,7 @@
 #include "mvschedule/model/transfer/DragData.h"
 #include "mvschedule/model/transfer/DragMimeData.h"
 #include "platform/ErrorBox.h"
+#include "platform/OwnDrag.h"
 #include "platform/PromptService.h"
 
 using namespace Globals;
@@ -80,6 +81,7 @@ void Contacts::startDrag() {
     data->DeclareFormat(ContactMarkerFormat);
     if (s.AllowDragToFile) data->DeclareFormat(FileListFormat);
     auto* drag = new QDrag(s.surface);
+    mv::beginOwnDrag(*drag);
     drag->setMimeData(data);
     g_dragSource = this;
     const DragSource::Runner& runner = DragSource::InstalledRunner();

@@ -13,6 +13,7 @@
 #include "mvschedule/model/transfer/DragMimeData.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/ErrorBox.h"
+#include "platform/OwnDrag.h"
 #include "platform/PromptService.h"
 
 using namespace Globals;
@@ -80,6 +81,7 @@ void Notes::StartDrag() {
   Qt::DropAction effect = Qt::IgnoreAction;
   {
     QDrag drag(list_);
+    mv::beginOwnDrag(drag);
     drag.setMimeData(data);
     const Qt::DropActions allowed = Qt::CopyAction | Qt::MoveAction;
     effect = runner() ? runner()(drag, allowed, Qt::MoveAction) : drag.exec(allowed, Qt::MoveAction);

@@ -15,6 +15,7 @@
 #include "mvschedule/model/transfer/DragData.h"
 #include "mvschedule/model/transfer/DragMimeData.h"
 #include "platform/ErrorBox.h"
+#include "platform/OwnDrag.h"
 
 using namespace Globals;
 
@@ -77,6 +78,7 @@ void TaskList::Private::startDrag() {
   draggedKey = task->UniqueKey();
   pressed = false;
   QDrag drag(canvas);
+  mv::beginOwnDrag(drag);
   drag.setMimeData(data);
   const Qt::DropActions allowed = Qt::CopyAction | Qt::MoveAction;
   const Qt::DropAction taken = runner() ? runner()(drag, allowed, Qt::MoveAction) : drag.exec(allowed, Qt::MoveAction);

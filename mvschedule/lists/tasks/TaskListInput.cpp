@@ -19,6 +19,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/GdiText.h"
 #include "platform/OleDate.h"
+#include "platform/OwnDrag.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -178,7 +179,8 @@ void TaskList::Private::mouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifier
           }
         }
       }
-      if (allowBubbleTips) {
+      // No tip while a drag of this process runs: it would lie between the pointer and the target.
+      if (allowBubbleTips && !mv::ownDragRunning()) {
         const qint32 row = q.GetRowFromY(at.y());
         const qint32 skew = q.GetSkewX();
         if (row >= 1 && row <= tasks->Count() && q.GetColumnFromX(at.x() - skew) > 0) {

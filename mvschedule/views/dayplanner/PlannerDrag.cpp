@@ -31,6 +31,7 @@
 #include "platform/ClockTimer.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
+#include "platform/OwnDrag.h"
 #include "platform/PromptService.h"
 
 using namespace Globals;
@@ -147,6 +148,7 @@ void PlannerDrag::StartDrag() {
     {
       // The drag object owns the data; it goes with the drag.
       QDrag drag(l_.surface_);
+      mv::beginOwnDrag(drag);
       drag.setMimeData(data);
       const DragSource::Runner& runner = DragSource::InstalledRunner();
       effect = runner ? runner(drag, allowed, Qt::MoveAction) : drag.exec(allowed, Qt::MoveAction);

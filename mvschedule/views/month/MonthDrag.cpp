@@ -38,6 +38,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/MvError.h"
 #include "platform/OleDate.h"
+#include "platform/OwnDrag.h"
 #include "platform/PromptService.h"
 
 namespace ms = monthsettings;
@@ -167,6 +168,7 @@ void ScheduleMonth::runDrag(qint32 operation) {
   {
     // The drag object owns the data; it goes with the drag.
     QDrag drag(surface_);
+    mv::beginOwnDrag(drag);
     drag.setMimeData(data);
     const Qt::DropAction preferred =
         operation == dragCopy && allowed.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::MoveAction;
@@ -306,6 +308,8 @@ qint32 ScheduleMonth::dragOver(const QMimeData* data, Qt::DropActions offered, b
   });
   // Where the release would drop nothing (the host's answer included), no outline says otherwise.
   if (step == DragStep::Over && effect == kNone) eraseDragOutline();
+  // The pointer sees what lies under it, not the tip.
+  if (step != DragStep::Leave) KeepTipOffPoint(lblToolTip_, surface_, QPoint(x, y));
   return effect;
 }
 

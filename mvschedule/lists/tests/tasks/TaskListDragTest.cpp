@@ -3,6 +3,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 
@@ -12,6 +13,7 @@
 #include "mvschedule/model/xml/CXMLTaskParameters.h"
 #include "platform/Clock.h"
 #include "platform/testing/DragEvents.h"
+#include "platform/testing/TipWindows.h"
 
 using namespace Globals;
 
@@ -86,6 +88,54 @@ TEST_F(TaskListDrag, AMovedTaskLandsInTheTargetAndLeavesTheSourceOnce) {
   EXPECT_EQ(events.filter("DragComplete"), QStringList({"DragComplete 2"}));
   EXPECT_EQ(list->SelectedItem(), nullptr);
   EXPECT_TRUE(tempFiles().isEmpty());
+}
+
+// Resting on a task shows its cells in a tool tip, a window of its own that a drop over it would
+// go to; the list shows it again on a move with the button held, before the hold delay is over.
+// The drag starts with no tip window shown, and none shows until it is over.
+TEST_F(TaskListDrag, NoTipWindowShowsWhileATaskIsDragged) {
+  const auto closeTips = qScopeGuard([] { mv::closeTipWindows(); });
+  target->setAllowMove(true);
+  QWidget* canvas = list->canvas();
+  const QPoint at = rowPoint(*list, 2);
+  // A move over the task with the button held: what shows the list's tip.
+  const auto heldMove = [&](QPoint point) {
+    QMouseEvent held(QEvent::MouseMove, point, canvas->mapToGlobal(point), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(canvas, &held);
+  };
+  std::vector<std::string> atStart, duringMoves;
+  const TaskList::DragRunner fixtures = TaskList::installDragRunner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    atStart = mv::shownTipWindows();
+    mv::DragSession session(target->canvas(), drag.mimeData(), offered);
+    for (const QPoint point : {QPoint(100, 100), dropPoint}) {
+      session.moveTo(point);
+      // Should the list see the move at all, it shows no tip meanwhile.
+      heldMove(at);
+      for (const std::string& tip : mv::shownTipWindows()) duringMoves.push_back(tip);
+    }
+    return session.release();
+  });
+  const auto restore = qScopeGuard([&] { TaskList::installDragRunner(fixtures); });
+  mv::restPointer(canvas, at);
+  const std::vector<std::string> resting = mv::shownTipWindows();
+  ASSERT_EQ(resting.size(), 1u);
+  EXPECT_EQ(resting.front().rfind("Subject: second", 0), 0u) << resting.front();
+
+  QTest::mousePress(canvas, Qt::LeftButton, {}, at);
+  heldMove(at + QPoint(1, 0));
+  ASSERT_EQ(mv::shownTipWindows(), resting);
+  clock.advanceMs(200);
+
+  EXPECT_EQ(atStart, std::vector<std::string>());
+  EXPECT_EQ(duringMoves, std::vector<std::string>());
+  ASSERT_EQ(target->Tasks()->Count(), 1);
+  EXPECT_EQ(cellsOf(*target->Tasks()->Item(1)), QStringList({"second", ""}));
+  // Once the drag is over, resting on a task shows its tip again.
+  mv::restPointer(canvas, rowPoint(*list, 1));
+  const std::vector<std::string> again = mv::shownTipWindows();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again.front().rfind("Subject: first", 0), 0u) << again.front();
 }
 
 TEST_F(TaskListDrag, ACopyWithCtrlKeepsTheSourceTaskAndClearsIsDragged) {

@@ -5,6 +5,7 @@
 #include <QDrag>
 #include <QFile>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@
 #include "platform/OleDate.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/testing/DragEvents.h"
+#include "platform/testing/TipWindows.h"
 #include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
 
 using namespace Globals;
@@ -175,6 +177,49 @@ TEST_F(PlannerDragDrop, MoveWithinThePlannerAsksFromToAndRaisesTheControlsMoveEv
                            "To: \r\nDate: %1\r\nTime: 02:00 PM")
                 .arg(QLocale::system().toString(QDate(2024, 3, 12), QLocale::ShortFormat)));
   EXPECT_FALSE(planner().drag().IsDraggingOut());
+}
+
+// Resting on an appointment's row shows its text as the surface's tool tip, a window of its own
+// that a drop over it would go to. A drag from the row starts with no tip window shown, and none
+// shows until the drag is over, whatever asks for one.
+TEST_F(PlannerDragDrop, NoTipWindowShowsWhileAnAppointmentIsDragged) {
+  const auto closeTips = qScopeGuard([] { mv::closeTipWindows(); });
+  auto item = add(10, 0, 30, QStringLiteral("Visit"));
+  prompt.answer(mv::prYes);
+  ScheduleList& p = planner();
+  p.setTopTime(hm(8, 0));
+  const auto row = p.DisplayItems().GetObjectByScheduleItem(item.get());
+  const auto next = p.DisplayItems().GetObject(hm(10, 30), false);
+  ASSERT_TRUE(row && next);
+  const QPoint at(row->ApptLeft() + 10, row->Top() + p.ItemHeight() / 2);
+  const QPoint below(at.x(), next->Top() + p.ItemHeight() / 2);
+  mv::restPointer(surface(), at);
+  ASSERT_EQ(mv::shownTipWindows(), std::vector<std::string>{"Visit"});
+
+  std::vector<std::string> atStart, duringMoves;
+  Qt::DropAction answer = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    atStart = mv::shownTipWindows();
+    mv::DragSession session(surface(), drag.mimeData(), offered);
+    for (const QPoint point : {at, (at + below) / 2, below}) {
+      session.moveTo(point);
+      mv::askForToolTip(surface(), point);
+      for (const std::string& tip : mv::shownTipWindows()) duringMoves.push_back(tip);
+    }
+    return answer = session.release();
+  });
+  QTest::mousePress(surface(), Qt::LeftButton, {}, at);
+  clock.advanceMs(200);
+
+  EXPECT_EQ(atStart, std::vector<std::string>());
+  EXPECT_EQ(duringMoves, std::vector<std::string>());
+  EXPECT_EQ(answer, Qt::MoveAction);
+  EXPECT_EQ(prompt.lastMessage().title, QStringLiteral("Move?"));
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ(minutesOf(items().Item(ItemKey(1))->StartTimeValue()), 10 * 60 + 30);
+  // Once the drag is over, resting on the row shows its tip again.
+  mv::restPointer(surface(), below);
+  EXPECT_EQ(mv::shownTipWindows(), std::vector<std::string>{"Visit"});
 }
 
 // The host removes an appointment listed before the dragged one in BeforeMove: the move used to

@@ -18,6 +18,7 @@
 #include "mvschedule/views/tests/month/MonthFixture.h"
 #include "platform/Clock.h"
 #include "platform/testing/DragEvents.h"
+#include "platform/testing/TipWindows.h"
 #include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
 
 using namespace Globals;
@@ -858,6 +859,75 @@ TEST_F(MonthDrag, CleanUpDuringADragKeepsItsFileForTheTargetAndLeavesNoneAfterwa
   EXPECT_EQ(view->SelectedItem(), nullptr);
   EXPECT_FALSE(item->IsDragged());
   EXPECT_EQ(prompt_.messageCount(), 1);  // only the other view's copy question
+}
+
+// Resting on an entry shows its text as the surface's tool tip, a window of its own that a drop
+// over it would go to. A drag from the entry starts with no tip window shown, and none shows until
+// the drag is over, whatever asks for one.
+TEST_F(MonthDrag, NoTipWindowShowsWhileAnEntryIsDragged) {
+  const auto closeTips = qScopeGuard([] { mv::closeTipWindows(); });
+  auto item = add(day(2026, 3, 10), 9, 0, 30, QStringLiteral("visit"));
+  const QPoint at = entryOf(*view, item);
+  mv::restPointer(view->surface(), at);
+  ASSERT_EQ(mv::shownTipWindows(), std::vector<std::string>{"visit"});
+
+  std::vector<std::string> atStart, duringMoves;
+  Qt::DropAction answer = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    atStart = mv::shownTipWindows();
+    mv::DragSession session(view->surface(), drag.mimeData(), offered);
+    for (const QPoint p : {at, cellCentre(10), cellCentre(17)}) {
+      session.moveTo(p);
+      mv::askForToolTip(view->surface(), p);
+      for (const std::string& tip : mv::shownTipWindows()) duringMoves.push_back(tip);
+    }
+    return answer = session.release();
+  });
+  holdToDrag(*view, at);
+
+  EXPECT_EQ(atStart, std::vector<std::string>());
+  EXPECT_EQ(duringMoves, std::vector<std::string>());
+  EXPECT_EQ(answer, Qt::MoveAction);
+  EXPECT_EQ(prompt_.lastMessage().title, QStringLiteral("Move?"));
+  ASSERT_EQ(items.Count(), 1);
+  const auto moved = items.Item(ItemKey(1));
+  EXPECT_DOUBLE_EQ(moved->StartDate(), day(2026, 3, 17));
+  // Once the drag is over, resting on the entry shows its tip again.
+  mv::restPointer(view->surface(), entryOf(*view, moved));
+  EXPECT_EQ(mv::shownTipWindows(), std::vector<std::string>{"visit"});
+}
+
+// The drag's tip stands at the top of the day grid. A host's tip of many lines reaches down over
+// the first days: where the pointer comes over it, the tip goes to another corner.
+TEST_F(MonthDrag, TheDragTipNeverLiesUnderThePointer) {
+  QObject::connect(view->events(), &MonthViewEvents::BeforeDragTip,
+                   [](QString& text) { text += QStringLiteral("\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7"); });
+  auto item = add(day(2026, 3, 26), 9, 0, 30, QStringLiteral("visit"));
+  QLabel* tip = view->dragTip();
+  QRect corner;
+  QPoint target;
+  bool shown = false, coversTarget = true;
+  Qt::DropAction answer = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(view->surface(), drag.mimeData(), offered);
+    session.moveTo(cellCentre(25));
+    corner = tip->isVisible() ? tip->geometry() : QRect();
+    // A day of the first week under the tip, in the surface's coordinates.
+    const QRect first = view->layout().cellOfDay(1);
+    target = view->surface()->mapFrom(view.get(), corner.bottomLeft()) + QPoint(4, -4);
+    target.setY(std::max(target.y(), first.top() + 2));
+    answer = session.moveTo(target);
+    shown = tip->isVisible();
+    coversTarget = tip->geometry().contains(view->surface()->mapTo(view.get(), target));
+    session.leave();
+    return Qt::IgnoreAction;
+  });
+  holdToDrag(*view, entryOf(*view, item));
+  ASSERT_FALSE(corner.isEmpty()) << "the tip shows over the days";
+  ASSERT_TRUE(corner.contains(view->surface()->mapTo(view.get(), target))) << "the point lies where the tip stood";
+  EXPECT_EQ(answer, Qt::MoveAction);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(coversTarget);
 }
 
 }  // namespace

@@ -234,7 +234,8 @@ qint32 Contacts::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl,
       const bool byCtrl = ctrl && (working & kCopy);
       const bool copy = fromHere || byCtrl;
       qint32 effect = working;
-      rescheduleContact(x, y, copy, byCtrl ? dragCopy : dragMove, effect);
+      // A contact that did not land (its user said No, or its host refused) answers no drop.
+      if (!rescheduleContact(x, y, copy, byCtrl ? dragCopy : dragMove, effect)) effect = kNone;
       result = effect == kNone ? kNone : byCtrl || copy ? kCopy : kMove;
       return;
     }

@@ -227,7 +227,8 @@ void Notes::onDrop(QDropEvent* event) {
       tempFile_->setFileName(path);
       const bool copyBit = ctrl && (work & kCopy);
       const bool copy = dragsPending_ > 0 || copyBit;
-      dropNote(data, copy, copyBit ? dragCopy : dragMove, at, work);
+      // A note that did not land (its user said No, or its host refused) answers no drop.
+      if (!dropNote(data, copy, copyBit ? dragCopy : dragMove, at, work)) work = 0;
       if (work != 0) work = copyBit ? kCopy : kMove;
       return;
     }

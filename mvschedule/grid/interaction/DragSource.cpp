@@ -183,12 +183,19 @@ void DragSource::complete(Ticket& ticket, Qt::DropAction effect) {
         const auto resume = qScopeGuard([&] { items.setSuppressEvents(quiet); });
         const std::shared_ptr<CScheduleEl> item = items.Item(ItemKey(position));
         if ((result & kMove) && item && item->IsDragged()) {
-          QScopedValueRollback internal(d_.state.itemOps.InternalDelete, true);
-          items.Remove(ItemKey(position));
+          {
+            QScopedValueRollback internal(d_.state.itemOps.InternalDelete, true);
+            items.Remove(ItemKey(position));
+          }
+          // Removed without events, so nothing else repaints: a drop into another program
+          // leaves no redraw of this grid behind it.
+          d_.cache.SetDirty();
+          d_.refresh();
         }
       }
       file->DeleteTempFile();
     }
+    if (const std::shared_ptr<CScheduleEl> dragged = ticket.item.lock()) dragged->setIsDragged(false);
     if (!latest) return;
     d_.tips().HideToolTip();
     if (d_.q.AutoHilite()) d_.q.setSelectedItem(nullptr);

@@ -4,6 +4,7 @@
 #include <QDrag>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QUrl>
 #include <QListWidget>
 #include <QMimeData>
@@ -61,6 +62,11 @@ class Programs {
   virtual void refuseTheDrop(mv::ScriptedPrompt& prompt) { prompt.answer(mv::prNo); }
   // The source's program closes its control.
   virtual void destroySource() = 0;
+  // The source control's picture as shown, and as a fresh repaint of the control shows it.
+  virtual QWidget* sourceSurface() = 0;
+  virtual void refreshSource() = 0;
+  // The source's first object still carries the mark of a drag.
+  virtual bool markedDragged() = 0;
   QStringList completions;
 };
 
@@ -104,6 +110,9 @@ class Appointments : public Programs {
   void offerFiles() override { source_->setAllowDragToFile(true); }
   QString fileSuffix() override { return QStringLiteral(".qsf"); }
   void destroySource() override { source_.reset(); }
+  QWidget* sourceSurface() override { return surface_; }
+  void refreshSource() override { source_->Refresh(); }
+  bool markedDragged() override { return source_->ScheduleItems()->Item(ItemKey(1))->IsDragged(); }
 
  protected:
   mv::FakeClock& clock_;
@@ -186,6 +195,9 @@ class Tasks : public Programs {
   void offerFiles() override { source_->setAllowDragToFile(true); }
   void destroySource() override { source_.reset(); }
   QString fileSuffix() override { return QStringLiteral(".qcf"); }
+  QWidget* sourceSurface() override { return source_->canvas(); }
+  void refreshSource() override { source_->Refresh(); }
+  bool markedDragged() override { return source_->Tasks()->Item(1)->IsDragged(); }
   // The list asks nothing: its host cancels the drop once it has seen the task.
   void refuseTheDrop(mv::ScriptedPrompt&) override {
     QObject::connect(&target_, &TaskList::DragDropTask, &target_,
@@ -226,6 +238,9 @@ class NotesLists : public Programs {
   void offerFiles() override { source_->setAllowDragToFile(true); }
   void destroySource() override { source_.reset(); }
   QString fileSuffix() override { return QStringLiteral(".qnf"); }
+  QWidget* sourceSurface() override { return source_->ListView()->viewport(); }
+  void refreshSource() override { source_->Refresh(); }
+  bool markedDragged() override { return source_->NoteCollection()->Item(1)->IsDragged(); }
 
  private:
   mv::FakeClock& clock_;
@@ -265,6 +280,9 @@ class ContactsLists : public Programs {
   void offerFiles() override { source_->setAllowDragToFile(true); }
   void destroySource() override { source_.reset(); }
   QString fileSuffix() override { return QStringLiteral(".qcf"); }
+  QWidget* sourceSurface() override { return source_->findChild<QWidget*>(QStringLiteral("picScreen")); }
+  void refreshSource() override { source_->Refresh(); }
+  bool markedDragged() override { return source_->ContactsCollection()->Item(1)->IsDragged; }
 
  private:
   std::unique_ptr<Contacts> source_ = std::make_unique<Contacts>();
@@ -369,6 +387,7 @@ TEST_P(DragIntoAnotherProgram, TheDragLivesUntilTheOtherProgramIsDoneAndTheSourc
     EXPECT_TRUE(p->completions.isEmpty());
     clock.advanceMs(1);
     EXPECT_EQ(p->sourceCount(), 1);
+    EXPECT_FALSE(p->markedDragged());
     EXPECT_FALSE(QFile::exists(temp));
     EXPECT_EQ(p->completions, QStringList{QStringLiteral("DragComplete 0")});
     // A request that comes after that gets nothing.
@@ -398,6 +417,13 @@ TEST_P(DragIntoAnotherProgram, TheDragLivesUntilTheOtherProgramIsDoneAndTheSourc
   delete drag.data();
   letTheLoopRun();
   EXPECT_EQ(p->sourceCount(), copy || refused ? 1 : 0);
+  if (p->sourceCount() == 1) {
+    EXPECT_FALSE(p->markedDragged());
+  }
+  // What the source shows is what it holds: a moved item is no longer drawn.
+  const QImage shown = p->sourceSurface()->grab().toImage();
+  p->refreshSource();
+  EXPECT_TRUE(shown == p->sourceSurface()->grab().toImage());
   EXPECT_FALSE(QFile::exists(temp));
   // What the target took, not what the window system last heard: a refused drop is no move.
   EXPECT_EQ(p->completions, QStringList{QStringLiteral("DragComplete %1").arg(refused ? 0 : copy ? 1 : 2)});

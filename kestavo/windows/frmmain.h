@@ -196,6 +196,18 @@ class frmmain : public QMainWindow {
   void Schedule1_AfterEditText(qint32 Index, QString& DisplayText, bool& Cancel);
   void Schedule1_AfterRecurrenceEdit(qint32 Index, CRecurrence*& Recurrence);
   void Schedule1_ScheduleItemDblClick(qint32 ItemIndex, qint16 Button, qint16 Shift);
+  // BeforeMove and BeforeCopy: the grid names the item it moves or copies, or none (index 0) for
+  // an appointment dropped in from another window. Refused while the file can only be read.
+  void Schedule1_BeforeDrop(const std::shared_ptr<CScheduleEl>& item, qint32 index, bool& cancel);
+  // True when the item the grid reports as moved or copied came from another window (another
+  // program): it is none of the rows this program read or made, whatever key it carries.
+  bool cameFromOutside(const std::shared_ptr<CScheduleEl>& item);
+  // The appointment dropped in from outside that the grid is placing, until it reports it.
+  std::weak_ptr<CScheduleEl> arriving_;
+  // A copy, or an appointment from outside, is a new single appointment of this folder: it lets
+  // go of the row key and series it came with, so a store inserts it and writes over none of this
+  // table's rows, and no series of this folder takes it in.
+  static void takeAsNew(CScheduleEl& item);
 
   // A repeating appointment saved in the appointment dialog, as it stood when the dialog saved it:
   // the control lays out its occurrences only up to the last day shown, and only after this.

@@ -28,6 +28,7 @@
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
@@ -449,6 +450,16 @@ void frmmain::connectSchedule() {
   connect(schedule_, &Schedule::AfterAdd, this, &frmmain::Schedule1_AfterAdd);
   connect(schedule_, &Schedule::AfterMove, this, &frmmain::Schedule1_AfterMove);
   connect(schedule_, &Schedule::AfterCopy, this, &frmmain::Schedule1_AfterCopy);
+  connect(
+      schedule_, &Schedule::BeforeMove, this,
+      [this](std::shared_ptr<CScheduleEl> item, qint32 index, ViewModeConstants, double, const QString&, double,
+             ViewModeConstants, bool&, bool& cancel) { Schedule1_BeforeDrop(item, index, cancel); },
+      Qt::DirectConnection);
+  connect(
+      schedule_, &Schedule::BeforeCopy, this,
+      [this](std::shared_ptr<CScheduleEl> item, qint32& index, ViewModeConstants, double, const QString&, double,
+             ViewModeConstants, bool&, bool& cancel) { Schedule1_BeforeDrop(item, index, cancel); },
+      Qt::DirectConnection);
   connect(schedule_, &Schedule::BeforeDelete, this, &frmmain::Schedule1_BeforeDelete, Qt::DirectConnection);
   connect(schedule_, &Schedule::BeforeEdit, this, &frmmain::Schedule1_BeforeEdit, Qt::DirectConnection);
   connect(schedule_, &Schedule::AfterEdit, this, &frmmain::Schedule1_AfterEdit);
@@ -527,9 +538,36 @@ void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
   if (taken) keepForRecovery(JournalEntry::Change::Edited, *item);
 }
 
+void frmmain::Schedule1_BeforeDrop(const std::shared_ptr<CScheduleEl>& item, qint32 index, bool& cancel) {
+  arriving_.reset();
+  // Its own items cannot be dragged while the file can only be read, and nothing dropped in could
+  // be stored: the other program keeps its appointment.
+  if (readOnly_) {
+    cancel = true;
+    return;
+  }
+  if (index == 0) arriving_ = item;
+}
+
+bool frmmain::cameFromOutside(const std::shared_ptr<CScheduleEl>& item) {
+  const bool outside = item && arriving_.lock() == item;
+  arriving_.reset();
+  return outside;
+}
+
+void frmmain::takeAsNew(CScheduleEl& item) {
+  item.setId(0);
+  item.setGroupId(Globals::GetGUID());
+}
+
 void frmmain::Schedule1_AfterMove(const std::shared_ptr<CScheduleEl>& item) {
+  // Moved in from another program: its key and series are the other folder's, and stored under
+  // them it would be reported as deleted or written over an appointment of this one. It is
+  // booked here as it was dropped, stored at the next save.
+  const bool outside = cameFromOutside(item);
+  if (outside) reportErrors("frmmain", "Schedule1_AfterMove", [&] { takeAsNew(*item); });
   // Kept before the question: the grid shows the move already.
-  if (item) keepForRecovery(JournalEntry::Change::Moved, *item);
+  if (item) keepForRecovery(outside ? JournalEntry::Change::Added : JournalEntry::Change::Moved, *item);
   dropEmptyFormerColumns();
   reportErrors("frmmain", "Schedule1_AfterMove", [&] {
     MonthView1_GetDayBold();
@@ -543,12 +581,14 @@ void frmmain::Schedule1_AfterMove(const std::shared_ptr<CScheduleEl>& item) {
 }
 
 void frmmain::Schedule1_AfterCopy(const std::shared_ptr<CScheduleEl>& item) {
+  // Every copy is new here, wherever it came from.
+  arriving_.reset();
   reportErrors("frmmain", "Schedule1_AfterCopy", [&] {
     if (!item) return;
-    // A copy is a new appointment even when it carries the key of the one it was copied from;
-    // it lets go of that key first, so a copy that cannot be stored now is inserted by the next
-    // store instead of being written over its original's row.
-    item->setId(0);
+    // A copy is a new appointment even when it carries the key and series of the one it was
+    // copied from; it lets go of them first, so a copy that cannot be stored now is inserted by
+    // the next store instead of being written over its original's row.
+    takeAsNew(*item);
     QList<AppointmentRow> rows = {rowOf(*item)};
     try {
       ScheduleDb(folders_.dataFolder).store(rows);

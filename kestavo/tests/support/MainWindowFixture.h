@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -72,6 +73,15 @@ class MainWindowFixture : public KestavoFixture {
     QTest::mouseClick(b, Qt::LeftButton);
   }
   int page() const { return window->SSTab1()->currentIndex(); }
+  // Clicks the view tab that reads `text`, as the user does.
+  void clickViewTab(const QString& text) const {
+    QTabBar* tabs = window->TabStrip1();
+    int index = 0;
+    while (index < tabs->count() && tabs->tabText(index) != text) ++index;
+    ASSERT_LT(index, tabs->count()) << text.toStdString();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    QApplication::processEvents();
+  }
   // The user renames a consultant in the window button 15 opens: picks the row, types the new
   // name, then Update and Close.
   void renameConsultant(const QString& from, const QString& to) const {

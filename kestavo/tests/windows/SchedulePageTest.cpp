@@ -34,15 +34,6 @@ class SchedulePage : public MainWindowFixture {
     for (const auto& item : items()) texts << item->Subject();
     return texts;
   }
-  // Clicks the view tab that reads `text`, as the user does.
-  void clickViewTab(const QString& text) {
-    QTabBar* tabs = window->TabStrip1();
-    int index = 0;
-    while (index < tabs->count() && tabs->tabText(index) != text) ++index;
-    ASSERT_LT(index, tabs->count()) << text.toStdString();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-    QApplication::processEvents();
-  }
 };
 
 TEST_F(SchedulePage, TheLoadShowsTodayDailyAndCountsTheScheduleUnchanged) {

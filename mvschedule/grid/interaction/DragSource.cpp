@@ -1,9 +1,10 @@
 #include "mvschedule/grid/interaction/DragSource.h"
 
-#include <QDrag>
+#include <QObject>
 #include <QScopedValueRollback>
 #include <QScopeGuard>
 
+#include "mvschedule/grid/interaction/DragRun.h"
 #include "mvschedule/grid/interaction/MouseController.h"
 #include "mvschedule/grid/interaction/TipController.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
@@ -20,28 +21,24 @@
 #include "mvschedule/model/xml/CXMLParameters.h"
 #include "platform/ErrorBox.h"
 #include "platform/Numeric.h"
-#include "platform/OwnDrag.h"
 
 using namespace Globals;
 
 namespace {
 
-DragSource::Runner& runner() {
-  static DragSource::Runner installed;
-  return installed;
-}
+constexpr qint32 kMove = 2;
 
 }  // namespace
 
-DragSource::Runner DragSource::installRunner(Runner replacement) {
-  Runner previous = std::move(runner());
-  runner() = std::move(replacement);
-  return previous;
-}
+// One drag of the grid: what its completion needs, kept apart from a drag started after it.
+struct DragSource::Ticket {
+  std::weak_ptr<CScheduleEl> item;
+  qint32 uniqueKey = 0;
+  QString tempFile;  // made when a target asked for the item
+  bool fileListRead = false;
+};
 
-const DragSource::Runner& DragSource::InstalledRunner() { return runner(); }
-
-DragSource::DragSource(ScheduleContext& context) : d_(context) {}
+DragSource::DragSource(ScheduleContext& context) : d_(context), life_(std::make_unique<QObject>()) {}
 
 DragSource::~DragSource() { release(); }
 
@@ -50,23 +47,14 @@ void DragSource::attach() {
 }
 
 void DragSource::run(qint32 operation) {
+  if (!life_) return;
   Qt::DropActions allowed;
   DragMimeData* data = begin(allowed);
   if (!data) return;
-  Qt::DropAction effect = Qt::IgnoreAction;
-  {
-    // The drag object owns the data; it goes with the drag.
-    QDrag drag(d_.picScreen);
-    mv::beginOwnDrag(drag);
-    drag.setMimeData(data);
-    const Qt::DropAction preferred =
-        operation == dragCopy && allowed.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::MoveAction;
-    if (runner())
-      effect = runner()(drag, allowed, preferred);
-    else
-      effect = drag.exec(allowed, preferred);
-  }
-  complete(effect);
+  const Qt::DropAction preferred =
+      operation == dragCopy && allowed.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::MoveAction;
+  DragRun::start(d_.picScreen, data, allowed, preferred, life_.get(),
+                 [this, ticket = current_](Qt::DropAction effect) { complete(*ticket, effect); });
 }
 
 DragMimeData* DragSource::begin(Qt::DropActions& allowed) {
@@ -75,14 +63,17 @@ DragMimeData* DragSource::begin(Qt::DropActions& allowed) {
     const std::shared_ptr<CScheduleEl> item = d_.state.selection.SelectedItem.lock();
     if (!item) return static_cast<DragMimeData*>(nullptr);
     s.IsDragSource = true;
-    auto* data = new DragMimeData([this](int format) { return supply(format); });
+    auto ticket = std::make_shared<Ticket>();
+    ticket->item = item;
+    ticket->uniqueKey = item->UniqueKey();
+    current_ = ticket;
+    auto* data = new DragMimeData([this, ticket](int format) { return supply(*ticket, format); });
     data->DeclareFormat(ScheduleItemFileFormat);
     data->DeclareFormat(ScheduleItemDataFormat);
     if (d_.q.AllowDragToFile()) data->DeclareFormat(FileListFormat);
     allowed = d_.q.AllowCopy() ? (Qt::CopyAction | Qt::MoveAction) : Qt::MoveAction;
     item->setIsDragged(true);
     s.DragGrabOffset = grabOffset(*item);
-    dragged_ = item;
     return data;
   });
 }
@@ -105,25 +96,31 @@ qint32 DragSource::grabOffset(CScheduleEl& item) const {
 }
 
 QByteArray DragSource::supply(int format) {
+  return current_ ? supply(*current_, format) : QByteArray();
+}
+
+QByteArray DragSource::supply(Ticket& ticket, int format) {
   return mv::reportErrors("Schedule", "picScreen_OLESetData", QByteArray(), [&] {
-    const std::shared_ptr<CScheduleEl> item = dragged_.lock();
+    const std::shared_ptr<CScheduleEl> item = ticket.item.lock();
     if (!d_.q.Enabled() || !item) return QByteArray();
-    ScheduleState::Drag& s = d_.state.drag;
     switch (format) {
       case ScheduleItemFileFormat: {
         if (!d_.tempFile) return QByteArray();
         const QString path = d_.tempFile->CreateTempFile(true);
         if (path.isEmpty()) return QByteArray();
-        s.SourceTempFile = path;
-        s.DragUniqueKey = item->UniqueKey();
+        ticket.tempFile = path;
+        ticket.uniqueKey = item->UniqueKey();
+        d_.state.drag.DragUniqueKey = item->UniqueKey();
         d_.tempFile->SaveScheduleTempFile(*item, d_.viewMode());
         return CreateByteArrayInternal(ScheduleItemFileRecord(path, *item));
       }
       case ScheduleItemDataFormat:
         return CreateByteArrayInternal(ScheduleItemDataRecord(*item));
       case FileListFormat: {
-        const QString path = GetDragToFileName();
-        return path.isEmpty() ? QByteArray() : FileListData(path);
+        const QString path = ExportItem(*item);
+        if (path.isEmpty()) return QByteArray();
+        ticket.fileListRead = true;
+        return FileListData(path);
       }
       default:
         return QByteArray();
@@ -132,9 +129,11 @@ QByteArray DragSource::supply(int format) {
 }
 
 QString DragSource::GetDragToFileName() {
-  const std::shared_ptr<CScheduleEl> item = dragged_.lock();
+  const std::shared_ptr<CScheduleEl> item = current_ ? current_->item.lock() : nullptr;
   return item ? ExportItem(*item) : QString();
 }
+
+QString DragSource::SourceTempFile() const { return current_ ? current_->tempFile : QString(); }
 
 QString DragSource::ExportItem(const CScheduleEl& item) {
   return mv::reportErrors("Schedule", "GetDragToFileName", QString(), [&] {
@@ -157,45 +156,65 @@ QString DragSource::ExportItem(const CScheduleEl& item) {
 }
 
 void DragSource::complete(Qt::DropAction effect) {
+  if (current_) complete(*current_, effect);
+}
+
+void DragSource::complete(Ticket& ticket, Qt::DropAction effect) {
   ScheduleState::Drag& s = d_.state.drag;
-  qint32 result = static_cast<qint32>(effect);
-  // The grab offset goes however the completion ends.
-  const auto reset = qScopeGuard([&s] { s.DragGrabOffset = 0; });
+  // A drag that ends while a later one runs leaves the later one's state alone.
+  const bool latest = current_.get() == &ticket;
+  qint32 result = DragRun::deliveredEffect(effect, false, false, ticket.fileListRead);
+  const auto reset = qScopeGuard([&] {
+    if (latest) s.DragGrabOffset = 0;
+  });
   mv::reportErrors("Schedule", "picScreen_OLECompleteDrag", [&] {
     CTempFile* file = d_.tempFile.get();
-    const QString own = s.SourceTempFile;
-    s.SourceTempFile.clear();
+    const QString own = ticket.tempFile;
+    ticket.tempFile.clear();
     if (file && !own.isEmpty()) {
       file->setFileName(own);
       const bool placed = file->ConfirmTempFile(false);
-      const qint32 position = placed ? d_.items->GetUniqueIndex(s.DragUniqueKey) : 0;
+      result = DragRun::deliveredEffect(effect, true, placed, ticket.fileListRead);
+      const qint32 position = placed ? d_.items->GetUniqueIndex(ticket.uniqueKey) : 0;
       if (position > 0) {
         CScheduleCol& items = *d_.items;
         const bool quiet = items.SuppressEvents();
         items.setSuppressEvents(true);
         const auto resume = qScopeGuard([&] { items.setSuppressEvents(quiet); });
         const std::shared_ptr<CScheduleEl> item = items.Item(ItemKey(position));
-        if ((result & Qt::MoveAction) && item && item->IsDragged()) {
-          QScopedValueRollback internal(d_.state.itemOps.InternalDelete, true);
-          items.Remove(ItemKey(position));
+        if ((result & kMove) && item && item->IsDragged()) {
+          {
+            QScopedValueRollback internal(d_.state.itemOps.InternalDelete, true);
+            items.Remove(ItemKey(position));
+          }
+          // Removed without events, so nothing else repaints: a drop into another program
+          // leaves no redraw of this grid behind it.
+          d_.cache.SetDirty();
+          d_.refresh();
         }
       }
       file->DeleteTempFile();
     }
+    if (const std::shared_ptr<CScheduleEl> dragged = ticket.item.lock()) dragged->setIsDragged(false);
+    if (!latest) return;
     d_.tips().HideToolTip();
     if (d_.q.AutoHilite()) d_.q.setSelectedItem(nullptr);
   });
-  dragged_.reset();
-  s.IsDragSource = false;
+  if (latest) {
+    current_.reset();
+    s.IsDragSource = false;
+  }
   mv::reportErrors("Schedule", "picScreen_OLECompleteDrag",
                    [&] { d_.events.raise<&Schedule::DragComplete>(result); });
 }
 
 void DragSource::release() {
+  // No completion runs once the control is going.
+  life_.reset();
+  current_.reset();
   ScheduleState::Drag& s = d_.state.drag;
   for (const QString& path : s.ExportedFiles) FileOps::DeleteFile(path);
   s.ExportedFiles.clear();
-  s.SourceTempFile.clear();
   // The temp files it made go with the control's temp-file object.
   d_.tempFile.reset();
 }

@@ -34,7 +34,8 @@ qint32 DropTarget::dropContact(const QMimeData* data, qint32 x, qint32 y) {
   if (s.DragLength < 1) s.DragLength = 1;
   if (cancel) return kNone;
   contact->setTempFileName(path);
-  d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, contact);
+  // The source learns that its contact landed: without that answer it reports no drop.
+  if (d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, contact)) file.ConfirmTempFile(true, true);
   d_.refresh();
   return effect;
 }

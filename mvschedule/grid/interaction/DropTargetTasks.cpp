@@ -37,7 +37,7 @@ qint32 DropTarget::dropTask(const QMimeData* data, qint32 x, qint32 y) {
   if (cancel) return kNone;
   task->setTempFileName(path);
   // A task gives the new item nothing beyond its place and length.
-  d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, false);
+  if (d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, false)) file.ConfirmTempFile(true, true);
   d_.refresh();
   return effect;
 }

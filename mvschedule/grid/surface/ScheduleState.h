@@ -165,8 +165,6 @@ struct ScheduleState {
     bool IsDragSource = false;  // a drag started by this grid is under way
     qint32 DragGrabOffset = 0;  // pixels along the time axis from the item's start edge to the grab
     qint32 DragUniqueKey = 0;   // UniqueKey of the item last saved into this control's temp file
-    // The temp file this control made for its drag; the only one its completion deletes.
-    QString SourceTempFile;
     // The ".qsf" files this control wrote for drags to the file system, deleted when it ends.
     QStringList ExportedFiles;
     qint32 DragLength = 0;  // minutes, as the target side knows the dragged object

@@ -262,6 +262,7 @@ class Contacts : public QWidget {
  private:
   struct Private;
   friend struct Private;
+  struct DragTicket;
   friend class ContactsSurface;
   friend class ContactsDrag;
 
@@ -290,16 +291,19 @@ class Contacts : public QWidget {
   void saveData();
   void hideControls();
   void deleteItem(const std::shared_ptr<CContactEl>& contact);
-  void makeDefaultContact();
+  // A new contact, opened for editing; True when it was kept.
+  bool makeDefaultContact();
   void expandAllHeaders();
   qint32 itemIndexAt(qint32 x, qint32 y) const;
   // Drag and drop (ContactsDrag.cpp).
   void startDrag();
+  void completeDrag(DragTicket& ticket, Qt::DropAction action);
   qint32 dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y, int state);
   qint32 drop(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y);
   bool rescheduleContact(qint32 x, qint32 y, bool copy, qint32 operation, qint32& effect);
   bool isContactFile(const QMimeData* data, bool import);
-  QString getDragToFileName();
+  // The contact exported as a contact file (".qcf") in the temp folder; empty after a failure.
+  QString getDragToFileName(const CContactEl& contact);
 
   std::unique_ptr<Private> d_;
 };

@@ -1,12 +1,11 @@
 // Drag and drop of the Contacts control.
 #include <QApplication>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTimer>
 
-#include "mvschedule/grid/interaction/DragSource.h"
+#include "mvschedule/grid/interaction/DragRun.h"
 #include "mvschedule/lists/contacts/CContactCol.h"
 #include "mvschedule/lists/contacts/Contacts.h"
 #include "mvschedule/lists/contacts/ContactsPrivate.h"
@@ -18,7 +17,6 @@
 #include "mvschedule/model/transfer/DragData.h"
 #include "mvschedule/model/transfer/DragMimeData.h"
 #include "platform/ErrorBox.h"
-#include "platform/OwnDrag.h"
 #include "platform/PromptService.h"
 
 using namespace Globals;
@@ -41,73 +39,77 @@ Qt::DropAction actionOf(qint32 effect) {
   return Qt::IgnoreAction;
 }
 
-// The drag started by this program, when it is one: tells a drop on the same control apart.
-const Contacts* g_dragSource = nullptr;
-
 }  // namespace
 
 void Contacts::startDrag() {
   Private& s = *d_;
   d_->dragTimer->stop();
-  mv::reportErrors("Contacts", "Timer1_Timer", [&] {
+  std::shared_ptr<DragTicket> ticket;
+  DragMimeData* data = mv::reportErrors("Contacts", "Timer1_Timer", static_cast<DragMimeData*>(nullptr), [&] {
     const auto contact = s.selected;
-    if (!contact || !s.Enabled) return;
+    if (!contact || !s.Enabled) return static_cast<DragMimeData*>(nullptr);
     bool cancel = false;
     emit BeforeDrag(contact->Index(), dragMove, cancel);
-    if (cancel) return;
-    s.isDragging = true;
-    s.dragged = contact;
-    contact->IsDragged = true;
+    if (cancel) return static_cast<DragMimeData*>(nullptr);
+    ticket = std::make_shared<DragTicket>();
+    ticket->contact = contact;
     // The data is made when a target asks: the temp file only for a target that reads it.
-    auto* data = new DragMimeData([this, weak = std::weak_ptr<CContactEl>(contact)](int format) -> QByteArray {
-      const auto dragged = weak.lock();
+    auto* mime = new DragMimeData([this, ticket](int format) -> QByteArray {
+      const auto dragged = ticket->contact.lock();
       if (!dragged || !d_->Enabled) return {};
       switch (format) {
         case ContactFileFormat: {
           const QString path = d_->tempFile->CreateTempFile(true);
           if (path.isEmpty()) return {};
+          ticket->tempFile = path;
           d_->tempFile->SaveContactTempFile(*dragged);
           return CreateByteArrayInternal(TempFileRecord(path));
         }
         case ContactMarkerFormat: return CreateByteArrayInternal(MarkerRecord());
         case FileListFormat: {
-          const QString path = getDragToFileName();
-          return path.isEmpty() ? QByteArray() : FileListData(path);
+          const QString path = getDragToFileName(*dragged);
+          if (path.isEmpty()) return {};
+          ticket->fileListRead = true;
+          return FileListData(path);
         }
         default: return {};
       }
     });
-    data->DeclareFormat(ContactFileFormat);
-    data->DeclareFormat(ContactMarkerFormat);
-    if (s.AllowDragToFile) data->DeclareFormat(FileListFormat);
-    auto* drag = new QDrag(s.surface);
-    mv::beginOwnDrag(*drag);
-    drag->setMimeData(data);
-    g_dragSource = this;
-    const DragSource::Runner& runner = DragSource::InstalledRunner();
-    const Qt::DropAction done = runner ? runner(*drag, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction)
-                                       : drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-    drag->deleteLater();
-    g_dragSource = nullptr;
-    qint32 effect = done == Qt::MoveAction ? kMove : done == Qt::CopyAction ? kCopy : kNone;
+    mime->DeclareFormat(ContactFileFormat);
+    mime->DeclareFormat(ContactMarkerFormat);
+    if (s.AllowDragToFile) mime->DeclareFormat(FileListFormat);
+    contact->IsDragged = true;
+    ++s.dragsPending;
+    return mime;
+  });
+  if (!data) return;
+  DragRun::start(s.surface, data, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction, s.dragLife.get(),
+                 [this, ticket](Qt::DropAction action) { completeDrag(*ticket, action); });
+}
+
+void Contacts::completeDrag(DragTicket& ticket, Qt::DropAction action) {
+  Private& s = *d_;
+  qint32 effect = DragRun::deliveredEffect(action, false, false, ticket.fileListRead);
+  mv::reportErrors("Contacts", "picScreen_OLECompleteDrag", [&] {
     // The dragged contact is the one held since the drag began, whatever keys changed meanwhile.
-    if (s.tempFile->ConfirmTempFile(false)) {
-      const auto dragged = s.dragged.lock();
+    const auto dragged = ticket.contact.lock();
+    if (!ticket.tempFile.isEmpty()) {
+      s.tempFile->setFileName(ticket.tempFile);
+      const bool placed = s.tempFile->ConfirmTempFile(false);
+      effect = DragRun::deliveredEffect(action, true, placed, ticket.fileListRead);
       s.contacts->setSuppressEvents(true);
       if ((effect & kMove) && dragged && dragged->IsDragged && dragged->Parent() == s.contacts.get())
         s.contacts->Remove(dragged->Index(), QString());
       s.contacts->setSuppressEvents(false);
+      s.tempFile->DeleteTempFile();
     }
-    if (const auto dragged = s.dragged.lock()) dragged->IsDragged = false;
-    s.tempFile->DeleteTempFile();
+    if (dragged) dragged->IsDragged = false;
     s.layoutDirty = true;
     Refresh();
-    setSelectedItem(nullptr);
-    s.isDragging = false;
-    s.dragged.reset();
-    emit DragComplete(effect);
+    if (s.dragsPending == 1) setSelectedItem(nullptr);
   });
-  s.isDragging = false;
+  --s.dragsPending;
+  mv::reportErrors("Contacts", "picScreen_OLECompleteDrag", [&] { emit DragComplete(effect); });
 }
 
 void ContactsSurface::dragEnterEvent(QDragEnterEvent* event) {
@@ -150,7 +152,7 @@ qint32 Contacts::dragOver(const QMimeData* data, Qt::DropActions offered, bool c
   Private& s = *d_;
   qint32 effect = kNone;
   mv::reportErrors("Contacts", "picScreen_OLEDragOver", [&] {
-    const bool fromHere = s.isDragging && g_dragSource == this;
+    const bool fromHere = s.dragsPending > 0;
     auto contactCheck = [&](qint32& operation) {
       if (has(data, ContactFileFormat)) {
         effect = ctrl ? kCopy : kMove;
@@ -213,7 +215,7 @@ qint32 Contacts::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl,
   Private& s = *d_;
   qint32 result = kNone;
   mv::reportErrors("Contacts", "picScreen_OLEDragDrop", [&] {
-    const bool fromHere = s.isDragging && g_dragSource == this;
+    const bool fromHere = s.dragsPending > 0;
     if (!fromHere && !s.AllowInterWindowDrop) return;
     // What the drag-over refused is refused here too: a contact dropped on its own control is a copy
     // by Ctrl or nothing.
@@ -232,7 +234,8 @@ qint32 Contacts::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl,
       const bool byCtrl = ctrl && (working & kCopy);
       const bool copy = fromHere || byCtrl;
       qint32 effect = working;
-      rescheduleContact(x, y, copy, byCtrl ? dragCopy : dragMove, effect);
+      // A contact that did not land (its user said No, or its host refused) answers no drop.
+      if (!rescheduleContact(x, y, copy, byCtrl ? dragCopy : dragMove, effect)) effect = kNone;
       result = effect == kNone ? kNone : byCtrl || copy ? kCopy : kMove;
       return;
     }
@@ -254,7 +257,8 @@ qint32 Contacts::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl,
       bool cancel = false;
       emit DragDropScheduleItem(item, dragAdd, x, y, effect, cancel);
       result = kCopy;
-      if (!cancel && effect != kNone) makeDefaultContact();
+      // The source learns that its item landed: without that answer it reports no drop.
+      if (!cancel && effect != kNone && makeDefaultContact()) file.ConfirmTempFile(true, true);
       return;
     }
     if (has(data, TaskMarkerFormat)) {
@@ -271,7 +275,7 @@ qint32 Contacts::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl,
       bool cancel = false;
       emit DragDropTask(task, dragAdd, x, y, effect, cancel);
       result = kCopy;
-      if (!cancel && effect != kNone) makeDefaultContact();
+      if (!cancel && effect != kNone && makeDefaultContact()) file.ConfirmTempFile(true, true);
       return;
     }
     if (isContactFile(data, false)) {

@@ -158,9 +158,8 @@ bool Contacts::isContactFile(const QMimeData* data, bool import) {
   });
 }
 
-QString Contacts::getDragToFileName() {
+QString Contacts::getDragToFileName(const CContactEl& contact) {
   return mv::reportErrors("Contacts", "GetDragToFileName", QString(), [&]() -> QString {
-    if (!d_->selected) return QString();
     CTempFile temp;
     const QString tmp = temp.CreateTempFile(true);
     if (tmp.isEmpty()) return QString();
@@ -168,7 +167,7 @@ QString Contacts::getDragToFileName() {
     CXMLContactParameters parameters;
     parameters.setFileName(path);
     parameters.setOverwrite(true);
-    parameters.setItemKey(QString::number(d_->selected->UniqueKey()));
+    parameters.setItemKey(QString::number(contact.UniqueKey()));
     return ExportXML(parameters) ? path : QString();
   });
 }

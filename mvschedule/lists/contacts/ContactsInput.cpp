@@ -388,13 +388,17 @@ bool Contacts::EditItem(qint32 Index) {
   });
 }
 
-void Contacts::makeDefaultContact() {
+bool Contacts::makeDefaultContact() {
   Private& s = *d_;
-  mv::reportErrors("Contacts", "MakeDefaultContact", [&] {
+  return mv::reportErrors("Contacts", "MakeDefaultContact", false, [&] {
     const auto contact = s.contacts->Add();
-    if (!contact) return;
-    if (EditItem(contact->Index())) setSelectedItem(contact);
-    else if (contact->Index() > 0) s.contacts->Remove(contact->Index());
+    if (!contact) return false;
+    if (EditItem(contact->Index())) {
+      setSelectedItem(contact);
+      return true;
+    }
+    if (contact->Index() > 0) s.contacts->Remove(contact->Index());
+    return false;
   });
 }
 

@@ -52,6 +52,13 @@ class ContactsSurface : public QWidget {
   Contacts& q_;
 };
 
+// One drag out of the control, kept apart from a drag started after it.
+struct Contacts::DragTicket {
+  std::weak_ptr<CContactEl> contact;
+  QString tempFile;  // made when a target asked for the contact
+  bool fileListRead = false;
+};
+
 struct Contacts::Private {
   explicit Private(Contacts& control) : q(control) {}
 
@@ -143,8 +150,9 @@ struct Contacts::Private {
   ContactRow editRow;
 
   // Drags that started here.
-  bool isDragging = false;
-  std::weak_ptr<CContactEl> dragged;
+  int dragsPending = 0;  // started and not yet completed
+  // The context of every pending drag completion: it goes with this state, before the widgets.
+  std::unique_ptr<QObject> dragLife = std::make_unique<QObject>();
   // Contact files already tested in the drag over the control.
   DroppedFileVerdicts checkedFiles;
 

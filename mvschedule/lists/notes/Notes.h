@@ -122,9 +122,6 @@ class Notes : public QWidget {
   QListWidget* ListView() const { return list_; }
   // The open note window of a note of this control; nullptr when none.
   frmNoteProperties* NoteWindow(const CNoteEl* note) const;
-  // Runs a drag in place of QDrag::exec (tests); returns the previous runner.
-  using DragRunner = std::function<Qt::DropAction(QDrag&, Qt::DropActions offered, Qt::DropAction preferred)>;
-  static DragRunner installDragRunner(DragRunner runner);
   // Starts the drag of the selected note as the press timer does.
   void StartDrag();
 
@@ -206,16 +203,26 @@ class Notes : public QWidget {
   void onDrop(QDropEvent* event);
   qint32 noteCheck(const QMimeData* data, bool ctrl, qint32& operation) const;
   bool dropNote(const QMimeData* data, bool copy, qint32 operation, const QPoint& at, qint32& effect);
-  QByteArray supplyDragData(int format);
-  void completeDrag(Qt::DropAction effect);
+  // One drag out, kept apart from a drag started after it.
+  struct DragTicket {
+    std::weak_ptr<CNoteEl> note;
+    qint32 uniqueKey = 0;
+    QString tempFile;  // made when a target asked for the note
+    bool fileListRead = false;
+  };
+  QByteArray supplyDragData(DragTicket& ticket, int format);
+  void completeDrag(DragTicket& ticket, Qt::DropAction action);
   // Note files (NotesFile.cpp).
   bool IsNoteFile(const QMimeData* data, bool import);
-  QString GetDragToFileName();
+  // The note exported as a note file (".qnf") in the temp folder; empty after a failure.
+  QString GetDragToFileName(const CNoteEl& note);
 
   CNoteCol* notes_ = nullptr;
   QListWidget* list_ = nullptr;
   mv::ClockTimer* timer_ = nullptr;
   std::unique_ptr<CTempFile> tempFile_;
+  // The context of every pending drag completion: a member, so none runs once the list is going.
+  std::unique_ptr<QObject> dragLife_ = std::make_unique<QObject>();
 
   quint32 backColor_ = 0x80000005u;
   quint32 foreColor_ = 0x80000008u;
@@ -235,9 +242,7 @@ class Notes : public QWidget {
   qint16 pressButton_ = 0;
   qint16 pressShift_ = 0;
   QPoint pressPoint_;
-  bool dragStartedHere_ = false;
-  qint32 draggedKey_ = 0;
-  std::weak_ptr<CNoteEl> draggedNote_;
+  int dragsPending_ = 0;  // drags started here and not yet completed
   bool settingCaption_ = false;
   // The note whose rename box F2 opened last.
   std::weak_ptr<CNoteEl> renamedNote_;

@@ -1,10 +1,10 @@
 // Drag and drop of the notes list: a note dragged to another notes list (copy or move) through a
 // temp file, to the file system as a ".qnf" file, and note files or other data dropped here.
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QListWidget>
 #include <QMimeData>
 
+#include "mvschedule/grid/interaction/DragRun.h"
 #include "mvschedule/lists/notes/CNoteCol.h"
 #include "mvschedule/lists/notes/Notes.h"
 #include "mvschedule/model/common/Globals.h"
@@ -13,7 +13,6 @@
 #include "mvschedule/model/transfer/DragMimeData.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "platform/ErrorBox.h"
-#include "platform/OwnDrag.h"
 #include "platform/PromptService.h"
 
 using namespace Globals;
@@ -24,11 +23,6 @@ constexpr const char* kModule = "Notes";
 enum : qint32 { dragNone = 0, dragAdd = 1, dragMove = 2, dragCopy = 3 };
 constexpr qint32 kCopy = 1;
 constexpr qint32 kMove = 2;
-
-Notes::DragRunner& runner() {
-  static Notes::DragRunner installed;
-  return installed;
-}
 
 Qt::DropAction toAction(qint32 effect) {
   if (effect & kMove) return Qt::MoveAction;
@@ -52,60 +46,52 @@ void answer(QDropEvent* event, qint32 effect) {
 
 }  // namespace
 
-Notes::DragRunner Notes::installDragRunner(DragRunner replacement) {
-  DragRunner previous = std::move(runner());
-  runner() = std::move(replacement);
-  return previous;
-}
-
 // ---- Source ----
 
 void Notes::StartDrag() {
+  std::shared_ptr<DragTicket> ticket;
   DragMimeData* data = mv::reportErrors(kModule, "picScreen_OLEStartDrag", static_cast<DragMimeData*>(nullptr), [&] {
     const std::shared_ptr<CNoteEl> note = SelectedItem();
     if (!note) return static_cast<DragMimeData*>(nullptr);
     bool cancel = false;
     emit BeforeDrag(note->Index(), dragMove, cancel);
     if (cancel) return static_cast<DragMimeData*>(nullptr);
-    dragStartedHere_ = true;
-    auto* mime = new DragMimeData([this](int format) { return supplyDragData(format); });
+    ticket = std::make_shared<DragTicket>();
+    ticket->note = note;
+    ticket->uniqueKey = note->UniqueKey();
+    auto* mime = new DragMimeData([this, ticket](int format) { return supplyDragData(*ticket, format); });
     mime->DeclareFormat(NoteMarkerFormat);
     mime->DeclareFormat(NoteFileFormat);
     if (allowDragToFile_) mime->DeclareFormat(FileListFormat);
     note->setIsDragged(true);
-    draggedNote_ = note;
-    draggedKey_ = note->UniqueKey();
+    ++dragsPending_;
     return mime;
   });
   if (!data) return;
-  Qt::DropAction effect = Qt::IgnoreAction;
-  {
-    QDrag drag(list_);
-    mv::beginOwnDrag(drag);
-    drag.setMimeData(data);
-    const Qt::DropActions allowed = Qt::CopyAction | Qt::MoveAction;
-    effect = runner() ? runner()(drag, allowed, Qt::MoveAction) : drag.exec(allowed, Qt::MoveAction);
-  }
-  completeDrag(effect);
+  DragRun::start(list_, data, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction, dragLife_.get(),
+                 [this, ticket](Qt::DropAction action) { completeDrag(*ticket, action); });
 }
 
-QByteArray Notes::supplyDragData(int format) {
+QByteArray Notes::supplyDragData(DragTicket& ticket, int format) {
   return mv::reportErrors(kModule, "lvwNotes_OLESetData", QByteArray(), [&] {
-    const std::shared_ptr<CNoteEl> note = draggedNote_.lock();
+    const std::shared_ptr<CNoteEl> note = ticket.note.lock();
     if (!enabled_ || !note) return QByteArray();
     switch (format) {
       case NoteFileFormat: {
         const QString path = tempFile_->CreateTempFile(true);
         if (path.isEmpty()) return QByteArray();
-        draggedKey_ = note->UniqueKey();
+        ticket.tempFile = path;
+        ticket.uniqueKey = note->UniqueKey();
         tempFile_->SaveNoteTempFile(*note);
         return CreateByteArrayInternal(TempFileRecord(path));
       }
       case NoteMarkerFormat:
         return CreateByteArrayInternal(MarkerRecord());
       case FileListFormat: {
-        const QString path = GetDragToFileName();
-        return path.isEmpty() ? QByteArray() : FileListData(path);
+        const QString path = GetDragToFileName(*note);
+        if (path.isEmpty()) return QByteArray();
+        ticket.fileListRead = true;
+        return FileListData(path);
       }
       default:
         return QByteArray();
@@ -113,26 +99,28 @@ QByteArray Notes::supplyDragData(int format) {
   });
 }
 
-void Notes::completeDrag(Qt::DropAction action) {
-  qint32 effect = toEffect(action);
+void Notes::completeDrag(DragTicket& ticket, Qt::DropAction action) {
+  qint32 effect = DragRun::deliveredEffect(action, false, false, ticket.fileListRead);
   mv::reportErrors(kModule, "lvwNotes_OLECompleteDrag", [&] {
-    // A missing or unreadable answer counts as "False": the note stays.
-    if (tempFile_->ConfirmTempFile(false)) {
-      const qint32 position = notes_->GetUniqueIndex(draggedKey_);
+    if (!ticket.tempFile.isEmpty()) {
+      tempFile_->setFileName(ticket.tempFile);
+      // A missing or unreadable answer counts as "False": the note stays.
+      const bool placed = tempFile_->ConfirmTempFile(false);
+      effect = DragRun::deliveredEffect(action, true, placed, ticket.fileListRead);
+      const qint32 position = placed ? notes_->GetUniqueIndex(ticket.uniqueKey) : 0;
       if (position > 0) {
         const std::shared_ptr<CNoteEl> note = noteAt(position);
         notes_->setSuppressEvents(true);
         if ((effect & kMove) && note->IsDragged()) notes_->Remove(position);
         notes_->setSuppressEvents(false);
       }
+      tempFile_->DeleteTempFile();
     }
-    tempFile_->DeleteTempFile();
-    if (const std::shared_ptr<CNoteEl> note = draggedNote_.lock()) note->setIsDragged(false);
+    if (const std::shared_ptr<CNoteEl> note = ticket.note.lock()) note->setIsDragged(false);
   });
-  draggedNote_.reset();
+  --dragsPending_;
   Refresh();
-  setSelectedItem(nullptr);
-  dragStartedHere_ = false;
+  if (dragsPending_ == 0) setSelectedItem(nullptr);
   emit DragComplete(effect);
 }
 
@@ -149,7 +137,7 @@ qint32 Notes::noteCheck(const QMimeData* data, bool ctrl, qint32& operation) con
   } else {
     return 0;
   }
-  if (dragStartedHere_) effect = kCopy;
+  if (dragsPending_ > 0) effect = kCopy;
   return effect;
 }
 
@@ -181,7 +169,7 @@ void Notes::onDragMove(QDragMoveEvent* event) {
     if (ctrl && allowCopy_) {
       effect = offered & kCopy;
       operation = dragCopy;
-    } else if (dragStartedHere_) {
+    } else if (dragsPending_ > 0) {
       answer(event, 0);
       return;
     } else {
@@ -189,7 +177,7 @@ void Notes::onDragMove(QDragMoveEvent* event) {
       operation = dragMove;
     }
     if (!allowCopy_) effect &= ~kCopy;
-    if (!dragStartedHere_ && !allowInterWindowDrop_) {
+    if (dragsPending_ == 0 && !allowInterWindowDrop_) {
       answer(event, 0);
       return;
     }
@@ -224,7 +212,7 @@ void Notes::onDrop(QDropEvent* event) {
   mv::reportErrors(kModule, "lvwNotes_OLEDragDrop", [&] {
     unsetCursor();
     const QMimeData* data = event->mimeData();
-    if (!dragStartedHere_ && !allowInterWindowDrop_) return;
+    if (dragsPending_ == 0 && !allowInterWindowDrop_) return;
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     const QPoint at = event->position().toPoint();
     work = toEffect(event->possibleActions());
@@ -238,8 +226,9 @@ void Notes::onDrop(QDropEvent* event) {
       ParseByteArray(*data, NoteFileFormat, path, length, room, start, flag);
       tempFile_->setFileName(path);
       const bool copyBit = ctrl && (work & kCopy);
-      const bool copy = dragStartedHere_ || copyBit;
-      dropNote(data, copy, copyBit ? dragCopy : dragMove, at, work);
+      const bool copy = dragsPending_ > 0 || copyBit;
+      // A note that did not land (its user said No, or its host refused) answers no drop.
+      if (!dropNote(data, copy, copyBit ? dragCopy : dragMove, at, work)) work = 0;
       if (work != 0) work = copyBit ? kCopy : kMove;
       return;
     }

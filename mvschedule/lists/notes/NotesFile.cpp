@@ -117,10 +117,8 @@ bool Notes::IsNoteFile(const QMimeData* data, bool import) {
   });
 }
 
-QString Notes::GetDragToFileName() {
+QString Notes::GetDragToFileName(const CNoteEl& note) {
   return mv::reportErrors(kModule, "GetDragToFileName", QString(), [&] {
-    const std::shared_ptr<CNoteEl> note = draggedNote_.lock();
-    if (!note) return QString();
     QString path;
     {
       CTempFile temp;
@@ -130,7 +128,7 @@ QString Notes::GetDragToFileName() {
       CXMLNoteParameters options;
       options.setFileName(path);
       options.setOverwrite(true);
-      options.setItemKey(QString::number(note->UniqueKey()));
+      options.setItemKey(QString::number(note.UniqueKey()));
       if (!ExportXML(options)) return QString();
     }
     return path;

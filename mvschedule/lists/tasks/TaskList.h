@@ -150,11 +150,6 @@ class TaskList : public QWidget, private TaskFileHost {
   qint32 CurrentColumn() const;
   qint32 CurrentRow() const;
 
-  // Runs one drag offering the actions and gives the action the target took; tests install a
-  // runner that delivers the drop themselves. An empty function restores Qt's drag loop.
-  using DragRunner = std::function<Qt::DropAction(QDrag& drag, Qt::DropActions offered, Qt::DropAction preferred)>;
-  static DragRunner installDragRunner(DragRunner runner);
-
  signals:
   void TaskClick(qint32 Index);
   void TaskDblClick(qint32 Index);

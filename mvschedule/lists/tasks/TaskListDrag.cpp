@@ -4,18 +4,17 @@
 // temp file, and the list then removes that very task. Dropped appointments, contacts, tasks, task
 // files and other data each raise their event and, unless the host took the drop over, end with a
 // new task whose first cell opens for editing.
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 
+#include "mvschedule/grid/interaction/DragRun.h"
 #include "mvschedule/lists/contacts/CContactEl.h"
 #include "mvschedule/lists/tasks/TaskListPrivate.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/transfer/DragData.h"
 #include "mvschedule/model/transfer/DragMimeData.h"
 #include "platform/ErrorBox.h"
-#include "platform/OwnDrag.h"
 
 using namespace Globals;
 
@@ -24,11 +23,6 @@ namespace {
 constexpr qint32 kNone = 0;
 constexpr qint32 kCopy = 1;
 constexpr qint32 kMove = 2;
-
-TaskList::DragRunner& runner() {
-  static TaskList::DragRunner installed;
-  return installed;
-}
 
 bool has(const QMimeData* data, int format) {
   if (!data) return false;
@@ -48,12 +42,6 @@ Qt::DropAction actionOf(qint32 effect) {
 
 }  // namespace
 
-TaskList::DragRunner TaskList::installDragRunner(DragRunner replacement) {
-  DragRunner previous = std::move(runner());
-  runner() = std::move(replacement);
-  return previous;
-}
-
 // ---- Source ----
 
 void TaskList::Private::timer1Fired() {
@@ -69,32 +57,29 @@ void TaskList::Private::timer1Fired() {
 void TaskList::Private::startDrag() {
   std::shared_ptr<CTaskEl> task = selected;
   if (!task) return;
-  auto* data = new DragMimeData([this](int format) { return supply(format); });
+  auto ticket = std::make_shared<DragTicket>();
+  ticket->task = task;
+  currentDrag = ticket;
+  auto* data = new DragMimeData([this, ticket](int format) { return supply(*ticket, format); });
   data->DeclareFormat(TaskMarkerFormat);
   data->DeclareFormat(TaskFileFormat);
   if (allowDragToFile) data->DeclareFormat(FileListFormat);
   task->setIsDragged(true);
-  dragged = task;
-  draggedKey = task->UniqueKey();
   pressed = false;
-  QDrag drag(canvas);
-  mv::beginOwnDrag(drag);
-  drag.setMimeData(data);
-  const Qt::DropActions allowed = Qt::CopyAction | Qt::MoveAction;
-  const Qt::DropAction taken = runner() ? runner()(drag, allowed, Qt::MoveAction) : drag.exec(allowed, Qt::MoveAction);
-  completeDrag(taken);
+  DragRun::start(canvas, data, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction, dragLife.get(),
+                 [this, ticket](Qt::DropAction action) { completeDrag(*ticket, action); });
 }
 
-QByteArray TaskList::Private::supply(int format) {
+QByteArray TaskList::Private::supply(DragTicket& ticket, int format) {
   if (!enabled) return QByteArray();
   return mv::reportErrors("TaskList", "picScreen_OLESetData", QByteArray(), [&] {
-    const std::shared_ptr<CTaskEl> task = dragged.lock();
+    const std::shared_ptr<CTaskEl> task = ticket.task.lock();
     switch (format) {
       case TaskFileFormat: {
         if (!task) return QByteArray();
         const QString path = tempFile.CreateTempFile(true);
         if (path.isEmpty()) return QByteArray();
-        draggedKey = task->UniqueKey();
+        ticket.tempFile = path;
         tempFile.SaveTaskTempFile(*task);
         return CreateByteArrayInternal(TempFileRecord(path));
       }
@@ -105,6 +90,7 @@ QByteArray TaskList::Private::supply(int format) {
         const QString path = file.GetDragToFileName(task->UniqueKey());
         if (path.isEmpty()) return QByteArray();
         exportedFiles.append(path);
+        ticket.fileListRead = true;
         return FileListData(path);
       }
       default:
@@ -113,13 +99,17 @@ QByteArray TaskList::Private::supply(int format) {
   });
 }
 
-void TaskList::Private::completeDrag(Qt::DropAction action) {
-  qint32 effect = action == Qt::CopyAction ? kCopy : action == Qt::MoveAction ? kMove : kNone;
+void TaskList::Private::completeDrag(DragTicket& ticket, Qt::DropAction action) {
+  const bool latest = currentDrag.get() == &ticket;
+  qint32 effect = DragRun::deliveredEffect(action, false, false, ticket.fileListRead);
   mv::reportErrors("TaskList", "picScreen_OLECompleteDrag", [&] {
-    const std::shared_ptr<CTaskEl> task = dragged.lock();
+    const std::shared_ptr<CTaskEl> task = ticket.task.lock();
+    if (ticket.tempFile.isEmpty()) return;
+    tempFile.setFileName(ticket.tempFile);
+    const bool placed = tempFile.ConfirmTempFile(false);
+    effect = DragRun::deliveredEffect(action, true, placed, ticket.fileListRead);
     // The task itself, not whichever task holds its key now, and only while it is still here.
-    if (tempFile.ConfirmTempFile(false) && task && task->Parent() == tasks.get() && (effect & kMove) &&
-        task->IsDragged()) {
+    if (task && task->Parent() == tasks.get() && (effect & kMove) && task->IsDragged()) {
       const bool suppressed = tasks->SuppressRefresh();
       tasks->setSuppressRefresh(true);
       tasks->Remove(task->Index());
@@ -127,9 +117,11 @@ void TaskList::Private::completeDrag(Qt::DropAction action) {
     }
     tempFile.DeleteTempFile();
   });
-  if (const std::shared_ptr<CTaskEl> task = dragged.lock()) task->setIsDragged(false);
-  dragged.reset();
-  selected.reset();
+  if (const std::shared_ptr<CTaskEl> task = ticket.task.lock()) task->setIsDragged(false);
+  if (latest) {
+    currentDrag.reset();
+    selected.reset();
+  }
   q.Refresh();
   emit q.DragComplete(effect);
 }
@@ -246,11 +238,13 @@ qint32 TaskList::Private::drop(const QMimeData* data, Qt::DropActions offered, Q
     const DragOperationConstants operation = taskOperation(offered, keys, allowCopy, allowMove, taskEffect);
     bool cancel = false;
     std::shared_ptr<CTaskEl> droppedTask;
-    QString taskPath;
+    // The temp file of the dropped appointment, contact or task, answered once it landed here.
+    QString sourcePath;
     if (has(data, ScheduleItemFileFormat) && allowScheduleDrops) {
       const QString path = firstField(data, ScheduleItemFileFormat);
       // Only a drag temp file of this program is read; a payload naming anything else is ignored.
       if (!CTempFile::IsDragTempFile(path)) return;
+      sourcePath = path;
       CTempFile reader;
       reader.setFileName(path);
       qint32 viewMode = 0;
@@ -261,6 +255,7 @@ qint32 TaskList::Private::drop(const QMimeData* data, Qt::DropActions offered, Q
     } else if (has(data, ContactFileFormat) && allowContactDrops) {
       const QString path = firstField(data, ContactFileFormat);
       if (!CTempFile::IsDragTempFile(path)) return;
+      sourcePath = path;
       CTempFile reader;
       reader.setFileName(path);
       const std::shared_ptr<CContactEl> contact = reader.LoadContactTempFile();
@@ -269,10 +264,10 @@ qint32 TaskList::Private::drop(const QMimeData* data, Qt::DropActions offered, Q
       tasks->setItemsChanged(false);
       emit q.DragDropContact(contact, dragAdd, x, y, effect, cancel);
     } else if (has(data, TaskFileFormat)) {
-      taskPath = firstField(data, TaskFileFormat);
-      if (!CTempFile::IsDragTempFile(taskPath)) return;
+      sourcePath = firstField(data, TaskFileFormat);
+      if (!CTempFile::IsDragTempFile(sourcePath)) return;
       CTempFile reader;
-      reader.setFileName(taskPath);
+      reader.setFileName(sourcePath);
       droppedTask = reader.LoadTaskTempFile(true);
       if (!droppedTask) return;
       effect = taskEffect;
@@ -299,33 +294,34 @@ qint32 TaskList::Private::drop(const QMimeData* data, Qt::DropActions offered, Q
       effect = kNone;
       return;
     }
-    // The host's handler added, removed or cleared tasks: it took the drop over.
+    // The host's handler added, removed or cleared tasks: it took the drop over, and what it did
+    // with the dropped object is its own matter, so the source is told nothing and keeps it.
     if (tasks->ItemsChanged()) return;
-    MakeDefaultTask(droppedTask);
-    // A moved task is now here: the source is told, and removes its own once the drag ends.
-    if (droppedTask && effect == kMove) {
+    // The source is told what landed here; a moved task's source then removes its own.
+    if (MakeDefaultTask(droppedTask) && !sourcePath.isEmpty()) {
       CTempFile answer;
-      answer.setFileName(taskPath);
+      answer.setFileName(sourcePath);
       answer.ConfirmTempFile(true, true);
     }
   });
   return effect;
 }
 
-void TaskList::Private::MakeDefaultTask(const std::shared_ptr<CTaskEl>& task) {
-  mv::reportErrors("TaskList", "MakeDefaultTask", [&] {
+bool TaskList::Private::MakeDefaultTask(const std::shared_ptr<CTaskEl>& task) {
+  return mv::reportErrors("TaskList", "MakeDefaultTask", false, [&] {
     std::shared_ptr<CTaskEl> added;
     if (!task) {
       added = tasks->Add(0);
     } else {
       std::shared_ptr<CTaskEl> copy = task->Clone();
-      if (!copy) return;
+      if (!copy) return false;
       copy->setIsDragged(false);
       added = tasks->AddObject(copy, 0);
       tasks->GoRefresh(0, 0);
     }
-    if (!added) return;
+    if (!added) return false;
     q.setSelectedItem(added);
     mv::ignoreErrors([&] { q.EditCell(1, added->Index()); });
+    return true;
   });
 }

@@ -123,10 +123,16 @@ struct TaskList::Private {
   bool resizeCursor = false;
   QPoint press;
   bool pressed = false;
-  // Drag and drop.
-  qint32 draggedKey = 0;
-  std::weak_ptr<CTaskEl> dragged;
+  // Drag and drop: one ticket per drag out, kept apart from a drag started after it.
+  struct DragTicket {
+    std::weak_ptr<CTaskEl> task;
+    QString tempFile;  // made when a target asked for the task
+    bool fileListRead = false;
+  };
+  std::shared_ptr<DragTicket> currentDrag;  // the drag begun last, until its completion
   QStringList exportedFiles;
+  // The context of every pending drag completion: it goes with this state, before the widgets.
+  std::unique_ptr<QObject> dragLife = std::make_unique<QObject>();
 
   // Metric cache.
   mutable qint32 textHeight = 0;
@@ -181,11 +187,12 @@ struct TaskList::Private {
   // ---- Drag and drop (TaskListDrag.cpp) ----
   void timer1Fired();
   void startDrag();
-  QByteArray supply(int format);
-  void completeDrag(Qt::DropAction action);
+  QByteArray supply(DragTicket& ticket, int format);
+  void completeDrag(DragTicket& ticket, Qt::DropAction action);
   qint32 dragOver(const QMimeData* data, Qt::DropActions offered, Qt::KeyboardModifiers keys, QPoint at, int state);
   qint32 drop(const QMimeData* data, Qt::DropActions offered, Qt::KeyboardModifiers keys, QPoint at);
-  void MakeDefaultTask(const std::shared_ptr<CTaskEl>& task);
+  // A new task, a copy of the dropped one when given, opened for editing; True when it was added.
+  bool MakeDefaultTask(const std::shared_ptr<CTaskEl>& task);
 
   // Collection relays.
   void onTasksRefresh(qint32 taskIndex, qint32 itemIndex);

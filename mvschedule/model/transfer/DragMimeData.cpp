@@ -13,6 +13,12 @@ void DragMimeData::DeclareFormat(int format) {
 
 bool DragMimeData::IsProduced(int format) const { return produced_.contains(format); }
 
+void DragMimeData::Retire() {
+  retired_ = true;
+  provider_ = nullptr;
+  produced_.clear();
+}
+
 QStringList DragMimeData::formats() const {
   QStringList result;
   for (int format : declared_) result.append(DragFormatMimeType(format));
@@ -29,6 +35,7 @@ bool DragMimeData::hasFormat(const QString& mimeType) const {
 QVariant DragMimeData::retrieveData(const QString& mimeType, QMetaType type) const {
   const int format = DragFormatFromMimeType(mimeType);
   if (format == 0 || !declared_.contains(format)) return QMimeData::retrieveData(mimeType, type);
+  if (retired_) return {};
   auto found = produced_.constFind(format);
   if (found == produced_.cend()) {
     // A source that fails reports on its own; the failure is kept so it is not asked again.

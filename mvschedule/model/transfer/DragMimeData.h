@@ -21,6 +21,9 @@ class DragMimeData : public QMimeData {
   void DeclareFormat(int format);
   // True once the source was asked for the format's data.
   bool IsProduced(int format) const;
+  // The source has let go of the drag: from now on every declared format reads empty, and the
+  // source is asked nothing more.
+  void Retire();
 
   QStringList formats() const override;
   bool hasFormat(const QString& mimeType) const override;
@@ -32,4 +35,5 @@ class DragMimeData : public QMimeData {
   Provider provider_;
   QList<int> declared_;
   mutable QHash<int, QByteArray> produced_;
+  bool retired_ = false;
 };

@@ -1,6 +1,5 @@
 #include "mvschedule/views/dayplanner/PlannerDrag.h"
 
-#include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -10,6 +9,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "mvschedule/grid/interaction/DragRun.h"
 #include "mvschedule/grid/interaction/DragSource.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
 #include "mvschedule/grid/surface/Schedule.h"
@@ -31,7 +31,6 @@
 #include "platform/ClockTimer.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
-#include "platform/OwnDrag.h"
 #include "platform/PromptService.h"
 
 using namespace Globals;
@@ -140,31 +139,25 @@ void PlannerDrag::StartDrag() {
     bool cancel = false;
     emit l_.events_->BeforeDrag(item->Index(), dragNone, cancel);
     if (cancel) return;
-    dragItem_ = item;
     Qt::DropActions allowed;
-    DragMimeData* data = begin(allowed);
+    DragMimeData* data = begin(item, allowed);
     if (!data) return;
-    Qt::DropAction effect = Qt::IgnoreAction;
-    {
-      // The drag object owns the data; it goes with the drag.
-      QDrag drag(l_.surface_);
-      mv::beginOwnDrag(drag);
-      drag.setMimeData(data);
-      const DragSource::Runner& runner = DragSource::InstalledRunner();
-      effect = runner ? runner(drag, allowed, Qt::MoveAction) : drag.exec(allowed, Qt::MoveAction);
-    }
-    complete(effect);
+    DragRun::start(l_.surface_, data, allowed, Qt::MoveAction, this,
+                   [this, ticket = current_](Qt::DropAction effect) { complete(*ticket, effect); });
   });
 }
 
-DragMimeData* PlannerDrag::begin(Qt::DropActions& allowed) {
+DragMimeData* PlannerDrag::begin(Qt::DropActions& allowed) { return begin(l_.SelectedItem(), allowed); }
+
+DragMimeData* PlannerDrag::begin(const std::shared_ptr<CScheduleEl>& item, Qt::DropActions& allowed) {
   return mv::reportErrors("ScheduleList", "picScreen_OLEStartDrag", static_cast<DragMimeData*>(nullptr), [&] {
-    std::shared_ptr<CScheduleEl> item = dragItem_.lock();
-    if (!item) item = l_.SelectedItem();
     if (!item) return static_cast<DragMimeData*>(nullptr);
-    dragItem_ = item;
-    draggingOut_ = true;
-    auto* data = new DragMimeData([this](int format) { return supply(format); });
+    auto ticket = std::make_shared<Ticket>();
+    ticket->item = item;
+    ticket->uniqueKey = item->UniqueKey();
+    current_ = ticket;
+    ++pending_;
+    auto* data = new DragMimeData([this, ticket](int format) { return supply(*ticket, format); });
     data->DeclareFormat(ScheduleItemFileFormat);
     data->DeclareFormat(ScheduleItemDataFormat);
     if (l_.flag("AllowDragToFile")) data->DeclareFormat(FileListFormat);
@@ -174,15 +167,18 @@ DragMimeData* PlannerDrag::begin(Qt::DropActions& allowed) {
   });
 }
 
-QByteArray PlannerDrag::supply(int format) {
+QByteArray PlannerDrag::supply(int format) { return current_ ? supply(*current_, format) : QByteArray(); }
+
+QByteArray PlannerDrag::supply(Ticket& ticket, int format) {
   return mv::reportErrors("ScheduleList", "picScreen_OLESetData", QByteArray(), [&] {
-    const std::shared_ptr<CScheduleEl> item = dragItem_.lock();
+    const std::shared_ptr<CScheduleEl> item = ticket.item.lock();
     if (!l_.flag("Enabled") || !item) return QByteArray();
     switch (format) {
       case ScheduleItemFileFormat: {
         const QString path = tempFile_->CreateTempFile(true);
         if (path.isEmpty()) return QByteArray();
-        sourceTempFile_ = path;
+        ticket.tempFile = path;
+        ticket.uniqueKey = item->UniqueKey();
         dragUniqueKey_ = item->UniqueKey();
         tempFile_->SaveScheduleTempFile(*item, vmcList);
         // The planner's own events and activities travel as timed items: it takes them back.
@@ -194,7 +190,9 @@ QByteArray PlannerDrag::supply(int format) {
       case FileListFormat: {
         Schedule* h = host();
         const QString path = h ? ScheduleContext::of(*h).dragSource().ExportItem(*item) : QString();
-        return path.isEmpty() ? QByteArray() : FileListData(path);
+        if (path.isEmpty()) return QByteArray();
+        ticket.fileListRead = true;
+        return FileListData(path);
       }
       default:
         return QByteArray();
@@ -203,23 +201,29 @@ QByteArray PlannerDrag::supply(int format) {
 }
 
 void PlannerDrag::complete(Qt::DropAction effect) {
-  qint32 result = static_cast<qint32>(effect);
+  if (current_) complete(*current_, effect);
+}
+
+void PlannerDrag::complete(Ticket& ticket, Qt::DropAction effect) {
+  const bool latest = current_.get() == &ticket;
+  qint32 result = DragRun::deliveredEffect(effect, false, false, ticket.fileListRead);
   mv::reportErrors("ScheduleList", "picScreen_OLECompleteDrag", [&] {
-    l_.pageTimer_->stop();
-    const QString own = sourceTempFile_;
-    sourceTempFile_.clear();
+    if (latest) l_.pageTimer_->stop();
+    const QString own = ticket.tempFile;
+    ticket.tempFile.clear();
     CScheduleCol* items = l_.items_;
     if (!own.isEmpty()) {
       tempFile_->setFileName(own);
       const bool placed = tempFile_->ConfirmTempFile(false);
-      const qint32 position = placed && items ? items->GetUniqueIndex(dragUniqueKey_) : 0;
+      result = DragRun::deliveredEffect(effect, true, placed, ticket.fileListRead);
+      const qint32 position = placed && items ? items->GetUniqueIndex(ticket.uniqueKey) : 0;
       if (position > 0) {
         const std::shared_ptr<CScheduleEl> item = items->Item(ItemKey(position));
         // Still marked: the drop went to another window (a move here replaced it already). It leaves
         // without delete events, as from the grid and the month view: the target has placed it,
         // and a host that cancelled the delete would be left with the item twice. The host hears
         // of the move through DragComplete.
-        if ((result & Qt::MoveAction) && item && item->IsDragged()) {
+        if ((result & kMove) && item && item->IsDragged()) {
           const bool quiet = items->SuppressEvents();
           items->setSuppressEvents(true);
           const auto resume = qScopeGuard([&] { items->setSuppressEvents(quiet); });
@@ -229,12 +233,12 @@ void PlannerDrag::complete(Qt::DropAction effect) {
       tempFile_->DeleteTempFile();
     }
     l_.ReloadDisplayItems();
-    l_.setSelectedDisplayItem(nullptr);
+    if (latest) l_.setSelectedDisplayItem(nullptr);
   });
-  if (const auto item = dragItem_.lock()) item->setIsDragged(false);
-  draggingOut_ = false;
+  if (const auto item = ticket.item.lock()) item->setIsDragged(false);
+  --pending_;
+  if (latest) current_.reset();
   mv::reportErrors("ScheduleList", "picScreen_OLECompleteDrag", [&] { emit l_.events_->DragComplete(result); });
-  dragItem_.reset();
 }
 
 // ---- Drag over ----
@@ -314,7 +318,7 @@ qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, boo
     l_.pageTimer_->stop();
     operation = ctrl ? dragCopy : dragMove;
     effect = offeredEffect(offered, ctrl ? kCopy : kMove);
-    if (!draggingOut_ && !l_.Setting("AllowInterWindowDrop").toBool()) return void(effect = kNone);
+    if (pending_ == 0 && !l_.Setting("AllowInterWindowDrop").toBool()) return void(effect = kNone);
     dragLength_ = target.length;
     if (target.kind == kNoKind) return void(effect = kNone);
     kind_ = target.kind;
@@ -436,13 +440,12 @@ void PlannerDrag::RefreshDragOver() {
 
 qint32 PlannerDrag::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at) {
   qint32 effect = kNone;
-  const auto end = qScopeGuard([this] { if (!draggingOut_) dragItem_.reset(); });
   mv::reportErrors("ScheduleList", "picScreen_OLEDragDrop", [&] {
     l_.pageTimer_->stop();
     timer2_->stop();
     eraseOutline();
     l_.surface_->unsetCursor();
-    if (!draggingOut_ && !l_.Setting("AllowInterWindowDrop").toBool()) return;
+    if (pending_ == 0 && !l_.Setting("AllowInterWindowDrop").toBool()) return;
     // A scroll under the resting pointer may have brought a row there that the drag-over refuses.
     if (target(data, at).refused()) return;
     if (has(data, ScheduleItemFileFormat)) {
@@ -506,7 +509,10 @@ qint32 PlannerDrag::dropContact(const QMimeData* data, QPoint at) {
     ItemOperations::LoadApptFromContact(made, *contact);
     if (!subject.isEmpty()) made.setSubject(subject);
   });
-  return item ? kCopy : kNone;
+  if (!item) return kNone;
+  // The source learns that its contact landed: without that answer it reports no drop.
+  file.ConfirmTempFile(true, true);
+  return kCopy;
 }
 
 qint32 PlannerDrag::dropTask(const QMimeData* data, QPoint at) {
@@ -529,7 +535,9 @@ qint32 PlannerDrag::dropTask(const QMimeData* data, QPoint at) {
   if (dragLength_ < 1) dragLength_ = 1;
   if (cancel || effect == kNone) return kNone;
   task->setTempFileName(path);
-  return l_.MakeDefaultAppt(l_.GetDisplayItemFromCor(at.x(), at.y()), dragLength_) ? kCopy : kNone;
+  if (!l_.MakeDefaultAppt(l_.GetDisplayItemFromCor(at.x(), at.y()), dragLength_)) return kNone;
+  file.ConfirmTempFile(true, true);
+  return kCopy;
 }
 
 qint32 PlannerDrag::dropOther(const QMimeData* data, QPoint at) {
@@ -602,7 +610,7 @@ bool PlannerDrag::reschedule(CTempFile& file, QPoint at, bool copy, qint32 opera
   }
   const double day = l_.DisplayDate();
   // Only the item this planner is dragging is moved in place; any other drop adds.
-  const bool own = draggingOut_ && loaded->UniqueKey() == dragUniqueKey_ && items->GetUniqueIndex(dragUniqueKey_) > 0;
+  const bool own = pending_ > 0 && loaded->UniqueKey() == dragUniqueKey_ && items->GetUniqueIndex(dragUniqueKey_) > 0;
   if (own && sameDay(loaded->StartDate(), day)) {
     const bool wasAllDay = loaded->IsEvent() || multiDay;
     const bool unchanged = t == kActivityRow ? wasAllDay

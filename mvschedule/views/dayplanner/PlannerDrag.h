@@ -41,11 +41,12 @@ class PlannerDrag : public QObject {
   explicit PlannerDrag(ScheduleList& list);
   ~PlannerDrag() override;
 
-  // Timer1's tick: the drag of the selected row's appointment, after BeforeDrag. It runs through
-  // the library's drag runner (Qt's drag loop unless a test installed one).
+  // Timer1's tick: the drag of the selected row's appointment, after BeforeDrag (DragRun: its end
+  // completes it once Qt is done with the drag).
   void StartDrag();
-  // The pieces of a drag out: the data object (none without an appointment), a format's data on
-  // request, and the end with the action the target took.
+  // The pieces of a drag out of the selected row's appointment: the data object (none without an
+  // appointment), a format's data on request, and the end with the action the drop took; the
+  // last two for the drag begun last.
   DragMimeData* begin(Qt::DropActions& allowed);
   QByteArray supply(int format);
   void complete(Qt::DropAction effect);
@@ -57,9 +58,9 @@ class PlannerDrag : public QObject {
   // resting pointer when the rows moved.
   void RefreshDragOver();
 
-  bool IsDraggingOut() const { return draggingOut_; }
+  // A drag started here has not completed yet.
+  bool IsDraggingOut() const { return pending_ > 0; }
   qint32 DragLength() const { return dragLength_; }
-  std::shared_ptr<CScheduleEl> DragItem() const { return dragItem_.lock(); }
   // The drop outline as drawn now; null when none is drawn.
   QRect DragOverOutline() const { return outlineDrawn_ ? outline_ : QRect(); }
   // A full redraw repaints the page: the outline counts as not drawn afterwards.
@@ -72,6 +73,17 @@ class PlannerDrag : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // One drag out, kept apart from a drag started after it.
+  struct Ticket {
+    std::weak_ptr<CScheduleEl> item;
+    qint32 uniqueKey = 0;
+    QString tempFile;  // made when a target asked for the item
+    bool fileListRead = false;
+  };
+  DragMimeData* begin(const std::shared_ptr<CScheduleEl>& item, Qt::DropActions& allowed);
+  QByteArray supply(Ticket& ticket, int format);
+  void complete(Ticket& ticket, Qt::DropAction effect);
+
   enum Kind { kNoKind = 0, kAppointment = 1, kContact = 2, kTask = 4, kOther = 5 };
   // What the page makes of drag data at a point before its host is asked. The drag-over answers
   // from it, and the drop refuses what it refuses: Qt drops wherever its last move was taken, even
@@ -108,10 +120,9 @@ class PlannerDrag : public QObject {
   mv::ClockTimer* timer1_;
   mv::ClockTimer* timer2_;
   std::unique_ptr<CTempFile> tempFile_;
-  std::weak_ptr<CScheduleEl> dragItem_;
-  QString sourceTempFile_;
-  bool draggingOut_ = false;
-  qint32 dragUniqueKey_ = 0;
+  std::shared_ptr<Ticket> current_;  // the drag begun last, until its completion
+  int pending_ = 0;                  // drags started here and not yet completed
+  qint32 dragUniqueKey_ = 0;         // UniqueKey of the item last saved for a drag of this planner
   qint32 dragLength_ = 0;
   QPoint lastOver_{-1, -1};
   qint32 lastRows_ = 0;

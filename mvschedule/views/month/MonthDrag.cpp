@@ -1,7 +1,6 @@
 // Drag and drop of the month view: an entry dragged to another day, to another window or to the
 // file system, and appointments, contacts, tasks, saved schedule files and other data dropped on a
 // day. A drop on a day changes only the date: time, length and room stay.
-#include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <cmath>
 
 #include "mvschedule/editors/controls/RepeatButton.h"
+#include "mvschedule/grid/interaction/DragRun.h"
 #include "mvschedule/grid/interaction/DragSource.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
 #include "mvschedule/grid/surface/Schedule.h"
@@ -38,7 +38,6 @@
 #include "platform/ErrorBox.h"
 #include "platform/MvError.h"
 #include "platform/OleDate.h"
-#include "platform/OwnDrag.h"
 #include "platform/PromptService.h"
 
 namespace ms = monthsettings;
@@ -154,39 +153,33 @@ void ScheduleMonth::runDrag(qint32 operation) {
   const std::shared_ptr<CScheduleEl> item = selected_;
   if (!item) return;
   DragState& s = *drag_;
-  auto* data = new DragMimeData([this](int format) { return supplyDragData(format); });
+  auto ticket = std::make_shared<DragTicket>();
+  ticket->item = item;
+  ticket->uniqueKey = item->UniqueKey();
+  auto* data = new DragMimeData([this, ticket](int format) { return supplyDragData(*ticket, format); });
   data->DeclareFormat(ScheduleItemFileFormat);
   data->DeclareFormat(ScheduleItemDataFormat);
   if (s_->flag(ms::AllowDragToFile)) data->DeclareFormat(FileListFormat);
   const Qt::DropActions allowed =
       Setting("AllowCopy").toBool() ? (Qt::CopyAction | Qt::MoveAction) : Qt::DropActions(Qt::MoveAction);
-  s.own = true;
-  s.item = item;
-  s.uniqueKey = item->UniqueKey();
+  ++s.pending;
   item->setIsDragged(true);
-  Qt::DropAction effect = Qt::IgnoreAction;
-  {
-    // The drag object owns the data; it goes with the drag.
-    QDrag drag(surface_);
-    mv::beginOwnDrag(drag);
-    drag.setMimeData(data);
-    const Qt::DropAction preferred =
-        operation == dragCopy && allowed.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::MoveAction;
-    const DragSource::Runner& runner = DragSource::InstalledRunner();
-    effect = runner ? runner(drag, allowed, preferred) : drag.exec(allowed, preferred);
-  }
-  completeDrag(static_cast<qint32>(effect));
+  const Qt::DropAction preferred =
+      operation == dragCopy && allowed.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::MoveAction;
+  DragRun::start(surface_, data, allowed, preferred, dragLife_.get(),
+                 [this, ticket](Qt::DropAction action) { completeDrag(*ticket, action); });
 }
 
-QByteArray ScheduleMonth::supplyDragData(int format) {
+QByteArray ScheduleMonth::supplyDragData(DragTicket& ticket, int format) {
   return mv::reportErrors("ScheduleMonth", "picScreen_OLESetData", QByteArray(), [&] {
-    const std::shared_ptr<CScheduleEl> item = drag_->item.lock();
+    const std::shared_ptr<CScheduleEl> item = ticket.item.lock();
     if (!s_->flag(ms::Enabled) || !item) return QByteArray();
     switch (format) {
       case ScheduleItemFileFormat: {
         const QString path = tempFile_->CreateTempFile(true);
         if (path.isEmpty()) return QByteArray();
-        drag_->tempFile = path;
+        ticket.tempFile = path;
+        ticket.uniqueKey = item->UniqueKey();
         drag_->uniqueKey = item->UniqueKey();
         tempFile_->SaveScheduleTempFile(*item, vmcMonth);
         return CreateByteArrayInternal(ScheduleItemFileRecord(path, *item));
@@ -196,7 +189,9 @@ QByteArray ScheduleMonth::supplyDragData(int format) {
       case FileListFormat: {
         Schedule* h = host();
         const QString path = h ? ScheduleContext::of(*h).dragSource().ExportItem(*item) : QString();
-        return path.isEmpty() ? QByteArray() : FileListData(path);
+        if (path.isEmpty()) return QByteArray();
+        ticket.fileListRead = true;
+        return FileListData(path);
       }
       default:
         return QByteArray();
@@ -204,17 +199,18 @@ QByteArray ScheduleMonth::supplyDragData(int format) {
   });
 }
 
-void ScheduleMonth::completeDrag(qint32 effect) {
+void ScheduleMonth::completeDrag(DragTicket& ticket, Qt::DropAction action) {
   DragState& s = *drag_;
-  qint32 result = effect & (kCopy | kMove);
+  qint32 result = DragRun::deliveredEffect(action, false, false, ticket.fileListRead);
   mv::reportErrors("ScheduleMonth", "picScreen_OLECompleteDrag", [&] {
-    const std::shared_ptr<CScheduleEl> dragged = s.item.lock();
-    const QString own = s.tempFile;
-    s.tempFile.clear();
+    const std::shared_ptr<CScheduleEl> dragged = ticket.item.lock();
+    const QString own = ticket.tempFile;
+    ticket.tempFile.clear();
     if (!own.isEmpty()) {
       tempFile_->setFileName(own);
       const bool placed = tempFile_->ConfirmTempFile(false);
-      const qint32 position = placed && items_ ? items_->GetUniqueIndex(s.uniqueKey) : 0;
+      result = DragRun::deliveredEffect(action, true, placed, ticket.fileListRead);
+      const qint32 position = placed && items_ ? items_->GetUniqueIndex(ticket.uniqueKey) : 0;
       if (position > 0 && (result & kMove)) {
         // Only the dragged item itself leaves: a move inside this view already replaced it.
         const std::shared_ptr<CScheduleEl> item = items_->Item(ItemKey(position));
@@ -231,8 +227,7 @@ void ScheduleMonth::completeDrag(qint32 effect) {
     if (selected_ && !selected_->Parent()) setSelectedItem(nullptr);
     Refresh();
   });
-  s.own = false;
-  s.item.reset();
+  --s.pending;
   mv::reportErrors("ScheduleMonth", "picScreen_OLECompleteDrag", [&] { emit events_->DragComplete(result); });
 }
 
@@ -250,7 +245,7 @@ qint32 ScheduleMonth::dragOver(const QMimeData* data, Qt::DropActions offered, b
       emit events_->DragExitSchedule();
       return;
     }
-    const bool interWindow = s.own || Setting("AllowInterWindowDrop").toBool();
+    const bool interWindow = s.pending > 0 || Setting("AllowInterWindowDrop").toBool();
     if (step == DragStep::Enter) {
       qint32 operation = dragNone;
       if (has(data, ScheduleItemFileFormat)) {
@@ -472,7 +467,7 @@ qint32 ScheduleMonth::drop(const QMimeData* data, Qt::DropActions offered, bool 
     s.scroll = 0;
     hideDragTip();
     if (!items_ || !data) return;
-    if (!s.own && !Setting("AllowInterWindowDrop").toBool()) return;
+    if (s.pending == 0 && !Setting("AllowInterWindowDrop").toBool()) return;
     // The answer Qt holds may be older than the month under the pointer: the drop asks again.
     const DropTarget target = dropTarget(data, x, y);
     if (target.day == 0 || !target.open) return;
@@ -557,6 +552,8 @@ qint32 ScheduleMonth::dropListObject(const QMimeData* data, bool task, qint32 x,
     contact->setTempFileName(path);
   }
   if (!MakeDefaultAppt(x, y, clampLength(length), contact)) return kNone;
+  // The source learns that its object landed: without that answer it reports no drop.
+  file.ConfirmTempFile(true, true);
   return effect;
 }
 
@@ -588,7 +585,7 @@ bool ScheduleMonth::RescheduleAppt(qint32 x, qint32 y, double newDate, bool copy
     const DragState& s = *drag_;
     // A move inside this collection only when this view started the drag and the item is the one
     // it saved: a foreign item never replaces a local one of the same key.
-    const bool own = s.own && s.uniqueKey == loaded->UniqueKey() && items_->GetUniqueIndex(loaded->UniqueKey()) > 0;
+    const bool own = s.pending > 0 && s.uniqueKey == loaded->UniqueKey() && items_->GetUniqueIndex(loaded->UniqueKey()) > 0;
     if (!copy && own && std::floor(loaded->StartDate()) == std::floor(newDate)) {
       effect = kNone;
       return false;

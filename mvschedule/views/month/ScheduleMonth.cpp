@@ -249,7 +249,7 @@ void ScheduleMonth::CleanUp() {
     canvas_ = QPixmap();
     surface_->update();
     // A drag under way keeps its file until the target has read it; its end deletes it.
-    if (!drag_->own) tempFile_ = std::make_unique<CTempFile>();
+    if (drag_->pending == 0) tempFile_ = std::make_unique<CTempFile>();
   });
 }
 

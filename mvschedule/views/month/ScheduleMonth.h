@@ -224,14 +224,15 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
 
   // Drag and drop (MonthDrag.cpp).
   struct DragState;
+  struct DragTicket;
   struct DropTarget;
   void setupDrag();
   Schedule* host() const;
   void armDrag(bool ctrl);
   void onHoldToDrag();
   void runDrag(qint32 operation);
-  QByteArray supplyDragData(int format);
-  void completeDrag(qint32 effect);
+  QByteArray supplyDragData(DragTicket& ticket, int format);
+  void completeDrag(DragTicket& ticket, Qt::DropAction action);
   void onDragScroll();
   void onTipTimer();
   void hideDragTip();
@@ -286,6 +287,8 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   qint32 selectedAtPress_ = 0;
 
   std::unique_ptr<DragState> drag_;
+  // The context of every pending drag completion: a member, so none runs once the view is going.
+  std::unique_ptr<QObject> dragLife_ = std::make_unique<QObject>();
   std::unique_ptr<CTempFile> tempFile_;
   mv::ClockTimer* holdTimer_;    // Timer1: the hold before a drag starts
   mv::ClockTimer* scrollTimer_;  // Timer2: a month per tick while a drag rests at an edge

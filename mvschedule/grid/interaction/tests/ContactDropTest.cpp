@@ -63,8 +63,8 @@ TEST_F(ContactDrop, ContactOnACellMakesAnAppointmentNamedAfterIt) {
   EXPECT_EQ(item->ExtraProperties()->Item("Source")->Value(), "fair");
   EXPECT_EQ(item->ExtraFields()->Item("Size")->Value().toString(), "large");
   EXPECT_EQ(item->Length(), 30);
-  // The contact stays with its list: the drop answers nothing into the temp file.
-  EXPECT_FALSE(source.ConfirmTempFile(false));
+  // The drop answers that the contact landed; as a copy, it stays with its list all the same.
+  EXPECT_TRUE(source.ConfirmTempFile(false));
   EXPECT_EQ(boxes(), 0);
 }
 

@@ -25,8 +25,11 @@ using mv::deliver;
 TEST_F(DragDrop, MoveInOneGridKeepsOneItemWithItsUniqueKeyAndRaisesAfterMove) {
   auto item = add(kFirstDay, 2, 0, 60);
   const qint32 key = item->UniqueKey();
+  QString tempFile;
   ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
-    return deliver(surface(), drag.mimeData(), offered, grabbed(cell(2, 10)));  // the third day, 05:00
+    const Qt::DropAction action = deliver(surface(), drag.mimeData(), offered, grabbed(cell(2, 10)));  // the third day, 05:00
+    tempFile = context().dragSource().SourceTempFile();
+    return action;
   });
   take();
   holdToDrag(*item);
@@ -39,7 +42,8 @@ TEST_F(DragDrop, MoveInOneGridKeepsOneItemWithItsUniqueKeyAndRaisesAfterMove) {
   // The From/To question was asked once, as a move.
   EXPECT_EQ(prompt_.lastMessage().title, QStringLiteral("Move?"));
   // The drag's temp file is gone.
-  EXPECT_TRUE(context().state.drag.SourceTempFile.isEmpty());
+  ASSERT_FALSE(tempFile.isEmpty());
+  EXPECT_FALSE(QFile::exists(tempFile));
 }
 
 TEST_F(DragDrop, CopyInOneGridKeepsTheOriginalAndGivesTheCopyNewKeys) {
@@ -164,7 +168,7 @@ TEST_F(DragDrop, BetweenTwoControlsTheSourceRemovesItsItemOnlyAfterTheTargetAnsw
     const Qt::DropAction action =
         deliver(surfaceOf(*other), drag.mimeData(), offered, cell(3, 8));
     keptWhileTargetAnswered = items().Count() == 1;
-    QFile file(context().state.drag.SourceTempFile);
+    QFile file(context().dragSource().SourceTempFile());
     if (file.open(QIODevice::ReadOnly)) answer = QString::fromUtf8(file.readAll()).trimmed();
     return action;
   });
@@ -268,7 +272,7 @@ TEST_F(DragDrop, DropNeverMakesTheControlDeleteAFileItDidNotCreate) {
   auto foreign = other->ScheduleItems()->Add(QString(), kFirstDay, QStringLiteral("Room1"), 3 / 24.0, 60, "foreign");
   const auto data = dragDataOf(*other, foreign);
   ASSERT_EQ(deliver(surface(), data.get(), Qt::CopyAction, cell(2, 8), Qt::ControlModifier), Qt::CopyAction);
-  const QString foreignFile = ScheduleContext::of(*other).state.drag.SourceTempFile;
+  const QString foreignFile = ScheduleContext::of(*other).dragSource().SourceTempFile();
   ASSERT_TRUE(QFile::exists(foreignFile));
   // This control's own drag ends without a target: it deletes nothing it did not make.
   auto item = items().Item(ItemKey(1));
@@ -287,7 +291,7 @@ TEST_F(DragDrop, ControlDeletesOnlyTheTempAndSavedFilesItMadeWhenItEnds) {
   const QList<QUrl> urls = data->urls();
   ASSERT_EQ(urls.size(), 1);
   const QString saved = urls.first().toLocalFile();
-  const QString temp = context().state.drag.SourceTempFile;
+  const QString temp = context().dragSource().SourceTempFile();
   EXPECT_TRUE(saved.endsWith(QStringLiteral(".qsf")));
   ASSERT_TRUE(QFile::exists(saved));
   ASSERT_TRUE(QFile::exists(temp));

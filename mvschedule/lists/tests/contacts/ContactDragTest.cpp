@@ -191,13 +191,14 @@ TEST_F(ContactAndTaskDrags, ATaskDroppedOnTheContactsReachesTheHostWithTheTask) 
                      // The host takes the task; the list opens no editor for a contact of its own.
                      cancel = true;
                    });
-  const TaskList::DragRunner previous = TaskList::installDragRunner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
-    return deliver(surface(), drag.mimeData(), offered, QPoint(60, 60), {});
-  });
-  QTest::mousePress(tasks.canvas(), Qt::LeftButton, {},
-                    QPoint(60, tasks.TaskAreaTop() + tasks.RowHeight() / 2));
-  clock.advanceMs(200);
-  TaskList::installDragRunner(previous);
+  {
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      return deliver(surface(), drag.mimeData(), offered, QPoint(60, 60), {});
+    });
+    QTest::mousePress(tasks.canvas(), Qt::LeftButton, {},
+                      QPoint(60, tasks.TaskAreaTop() + tasks.RowHeight() / 2));
+    clock.advanceMs(200);
+  }
   EXPECT_EQ(dropped, QStringList{"Call Berg"});
 }
 

@@ -625,19 +625,20 @@ TEST_F(NotesControlTest, AButtonHeldUntilTheTimerFiresStartsTheDragUnlessTheHost
     c = cancel;
   });
   int drags = 0;
-  const auto previous = Notes::installDragRunner([&](QDrag&, Qt::DropActions, Qt::DropAction) {
-    ++drags;
-    return Qt::IgnoreAction;
-  });
-  emit timer->timeout();
-  EXPECT_FALSE(timer->isActive());
-  EXPECT_EQ(asked, QList<qint32>({1, 2}));
-  EXPECT_EQ(drags, 0);
-  cancel = false;
-  QTest::mousePress(list().viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
-  emit timer->timeout();
-  EXPECT_EQ(drags, 1);
-  Notes::installDragRunner(previous);
+  {
+    ScopedRunner runner([&](QDrag&, Qt::DropActions, Qt::DropAction) {
+      ++drags;
+      return Qt::IgnoreAction;
+    });
+    emit timer->timeout();
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(asked, QList<qint32>({1, 2}));
+    EXPECT_EQ(drags, 0);
+    cancel = false;
+    QTest::mousePress(list().viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+    emit timer->timeout();
+    EXPECT_EQ(drags, 1);
+  }
   QTest::mouseRelease(list().viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
   EXPECT_EQ(texts(), QStringList({"alpha"}));
 }
@@ -719,13 +720,14 @@ TEST_F(NotesControlTest, ADragToTheFileSystemLeavesAQnfFileWithTheNote) {
   control->setAllowDragToFile(true);
   control->setSelectedItem(notes().Item(2));
   QString path;
-  const auto previous = Notes::installDragRunner([&](QDrag& drag, Qt::DropActions, Qt::DropAction) {
-    const QList<QUrl> urls = drag.mimeData()->urls();
-    if (!urls.isEmpty()) path = urls.first().toLocalFile();
-    return Qt::CopyAction;
-  });
-  control->StartDrag();
-  Notes::installDragRunner(previous);
+  {
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions, Qt::DropAction) {
+      const QList<QUrl> urls = drag.mimeData()->urls();
+      if (!urls.isEmpty()) path = urls.first().toLocalFile();
+      return Qt::CopyAction;
+    });
+    control->StartDrag();
+  }
   ASSERT_TRUE(path.endsWith(".qnf"));
   Notes other;
   CXMLNoteParameters in;

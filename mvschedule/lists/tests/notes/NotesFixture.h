@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 #include <memory>
 
+#include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
 #include "mvschedule/lists/notes/CNoteCol.h"
 #include "mvschedule/lists/notes/CNoteEl.h"
 #include "mvschedule/lists/notes/Notes.h"
@@ -87,18 +88,16 @@ inline Qt::DropAction dropOnto(Notes& target, QMimeData* data, Qt::DropActions o
 // Replaces QDrag::exec while it lives: the drag goes to the target list with the modifiers.
 class DragInto {
  public:
-  DragInto(Notes& target, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    previous_ = Notes::installDragRunner([&target, modifiers, this](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
-      result = dropOnto(target, drag.mimeData(), offered, modifiers, QPoint(200, 200), &over);
-      return result;
-    });
-  }
-  ~DragInto() { Notes::installDragRunner(std::move(previous_)); }
+  DragInto(Notes& target, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+      : runner_([&target, modifiers, this](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+          result = dropOnto(target, drag.mimeData(), offered, modifiers, QPoint(200, 200), &over);
+          return result;
+        }) {}
   Qt::DropAction result = Qt::IgnoreAction;
   Qt::DropAction over = Qt::IgnoreAction;
 
  private:
-  Notes::DragRunner previous_;
+  ScopedRunner runner_;
 };
 
 // Writes a picture of the widget into the folder MV_SNAPSHOTS names; nothing when it is unset.

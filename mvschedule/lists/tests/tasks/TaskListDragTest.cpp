@@ -4,9 +4,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <optional>
 #include <QTest>
 #include <QUrl>
 
+#include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
 #include "mvschedule/lists/tests/support/TaskListFixture.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "mvschedule/model/transfer/DragData.h"
@@ -44,13 +46,13 @@ class TaskListDrag : public TaskListFixture {
                      [this](std::shared_ptr<CTaskEl> task, DragOperationConstants op, qint32, qint32, qint32& effect, bool&) {
                        targetEvents << QStringLiteral("DragDropTask %1 %2 %3").arg(task && task->TaskItems()->Count() > 0 ? (*task->TaskItems()->begin())->Text() : "none").arg(op).arg(effect);
                      });
-    previous = TaskList::installDragRunner([this](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    runner.emplace([this](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
       if (beforeDrop) beforeDrop();
       return deliver(target->canvas(), drag.mimeData(), offered, dropPoint, keys);
     });
   }
   void TearDown() override {
-    TaskList::installDragRunner(previous);
+    runner.reset();
     target.reset();
     TaskListFixture::TearDown();
   }
@@ -67,7 +69,7 @@ class TaskListDrag : public TaskListFixture {
   mv::ScopedClock clockScope{&clock};
   std::unique_ptr<TaskList> target;
   QStringList targetEvents;
-  TaskList::DragRunner previous;
+  std::optional<ScopedRunner> runner;
   std::function<void()> beforeDrop;
   QPoint dropPoint{100, 150};
   Qt::KeyboardModifiers keys = Qt::NoModifier;
@@ -105,7 +107,7 @@ TEST_F(TaskListDrag, NoTipWindowShowsWhileATaskIsDragged) {
     QApplication::sendEvent(canvas, &held);
   };
   std::vector<std::string> atStart, duringMoves;
-  const TaskList::DragRunner fixtures = TaskList::installDragRunner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+  runner.emplace([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
     atStart = mv::shownTipWindows();
     mv::DragSession session(target->canvas(), drag.mimeData(), offered);
     for (const QPoint point : {QPoint(100, 100), dropPoint}) {
@@ -116,7 +118,6 @@ TEST_F(TaskListDrag, NoTipWindowShowsWhileATaskIsDragged) {
     }
     return session.release();
   });
-  const auto restore = qScopeGuard([&] { TaskList::installDragRunner(fixtures); });
   mv::restPointer(canvas, at);
   const std::vector<std::string> resting = mv::shownTipWindows();
   ASSERT_EQ(resting.size(), 1u);
@@ -248,7 +249,7 @@ TEST_F(TaskListDrag, OtherDataIsCopiedAndBecomesAnEmptyTask) {
 TEST_F(TaskListDrag, ATaskDraggedToTheFileSystemLeavesAQcfFile) {
   list->setAllowDragToFile(true);
   QString path;
-  TaskList::installDragRunner([&](QDrag& drag, Qt::DropActions, Qt::DropAction) {
+  runner.emplace([&](QDrag& drag, Qt::DropActions, Qt::DropAction) {
     const QList<QUrl> urls = drag.mimeData()->urls();
     if (urls.size() == 1) path = urls.first().toLocalFile();
     return Qt::CopyAction;

@@ -1,0 +1,579 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDrag>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QUrl>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "mvschedule/grid/interaction/DragRun.h"
+#include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
+#include "mvschedule/grid/layout/GridGeometry.h"
+#include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/lists/contacts/CContactCol.h"
+#include "mvschedule/lists/contacts/Contacts.h"
+#include "mvschedule/lists/notes/CNoteCol.h"
+#include "mvschedule/lists/notes/Notes.h"
+#include "mvschedule/lists/tasks/CTaskCol.h"
+#include "mvschedule/lists/tasks/CTaskColumnCol.h"
+#include "mvschedule/lists/tasks/CTaskItemCol.h"
+#include "mvschedule/lists/tasks/TaskList.h"
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
+#include "mvschedule/model/appointments/CScheduleCol.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/text/ResStrings.h"
+#include "mvschedule/model/transfer/DragData.h"
+#include "mvschedule/views/dayplanner/ScheduleList.h"
+#include "mvschedule/views/month/ScheduleMonth.h"
+#include "platform/Clock.h"
+#include "platform/OleDate.h"
+#include "platform/ScriptedPrompt.h"
+#include "platform/testing/DragEvents.h"
+
+using namespace Globals;
+
+namespace {
+
+// Two programs side by side: a source control holding one object and a control of the same kind in
+// the other program. The source's drag starts through its own press and hold.
+class Programs {
+ public:
+  virtual ~Programs() = default;
+  virtual void holdToDrag() = 0;
+  virtual int sourceCount() = 0;
+  virtual int targetCount() = 0;
+  virtual QWidget* targetSurface() = 0;
+  virtual QPoint dropPoint() = 0;
+  // The private format whose record names the drag's temp file.
+  virtual int fileFormat() = 0;
+  // Lets the source offer its object as a file (AllowDragToFile), whose name ends so.
+  virtual void offerFiles() = 0;
+  virtual QString fileSuffix() = 0;
+  // Makes the target read the dragged object and then take nothing: its user says No.
+  virtual void refuseTheDrop(mv::ScriptedPrompt& prompt) { prompt.answer(mv::prNo); }
+  // The source's program closes its control.
+  virtual void destroySource() = 0;
+  // The source control's picture as shown, and as a fresh repaint of the control shows it.
+  virtual QWidget* sourceSurface() = 0;
+  virtual void refreshSource() = 0;
+  // The source's first object still carries the mark of a drag.
+  virtual bool markedDragged() = 0;
+  QStringList completions;
+};
+
+std::unique_ptr<Schedule> shownGrid() {
+  auto c = std::make_unique<Schedule>();
+  c->resize(800, 600);
+  c->setStartTime(QStringLiteral("08:00"));
+  c->show();
+  QApplication::processEvents();
+  return c;
+}
+
+QPoint centreOf(CScheduleEl& item) {
+  const auto box = item.Coordinates().FirstObject();
+  if (!box || box->Left() == CMoreApptCorCol::kOffScreen) return QPoint(-1, -1);
+  return QPoint((box->Left() + box->Right()) / 2, (box->Top() + box->Bottom()) / 2);
+}
+
+// An appointment shown in a view of one control, dropped on the grid of another.
+class Appointments : public Programs {
+ public:
+  explicit Appointments(mv::FakeClock& clock) : clock_(clock), source_(shownGrid()), target_(shownGrid()) {
+    QObject::connect(source_.get(), &Schedule::DragComplete, source_.get(),
+                     [this](qint32& effect) { completions << QStringLiteral("DragComplete %1").arg(effect); });
+  }
+  void holdToDrag() override {
+    const QPoint at = centreOf(*item_);
+    ASSERT_GE(at.x(), 0);
+    QTest::mousePress(surface_, Qt::LeftButton, {}, at);
+    clock_.advanceMs(1000);
+    QTest::mouseRelease(surface_, Qt::LeftButton, {}, at);
+  }
+  int sourceCount() override { return source_->ScheduleItems()->Count(); }
+  int targetCount() override { return target_->ScheduleItems()->Count(); }
+  QWidget* targetSurface() override { return ScheduleContext::of(*target_).picScreen; }
+  QPoint dropPoint() override {
+    GridGeometry& g = ScheduleContext::of(*target_).geometry();
+    return QPoint(g.columnLeft(2) + g.columnWidth() / 2, g.rowTop(6) + g.rowHeight() / 2);
+  }
+  int fileFormat() override { return ScheduleItemFileFormat; }
+  void offerFiles() override { source_->setAllowDragToFile(true); }
+  QString fileSuffix() override { return QStringLiteral(".qsf"); }
+  void destroySource() override { source_.reset(); }
+  QWidget* sourceSurface() override { return surface_; }
+  void refreshSource() override { source_->Refresh(); }
+  bool markedDragged() override { return source_->ScheduleItems()->Item(ItemKey(1))->IsDragged(); }
+
+ protected:
+  mv::FakeClock& clock_;
+  std::unique_ptr<Schedule> source_;
+  std::unique_ptr<Schedule> target_;
+  std::shared_ptr<CScheduleEl> item_;
+  QWidget* surface_ = nullptr;
+};
+
+class FromTheGrid : public Appointments {
+ public:
+  using Appointments::Appointments;
+  Schedule& source() { return *source_; }
+  std::shared_ptr<CScheduleEl> item() const { return item_; }
+  void setItem(std::shared_ptr<CScheduleEl> item) { item_ = std::move(item); }
+  void show() {
+    GridGeometry& g = ScheduleContext::of(*source_).geometry();
+    const QPoint at(g.columnLeft(1) + g.columnWidth() / 2, g.rowTop(4) + g.rowHeight() / 2);
+    item_ = source_->ScheduleItems()->Add(QString(), source_->GetDayFromCor(at.x(), at.y()), QStringLiteral("Room1"),
+                                          source_->GetTimeFromCor(at.x(), at.y()), 60, QStringLiteral("Visit"));
+    QApplication::processEvents();
+    surface_ = ScheduleContext::of(*source_).picScreen;
+  }
+};
+
+class FromTheMonthView : public Appointments {
+ public:
+  using Appointments::Appointments;
+  void show() {
+    source_->SetMinMaxDate(mv::OleDate::fromDate(QDate(2026, 1, 1)), mv::OleDate::fromDate(QDate(2026, 12, 31)));
+    source_->setViewMode(vmcMonth);
+    source_->setSelectorStartDate(mv::OleDate::fromDate(QDate(2026, 3, 2)));
+    item_ = source_->ScheduleItems()->Add(QString(), mv::OleDate::fromDate(QDate(2026, 3, 10)), QString(), 9 / 24.0,
+                                          60, QStringLiteral("Visit"));
+    ScheduleMonth* month = source_->findChild<ScheduleMonth*>();
+    month->Refresh();
+    surface_ = month->surface();
+  }
+};
+
+class FromTheDayPlanner : public Appointments {
+ public:
+  using Appointments::Appointments;
+  void show() {
+    source_->SetMinMaxDate(mv::OleDate::fromDate(QDate(2024, 1, 1)), mv::OleDate::fromDate(QDate(2024, 12, 31)));
+    source_->setViewMode(vmcList);
+    auto& planner = static_cast<ScheduleList&>(*ScheduleContext::of(*source_).dayPlanner);
+    const double day = mv::OleDate::fromDate(QDate(2024, 3, 12));
+    planner.setDisplayDate(day);
+    planner.setTopTime(7 / 24.0);
+    item_ = source_->ScheduleItems()->Add(QString(), day, QString(), 9 / 24.0, 60, QStringLiteral("Visit"));
+    planner.ReloadDisplayItems();
+    surface_ = planner.surface();
+  }
+};
+
+class Tasks : public Programs {
+ public:
+  explicit Tasks(mv::FakeClock& clock) : clock_(clock) {
+    for (TaskList* list : {source_.get(), &target_}) {
+      list->resize(400, 300);
+      list->setAllowCopy(true);
+      list->setAllowMove(true);
+      list->Columns()->Add(QStringLiteral("Subject"), ctText);
+      list->show();
+    }
+    source_->Tasks()->Add()->TaskItems()->Item(1)->setText(QStringLiteral("Call Berg"));
+    QObject::connect(source_.get(), &TaskList::DragComplete, source_.get(),
+                     [this](qint32& effect) { completions << QStringLiteral("DragComplete %1").arg(effect); });
+  }
+  void holdToDrag() override {
+    QTest::mousePress(source_->canvas(), Qt::LeftButton, {}, QPoint(60, source_->TaskAreaTop() + source_->RowHeight() / 2));
+    clock_.advanceMs(200);
+  }
+  int sourceCount() override { return source_->Tasks()->Count(); }
+  int targetCount() override { return target_.Tasks()->Count(); }
+  QWidget* targetSurface() override { return target_.canvas(); }
+  QPoint dropPoint() override { return QPoint(100, 150); }
+  int fileFormat() override { return TaskFileFormat; }
+  void offerFiles() override { source_->setAllowDragToFile(true); }
+  void destroySource() override { source_.reset(); }
+  QString fileSuffix() override { return QStringLiteral(".qcf"); }
+  QWidget* sourceSurface() override { return source_->canvas(); }
+  void refreshSource() override { source_->Refresh(); }
+  bool markedDragged() override { return source_->Tasks()->Item(1)->IsDragged(); }
+  // The list asks nothing: its host cancels the drop once it has seen the task.
+  void refuseTheDrop(mv::ScriptedPrompt&) override {
+    QObject::connect(&target_, &TaskList::DragDropTask, &target_,
+                     [](std::shared_ptr<CTaskEl>, DragOperationConstants, qint32, qint32, qint32&, bool& cancel) {
+                       cancel = true;
+                     });
+  }
+
+ private:
+  mv::FakeClock& clock_;
+  std::unique_ptr<TaskList> source_ = std::make_unique<TaskList>();
+  TaskList target_;
+};
+
+class NotesLists : public Programs {
+ public:
+  explicit NotesLists(mv::FakeClock& clock) : clock_(clock) {
+    for (Notes* list : {source_.get(), &target_}) {
+      list->resize(400, 300);
+      list->show();
+    }
+    source_->NoteCollection()->Add(QStringLiteral("alpha"));
+    QObject::connect(source_.get(), &Notes::DragComplete, source_.get(),
+                     [this](qint32& effect) { completions << QStringLiteral("DragComplete %1").arg(effect); });
+  }
+  void holdToDrag() override {
+    QListWidget* list = source_->ListView();
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+    clock_.advanceMs(200);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+  }
+  int sourceCount() override { return source_->NoteCollection()->Count(); }
+  int targetCount() override { return target_.NoteCollection()->Count(); }
+  QWidget* targetSurface() override { return target_.ListView()->viewport(); }
+  QPoint dropPoint() override { return QPoint(200, 200); }
+  int fileFormat() override { return NoteFileFormat; }
+  void offerFiles() override { source_->setAllowDragToFile(true); }
+  void destroySource() override { source_.reset(); }
+  QString fileSuffix() override { return QStringLiteral(".qnf"); }
+  QWidget* sourceSurface() override { return source_->ListView()->viewport(); }
+  void refreshSource() override { source_->Refresh(); }
+  bool markedDragged() override { return source_->NoteCollection()->Item(1)->IsDragged(); }
+
+ private:
+  mv::FakeClock& clock_;
+  std::unique_ptr<Notes> source_ = std::make_unique<Notes>();
+  Notes target_;
+};
+
+class ContactsLists : public Programs {
+ public:
+  ContactsLists() {
+    for (Contacts* list : {source_.get(), &target_}) {
+      list->setAllowCopy(true);
+      list->resize(434, 320);
+      list->show();
+    }
+    berg_ = source_->ContactsCollection()->Add(QString(), QString(), QStringLiteral("Berg"));
+    QObject::connect(source_.get(), &Contacts::DragComplete, source_.get(),
+                     [this](qint32& effect) { completions << QStringLiteral("DragComplete %1").arg(effect); });
+  }
+  void holdToDrag() override {
+    source_->Refresh();
+    auto* surface = source_->findChild<QWidget*>(QStringLiteral("picScreen"));
+    const QPoint at(40, berg_->CardTop + 3);
+    QTest::mousePress(surface, Qt::LeftButton, {}, at);
+    // Its hold timer is a plain timer: run out at once.
+    auto* timer = source_->findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_TRUE(timer->isActive());
+    timer->start(0);
+    for (int i = 0; i < 20 && timer->isActive(); ++i) QCoreApplication::processEvents();
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, at);
+  }
+  int sourceCount() override { return source_->ContactsCollection()->Count(); }
+  int targetCount() override { return target_.ContactsCollection()->Count(); }
+  QWidget* targetSurface() override { return target_.findChild<QWidget*>(QStringLiteral("picScreen")); }
+  QPoint dropPoint() override { return QPoint(60, 60); }
+  int fileFormat() override { return ContactFileFormat; }
+  void offerFiles() override { source_->setAllowDragToFile(true); }
+  void destroySource() override { source_.reset(); }
+  QString fileSuffix() override { return QStringLiteral(".qcf"); }
+  QWidget* sourceSurface() override { return source_->findChild<QWidget*>(QStringLiteral("picScreen")); }
+  void refreshSource() override { source_->Refresh(); }
+  bool markedDragged() override { return source_->ContactsCollection()->Item(1)->IsDragged; }
+
+ private:
+  std::unique_ptr<Contacts> source_ = std::make_unique<Contacts>();
+  Contacts target_;
+  std::shared_ptr<CContactEl> berg_;
+};
+
+enum class Source { Grid, MonthView, DayPlanner, TaskList, Notes, Contacts };
+enum class Target { Moves, Copies, Refuses, NeverAnswers };
+
+struct Case {
+  const char* name;
+  Source source;
+  Target target;
+};
+
+std::unique_ptr<Programs> programs(Source source, mv::FakeClock& clock) {
+  switch (source) {
+    case Source::Grid: {
+      auto p = std::make_unique<FromTheGrid>(clock);
+      p->show();
+      return p;
+    }
+    case Source::MonthView: {
+      auto p = std::make_unique<FromTheMonthView>(clock);
+      p->show();
+      return p;
+    }
+    case Source::DayPlanner: {
+      auto p = std::make_unique<FromTheDayPlanner>(clock);
+      p->show();
+      return p;
+    }
+    case Source::TaskList:
+      return std::make_unique<Tasks>(clock);
+    case Source::Notes:
+      return std::make_unique<NotesLists>(clock);
+    case Source::Contacts:
+      return std::make_unique<ContactsLists>();
+  }
+  return nullptr;
+}
+
+// The temp file a drag's record names.
+QString tempFileOf(const QMimeData& data, int format) {
+  int position = 0;
+  return GetNextFieldFromByteArray(data.data(DragFormatMimeType(format)), position);
+}
+
+// Runs the event loop as the program would while the other one works, deferred deletes included.
+void letTheLoopRun() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+class DragIntoAnotherProgram : public ::testing::TestWithParam<Case> {
+ protected:
+  DragIntoAnotherProgram() { SetResLanguage(QStringLiteral("en")); }
+  ~DragIntoAnotherProgram() override { SetResLanguage(QString()); }
+
+  mv::ScriptedPrompt prompt;
+  mv::ScopedPromptService usePrompt{&prompt};
+  mv::FakeClock clock;
+  mv::ScopedClock useClock{&clock};
+};
+
+// Under X11 QDrag::exec returns as soon as the drop is sent to another program; that program reads
+// the data and answers later, and Qt deletes the drag only then. The source completes on that.
+TEST_P(DragIntoAnotherProgram, TheDragLivesUntilTheOtherProgramIsDoneAndTheSourceCompletesOnItsAnswer) {
+  const Case& c = GetParam();
+  std::unique_ptr<Programs> p = programs(c.source, clock);
+  const bool copy = c.target == Target::Copies;
+  QPointer<QDrag> drag;
+  Qt::DropActions offered;
+  qint64 ranAt = 0;
+  // As Qt under X11 for a drop into another program: the action of the last answer, at once,
+  // without reading the data; the drag stays.
+  ScopedRunner runner(
+      [&](QDrag& d, Qt::DropActions o, Qt::DropAction) {
+        drag = &d;
+        offered = o;
+        ranAt = clock.tickCount();
+        return copy ? Qt::CopyAction : Qt::MoveAction;
+      },
+      ScopedRunner::KeepDrag);
+  p->holdToDrag();
+  ASSERT_TRUE(drag);
+  letTheLoopRun();
+  ASSERT_TRUE(drag) << "the drag went before the other program read it";
+  ASSERT_TRUE(drag->mimeData());
+  EXPECT_EQ(p->sourceCount(), 1);
+  EXPECT_TRUE(p->completions.isEmpty());
+
+  QString temp;
+  if (c.target == Target::NeverAnswers) {
+    // The other program asks for the object, then is never heard of again.
+    temp = tempFileOf(*drag->mimeData(), p->fileFormat());
+    ASSERT_TRUE(QFile::exists(temp));
+    clock.advanceMs(ranAt + DragRun::kAnswerBoundMs - 1 - clock.tickCount());
+    EXPECT_TRUE(p->completions.isEmpty());
+    clock.advanceMs(1);
+    EXPECT_EQ(p->sourceCount(), 1);
+    EXPECT_FALSE(p->markedDragged());
+    EXPECT_FALSE(QFile::exists(temp));
+    EXPECT_EQ(p->completions, QStringList{QStringLiteral("DragComplete 0")});
+    // A request that comes after that gets nothing.
+    EXPECT_TRUE(drag->mimeData()->data(DragFormatMimeType(p->fileFormat())).isEmpty());
+    delete drag.data();
+    letTheLoopRun();
+    EXPECT_EQ(p->completions.size(), 1);
+    return;
+  }
+
+  const bool refused = c.target == Target::Refuses;
+  if (refused)
+    p->refuseTheDrop(prompt);
+  else
+    prompt.answer(mv::prYes);
+  const Qt::DropAction took = mv::deliver(p->targetSurface(), drag->mimeData(), offered, p->dropPoint(),
+                                          copy ? Qt::ControlModifier : Qt::NoModifier);
+  EXPECT_EQ(took, refused ? Qt::IgnoreAction : copy ? Qt::CopyAction : Qt::MoveAction);
+  EXPECT_EQ(p->targetCount(), refused ? 0 : 1);
+  temp = tempFileOf(*drag->mimeData(), p->fileFormat());
+  ASSERT_TRUE(QFile::exists(temp));
+  letTheLoopRun();
+  // Until Qt lets go of the drag the source keeps everything.
+  EXPECT_EQ(p->sourceCount(), 1);
+  EXPECT_TRUE(QFile::exists(temp));
+  EXPECT_TRUE(p->completions.isEmpty());
+  delete drag.data();
+  letTheLoopRun();
+  EXPECT_EQ(p->sourceCount(), copy || refused ? 1 : 0);
+  if (p->sourceCount() == 1) {
+    EXPECT_FALSE(p->markedDragged());
+  }
+  // What the source shows is what it holds: a moved item is no longer drawn.
+  const QImage shown = p->sourceSurface()->grab().toImage();
+  p->refreshSource();
+  EXPECT_TRUE(shown == p->sourceSurface()->grab().toImage());
+  EXPECT_FALSE(QFile::exists(temp));
+  // What the target took, not what the window system last heard: a refused drop is no move.
+  EXPECT_EQ(p->completions, QStringList{QStringLiteral("DragComplete %1").arg(refused ? 0 : copy ? 1 : 2)});
+}
+
+// A second drag from the grid while the first still waits for the other program: each completes
+// with its own item and temp file.
+TEST_F(DragIntoAnotherProgram, ADragStartedWhileAnotherWaitsLeavesThatOneItsOwnItem) {
+  FromTheGrid p(clock);
+  p.show();
+  Schedule& source = p.source();
+  GridGeometry& g = ScheduleContext::of(source).geometry();
+  const QPoint at(g.columnLeft(3) + g.columnWidth() / 2, g.rowTop(8) + g.rowHeight() / 2);
+  auto second = source.ScheduleItems()->Add(QString(), source.GetDayFromCor(at.x(), at.y()), QStringLiteral("Room1"),
+                                            source.GetTimeFromCor(at.x(), at.y()), 30, QStringLiteral("Call"));
+  QApplication::processEvents();
+  QList<QPointer<QDrag>> drags;
+  Qt::DropActions offered;
+  ScopedRunner runner(
+      [&](QDrag& d, Qt::DropActions o, Qt::DropAction) {
+        drags << &d;
+        offered = o;
+        return Qt::MoveAction;
+      },
+      ScopedRunner::KeepDrag);
+  p.holdToDrag();
+  p.setItem(second);
+  p.holdToDrag();
+  ASSERT_EQ(drags.size(), 2);
+  ASSERT_TRUE(drags[0] && drags[1]);
+  // The later drag lands first, then the earlier one.
+  for (int i : {1, 0}) {
+    prompt.answer(mv::prYes);
+    EXPECT_EQ(mv::deliver(p.targetSurface(), drags[i]->mimeData(), offered, p.dropPoint() + QPoint(0, 40 * i)),
+              Qt::MoveAction);
+    const QString temp = tempFileOf(*drags[i]->mimeData(), ScheduleItemFileFormat);
+    delete drags[i].data();
+    letTheLoopRun();
+    EXPECT_FALSE(QFile::exists(temp));
+  }
+  EXPECT_EQ(source.ScheduleItems()->Count(), 0);
+  EXPECT_EQ(p.targetCount(), 2);
+  EXPECT_EQ(p.completions, QStringList({QStringLiteral("DragComplete 2"), QStringLiteral("DragComplete 2")}));
+  EXPECT_FALSE(ScheduleContext::of(source).state.drag.IsDragSource);
+}
+
+class DragToAFile : public DragIntoAnotherProgram {};
+
+// A program that takes files asks for the list after exec returned; the file is there then.
+TEST_P(DragToAFile, TheListNamesAnExistingFileWhenTheOtherProgramReadsIt) {
+  const Case& c = GetParam();
+  std::unique_ptr<Programs> p = programs(c.source, clock);
+  p->offerFiles();
+  QPointer<QDrag> drag;
+  ScopedRunner runner(
+      [&](QDrag& d, Qt::DropActions, Qt::DropAction) {
+        drag = &d;
+        return Qt::CopyAction;
+      },
+      ScopedRunner::KeepDrag);
+  p->holdToDrag();
+  ASSERT_TRUE(drag);
+  letTheLoopRun();
+  ASSERT_TRUE(drag);
+  const QList<QUrl> urls = drag->mimeData()->urls();
+  ASSERT_EQ(urls.size(), 1);
+  const QString path = urls.first().toLocalFile();
+  EXPECT_TRUE(path.endsWith(p->fileSuffix())) << qPrintable(path);
+  EXPECT_TRUE(QFileInfo(path).isFile()) << qPrintable(path);
+  EXPECT_GT(QFileInfo(path).size(), 0);
+  delete drag.data();
+  letTheLoopRun();
+  // The other program may copy it from there after the drop: it stays, and the object stays too.
+  EXPECT_TRUE(QFileInfo(path).isFile());
+  EXPECT_EQ(p->sourceCount(), 1);
+  EXPECT_EQ(p->completions, QStringList{QStringLiteral("DragComplete 1")});
+  QFile::remove(path);
+}
+
+class ClosedWhileADragWaits : public DragIntoAnotherProgram {};
+
+// The control goes while the other program still holds its drag: nothing of it runs afterwards,
+// whether the other program answers late or never.
+TEST_P(ClosedWhileADragWaits, NoCompletionRunsForAControlThatIsGone) {
+  const Case& c = GetParam();
+  std::unique_ptr<Programs> p = programs(c.source, clock);
+  QPointer<QDrag> drag;
+  ScopedRunner runner(
+      [&](QDrag& d, Qt::DropActions, Qt::DropAction) {
+        drag = &d;
+        return Qt::MoveAction;
+      },
+      ScopedRunner::KeepDrag);
+  p->holdToDrag();
+  ASSERT_TRUE(drag);
+  const QString temp = tempFileOf(*drag->mimeData(), p->fileFormat());
+  ASSERT_TRUE(QFile::exists(temp));
+  p->destroySource();
+  // The drag was the control's child: it went with it, and its temp file too.
+  EXPECT_FALSE(drag);
+  delete drag.data();
+  letTheLoopRun();
+  clock.advanceMs(DragRun::kAnswerBoundMs + 1);
+  letTheLoopRun();
+  EXPECT_TRUE(p->completions.isEmpty());
+  EXPECT_FALSE(QFile::exists(temp));
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySource, ClosedWhileADragWaits,
+                         ::testing::Values(Case{"Grid", Source::Grid, Target::NeverAnswers},
+                                           Case{"Month", Source::MonthView, Target::NeverAnswers},
+                                           Case{"Planner", Source::DayPlanner, Target::NeverAnswers},
+                                           Case{"Task", Source::TaskList, Target::NeverAnswers},
+                                           Case{"Note", Source::Notes, Target::NeverAnswers},
+                                           Case{"Contact", Source::Contacts, Target::NeverAnswers}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(EverySource, DragToAFile,
+                         ::testing::Values(Case{"Grid", Source::Grid, Target::Copies},
+                                           Case{"Month", Source::MonthView, Target::Copies},
+                                           Case{"Planner", Source::DayPlanner, Target::Copies},
+                                           Case{"Task", Source::TaskList, Target::Copies},
+                                           Case{"Note", Source::Notes, Target::Copies},
+                                           Case{"Contact", Source::Contacts, Target::Copies}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySource, DragIntoAnotherProgram,
+    ::testing::Values(Case{"GridMoved", Source::Grid, Target::Moves}, Case{"GridCopied", Source::Grid, Target::Copies},
+                      Case{"GridRefused", Source::Grid, Target::Refuses},
+                      Case{"GridNeverAnswered", Source::Grid, Target::NeverAnswers},
+                      Case{"MonthMoved", Source::MonthView, Target::Moves},
+                      Case{"MonthCopied", Source::MonthView, Target::Copies},
+                      Case{"MonthRefused", Source::MonthView, Target::Refuses},
+                      Case{"MonthNeverAnswered", Source::MonthView, Target::NeverAnswers},
+                      Case{"PlannerMoved", Source::DayPlanner, Target::Moves},
+                      Case{"PlannerCopied", Source::DayPlanner, Target::Copies},
+                      Case{"PlannerRefused", Source::DayPlanner, Target::Refuses},
+                      Case{"PlannerNeverAnswered", Source::DayPlanner, Target::NeverAnswers},
+                      Case{"TaskMoved", Source::TaskList, Target::Moves},
+                      Case{"TaskCopied", Source::TaskList, Target::Copies},
+                      Case{"TaskRefused", Source::TaskList, Target::Refuses},
+                      Case{"TaskNeverAnswered", Source::TaskList, Target::NeverAnswers},
+                      Case{"NoteMoved", Source::Notes, Target::Moves}, Case{"NoteCopied", Source::Notes, Target::Copies},
+                      Case{"NoteRefused", Source::Notes, Target::Refuses},
+                      Case{"NoteNeverAnswered", Source::Notes, Target::NeverAnswers},
+                      Case{"ContactMoved", Source::Contacts, Target::Moves},
+                      Case{"ContactCopied", Source::Contacts, Target::Copies},
+                      Case{"ContactRefused", Source::Contacts, Target::Refuses},
+                      Case{"ContactNeverAnswered", Source::Contacts, Target::NeverAnswers}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace

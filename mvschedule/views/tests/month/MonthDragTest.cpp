@@ -58,6 +58,17 @@ class MonthDrag : public MonthFixture {
     ADD_FAILURE() << "no entry";
     return {};
   }
+  // A control showing its month view from 1 January 2026 to the last day, weeks from Sunday as
+  // the view of its own.
+  std::unique_ptr<Schedule> hostingControl(double lastDay) {
+    auto control = std::make_unique<Schedule>();
+    control->resize(800, 600);
+    control->show();
+    control->setFirstDayOfWeek(1);
+    control->SetMinMaxDate(day(2026, 1, 1), lastDay);
+    control->setViewMode(vmcMonth);
+    return control;
+  }
   // A second month view over its own collection, showing March 2026.
   std::unique_ptr<ScheduleMonth> makeOther(CScheduleCol& collection) {
     auto other = std::make_unique<ScheduleMonth>();
@@ -516,12 +527,7 @@ TEST_F(MonthDrag, RegressionAMonthTurnedUnderARestingDragIsAskedAgainAndTheRelea
     items.Clear();
     areas.Clear();
     if (c.hosted) {
-      control = std::make_unique<Schedule>();
-      control->resize(800, 600);
-      control->show();
-      control->setFirstDayOfWeek(1);  // Sunday, as the view of its own
-      control->SetMinMaxDate(day(2026, 1, 1), maxDate);
-      control->setViewMode(vmcMonth);
+      control = hostingControl(maxDate);
       v = control->findChild<ScheduleMonth*>();
       ASSERT_NE(v, nullptr);
       collection = control->ScheduleItems();
@@ -638,12 +644,7 @@ TEST_P(MonthNoDay, TheTipSaysInvalidAtOnceNotTheDayNamedLast) {
   ScheduleMonth* v = view.get();
   CScheduleCol* collection = &items;
   if (c.hosted) {
-    control = std::make_unique<Schedule>();
-    control->resize(800, 600);
-    control->show();
-    control->setFirstDayOfWeek(1);  // Sunday, as the view of its own
-    control->SetMinMaxDate(day(2026, 1, 1), last);
-    control->setViewMode(vmcMonth);
+    control = hostingControl(last);
     v = control->findChild<ScheduleMonth*>();
     ASSERT_NE(v, nullptr);
     collection = control->ScheduleItems();

@@ -406,9 +406,14 @@ QRect DropTarget::outlineAt(qint32 x, qint32 y) {
     return origin + cells * cell;
   };
   if (isTimeTopView(mode)) {
-    if (x - left < 0 || y - band < 0) return QRect();
-    qint64 l = left + n * colW;
+    if (y - band < 0) return QRect();
+    // From the time the drop takes: an item grabbed inside may start left of the first visible
+    // column, and then only the part in sight is framed.
+    const double time = g.timeFromCor(x, y);
+    if (time < 0) return QRect();
+    qint64 l = left + std::llround((time - g.firstVisibleTime()) * kMinutesInDay) / increment * colW;
     qint64 r = l + std::llround(double(s.DragLength) / increment * colW);
+    if (r <= left) return QRect();
     const qint64 top = band + m * rowH;
     const qint64 end = gridDayEnd(left, colW);
     if (r > end) {

@@ -594,6 +594,91 @@ INSTANTIATE_TEST_SUITE_P(
                     DayEndCase{"DayRoomRowsANoDropAreaAtFour", vmcNormalDayRoomLeftTimeTop, true}),
     [](const testing::TestParamInfo<DayEndCase>& info) { return std::string(info.param.name); });
 
+// ---- An item grabbed inside, released at the first column ----
+
+// With the time across, an item grabbed inside and released with the pointer on the first visible
+// column starts at or left of that column. It lands at the time the tip names (before the grid
+// day or the scrolled-out part, where it was grabbed deep enough), and the outline frames the part
+// of it in sight.
+struct FirstColumnCase {
+  const char* name;
+  ViewModeConstants view;
+  qint32 scrolled;  // columns (half hours) scrolled out of sight on the left
+  qint32 length;    // minutes; the press at the item's middle grabs it that far in
+  qint32 lands;     // the start the drop takes, in minutes
+  friend void PrintTo(const FirstColumnCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AtTheFirstColumn : public DragDrop, public testing::WithParamInterface<FirstColumnCase> {
+ protected:
+  AtTheFirstColumn() {
+    control->setMaxDate(kFirstDay + 4);
+    control->setStartTime(QStringLiteral("08:00"));
+    control->setDayLength(9);
+    // Narrow enough for the eighteen slots to fit across, or wide enough to scroll.
+    control->setColumnWidth(GetParam().scrolled > 0 ? 60 : 30);
+    control->setViewMode(GetParam().view);
+    settle();
+  }
+};
+
+TEST_P(AtTheFirstColumn, TheItemLandsWhereTheTipAndTheOutlineSay) {
+  const FirstColumnCase& c = GetParam();
+  const bool days = c.view != vmcNormalRoomLeftTimeTop;
+  const bool rooms = c.view != vmcNormalDayLeftTimeTop;
+  auto item = add(kFirstDay + 1, 12, 0, c.length);
+  settle();
+  if (c.scrolled > 0) {
+    ASSERT_GE(hbar()->maximum(), c.scrolled);
+    hbar()->setValue(c.scrolled);
+    settle();
+  }
+  GridGeometry& g = geometry();
+  const qint32 first = 480 + 30 * c.scrolled;
+  ASSERT_DOUBLE_EQ(g.firstVisibleTime(), first / 1440.0);
+  ASSERT_FALSE(box(*item).isEmpty());
+  // Just inside the first visible column, on the third day and in Room2 where the view has them.
+  const qint32 left = g.leftMarginCor();
+  const qint32 other = days && rooms ? 2 * 2 + 1 : days ? 2 : 1;
+  const QPoint pointer(left + 3, g.rowTop(other) + g.rowHeight() / 2);
+
+  AtRelease release(context());
+  Qt::DropAction answer = Qt::IgnoreAction;
+  qint32 grab = 0;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    grab = context().state.drag.DragGrabOffset;
+    return answer = deliver(surface(), drag.mimeData(), offered, pointer);
+  });
+  holdToDrag(*item);
+  ASSERT_TRUE(release.seen);
+  ASSERT_GT(grab, 3) << "the item's start lies left of the pointer";
+
+  const QString time = mv::model::formatDate(c.lands / 1440.0, control->DragFormatTime());
+  EXPECT_TRUE(release.tip.endsWith(QStringLiteral("Time: ") + time)) << release.tip.toStdString();
+  ASSERT_TRUE(release.outlined);
+  EXPECT_EQ(release.outline.left(), left);
+  EXPECT_EQ(release.outline.right(), left + (c.lands + c.length - first) / 30 * g.columnWidth() - 1);
+  EXPECT_EQ(answer, Qt::MoveAction);
+  EXPECT_EQ(prompt_.lastMessage().title, "Move?");
+  EXPECT_TRUE(prompt_.lastMessage().text.endsWith(QStringLiteral("Time: ") + time))
+      << prompt_.lastMessage().text.toStdString();
+  const auto now = items().Item(ItemKey(1));
+  EXPECT_DOUBLE_EQ(now->StartDate(), days ? kFirstDay + 2 : kFirstDay + 1);
+  EXPECT_EQ(now->Room(), rooms ? "Room2" : "Room1");
+  EXPECT_EQ(now->GetStartTime(), c.lands / 1440.0);
+  EXPECT_EQ(now->Length(), c.length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, AtTheFirstColumn,
+    testing::Values(FirstColumnCase{"DayRows", vmcNormalDayLeftTimeTop, 0, 60, 480},
+                    FirstColumnCase{"RoomRows", vmcNormalRoomLeftTimeTop, 0, 60, 480},
+                    FirstColumnCase{"DayRoomRows", vmcNormalDayRoomLeftTimeTop, 0, 60, 480},
+                    FirstColumnCase{"DayRowsGrabbedDeeperBeforeTheGridDay", vmcNormalDayLeftTimeTop, 0, 150, 450},
+                    FirstColumnCase{"DayRowsScrolledOutOfSight", vmcNormalDayLeftTimeTop, 2, 150, 510},
+                    FirstColumnCase{"DayRoomRowsScrolledOutOfSight", vmcNormalDayRoomLeftTimeTop, 2, 150, 510}),
+    [](const testing::TestParamInfo<FirstColumnCase>& info) { return std::string(info.param.name); });
+
 // ---- A drag timer at an end of the grid ----
 
 // The pointer rests in a scroll zone where the grid can scroll no further: at its first column or

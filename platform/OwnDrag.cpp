@@ -24,9 +24,13 @@ QPointer<ToolTipBlock> g_block;
 
 }  // namespace
 
-void beginOwnDrag(QDrag& drag) {
+void hideTipWindows() {
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window->windowType() == Qt::ToolTip && window->isVisible()) window->hide();
+}
+
+void beginOwnDrag(QDrag& drag) {
+  hideTipWindows();
   if (g_running++ == 0 && qApp) {
     g_block = new ToolTipBlock(qApp);
     qApp->installEventFilter(g_block);

@@ -10,6 +10,8 @@ namespace mv {
 // tip window of its own asks ownDragRunning() first. On an X11 desktop a drop over such a window
 // goes to that window, which takes nothing, whatever flags let the mouse pass through it.
 void beginOwnDrag(QDrag& drag);
+// Hides every tip window of the process at once (Qt hides its own tool tip only after a delay).
+void hideTipWindows();
 // True while a drag this process started runs.
 bool ownDragRunning();
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/OwnDrag.h"
+
 namespace mv {
 
 // The texts of the tip windows of the process now shown: Qt's tool tips and the grid's hover
@@ -20,13 +22,6 @@ inline std::vector<std::string> shownTipWindows() {
     texts.push_back((label ? label->text() : window->objectName()).toStdString());
   }
   return texts;
-}
-
-// Hides every tip window at once (Qt hides its own tool tip only after a delay), so none is left
-// over for the next test.
-inline void closeTipWindows() {
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->windowType() == Qt::ToolTip && window->isVisible()) window->hide();
 }
 
 // The ToolTip event Qt sends once the pointer rested over the widget; it shows the widget's own

@@ -33,6 +33,9 @@ namespace {
 
 constexpr qint32 kMinutesInDay = 1440;
 
+// Whole minutes in a span of days (or a time of day).
+qint64 minutesOf(double days) { return std::llround(days * kMinutesInDay); }
+
 bool has(const QMimeData* data, int format) { return data && data->hasFormat(DragFormatMimeType(format)); }
 
 // The effect when the source offers it, else none.
@@ -139,13 +142,12 @@ bool DropTarget::cellsEnabled(qint32 x, qint32 y) {
   } else {
     // The cells the item takes where the drop puts it: an item that would run past the end of the
     // grid day starts that much earlier, as the tip says.
-    const auto minutes = [](double t) { return qint64(std::llround(t * kMinutesInDay)); };
-    const qint64 start = minutes(g.timeInGridDay(time, s.DragLength));
+    const qint64 start = minutesOf(g.timeInGridDay(time, s.DragLength));
     const qint64 end = start + std::max(s.DragLength, 1);
     const qint64 first =
         g.startMinutes() + qint64(std::floor(double(start - g.startMinutes()) / increment)) * increment;
     // One longer than the grid day fits nowhere.
-    enabled = end <= minutes(g.endTime());
+    enabled = end <= minutesOf(g.endTime());
     const double day = g.dayFromCor(ux, uy);
     const qint32 room = g.roomFromCor(ux, uy);
     for (qint64 cell = first; cell < end && enabled; cell += increment)
@@ -196,7 +198,7 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
           if (s.DragLength <= 0) {
             s.DragLength = increment;
           } else {
-            const qint64 startMinutes = qint64(std::llround((start - std::floor(start)) * kMinutesInDay));
+            const qint64 startMinutes = minutesOf(start - std::floor(start));
             s.DragDayCount = 1 + static_cast<qint32>((startMinutes + s.DragLength - 1) / kMinutesInDay);
           }
         } else if (s.DragIsEvent) {
@@ -402,7 +404,7 @@ QRect DropTarget::outlineAt(qint32 x, qint32 y) {
   // The last cell of the grid day, counted from the first visible time.
   const auto gridDayEnd = [&](qint32 origin, qint32 cell) {
     const double first = g.firstVisibleTime();
-    const qint64 cells = qint64(std::llround((g.endTime() - first) * kMinutesInDay)) / increment;
+    const qint64 cells = minutesOf(g.endTime() - first) / increment;
     return origin + cells * cell;
   };
   if (isTimeTopView(mode)) {
@@ -411,7 +413,7 @@ QRect DropTarget::outlineAt(qint32 x, qint32 y) {
     // column, and then only the part in sight is framed.
     const double time = g.timeFromCor(x, y);
     if (time < 0) return QRect();
-    qint64 l = left + std::llround((time - g.firstVisibleTime()) * kMinutesInDay) / increment * colW;
+    qint64 l = left + minutesOf(time - g.firstVisibleTime()) / increment * colW;
     qint64 r = l + std::llround(double(s.DragLength) / increment * colW);
     if (r <= left) return QRect();
     const qint64 top = band + m * rowH;
@@ -496,7 +498,7 @@ void DropTarget::markOtherSpan(qint32 x, qint32 y) {
   } else {
     const double time = g.timeFromCor(x, y, true);
     const double first = g.firstVisibleTime();
-    const qint64 rows = time >= 0 && first >= 0 ? qint64(std::llround((time - first) * kMinutesInDay)) / increment : 0;
+    const qint64 rows = time >= 0 && first >= 0 ? minutesOf(time - first) / increment : 0;
     span.Anchor = QPoint(g.leftMarginCor() + (g.columnFromCor(x, y) - g.firstVisibleColumn() - 1) * g.columnWidth(),
                          int(band + g.rowHeight() * rows));
     span.End = QPoint(span.Anchor.x(), span.Anchor.y() + int(d_.q.RowHeight() * (double(s.DragLength) / increment)) - 1);

@@ -96,7 +96,7 @@ TEST_F(TaskListDrag, AMovedTaskLandsInTheTargetAndLeavesTheSourceOnce) {
 // go to; the list shows it again on a move with the button held, before the hold delay is over.
 // The drag starts with no tip window shown, and none shows until it is over.
 TEST_F(TaskListDrag, NoTipWindowShowsWhileATaskIsDragged) {
-  const auto closeTips = qScopeGuard([] { mv::closeTipWindows(); });
+  const auto closeTips = qScopeGuard([] { mv::hideTipWindows(); });
   target->setAllowMove(true);
   QWidget* canvas = list->canvas();
   const QPoint at = rowPoint(*list, 2);

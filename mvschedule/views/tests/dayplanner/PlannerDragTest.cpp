@@ -183,7 +183,7 @@ TEST_F(PlannerDragDrop, MoveWithinThePlannerAsksFromToAndRaisesTheControlsMoveEv
 // that a drop over it would go to. A drag from the row starts with no tip window shown, and none
 // shows until the drag is over, whatever asks for one.
 TEST_F(PlannerDragDrop, NoTipWindowShowsWhileAnAppointmentIsDragged) {
-  const auto closeTips = qScopeGuard([] { mv::closeTipWindows(); });
+  const auto closeTips = qScopeGuard([] { mv::hideTipWindows(); });
   auto item = add(10, 0, 30, QStringLiteral("Visit"));
   prompt.answer(mv::prYes);
   ScheduleList& p = planner();

@@ -866,7 +866,7 @@ TEST_F(MonthDrag, CleanUpDuringADragKeepsItsFileForTheTargetAndLeavesNoneAfterwa
 // over it would go to. A drag from the entry starts with no tip window shown, and none shows until
 // the drag is over, whatever asks for one.
 TEST_F(MonthDrag, NoTipWindowShowsWhileAnEntryIsDragged) {
-  const auto closeTips = qScopeGuard([] { mv::closeTipWindows(); });
+  const auto closeTips = qScopeGuard([] { mv::hideTipWindows(); });
   auto item = add(day(2026, 3, 10), 9, 0, 30, QStringLiteral("visit"));
   const QPoint at = entryOf(*view, item);
   mv::restPointer(view->surface(), at);

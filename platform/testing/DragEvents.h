@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 namespace mv {
@@ -87,6 +88,25 @@ class DragSession {
   bool accepted_ = false;
   Qt::DropAction last_ = Qt::IgnoreAction;
   QPoint at_;
+};
+
+// The data of a drag as another program receives it: an object of its own, made by the window
+// system, that asks the source program for a format's bytes when read. Nothing more comes once the
+// source's data object is gone.
+class DataFromAnotherProgram : public QMimeData {
+ public:
+  explicit DataFromAnotherProgram(const QMimeData* source) : source_(source) {}
+  QStringList formats() const override { return source_ ? source_->formats() : QStringList(); }
+  bool hasFormat(const QString& mimeType) const override { return source_ && source_->hasFormat(mimeType); }
+
+ protected:
+  QVariant retrieveData(const QString& mimeType, QMetaType) const override {
+    if (!source_ || !source_->hasFormat(mimeType)) return {};
+    return source_->data(mimeType);
+  }
+
+ private:
+  QPointer<const QMimeData> source_;
 };
 
 // The effect a drag-over step answers at a point (Qt enters before it moves). The drag stays over

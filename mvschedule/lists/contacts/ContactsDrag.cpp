@@ -153,10 +153,12 @@ qint32 Contacts::dragOver(const QMimeData* data, Qt::DropActions offered, bool c
   qint32 effect = kNone;
   mv::reportErrors("Contacts", "picScreen_OLEDragOver", [&] {
     const bool fromHere = s.dragsPending > 0;
+    // Ctrl copies only where copies are taken; elsewhere the drop moves, so the pointer says so.
+    const bool copyByCtrl = ctrl && s.AllowCopy;
     auto contactCheck = [&](qint32& operation) {
       if (has(data, ContactFileFormat)) {
-        effect = ctrl ? kCopy : kMove;
-        operation = ctrl ? dragCopy : dragMove;
+        effect = copyByCtrl ? kCopy : kMove;
+        operation = copyByCtrl ? dragCopy : dragMove;
       } else if (s.AllowOtherDrops) {
         effect = kCopy;
         operation = dragAdd;
@@ -180,15 +182,15 @@ qint32 Contacts::dragOver(const QMimeData* data, Qt::DropActions offered, bool c
     }
     if (s.geometry().overTabMargin(x)) return;
     if (fromHere) {
-      if (!ctrl || !s.AllowCopy) return;
+      if (!copyByCtrl) return;
     } else if (!s.AllowInterWindowDrop) {
       return;
     }
-    qint32 offeredEffect = effectsOf(offered) & (ctrl && s.AllowCopy ? kCopy : kMove);
+    qint32 offeredEffect = effectsOf(offered) & (copyByCtrl ? kCopy : kMove);
     if (!s.AllowCopy) offeredEffect &= ~kCopy;
     if (has(data, ContactMarkerFormat)) {
       qint32 hostEffect = offeredEffect;
-      emit DragOverContact(ctrl && s.AllowCopy ? -1 : 0, x, y, hostEffect);
+      emit DragOverContact(copyByCtrl ? -1 : 0, x, y, hostEffect);
       qint32 operation = dragNone;
       contactCheck(operation);
       if (effect != kNone && !(effect & effectsOf(offered))) effect = kNone;
@@ -235,7 +237,8 @@ qint32 Contacts::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl,
       const bool copy = fromHere || byCtrl;
       qint32 effect = working;
       // A contact that did not land (its user said No, or its host refused) answers no drop.
-      if (!rescheduleContact(x, y, copy, byCtrl ? dragCopy : dragMove, effect)) effect = kNone;
+      if (!rescheduleContact(x, y, copy, DragMimeData::IsOfThisProgram(data), byCtrl ? dragCopy : dragMove, effect))
+        effect = kNone;
       result = effect == kNone ? kNone : byCtrl || copy ? kCopy : kMove;
       return;
     }
@@ -301,7 +304,7 @@ qint32 Contacts::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl,
   return result;
 }
 
-bool Contacts::rescheduleContact(qint32 x, qint32 y, bool copy, qint32 operation, qint32& effect) {
+bool Contacts::rescheduleContact(qint32 x, qint32 y, bool copy, bool sameProgram, qint32 operation, qint32& effect) {
   Private& s = *d_;
   bool confirmed = false;
   std::shared_ptr<CContactEl> contact;
@@ -322,9 +325,10 @@ bool Contacts::rescheduleContact(qint32 x, qint32 y, bool copy, qint32 operation
                         mv::prYes)
       return;
     const qint32 present = s.contacts->GetUniqueIndex(contact->UniqueKey());
-    if (present > 0 && !copy) {
+    // Another program's keys say nothing about ours: its contact is a new one here.
+    if (present > 0 && !copy && sameProgram) {
       s.contacts->Remove(present, QString());
-    } else if (present > 0 && copy) {
+    } else if (present > 0) {
       contact->setUniqueKey(GetRandomNumber());
     }
     s.contacts->AddObject(contact);

@@ -255,7 +255,7 @@ void Notes::onDrop(QDropEvent* event) {
   answer(event, work);
 }
 
-bool Notes::dropNote(const QMimeData*, bool copy, qint32 operation, const QPoint& at, qint32& effect) {
+bool Notes::dropNote(const QMimeData* data, bool copy, qint32 operation, const QPoint& at, qint32& effect) {
   return mv::reportErrors(kModule, "RescheduleNote", false, [&] {
     const std::shared_ptr<CNoteEl> note = tempFile_->LoadNoteTempFile();
     if (!note) {
@@ -284,7 +284,9 @@ bool Notes::dropNote(const QMimeData*, bool copy, qint32 operation, const QPoint
       if (reply != mv::prYes) return decline();
     }
     const qint32 found = notes_->GetUniqueIndex(note->UniqueKey());
-    if (found > 0 && !copy) {
+    // A moved note replaces the one that carries its key only within this program; another
+    // program's keys say nothing about ours, so its note is a new one here.
+    if (found > 0 && !copy && DragMimeData::IsOfThisProgram(data)) {
       const qint32 key = note->UniqueKey();
       notes_->Remove(found);
       note->setUniqueKey(key);

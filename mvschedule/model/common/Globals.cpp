@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QUuid>
 #include <algorithm>
@@ -206,7 +207,13 @@ double shiftZone(double date, double time, double dateTime, const QTimeZone& zon
 // ---- random numbers ----
 
 std::mt19937_64& generator() {
-  static std::mt19937_64 engine(0x5EEDu);
+  // Seeded once per process from the system's entropy before the first number: keys travel
+  // between programs in drags and files, and two programs must not draw the same ones.
+  static std::mt19937_64 engine = [] {
+    QRandomGenerator* system = QRandomGenerator::system();
+    std::seed_seq seed{system->generate(), system->generate(), system->generate(), system->generate()};
+    return std::mt19937_64(seed);
+  }();
   return engine;
 }
 

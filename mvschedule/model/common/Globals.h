@@ -92,7 +92,8 @@ QString FormatToolTip(const QString& text, const QFont& font);
 QString FormatPhoneText(const QString& text, const QString& mask);
 // count capital letters (20 when count <= 0).
 QString RandomString(qint32 count);
-// 2^30 x r rounded, r uniform in [0, 1); never reports.
+// 2^30 x r rounded, r uniform in [0, 1); never reports. The generator starts from a seed of its
+// own in each process, so two programs draw different numbers.
 qint32 GetRandomNumber();
 // Seeds the generator of RandomString and GetRandomNumber from the clock (mv::Clock)...
 void Randomize();

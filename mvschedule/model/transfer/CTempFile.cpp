@@ -49,7 +49,10 @@ class CheckedFile {
     if (checked.isEmpty()) return;
     // No link is followed, and a pipe or device does not block the open before it is refused.
     fd_ = ::open(QFile::encodeName(checked).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+      missing_ = errno == ENOENT;
+      return;
+    }
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
       ::close(fd_);
@@ -65,6 +68,8 @@ class CheckedFile {
   CheckedFile& operator=(const CheckedFile&) = delete;
 
   bool isOpen() const { return fd_ >= 0; }
+  // A well-formed name of ours that names no file (any more).
+  bool missing() const { return missing_; }
   qint64 size() const { return size_; }
 
   // Up to limit bytes from the start; stops early at the first line feed when toLineEnd is set.
@@ -97,6 +102,7 @@ class CheckedFile {
  private:
   int fd_ = -1;
   qint64 size_ = 0;
+  bool missing_ = false;
 };
 
 // A dragged appointment with the view mode of the control it came from.
@@ -148,6 +154,9 @@ bool CTempFile::ConfirmTempFile(bool bSet, bool bValue) {
   try {
     if (bSet) {
       const CheckedFile file(fileName_, O_WRONLY);
+      // The source deleted its file: it closed, or stopped waiting for the answer. Nobody is left
+      // to read one, and what the user accepted here stays.
+      if (file.missing()) return false;
       if (!file.isOpen()) throw accessError(QStringLiteral("not a drag temp file of this program"));
       file.replaceContent(bValue ? QByteArrayLiteral("True\n") : QByteArrayLiteral("False\n"));
       return false;

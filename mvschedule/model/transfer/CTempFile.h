@@ -40,7 +40,8 @@ class CTempFile {
   QString CreateTempFile(bool bCreate = true);
 
   // bSet True (the drop target's answer): writes "True" or "False" as the only line of the existing
-  // file FileName and returns False. bSet False (the source's question): the first line of FileName
+  // file FileName and returns False; a file that is gone (its source closed or gave up waiting)
+  // takes no answer and reports nothing. bSet False (the source's question): the first line of FileName
   // read as a boolean ("True"/"False" in any case; any other line, a missing or refused file give
   // False). Errors are reported with the file's name.
   bool ConfirmTempFile(bool bSet, bool bValue = false);

@@ -7,11 +7,14 @@
 #include <QImage>
 #include <QUrl>
 #include <QListWidget>
+#include <QMap>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "mvschedule/grid/interaction/DragRun.h"
 #include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
@@ -169,7 +172,19 @@ class FromTheDayPlanner : public Appointments {
   }
 };
 
-class Tasks : public Programs {
+// Two programs' lists of one kind; the target holds items of its own, made in its program.
+class Lists : public Programs {
+ public:
+  // Three items of the target's own, named "own 1" to "own 3"; the second carries the key given.
+  virtual void giveTheTargetItsOwn(qint32 key) = 0;
+  // The key and the name of the source's object.
+  virtual qint32 sourceKey() = 0;
+  virtual QString sourceName() = 0;
+  // The target's items, name to key.
+  virtual QMap<QString, qint32> targetItems() = 0;
+};
+
+class Tasks : public Lists {
  public:
   explicit Tasks(mv::FakeClock& clock) : clock_(clock) {
     for (TaskList* list : {source_.get(), &target_}) {
@@ -198,6 +213,21 @@ class Tasks : public Programs {
   QWidget* sourceSurface() override { return source_->canvas(); }
   void refreshSource() override { source_->Refresh(); }
   bool markedDragged() override { return source_->Tasks()->Item(1)->IsDragged(); }
+  void giveTheTargetItsOwn(qint32 key) override {
+    for (int i = 1; i <= 3; ++i) {
+      auto task = CTaskEl::create();
+      if (i == 2) task->setUniqueKey(key);
+      target_.Tasks()->AddObject(task, 0);
+      task->TaskItems()->Item(1)->setText(QStringLiteral("own %1").arg(i));
+    }
+  }
+  qint32 sourceKey() override { return source_->Tasks()->Item(1)->UniqueKey(); }
+  QString sourceName() override { return QStringLiteral("Call Berg"); }
+  QMap<QString, qint32> targetItems() override {
+    QMap<QString, qint32> items;
+    for (const auto& task : *target_.Tasks()) items.insert(task->TaskItems()->Item(1)->Text(), task->UniqueKey());
+    return items;
+  }
   // The list asks nothing: its host cancels the drop once it has seen the task.
   void refuseTheDrop(mv::ScriptedPrompt&) override {
     QObject::connect(&target_, &TaskList::DragDropTask, &target_,
@@ -212,7 +242,7 @@ class Tasks : public Programs {
   TaskList target_;
 };
 
-class NotesLists : public Programs {
+class NotesLists : public Lists {
  public:
   explicit NotesLists(mv::FakeClock& clock) : clock_(clock) {
     for (Notes* list : {source_.get(), &target_}) {
@@ -241,6 +271,19 @@ class NotesLists : public Programs {
   QWidget* sourceSurface() override { return source_->ListView()->viewport(); }
   void refreshSource() override { source_->Refresh(); }
   bool markedDragged() override { return source_->NoteCollection()->Item(1)->IsDragged(); }
+  void giveTheTargetItsOwn(qint32 key) override {
+    for (int i = 1; i <= 3; ++i) {
+      auto note = target_.NoteCollection()->Add(QStringLiteral("own %1").arg(i));
+      if (i == 2) note->setUniqueKey(key);
+    }
+  }
+  qint32 sourceKey() override { return source_->NoteCollection()->Item(1)->UniqueKey(); }
+  QString sourceName() override { return QStringLiteral("alpha"); }
+  QMap<QString, qint32> targetItems() override {
+    QMap<QString, qint32> items;
+    for (const auto& note : *target_.NoteCollection()) items.insert(note->Text(), note->UniqueKey());
+    return items;
+  }
 
  private:
   mv::FakeClock& clock_;
@@ -248,7 +291,7 @@ class NotesLists : public Programs {
   Notes target_;
 };
 
-class ContactsLists : public Programs {
+class ContactsLists : public Lists {
  public:
   ContactsLists() {
     for (Contacts* list : {source_.get(), &target_}) {
@@ -283,6 +326,20 @@ class ContactsLists : public Programs {
   QWidget* sourceSurface() override { return source_->findChild<QWidget*>(QStringLiteral("picScreen")); }
   void refreshSource() override { source_->Refresh(); }
   bool markedDragged() override { return source_->ContactsCollection()->Item(1)->IsDragged; }
+  void giveTheTargetItsOwn(qint32 key) override {
+    for (int i = 1; i <= 3; ++i) {
+      auto contact = target_.ContactsCollection()->Add(QString(), QString(), QStringLiteral("own %1").arg(i));
+      if (i == 2) contact->setUniqueKey(key);
+    }
+  }
+  qint32 sourceKey() override { return berg_->UniqueKey(); }
+  QString sourceName() override { return QStringLiteral("Berg"); }
+  QMap<QString, qint32> targetItems() override {
+    QMap<QString, qint32> items;
+    for (const auto& contact : target_.ContactsCollection()->Contacts()) items.insert(contact->NameLast(), contact->UniqueKey());
+    return items;
+  }
+  Contacts& target() { return target_; }
 
  private:
   std::unique_ptr<Contacts> source_ = std::make_unique<Contacts>();
@@ -326,6 +383,19 @@ std::unique_ptr<Programs> programs(Source source, mv::FakeClock& clock) {
   return nullptr;
 }
 
+std::unique_ptr<Lists> lists(Source source, mv::FakeClock& clock) {
+  switch (source) {
+    case Source::TaskList:
+      return std::make_unique<Tasks>(clock);
+    case Source::Notes:
+      return std::make_unique<NotesLists>(clock);
+    case Source::Contacts:
+      return std::make_unique<ContactsLists>();
+    default:
+      return nullptr;
+  }
+}
+
 // The temp file a drag's record names.
 QString tempFileOf(const QMimeData& data, int format) {
   int position = 0;
@@ -340,15 +410,63 @@ void letTheLoopRun() {
   }
 }
 
-class DragIntoAnotherProgram : public ::testing::TestWithParam<Case> {
- protected:
-  DragIntoAnotherProgram() { SetResLanguage(QStringLiteral("en")); }
-  ~DragIntoAnotherProgram() override { SetResLanguage(QString()); }
+// A scripted prompt that lets something happen while its next question is open.
+class PromptWithMeanwhile : public mv::ScriptedPrompt {
+ public:
+  std::function<void()> meanwhile;
 
-  mv::ScriptedPrompt prompt;
+  mv::PromptResult messageBox(const mv::PromptRequest& request) override {
+    if (const std::function<void()> run = std::exchange(meanwhile, nullptr)) run();
+    return ScriptedPrompt::messageBox(request);
+  }
+};
+
+// Both programs' prompts answered from a script, English texts, a clock of the test's.
+class TwoPrograms {
+ protected:
+  TwoPrograms() { SetResLanguage(QStringLiteral("en")); }
+  ~TwoPrograms() { SetResLanguage(QString()); }
+
+  PromptWithMeanwhile prompt;
   mv::ScopedPromptService usePrompt{&prompt};
   mv::FakeClock clock;
   mv::ScopedClock useClock{&clock};
+};
+
+class DragIntoAnotherProgram : public ::testing::TestWithParam<Case>, protected TwoPrograms {};
+
+// Qt under X11, for a drag into another program: the pointer goes over that program's control,
+// which gets the data as an object of its own; exec returns at the release with the action of the
+// last answer, before that program has handled the drop; the drag stays until it has.
+class OverAnotherProgram {
+ public:
+  OverAnotherProgram(Programs& programs, Qt::KeyboardModifiers keys)
+      : runner_(
+            [this, &programs, keys](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+              this->drag = &drag;
+              data_ = std::make_unique<mv::DataFromAnotherProgram>(drag.mimeData());
+              session_ = std::make_unique<mv::DragSession>(programs.targetSurface(), data_.get(), offered, keys);
+              over = session_->moveTo(programs.dropPoint());
+              return over;
+            },
+            ScopedRunner::KeepDrag) {}
+  ~OverAnotherProgram() { delete drag.data(); }
+
+  // The button goes up: the other program handles the drop. The action its drop took.
+  Qt::DropAction release() { return session_ ? session_->release() : Qt::IgnoreAction; }
+  // The other program is done: Qt lets go of the drag.
+  void finish() {
+    delete drag.data();
+    letTheLoopRun();
+  }
+
+  QPointer<QDrag> drag;
+  Qt::DropAction over = Qt::IgnoreAction;
+
+ private:
+  std::unique_ptr<mv::DataFromAnotherProgram> data_;
+  std::unique_ptr<mv::DragSession> session_;
+  ScopedRunner runner_;
 };
 
 // Under X11 QDrag::exec returns as soon as the drop is sent to another program; that program reads
@@ -575,5 +693,118 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ContactRefused", Source::Contacts, Target::Refuses},
                       Case{"ContactNeverAnswered", Source::Contacts, Target::NeverAnswers}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// ---- An object from another program among the target's own ----
+
+struct ListCase {
+  const char* name;
+  Source source;
+  bool copy;
+};
+
+class AnotherProgramsObject : public ::testing::TestWithParam<ListCase>, protected TwoPrograms {};
+
+// Keys are drawn in each program on its own, so the other program's object may carry the key of an
+// item here: it still lands as a new item, and the target keeps every item of its own.
+TEST_P(AnotherProgramsObject, LandsAsANewItemAndTheTargetKeepsAllItsOwn) {
+  const ListCase& c = GetParam();
+  std::unique_ptr<Lists> p = lists(c.source, clock);
+  const qint32 key = p->sourceKey();
+  p->giveTheTargetItsOwn(key);
+  const Qt::DropAction action = c.copy ? Qt::CopyAction : Qt::MoveAction;
+  OverAnotherProgram other(*p, c.copy ? Qt::ControlModifier : Qt::NoModifier);
+  prompt.answer(mv::prYes);
+  p->holdToDrag();
+  ASSERT_TRUE(other.drag);
+  EXPECT_EQ(other.over, action);
+  EXPECT_EQ(other.release(), action);
+  other.finish();
+
+  const QMap<QString, qint32> held = p->targetItems();
+  EXPECT_EQ(held.keys(), (QStringList{p->sourceName(), "own 1", "own 2", "own 3"}));
+  EXPECT_EQ(held.value("own 2"), key);
+  for (const char* own : {"own 1", "own 2", "own 3"}) EXPECT_NE(held.value(p->sourceName()), held.value(own)) << own;
+  EXPECT_EQ(p->sourceCount(), c.copy ? 1 : 0);
+  EXPECT_EQ(p->completions, QStringList{QStringLiteral("DragComplete %1").arg(c.copy ? 1 : 2)});
+  // Nothing but the question of the drop itself (the task list asks none).
+  for (const mv::ScriptedPrompt::Asked& asked : prompt.asked())
+    EXPECT_EQ(asked.request.title, c.copy ? "Copy?" : "Move?") << qPrintable(asked.request.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryList, AnotherProgramsObject,
+    ::testing::Values(ListCase{"NoteMoved", Source::Notes, false}, ListCase{"NoteCopied", Source::Notes, true},
+                      ListCase{"ContactMoved", Source::Contacts, false},
+                      ListCase{"ContactCopied", Source::Contacts, true},
+                      ListCase{"TaskMoved", Source::TaskList, false}, ListCase{"TaskCopied", Source::TaskList, true}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+class TwoProgramsTest : public ::testing::Test, protected TwoPrograms {};
+
+// A list that takes no copies moves with Ctrl held: the pointer, the question and both lists say so.
+TEST_F(TwoProgramsTest, ACtrlDragOntoAContactListThatTakesNoCopiesIsAMoveOnBothSides) {
+  ContactsLists p;
+  p.target().setAllowCopy(false);
+  OverAnotherProgram other(p, Qt::ControlModifier);
+  prompt.answer(mv::prYes);
+  p.holdToDrag();
+  ASSERT_TRUE(other.drag);
+  EXPECT_EQ(other.over, Qt::MoveAction);
+  EXPECT_EQ(other.release(), Qt::MoveAction);
+  EXPECT_EQ(prompt.lastMessage().title, "Move?");
+  other.finish();
+  EXPECT_EQ(p.targetCount(), 1);
+  EXPECT_EQ(p.sourceCount(), 0);
+  EXPECT_EQ(p.completions, QStringList{"DragComplete 2"});
+}
+
+struct GoneCase {
+  const char* name;
+  Source source;
+  bool closed;  // else the source stopped waiting for the answer
+};
+
+class SourceGoneWhileTheTargetAsks : public ::testing::TestWithParam<GoneCase>, protected TwoPrograms {};
+
+// The source's program closes, or stops waiting, while the other program's user reads "Move?": what
+// that user accepts lands there, and no error box follows for the answer nobody reads any more.
+TEST_P(SourceGoneWhileTheTargetAsks, TheTargetPlacesWhatItsUserAcceptedAndShowsNoBox) {
+  const GoneCase& c = GetParam();
+  std::unique_ptr<Programs> p = programs(c.source, clock);
+  OverAnotherProgram other(*p, Qt::NoModifier);
+  p->holdToDrag();
+  ASSERT_TRUE(other.drag);
+  ASSERT_EQ(other.over, Qt::MoveAction);
+  prompt.answer(mv::prYes);
+  prompt.meanwhile = [&] {
+    if (c.closed)
+      p->destroySource();
+    else
+      clock.advanceMs(DragRun::kAnswerBoundMs + 1);
+  };
+  EXPECT_EQ(other.release(), Qt::MoveAction);
+  EXPECT_FALSE(prompt.meanwhile) << "no question was asked";
+  EXPECT_EQ(p->targetCount(), 1);
+  ASSERT_EQ(prompt.messageCount(), 1) << qPrintable(prompt.lastMessage().text);
+  EXPECT_EQ(prompt.lastMessage().title, "Move?");
+  other.finish();
+  if (!c.closed) {
+    // It stopped waiting: it kept its object and said nothing landed.
+    EXPECT_EQ(p->sourceCount(), 1);
+    EXPECT_EQ(p->completions, QStringList{"DragComplete 0"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryAskingTarget, SourceGoneWhileTheTargetAsks,
+    ::testing::Values(GoneCase{"GridClosed", Source::Grid, true}, GoneCase{"GridPastTheBound", Source::Grid, false},
+                      GoneCase{"MonthClosed", Source::MonthView, true},
+                      GoneCase{"MonthPastTheBound", Source::MonthView, false},
+                      GoneCase{"PlannerClosed", Source::DayPlanner, true},
+                      GoneCase{"PlannerPastTheBound", Source::DayPlanner, false},
+                      GoneCase{"NoteClosed", Source::Notes, true}, GoneCase{"NotePastTheBound", Source::Notes, false},
+                      GoneCase{"ContactClosed", Source::Contacts, true},
+                      GoneCase{"ContactPastTheBound", Source::Contacts, false}),
+    [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -62,6 +62,7 @@ TEST_F(TaskDrop, ATaskDroppedOnACellMakesAnAppointmentThere) {
   EXPECT_NEAR(item->StartTimeValue(), 4 / 24.0, 1e-9);
   EXPECT_EQ(item->Length(), control->ScheduleIncrement());
   EXPECT_EQ(log, QStringList{QStringLiteral("DragDropTask call 0 240 %1 1").arg(control->ScheduleIncrement())});
+  EXPECT_TRUE(source.ConfirmTempFile(false)) << "the task list hears that its task landed";
 }
 
 TEST_F(TaskDrop, RefusedWhenTasksMayNotBeDroppedCancelledOrNamingAFileElsewhere) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -17,7 +18,10 @@
 #include "mvschedule/lists/contacts/ContactProperties.h"
 #include "mvschedule/lists/contacts/frmContactProperties.h"
 #include "mvschedule/lists/tests/contacts/ContactsFixture.h"
+#include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/Globals.h"
+#include "mvschedule/model/transfer/CTempFile.h"
+#include "mvschedule/model/transfer/DragData.h"
 #include "mvschedule/model/xml/CXMLContactParameters.h"
 #include "platform/Clock.h"
 #include "platform/DesktopHandler.h"
@@ -156,6 +160,49 @@ TEST_F(ContactDialogTest, SavingTheDialogOfANewContactKeepsAndSelectsIt) {
   ASSERT_EQ(col().Count(), 1);
   EXPECT_EQ(col().Item(1)->NameLast(), "Berg");
   EXPECT_EQ(control.SelectedItem(), col().Item(1));
+}
+
+// An appointment dropped on the list opens a new contact; the program it came from hears that it
+// landed only when the contact was kept.
+TEST_F(ContactDialogTest, AnAppointmentDroppedOpensANewContactAndItsSourceHearsWhetherItLanded) {
+  control.setAllowScheduleDrops(true);
+  struct Case {
+    bool save;
+    int contacts;
+    bool landed;
+  };
+  for (const Case c : {Case{false, 0, false}, Case{true, 1, true}}) {
+    SCOPED_TRACE(c.save ? "saved" : "cancelled");
+    auto appointment = CScheduleEl::create();
+    appointment->setSubject(QStringLiteral("Visit"));
+    CTempFile source;
+    const QString path = source.CreateTempFile(true);
+    source.SaveScheduleTempFile(*appointment, 0);
+    QMimeData data;
+    using namespace Globals;
+    data.setData(DragFormatMimeType(ScheduleItemFileFormat),
+                 CreateByteArrayInternal(ScheduleItemFileRecord(path, *appointment)));
+    data.setData(DragFormatMimeType(ScheduleItemDataFormat), CreateByteArrayInternal(ScheduleItemDataRecord(*appointment)));
+    QStringList dropped;
+    const QMetaObject::Connection seen = QObject::connect(
+        &control, &Contacts::DragDropScheduleItem,
+        [&](std::shared_ptr<CScheduleEl> item, qint32, qint32, qint32, qint32&, bool&) {
+          dropped << (item ? item->Subject() : QStringLiteral("none"));
+        });
+    Driver driver([&](frmContactProperties& dialog) {
+      if (!c.save) {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        return;
+      }
+      QTest::keyClicks(dialog.findChild<QLineEdit*>("txtLName"), "Berg");
+      dialog.action("save")->trigger();
+    });
+    EXPECT_EQ(deliver(surface(), &data, Qt::CopyAction | Qt::MoveAction, QPoint(60, 60)), Qt::CopyAction);
+    QObject::disconnect(seen);
+    EXPECT_EQ(dropped, QStringList{"Visit"});
+    EXPECT_EQ(col().Count(), c.contacts);
+    EXPECT_EQ(source.ConfirmTempFile(false), c.landed);
+  }
 }
 
 TEST_F(ContactDialogTest, BrowsingSavesTheChangedFieldsFirst) {

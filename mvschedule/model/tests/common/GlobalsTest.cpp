@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -460,6 +461,25 @@ TEST_F(GlobalsTest, RandomTextsAndNumbers) {
   Globals::Randomize(42);
   EXPECT_EQ(Globals::RandomString(30), first);
   EXPECT_EQ(Globals::GetRandomNumber(), number);
+}
+
+// Keys travel between programs (drags, files): two programs started one after the other, neither
+// making an item collection, draw different first keys and names.
+TEST_F(GlobalsTest, TwoFreshProgramsDrawDifferentFirstKeys) {
+  QStringList lines;
+  for (int run = 0; run < 2; ++run) {
+    QProcess program;
+    program.start(QStringLiteral(MV_FIRST_KEYS_PROGRAM), QStringList());
+    ASSERT_TRUE(program.waitForFinished(60000)) << program.errorString().toStdString();
+    ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    lines << QString::fromLatin1(program.readAllStandardOutput()).trimmed();
+  }
+  const QStringList first = lines[0].split(u' ');
+  const QStringList second = lines[1].split(u' ');
+  ASSERT_EQ(first.size(), 2) << lines[0].toStdString();
+  ASSERT_EQ(second.size(), 2) << lines[1].toStdString();
+  EXPECT_NE(first[0], second[0]);
+  EXPECT_NE(first[1], second[1]);
 }
 
 TEST_F(GlobalsTest, ReseedingWithinTheSameTickDoesNotRepeatNumbers) {

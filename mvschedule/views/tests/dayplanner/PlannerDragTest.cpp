@@ -656,6 +656,7 @@ TEST_F(PlannerDragDrop, ContactBecomesAnAppointmentNamedFirstLast) {
   EXPECT_EQ(made->Notes(), QStringLiteral("call first"));
   EXPECT_EQ(made->Length(), 30);
   EXPECT_EQ(minutesOf(made->StartTimeValue()), 11 * 60 + 30);
+  EXPECT_TRUE(source.ConfirmTempFile(false)) << "the contact list hears that its contact landed";
   // Switched off, the contact shows no effect and is not taken.
   control->setAllowContactDrops(false);
   EXPECT_EQ(deliver(surface(), &data, Qt::CopyAction | Qt::MoveAction, at), Qt::IgnoreAction);
@@ -684,6 +685,7 @@ TEST_F(PlannerDragDrop, TaskBecomesAnAppointmentAtTheRow) {
   ASSERT_EQ(items().Count(), 1);
   EXPECT_EQ(items().Item(ItemKey(1))->Length(), 60);
   EXPECT_EQ(minutesOf(items().Item(ItemKey(1))->StartTimeValue()), 8 * 60);
+  EXPECT_TRUE(source.ConfirmTempFile(false)) << "the task list hears that its task landed";
 }
 
 TEST_F(PlannerDragDrop, SavedScheduleFileIsImportedAsACopyAndDraggingOutOffersOne) {

@@ -346,6 +346,7 @@ TEST_F(MonthDrag, TaskDropAddsAnItemOfTheDefaultLengthOnTheDay) {
   ASSERT_EQ(items.Count(), 1);
   EXPECT_DOUBLE_EQ(items.Item(ItemKey(1))->StartDate(), day(2026, 3, 6));
   EXPECT_EQ(items.Item(ItemKey(1))->Length(), 90);
+  EXPECT_TRUE(file.ConfirmTempFile(false)) << "the task list hears that its task landed";
   // Without the switch the task is refused.
   view->setSetting("AllowTaskDrops", false);
   EXPECT_EQ(deliver(view->surface(), &data, Qt::CopyAction | Qt::MoveAction, cellCentre(6)), Qt::IgnoreAction);

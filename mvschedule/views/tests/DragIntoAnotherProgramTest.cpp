@@ -33,6 +33,7 @@
 #include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/tests/support/QtPrinters.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/transfer/DragData.h"
 #include "mvschedule/views/dayplanner/ScheduleList.h"

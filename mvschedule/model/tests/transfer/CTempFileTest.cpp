@@ -124,6 +124,23 @@ TEST_F(CTempFileTest, AnswerIsWrittenIntoTheExistingFile) {
   EXPECT_EQ(prompt_.messageCount(), 0);
 }
 
+// The source deleted its file (its program closed, or it stopped waiting): nobody reads an answer,
+// so none is written and nothing is reported.
+TEST_F(CTempFileTest, AnAnswerForASourceThatIsGoneMakesNoFileAndNoBox) {
+  QString path;
+  {
+    CTempFile source;
+    path = source.CreateTempFile(true);
+    write(path, "<Note/>");
+  }
+  ASSERT_FALSE(QFile::exists(path));
+  CTempFile target;
+  target.setFileName(path);
+  EXPECT_FALSE(target.ConfirmTempFile(true, true));
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(prompt_.messageCount(), 0);
+}
+
 TEST_F(CTempFileTest, TwoObjectsExchangeAnAppointmentAndTheAnswerAndLeaveNoFileBehind) {
   // Summer time: the file holds the start four hours later than the clock on the wall.
   const ScopedTimeZone zone("America/New_York");

@@ -891,6 +891,98 @@ TEST_F(PlannerDragDrop, AMoveOntoAPointThatTakesNothingLeavesNoOutline) {
   EXPECT_EQ(minutesOf(items().Item(ItemKey(1))->StartTimeValue()), 10 * 60);
 }
 
+// An appointment dropped so late that it would run past the end of the planner's day starts that
+// much earlier, on a row above the one under the pointer. The outline frames that row, the one the
+// question names and the drop stores, not the row under the pointer; where the item fits, the row
+// under the pointer. A no-drop area where the item lands refuses it, outline and all.
+TEST_F(PlannerDragDrop, AnItemMovedBackToEndWithTheDayIsOutlinedWhereItLands) {
+  struct Case {
+    const char* what;
+    bool wholeDay;  // 00:00 to 24:00 scrolled to its end, else 08:00 to 17:00
+    int length;
+    int pointer;  // the row under the pointer, in minutes
+    int lands;    // the start the drop takes, in minutes; -1: refused
+    const char* asked;
+  };
+  constexpr int kRefused = -1;
+  const Case cases[] = {
+      {"60 minutes on the last row of 08:00 to 17:00", false, 60, 17 * 60, 16 * 60, "04:00 PM"},
+      {"60 minutes on 16:30", false, 60, 16 * 60 + 30, 16 * 60, "04:00 PM"},
+      {"120 minutes on the last row of 08:00 to 17:00", false, 120, 17 * 60, 15 * 60, "03:00 PM"},
+      {"120 minutes on 16:30", false, 120, 16 * 60 + 30, 15 * 60, "03:00 PM"},
+      {"60 minutes on 16:00, where it fits", false, 60, 16 * 60, 16 * 60, "04:00 PM"},
+      {"60 minutes on the last row of a whole day", true, 60, 24 * 60, 23 * 60, "11:00 PM"},
+      {"60 minutes on 23:30", true, 60, 23 * 60 + 30, 23 * 60, "11:00 PM"},
+      {"120 minutes on the last row of a whole day", true, 120, 24 * 60, 22 * 60, "10:00 PM"},
+      {"120 minutes on 23:30", true, 120, 23 * 60 + 30, 22 * 60, "10:00 PM"},
+      {"120 minutes on the last row, a no-drop area at 15:00", false, 120, 17 * 60, kRefused, ""},
+  };
+  ScheduleList& p = planner();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    items().Clear();
+    control->NoDropAreas()->Clear();
+    prompt.clear();
+    take();
+    // Each day in turn is set so that it never runs past midnight.
+    if (c.wholeDay) {
+      control->setStartTime(QStringLiteral("00:00"));
+      control->setDayLength(24);
+    } else {
+      control->setDayLength(9);
+      control->setStartTime(QStringLiteral("08:00"));
+    }
+    if (c.lands == kRefused) control->NoDropAreas()->Add(CScheduleAreaEl::kAnyDate, QString(), hm(15, 0), 30);
+    auto item = add(c.wholeDay ? 20 : 10, 0, c.length, QStringLiteral("Visit"));
+    prompt.answer(mv::prYes);
+    if (c.wholeDay) p.ScrollDownBy(true);
+    QRect outline;
+    int outlined = -1;
+    Qt::DropAction over = Qt::CopyAction, answer = Qt::CopyAction;
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      const auto last = p.DisplayItems().Item(p.DisplayItems().Count());
+      EXPECT_EQ(minutesOf(last->StartTime()), c.wholeDay ? 24 * 60 : 17 * 60);
+      EXPECT_TRUE(last->Top() >= p.ClientTop() && last->Top() + p.ItemHeight() <= p.ClientTop() + p.ClientHeight())
+          << "the last row is drawn";
+      if (c.wholeDay) {
+        EXPECT_EQ(p.scrollBar()->value(), p.scrollBar()->maximum());
+      }
+      const auto row = p.DisplayItems().GetObject(c.pointer / 1440.0, false);
+      EXPECT_TRUE(row);
+      if (!row) return Qt::IgnoreAction;
+      mv::DragSession session(surface(), drag.mimeData(), offered);
+      over = session.moveTo(QPoint(40, row->Top() + p.ItemHeight() / 2));
+      outline = p.drag().DragOverOutline();
+      for (const auto& each : p.DisplayItems())
+        if (!outline.isNull() && each->Top() == outline.top()) outlined = minutesOf(each->StartTime());
+      return answer = session.release();
+    });
+    holdToDrag(item);
+    ASSERT_EQ(items().Count(), 1);
+    const auto now = items().Item(ItemKey(1));
+    if (c.lands == kRefused) {
+      EXPECT_EQ(over, Qt::IgnoreAction);
+      EXPECT_TRUE(outline.isNull()) << "outlined at " << outlined;
+      EXPECT_EQ(answer, Qt::IgnoreAction);
+      EXPECT_EQ(prompt.messageCount(), 0);
+      EXPECT_EQ(now.get(), item.get());
+      EXPECT_EQ(minutesOf(now->StartTimeValue()), 10 * 60);
+      continue;
+    }
+    EXPECT_EQ(over, Qt::MoveAction);
+    EXPECT_EQ(outlined, c.lands);
+    EXPECT_EQ(outline.height(), p.ItemHeight());
+    EXPECT_EQ(answer, Qt::MoveAction);
+    ASSERT_EQ(prompt.messageCount(), 1);
+    EXPECT_EQ(prompt.lastMessage().title, QStringLiteral("Move?"));
+    EXPECT_TRUE(prompt.lastMessage().text.endsWith(QStringLiteral("Time: ") + QString::fromLatin1(c.asked)))
+        << prompt.lastMessage().text.toStdString();
+    EXPECT_EQ(take(), (QStringList{QStringLiteral("BeforeMove 1 %1 9").arg(c.lands), "AfterMove 1", "DragComplete 2"}));
+    EXPECT_EQ(minutesOf(now->StartTimeValue()), c.lands);
+    EXPECT_EQ(now->Length(), c.length);
+  }
+}
+
 // Whole rows seldom fill the client height: below the last drawn row a strip is left above the
 // rows' bottom line. It stood for the undrawn row below it: a click there selected that row and
 // paged, a double-click added there, the drag-over outlined it across the bottom line and the drop

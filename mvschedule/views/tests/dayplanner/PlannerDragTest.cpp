@@ -1123,6 +1123,68 @@ TEST_F(PlannerStrip, ADragThereShowsNoOutlineAndItsReleaseDropsNothing) {
   }
 }
 
+// The last drawn row is a row like any other: a click on it, on its middle or its last pixel,
+// selects it where it is, and a double-click there adds an item at its time. The click used to
+// page the list, so that the double-click found another row under the pointer, or none.
+TEST_F(PlannerStrip, AClickOnTheLastDrawnRowKeepsThePageAndADoubleClickThereAddsAnItem) {
+  const struct {
+    const char* what;
+    bool twice;
+    bool lastPixel;  // else its middle
+  } cases[] = {{"a click on its middle", false, false},
+               {"a click on its last pixel", false, true},
+               {"a double-click on its middle", true, false},
+               {"a double-click on its last pixel", true, true}};
+  ScheduleList& p = planner();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    items().Clear();
+    p.setSelectedDisplayItem(nullptr);
+    const auto last = lastDrawnRow();
+    const int top = p.TopRow();
+    const int minutes = minutesOf(last->StartTime());
+    const QPoint at(40, last->Top() + (c.lastPixel ? p.ItemHeight() - 1 : p.ItemHeight() / 2));
+    // As Qt delivers a double-click: a press and its release, then the double-click and its release.
+    QTest::mouseClick(surface(), Qt::LeftButton, {}, at);
+    if (c.twice) {
+      QTest::mouseDClick(surface(), Qt::LeftButton, {}, at);
+      QTest::mouseRelease(surface(), Qt::LeftButton, {}, at);
+    }
+    EXPECT_EQ(p.TopRow(), top);
+    EXPECT_TRUE(p.SelectedDisplayItem());
+    if (!p.SelectedDisplayItem()) continue;
+    EXPECT_EQ(minutesOf(p.SelectedDisplayItem()->StartTime()), minutes);
+    if (!c.twice) {
+      EXPECT_EQ(p.SelectedDisplayItem(), last);
+      EXPECT_EQ(items().Count(), 0);
+      continue;
+    }
+    EXPECT_EQ(items().Count(), 1);
+    if (items().Count() != 1) continue;
+    EXPECT_EQ(minutesOf(items().Item(ItemKey(1))->StartTimeValue()), minutes);
+    EXPECT_EQ(p.SelectedItem().get(), items().Item(ItemKey(1)).get());
+  }
+}
+
+// The arrow keys page as before: Down onto the last drawn row selects it where it is, Down past
+// it brings the row it selects to the top of the page.
+TEST_F(PlannerStrip, DownOntoTheLastDrawnRowKeepsThePageAndDownPastItPages) {
+  ScheduleList& p = planner();
+  const auto last = lastDrawnRow();
+  const int top = p.TopRow();
+  p.setSelectedDisplayItem(p.DisplayItems().Item(last->Index() - 1));
+  ASSERT_EQ(p.TopRow(), top);
+  QTest::keyClick(surface(), Qt::Key_Down);
+  EXPECT_EQ(p.SelectedDisplayItem(), last);
+  EXPECT_EQ(p.TopRow(), top);
+  QTest::keyClick(surface(), Qt::Key_Down);
+  ASSERT_TRUE(p.SelectedDisplayItem());
+  EXPECT_EQ(p.SelectedDisplayItem()->Index(), last->Index() + 1);
+  const int paged = std::min(last->Index() + 1, p.scrollBar()->maximum() + 1);
+  ASSERT_GT(paged, top + 1) << "no room to page";
+  EXPECT_EQ(p.TopRow(), paged);
+}
+
 TEST_F(PlannerDragDrop, LengthsFromOutsideAreHeldToOneDay) {
   QMimeData data;
   data.setData(DragFormatMimeType(ScheduleItemDataFormat),

@@ -119,7 +119,7 @@ bool DropTarget::eventGateOpen(qint32 y) {
   return overBand == d_.state.drag.DragIsEvent;
 }
 
-bool DropTarget::cellsEnabled(qint32 x, qint32 y) {
+DropTarget::Cells DropTarget::cellsAt(qint32 x, qint32 y) {
   ScheduleState::Drag& s = d_.state.drag;
   GridGeometry& g = d_.geometry();
   const qint32 mode = d_.viewMode();
@@ -129,9 +129,13 @@ bool DropTarget::cellsEnabled(qint32 x, qint32 y) {
   const bool band = bandUnder(x, y);
   if (band || (!isTimeTopView(mode) && !isTimeLeftView(mode))) cells = 1;
   if (cells == 0) cells = 1;
-  if (x == s.LastDragX && y == s.LastDragY && cells == s.LastDragCellCount) return s.LastDragEnabled;
+  const auto finding = [&] {
+    return s.LastDragEnabled ? Cells::kEnabled : s.LastDragFits ? Cells::kDisabled : Cells::kNoPlace;
+  };
+  if (x == s.LastDragX && y == s.LastDragY && cells == s.LastDragCellCount) return finding();
   EnabledAreas areas(d_);
   bool enabled = true;
+  bool fits = true;
   qint32 ux = x, uy = y;
   ungrab(ux, uy);
   const double time = isTimeTopView(mode) || isTimeLeftView(mode) ? g.timeFromCor(ux, uy) : -2;
@@ -147,7 +151,8 @@ bool DropTarget::cellsEnabled(qint32 x, qint32 y) {
     const qint64 first =
         g.startMinutes() + qint64(std::floor(double(start - g.startMinutes()) / increment)) * increment;
     // One longer than the grid day fits nowhere.
-    enabled = end <= minutesOf(g.endTime());
+    fits = end <= minutesOf(g.endTime());
+    enabled = fits;
     const double day = g.dayFromCor(ux, uy);
     const qint32 room = g.roomFromCor(ux, uy);
     for (qint64 cell = first; cell < end && enabled; cell += increment)
@@ -157,7 +162,8 @@ bool DropTarget::cellsEnabled(qint32 x, qint32 y) {
   s.LastDragY = y;
   s.LastDragCellCount = cells;
   s.LastDragEnabled = enabled;
-  return enabled;
+  s.LastDragFits = fits;
+  return finding();
 }
 
 qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y,
@@ -175,9 +181,10 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
     qint32 operation = dragNone;
     bool files = false;
     bool cellsChecked = true;
+    bool fits = true;
     if (state == Over) {
       // No place of the grid lies under the pointer: the tip says so at once, not the last place.
-      if (!overGrid(x, y)) return void(ShowDragTip(s.DragLength, dragNone, effect, x, y, kind_));
+      if (!overGrid(x, y)) return void(ShowDragTip(s.DragLength, dragNone, effect, x, y, kind_, true));
       operation = ctrl ? dragCopy : dragMove;
       effect = offeredEffect(offered, ctrl ? kCopy : kMove);
       if (!s.IsDragSource && !q.AllowInterWindowDrop()) return void(effect = kNone);
@@ -230,7 +237,10 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
         return void(effect = kNone);
       }
       if (!files) {
-        cellsChecked = cellsEnabled(x, y);
+        const Cells cells = cellsAt(x, y);
+        cellsChecked = cells == Cells::kEnabled;
+        // An item longer than the grid day has no place at any point: the tip says so, not a place.
+        fits = cells != Cells::kNoPlace;
         if (!cellsChecked) effect = kNone;
       }
     }
@@ -256,7 +266,7 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
       d_.events.raise<&Schedule::DragEnterSchedule>(DragOperationConstants(operation));
       return;
     }
-    if (!ShowDragTip(s.DragLength, operation, effect, x, y, kind_)) return void(effect = kNone);
+    if (!ShowDragTip(s.DragLength, operation, effect, x, y, kind_, fits)) return void(effect = kNone);
     s.DragScrollDirection = d_.mouse().resizer().NeedToScroll(x, y);
     if (d_.dragOutline) {
       // Moves come faster than the ticks: a running timer keeps its pace.
@@ -306,7 +316,7 @@ bool DropTarget::placeTakes(qint32 x, qint32 y) {
   ScheduleState::Drag& s = d_.state.drag;
   if (!validPosition(x, y) || (kind_ == kAppointment && !eventGateOpen(y))) return false;
   s.LastDragX = s.LastDragY = -1;
-  return cellsEnabled(x, y);
+  return cellsAt(x, y) == Cells::kEnabled;
 }
 
 bool DropTarget::validPosition(qint32 x, qint32 y) {
@@ -325,12 +335,13 @@ bool DropTarget::validPosition(qint32 x, qint32 y) {
   return room >= 1 && room <= d_.rooms->Count() && g.dayInRange(x, y);
 }
 
-bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, qint32 x, qint32 y, Kind kind) {
+bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, qint32 x, qint32 y, Kind kind,
+                             bool fits) {
   return mv::reportErrors("Schedule", "ShowDragTip", false, [&] {
     Schedule& q = d_.q;
     GridGeometry& g = d_.geometry();
     const qint32 mode = d_.viewMode();
-    const bool valid = validPosition(x, y);
+    const bool valid = fits && validPosition(x, y);
     ungrab(x, y);
     const double day = g.dayFromCor(x, y);
     const qint32 room = g.roomFromCor(x, y);

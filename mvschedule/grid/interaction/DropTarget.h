@@ -49,17 +49,23 @@ class DropTarget : public QObject {
   bool overGrid(qint32 x, qint32 y);
   // With AllowEventDrag False an all-day item stays over the band and a timed item below it.
   bool eventGateOpen(qint32 y);
-  // The cells the dragged object would take where the drop puts it are enabled (remembered for the
-  // same point).
-  bool cellsEnabled(qint32 x, qint32 y);
+  // What the cell test finds where the drop would put the dragged object.
+  enum class Cells {
+    kEnabled,
+    kDisabled,  // a no-drop area, or a cell off the grid
+    kNoPlace,   // longer than the grid day, the item fits in it nowhere
+  };
+  // The cells the dragged object would take where the drop puts it (remembered for the same point).
+  Cells cellsAt(qint32 x, qint32 y);
   // The point lies over the grid and the item's place (the point less the grab offset) on a day of
   // the range, in a room of the view and inside the grid day: the drag tip's test.
   bool validPosition(qint32 x, qint32 y);
   // What the drag-over asks of the place under the pointer, asked again by the drop: the point is
   // over the grid, the band admits the item, its cells are enabled and its place is valid.
   bool placeTakes(qint32 x, qint32 y);
-  // The tip text of the point and the host's DragOver event; False for an invalid position.
-  bool ShowDragTip(qint32& length, qint32 operation, qint32& effect, qint32 x, qint32 y, Kind kind);
+  // The tip text of the point and the host's DragOver event; False for an invalid position, which
+  // is also one where the item fits nowhere in the grid day (fits False, the cell test's finding).
+  bool ShowDragTip(qint32& length, qint32 operation, qint32& effect, qint32 x, qint32 y, Kind kind, bool fits);
   // The outline of the dragged item at its would-be place; True when it did not change.
   bool DrawDragOverOutline(qint32 x, qint32 y, State state);
   QRect outlineAt(qint32 x, qint32 y);

@@ -175,6 +175,7 @@ struct ScheduleState {
     qint32 LastDragY = -1;
     qint32 LastDragCellCount = -1;
     bool LastDragEnabled = false;
+    bool LastDragFits = true;  // the last cell test found the item a place in the grid day
     qint32 LastOutlineX = -1;
     qint32 LastOutlineY = -1;
     QRect DragOutline;  // the outline on the picture (right and bottom exclusive)

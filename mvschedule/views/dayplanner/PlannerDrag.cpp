@@ -56,6 +56,11 @@ bool inClosed(const QRect& r, const QPoint& p) {
 
 bool sameDay(double a, double b) { return mv::OleDate::equal(std::floor(a + 1e-11), std::floor(b + 1e-11)); }
 
+// A timed item that runs on into the next day.
+bool overSeveralDays(double start, qint32 length, bool event) {
+  return !event && qint64(minutesOf(mv::model::timePart(start))) + length > kMinutesInDay;
+}
+
 }  // namespace
 
 PlannerDrag::PlannerDrag(ScheduleList& list)
@@ -247,6 +252,8 @@ PlannerDrag::Target PlannerDrag::target(const QMimeData* data, QPoint at) {
   Target t;
   t.length = dragLength_;
   t.time = l_.GetTimeFromCor(at.y());
+  t.start = t.time;
+  qint32 landed = 0;  // an appointment's length where it lands
   t.corner = inClosed(l_.leftCorner_, at) || inClosed(l_.rightCorner_, at);
   t.outside = at.x() < 0 || at.x() > l_.PageWidth() || at.y() < l_.ClientTop() || t.time == kNoRow;
   if (has(data, ScheduleItemDataFormat)) {
@@ -260,6 +267,13 @@ PlannerDrag::Target PlannerDrag::target(const QMimeData* data, QPoint at) {
     // Flagged items are not for the planner; without the library's temp file an appointment is
     // only taken as other data.
     if (!flag && (has(data, ScheduleItemFileFormat) || l_.flag("AllowOtherDrops"))) t.kind = kAppointment;
+    // The drop reschedules an appointment that carries the library's temp file (the rest becomes a
+    // new appointment at the row): it lands there as the drop places it.
+    if (t.kind == kAppointment && has(data, ScheduleItemFileFormat)) {
+      const Landing there = landing(t.time, start, length, flag);
+      t.start = there.time;
+      landed = there.length;
+    }
   } else if (const bool contact = has(data, ContactMarkerFormat) && l_.flag("AllowContactDrops");
              contact || (has(data, TaskMarkerFormat) && l_.flag("AllowTaskDrops"))) {
     t.length = l_.incrementMinutes();
@@ -274,8 +288,25 @@ PlannerDrag::Target PlannerDrag::target(const QMimeData* data, QPoint at) {
     t.kind = kOther;
     t.length = DraggedObjectLength(*data, l_.incrementMinutes());
   }
-  if (t.kind != kNoKind) t.enabled = enabledArea(t.time, t.length);
+  // The host's no-drop areas are asked about the rows the item takes where it lands.
+  if (t.kind != kNoKind) t.enabled = enabledArea(t.start, landed > 0 ? landed : t.length);
   return t;
+}
+
+PlannerDrag::Landing PlannerDrag::landing(double rowTime, double start, qint32 length, bool event) const {
+  Landing there{rowTime, length};
+  if (rowTime < 0) return there;
+  // An item over several days lands on a time row as its part of a day, as on the grid.
+  if (overSeveralDays(start, length, event)) {
+    const qint32 rest = length % kMinutesInDay;
+    there.length = rest == 0 ? l_.incrementMinutes() : rest;
+  }
+  // A timed item ends with the planner's day at the latest: it starts that much earlier.
+  const qint32 dayStart = l_.startMinutes();
+  const qint32 dayEnd = dayStart + std::max(1, l_.number("DayLength")) * 60;
+  if (qint64(minutesOf(rowTime)) + there.length > dayEnd)
+    there.time = double(std::max(dayStart, dayEnd - there.length)) / kMinutesInDay;
+  return there;
 }
 
 qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at, State state) {
@@ -284,7 +315,7 @@ qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, boo
     const qint32 x = at.x();
     const qint32 y = at.y();
     if (state == Leave) {
-      drawOutline(at, Leave);
+      drawOutline(at, Leave, kNoRow);
       l_.pageTimer_->stop();
       l_.Refresh();
       emit l_.events_->DragExitSchedule();
@@ -293,7 +324,8 @@ qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, boo
     const double time = l_.GetTimeFromCor(y);
     qint32 operation = dragNone;
     if (state == Enter) {
-      drawOutline(at, Enter);
+      // Only forgotten: the move Qt sends with every enter frames the row, from the data it reads.
+      drawOutline(at, Enter, kNoRow);
       lastOver_ = QPoint(-1, -1);
       if (has(data, ScheduleItemFileFormat)) {
         effect = offeredEffect(offered, ctrl ? kCopy : kMove);
@@ -329,7 +361,7 @@ qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, boo
     } else if (kind_ == kOther) {
       effect = offeredEffect(offered, kCopy);
       operation = dragAdd;
-      drawOutline(at, Over);
+      drawOutline(at, Over, target.start);
     } else {
       if (kind_ != kAppointment) operation = dragAdd;
       if (!target.enabled) {
@@ -339,7 +371,7 @@ qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, boo
         qint32 rows = dragLength_ / increment + (dragLength_ % increment != 0 ? 1 : 0);
         rows = time == kActivityRow ? 0 : std::max(1, rows);
         if (at != lastOver_ || rows != lastRows_) lastRows_ = rows;
-        drawOutline(at, Over);
+        drawOutline(at, Over, target.start);
         // An appointment without the library's temp file comes as other data: a copy. A contact or
         // a task becomes a new appointment: a copy, whatever AllowOtherDrops says.
         if (kind_ != kAppointment || !has(data, ScheduleItemFileFormat)) {
@@ -371,11 +403,17 @@ qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, boo
   return effect;
 }
 
-void PlannerDrag::drawOutline(QPoint at, State state) {
+void PlannerDrag::drawOutline(QPoint at, State state, double start) {
   mv::reportErrors("ScheduleList", "DrawDragOverOutline", [&] {
     QRect rect;
-    // The row the drop would take, found as the drop finds it.
-    const auto row = state != Leave ? l_.GetDisplayItemFromCor(6, at.y()) : nullptr;
+    // The row the drop would take, found as the drop finds it: the one under the pointer, or, for
+    // an appointment moved back to end with the day, the first row of the time it starts at. A
+    // row off the page is not framed.
+    auto row = state != Leave ? l_.GetDisplayItemFromCor(6, at.y()) : nullptr;
+    if (row && row->StartTime() != start) {
+      row = l_.rows_.GetObject(start, false);
+      if (row && !l_.rowOnPage(*row)) row = nullptr;
+    }
     if (row) {
       const int right = l_.vScroll_->isVisible() ? l_.vScroll_->x() : l_.PageWidth() - 6;
       rect = QRect(QPoint(6, row->Top()), QPoint(right - 1, row->Top() + std::max(1, l_.ItemHeight()) - 1));
@@ -594,19 +632,11 @@ bool PlannerDrag::reschedule(CTempFile& file, QPoint at, bool copy, qint32 opera
   double t = l_.GetTimeFromCor(at.y());
   // No row under the point: nothing is placed, the source keeps its item.
   if (t == kNoRow) return true;
-  const bool multiDay = !loaded->IsEvent() &&
-                        minutesOf(mv::model::timePart(loaded->StartTimeValue())) + loaded->Length() > kMinutesInDay;
+  const bool multiDay = overSeveralDays(loaded->StartTimeValue(), loaded->Length(), loaded->IsEvent());
   if (t != kActivityRow) {
-    // An item over several days lands on a time row as its part of a day, as on the grid.
-    if (multiDay) {
-      const qint32 rest = loaded->Length() % kMinutesInDay;
-      loaded->setLength(rest == 0 ? l_.incrementMinutes() : rest);
-    }
-    // A timed item ends with the planner's day at the latest: it starts that much earlier.
-    const qint32 dayStart = l_.startMinutes();
-    const qint32 dayEnd = dayStart + std::max(1, l_.number("DayLength")) * 60;
-    if (minutesOf(t) + loaded->Length() > dayEnd)
-      t = double(std::max(dayStart, dayEnd - loaded->Length())) / kMinutesInDay;
+    const Landing there = landing(t, loaded->StartTimeValue(), loaded->Length(), loaded->IsEvent());
+    if (there.length != loaded->Length()) loaded->setLength(there.length);
+    t = there.time;
   }
   const double day = l_.DisplayDate();
   // Only the item this planner is dragging is moved in place; any other drop adds.

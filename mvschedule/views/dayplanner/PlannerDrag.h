@@ -93,16 +93,27 @@ class PlannerDrag : public QObject {
     bool file = false;     // saved schedule files: read as a copy, no row is asked about
     qint32 length = 0;     // the dragged length
     double time = 0;       // the time of the row under the point
+    double start = 0;      // the time the drop puts it at (an appointment may move back, landing)
     bool corner = false;   // over a page-turn corner
     bool outside = false;  // off the page, above the rows or on no row
-    bool enabled = true;   // no no-drop area of the host at the row for the length
+    bool enabled = true;   // no no-drop area of the host where it lands, for the length it has there
     bool refused() const { return kind == kNoKind || corner || outside || !enabled; }
   };
   Target target(const QMimeData* data, QPoint at);
+  // Where a dropped appointment lands on the row of a time (rowTime), from the start and length it
+  // had: the time it starts there and the length it keeps. An item over several days takes its part
+  // of a day on a time row, and a timed item ends with the planner's day at the latest, so it
+  // starts that much earlier. The activity row and no row change nothing.
+  struct Landing {
+    double time = 0;
+    qint32 length = 0;
+  };
+  Landing landing(double rowTime, double start, qint32 length, bool event) const;
   Schedule* host() const;
   bool enabledArea(double time, qint32 length) const;
   bool isScheduleFile(const QMimeData* data, bool load) const;
-  void drawOutline(QPoint at, State state);
+  // Frames the row the drop puts the dragged object on, the one of the time start.
+  void drawOutline(QPoint at, State state, double start);
   void eraseOutline();
   qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at);
   qint32 dropContact(const QMimeData* data, QPoint at);

@@ -513,14 +513,20 @@ void ScheduleList::selectRow(const std::shared_ptr<CListBoxEl>& row) {
   if (row == selectedRow_) return;
   const std::shared_ptr<CListBoxEl> previous = selectedRow_;
   selectedRow_ = row;
+  // A row drawn whole on the page, the last one too, is selected where it is. Only one off the page
+  // moves it: into view, then its time to the top (SelectorStartTime), as an arrow key pages past
+  // the edge. That time's window is the scroll bar's page, a row short of the page, so asked about
+  // the last whole row it would page as well.
+  bool offPage = false;
   if (row) {
     const int index = row->Index();
     const int visible = std::max(1, VisibleRows());
+    offPage = index < TopRow() || index >= TopRow() + visible;
     if (index >= TopRow() + visible) setTopRow(index - visible + 1);
     else if (index < TopRow()) setTopRow(index);
   }
   emit events_->SelectedItemChange(row ? row->ScheduleItem() : nullptr);
-  if (selectedRow_ && selectedRow_ == row) {
+  if (selectedRow_ && selectedRow_ == row && offPage) {
     reselectGuard_ = true;
     setSelectorStartTime(row->StartTime());
     reselectGuard_ = false;

@@ -594,6 +594,88 @@ INSTANTIATE_TEST_SUITE_P(
                     DayEndCase{"DayRoomRowsANoDropAreaAtFour", vmcNormalDayRoomLeftTimeTop, true}),
     [](const testing::TestParamInfo<DayEndCase>& info) { return std::string(info.param.name); });
 
+// ---- An item longer than the grid day ----
+
+// A 600-minute item has no place in a grid day of 08:00 to 17:00. Dragged one day on (one room on
+// where the view has no days), the tip says "Invalid!" at the first move there, as the host's
+// BeforeDragTip sees it; nothing is outlined, the release drops nothing and asks nothing.
+class LongerThanTheGridDay : public DragDrop, public testing::WithParamInterface<ViewModeConstants> {
+ protected:
+  LongerThanTheGridDay() {
+    control->setMaxDate(kFirstDay + 4);
+    control->setStartTime(QStringLiteral("08:00"));
+    control->setDayLength(9);
+    // The eighteen slots fit across in the views with the time on top.
+    if (isTimeTopView(GetParam())) control->setColumnWidth(30);
+    control->setViewMode(GetParam());
+    settle();
+  }
+};
+
+TEST_P(LongerThanTheGridDay, TheTipSaysInvalidAtOnceAndTheDropIsRefused) {
+  const ViewModeConstants view = GetParam();
+  const bool days = view != vmcNormalRoomTopTimeLeft && view != vmcNormalRoomLeftTimeTop;
+  const bool rooms = view != vmcNormalDayTopTimeLeft && view != vmcNormalDayLeftTimeTop;
+  auto item = add(kFirstDay + 1, 8, 0, 600);
+  settle();
+  ASSERT_FALSE(box(*item).isEmpty());
+  GridGeometry& g = geometry();
+  ASSERT_EQ(g.totalTimeCount(), 18);
+  // The 08:00 cell of the third day in Room1, or of Room2 where the view has no days.
+  const qint32 other = days && rooms ? 2 * 2 : days ? 2 : 1;
+  const QPoint place = isTimeTopView(view)
+                           ? QPoint(g.columnLeft(0) + g.columnWidth() / 2, g.rowTop(other) + g.rowHeight() / 2)
+                           : QPoint(g.columnLeft(other) + g.columnWidth() / 2, g.rowTop(0) + g.rowHeight() / 2);
+  ASSERT_DOUBLE_EQ(g.timeFromCor(place.x(), place.y()), 480 / 1440.0);
+  if (days) {
+    ASSERT_DOUBLE_EQ(g.dayFromCor(place.x(), place.y()), kFirstDay + 2);
+  } else {
+    ASSERT_EQ(g.roomFromCor(place.x(), place.y()), 2);
+  }
+
+  QString hostSaw;
+  QObject::connect(control.get(), &Schedule::BeforeDragTip, control.get(), [&](QString& prompt) { hostSaw = prompt; });
+  AtRelease release(context());
+  QString tip;
+  bool outlined = true;
+  Qt::DropAction over = Qt::CopyAction, answer = Qt::CopyAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(surface(), drag.mimeData(), offered);
+    over = session.moveTo(pointerFor(context(), place));
+    tip = shownTip(context());
+    outlined = context().picScreen->hasOverlay();
+    return answer = session.release();
+  });
+  holdToDrag(*item);
+  ASSERT_TRUE(release.seen);
+
+  EXPECT_EQ(tip.toStdString(), "Invalid!");
+  EXPECT_EQ(hostSaw, tip);
+  EXPECT_EQ(over, Qt::IgnoreAction);
+  EXPECT_FALSE(outlined);
+  EXPECT_EQ(release.tip, tip);
+  EXPECT_FALSE(release.outlined);
+  EXPECT_EQ(answer, Qt::IgnoreAction);
+  EXPECT_EQ(boxes(), 0);
+  ASSERT_EQ(items().Count(), 1);
+  EXPECT_EQ(items().Item(ItemKey(1)).get(), item.get());
+  EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay + 1);
+  EXPECT_EQ(item->Room(), "Room1");
+  EXPECT_EQ(item->GetStartTime(), 480 / 1440.0);
+  EXPECT_EQ(item->Length(), 600);
+}
+
+std::string viewName(const testing::TestParamInfo<ViewModeConstants>& info) {
+  const char* names[] = {"Days", "Rooms", "DayRooms", "DayRows", "RoomRows", "DayRoomRows"};
+  return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, LongerThanTheGridDay,
+                         testing::Values(vmcNormalDayTopTimeLeft, vmcNormalRoomTopTimeLeft, vmcNormalDayRoomTopTimeLeft,
+                                         vmcNormalDayLeftTimeTop, vmcNormalRoomLeftTimeTop,
+                                         vmcNormalDayRoomLeftTimeTop),
+                         viewName);
+
 // ---- An item grabbed inside, released at the first column ----
 
 // With the time across, an item grabbed inside and released with the pointer on the first visible

@@ -893,6 +893,98 @@ TEST_F(PlannerDragDrop, AMoveOntoAPointThatTakesNothingLeavesNoOutline) {
   EXPECT_EQ(minutesOf(items().Item(ItemKey(1))->StartTimeValue()), 10 * 60);
 }
 
+// An appointment dropped so late that it would run past the end of the planner's day starts that
+// much earlier, on a row above the one under the pointer. The outline frames that row, the one the
+// question names and the drop stores, not the row under the pointer; where the item fits, the row
+// under the pointer. A no-drop area where the item lands refuses it, outline and all.
+TEST_F(PlannerDragDrop, AnItemMovedBackToEndWithTheDayIsOutlinedWhereItLands) {
+  struct Case {
+    const char* what;
+    bool wholeDay;  // 00:00 to 24:00 scrolled to its end, else 08:00 to 17:00
+    int length;
+    int pointer;  // the row under the pointer, in minutes
+    int lands;    // the start the drop takes, in minutes; -1: refused
+    const char* asked;
+  };
+  constexpr int kRefused = -1;
+  const Case cases[] = {
+      {"60 minutes on the last row of 08:00 to 17:00", false, 60, 17 * 60, 16 * 60, "04:00 PM"},
+      {"60 minutes on 16:30", false, 60, 16 * 60 + 30, 16 * 60, "04:00 PM"},
+      {"120 minutes on the last row of 08:00 to 17:00", false, 120, 17 * 60, 15 * 60, "03:00 PM"},
+      {"120 minutes on 16:30", false, 120, 16 * 60 + 30, 15 * 60, "03:00 PM"},
+      {"60 minutes on 16:00, where it fits", false, 60, 16 * 60, 16 * 60, "04:00 PM"},
+      {"60 minutes on the last row of a whole day", true, 60, 24 * 60, 23 * 60, "11:00 PM"},
+      {"60 minutes on 23:30", true, 60, 23 * 60 + 30, 23 * 60, "11:00 PM"},
+      {"120 minutes on the last row of a whole day", true, 120, 24 * 60, 22 * 60, "10:00 PM"},
+      {"120 minutes on 23:30", true, 120, 23 * 60 + 30, 22 * 60, "10:00 PM"},
+      {"120 minutes on the last row, a no-drop area at 15:00", false, 120, 17 * 60, kRefused, ""},
+  };
+  ScheduleList& p = planner();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    items().Clear();
+    control->NoDropAreas()->Clear();
+    prompt.clear();
+    take();
+    // Each day in turn is set so that it never runs past midnight.
+    if (c.wholeDay) {
+      control->setStartTime(QStringLiteral("00:00"));
+      control->setDayLength(24);
+    } else {
+      control->setDayLength(9);
+      control->setStartTime(QStringLiteral("08:00"));
+    }
+    if (c.lands == kRefused) control->NoDropAreas()->Add(CScheduleAreaEl::kAnyDate, QString(), hm(15, 0), 30);
+    auto item = add(c.wholeDay ? 20 : 10, 0, c.length, QStringLiteral("Visit"));
+    prompt.answer(mv::prYes);
+    if (c.wholeDay) p.ScrollDownBy(true);
+    QRect outline;
+    int outlined = -1;
+    Qt::DropAction over = Qt::CopyAction, answer = Qt::CopyAction;
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      const auto last = p.DisplayItems().Item(p.DisplayItems().Count());
+      EXPECT_EQ(minutesOf(last->StartTime()), c.wholeDay ? 24 * 60 : 17 * 60);
+      EXPECT_TRUE(last->Top() >= p.ClientTop() && last->Top() + p.ItemHeight() <= p.ClientTop() + p.ClientHeight())
+          << "the last row is drawn";
+      if (c.wholeDay) {
+        EXPECT_EQ(p.scrollBar()->value(), p.scrollBar()->maximum());
+      }
+      const auto row = p.DisplayItems().GetObject(c.pointer / 1440.0, false);
+      EXPECT_TRUE(row);
+      if (!row) return Qt::IgnoreAction;
+      mv::DragSession session(surface(), drag.mimeData(), offered);
+      over = session.moveTo(QPoint(40, row->Top() + p.ItemHeight() / 2));
+      outline = p.drag().DragOverOutline();
+      for (const auto& each : p.DisplayItems())
+        if (!outline.isNull() && each->Top() == outline.top()) outlined = minutesOf(each->StartTime());
+      return answer = session.release();
+    });
+    holdToDrag(item);
+    ASSERT_EQ(items().Count(), 1);
+    const auto now = items().Item(ItemKey(1));
+    if (c.lands == kRefused) {
+      EXPECT_EQ(over, Qt::IgnoreAction);
+      EXPECT_TRUE(outline.isNull()) << "outlined at " << outlined;
+      EXPECT_EQ(answer, Qt::IgnoreAction);
+      EXPECT_EQ(prompt.messageCount(), 0);
+      EXPECT_EQ(now.get(), item.get());
+      EXPECT_EQ(minutesOf(now->StartTimeValue()), 10 * 60);
+      continue;
+    }
+    EXPECT_EQ(over, Qt::MoveAction);
+    EXPECT_EQ(outlined, c.lands);
+    EXPECT_EQ(outline.height(), p.ItemHeight());
+    EXPECT_EQ(answer, Qt::MoveAction);
+    ASSERT_EQ(prompt.messageCount(), 1);
+    EXPECT_EQ(prompt.lastMessage().title, QStringLiteral("Move?"));
+    EXPECT_TRUE(prompt.lastMessage().text.endsWith(QStringLiteral("Time: ") + QString::fromLatin1(c.asked)))
+        << prompt.lastMessage().text.toStdString();
+    EXPECT_EQ(take(), (QStringList{QStringLiteral("BeforeMove 1 %1 9").arg(c.lands), "AfterMove 1", "DragComplete 2"}));
+    EXPECT_EQ(minutesOf(now->StartTimeValue()), c.lands);
+    EXPECT_EQ(now->Length(), c.length);
+  }
+}
+
 // Whole rows seldom fill the client height: below the last drawn row a strip is left above the
 // rows' bottom line. It stood for the undrawn row below it: a click there selected that row and
 // paged, a double-click added there, the drag-over outlined it across the bottom line and the drop
@@ -1031,6 +1123,68 @@ TEST_F(PlannerStrip, ADragThereShowsNoOutlineAndItsReleaseDropsNothing) {
       EXPECT_EQ(take(), QStringList{"DragComplete 0"});
     }
   }
+}
+
+// The last drawn row is a row like any other: a click on it, on its middle or its last pixel,
+// selects it where it is, and a double-click there adds an item at its time. The click used to
+// page the list, so that the double-click found another row under the pointer, or none.
+TEST_F(PlannerStrip, AClickOnTheLastDrawnRowKeepsThePageAndADoubleClickThereAddsAnItem) {
+  const struct {
+    const char* what;
+    bool twice;
+    bool lastPixel;  // else its middle
+  } cases[] = {{"a click on its middle", false, false},
+               {"a click on its last pixel", false, true},
+               {"a double-click on its middle", true, false},
+               {"a double-click on its last pixel", true, true}};
+  ScheduleList& p = planner();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    items().Clear();
+    p.setSelectedDisplayItem(nullptr);
+    const auto last = lastDrawnRow();
+    const int top = p.TopRow();
+    const int minutes = minutesOf(last->StartTime());
+    const QPoint at(40, last->Top() + (c.lastPixel ? p.ItemHeight() - 1 : p.ItemHeight() / 2));
+    // As Qt delivers a double-click: a press and its release, then the double-click and its release.
+    QTest::mouseClick(surface(), Qt::LeftButton, {}, at);
+    if (c.twice) {
+      QTest::mouseDClick(surface(), Qt::LeftButton, {}, at);
+      QTest::mouseRelease(surface(), Qt::LeftButton, {}, at);
+    }
+    EXPECT_EQ(p.TopRow(), top);
+    EXPECT_TRUE(p.SelectedDisplayItem());
+    if (!p.SelectedDisplayItem()) continue;
+    EXPECT_EQ(minutesOf(p.SelectedDisplayItem()->StartTime()), minutes);
+    if (!c.twice) {
+      EXPECT_EQ(p.SelectedDisplayItem(), last);
+      EXPECT_EQ(items().Count(), 0);
+      continue;
+    }
+    EXPECT_EQ(items().Count(), 1);
+    if (items().Count() != 1) continue;
+    EXPECT_EQ(minutesOf(items().Item(ItemKey(1))->StartTimeValue()), minutes);
+    EXPECT_EQ(p.SelectedItem().get(), items().Item(ItemKey(1)).get());
+  }
+}
+
+// The arrow keys page as before: Down onto the last drawn row selects it where it is, Down past
+// it brings the row it selects to the top of the page.
+TEST_F(PlannerStrip, DownOntoTheLastDrawnRowKeepsThePageAndDownPastItPages) {
+  ScheduleList& p = planner();
+  const auto last = lastDrawnRow();
+  const int top = p.TopRow();
+  p.setSelectedDisplayItem(p.DisplayItems().Item(last->Index() - 1));
+  ASSERT_EQ(p.TopRow(), top);
+  QTest::keyClick(surface(), Qt::Key_Down);
+  EXPECT_EQ(p.SelectedDisplayItem(), last);
+  EXPECT_EQ(p.TopRow(), top);
+  QTest::keyClick(surface(), Qt::Key_Down);
+  ASSERT_TRUE(p.SelectedDisplayItem());
+  EXPECT_EQ(p.SelectedDisplayItem()->Index(), last->Index() + 1);
+  const int paged = std::min(last->Index() + 1, p.scrollBar()->maximum() + 1);
+  ASSERT_GT(paged, top + 1) << "no room to page";
+  EXPECT_EQ(p.TopRow(), paged);
 }
 
 TEST_F(PlannerDragDrop, LengthsFromOutsideAreHeldToOneDay) {

@@ -357,6 +357,19 @@ struct Case {
   Target target;
 };
 
+std::unique_ptr<Lists> lists(Source source, mv::FakeClock& clock) {
+  switch (source) {
+    case Source::TaskList:
+      return std::make_unique<Tasks>(clock);
+    case Source::Notes:
+      return std::make_unique<NotesLists>(clock);
+    case Source::Contacts:
+      return std::make_unique<ContactsLists>();
+    default:
+      return nullptr;
+  }
+}
+
 std::unique_ptr<Programs> programs(Source source, mv::FakeClock& clock) {
   switch (source) {
     case Source::Grid: {
@@ -375,26 +388,11 @@ std::unique_ptr<Programs> programs(Source source, mv::FakeClock& clock) {
       return p;
     }
     case Source::TaskList:
-      return std::make_unique<Tasks>(clock);
     case Source::Notes:
-      return std::make_unique<NotesLists>(clock);
     case Source::Contacts:
-      return std::make_unique<ContactsLists>();
+      return lists(source, clock);
   }
   return nullptr;
-}
-
-std::unique_ptr<Lists> lists(Source source, mv::FakeClock& clock) {
-  switch (source) {
-    case Source::TaskList:
-      return std::make_unique<Tasks>(clock);
-    case Source::Notes:
-      return std::make_unique<NotesLists>(clock);
-    case Source::Contacts:
-      return std::make_unique<ContactsLists>();
-    default:
-      return nullptr;
-  }
 }
 
 // The temp file a drag's record names.

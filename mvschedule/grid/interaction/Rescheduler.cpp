@@ -53,7 +53,10 @@ Rescheduler::Rescheduler(ScheduleContext& context, CTempFile& file) : d_(context
 
 bool Rescheduler::isOwnDrag(const CScheduleEl& loaded) const {
   const ScheduleState::Drag& s = d_.state.drag;
-  return s.IsDragSource && s.DragUniqueKey == loaded.UniqueKey() && d_.items->GetUniqueIndex(loaded.UniqueKey()) > 0;
+  // Keys repeat between controls and programs: only the file this control wrote for its drag says
+  // the drop is that drag's item (another one of its key may come while this drag still waits).
+  return s.IsDragSource && d_.tempFile && d_.tempFile->CreatedFiles().contains(file_.FileName()) &&
+         s.DragUniqueKey == loaded.UniqueKey() && d_.items->GetUniqueIndex(loaded.UniqueKey()) > 0;
 }
 
 QString Rescheduler::timeText(double time) const {

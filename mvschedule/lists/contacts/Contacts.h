@@ -300,9 +300,7 @@ class Contacts : public QWidget {
   void completeDrag(DragTicket& ticket, Qt::DropAction action);
   qint32 dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y, int state);
   qint32 drop(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y);
-  // sameProgram: the contact comes from a control of this program (a moved one then replaces the
-  // contact here that carries its key).
-  bool rescheduleContact(qint32 x, qint32 y, bool copy, bool sameProgram, qint32 operation, qint32& effect);
+  bool rescheduleContact(qint32 x, qint32 y, bool copy, qint32 operation, qint32& effect);
   bool isContactFile(const QMimeData* data, bool import);
   // The contact exported as a contact file (".qcf") in the temp folder; empty after a failure.
   QString getDragToFileName(const CContactEl& contact);

@@ -237,7 +237,7 @@ qint32 Contacts::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl,
       const bool copy = fromHere || byCtrl;
       qint32 effect = working;
       // A contact that did not land (its user said No, or its host refused) answers no drop.
-      if (!rescheduleContact(x, y, copy, DragMimeData::IsOfThisProgram(data), byCtrl ? dragCopy : dragMove, effect))
+      if (!rescheduleContact(x, y, copy, byCtrl ? dragCopy : dragMove, effect))
         effect = kNone;
       result = effect == kNone ? kNone : byCtrl || copy ? kCopy : kMove;
       return;
@@ -304,7 +304,7 @@ qint32 Contacts::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl,
   return result;
 }
 
-bool Contacts::rescheduleContact(qint32 x, qint32 y, bool copy, bool sameProgram, qint32 operation, qint32& effect) {
+bool Contacts::rescheduleContact(qint32 x, qint32 y, bool copy, qint32 operation, qint32& effect) {
   Private& s = *d_;
   bool confirmed = false;
   std::shared_ptr<CContactEl> contact;
@@ -324,13 +324,9 @@ bool Contacts::rescheduleContact(qint32 x, qint32 y, bool copy, bool sameProgram
     if (doPrompt && mv::MsgBox(ResText(copy ? 606 : 607), mv::pbYesNo | mv::piQuestion, ResText(copy ? 341 : 305)) !=
                         mv::prYes)
       return;
-    const qint32 present = s.contacts->GetUniqueIndex(contact->UniqueKey());
-    // Another program's keys say nothing about ours: its contact is a new one here.
-    if (present > 0 && !copy && sameProgram) {
-      s.contacts->Remove(present, QString());
-    } else if (present > 0) {
-      contact->setUniqueKey(GetRandomNumber());
-    }
+    // The dropped contact is always a new one here: a contact of this list that carries its key (a
+    // copy made before, or one loaded from the same file) is another contact and stays. The list
+    // draws a new key where its key is held.
     s.contacts->AddObject(contact);
     s.contacts->RaiseGoRefresh(0);
     confirmed = true;

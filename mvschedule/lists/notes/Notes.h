@@ -202,7 +202,7 @@ class Notes : public QWidget {
   void onDragLeave();
   void onDrop(QDropEvent* event);
   qint32 noteCheck(const QMimeData* data, bool ctrl, qint32& operation) const;
-  bool dropNote(const QMimeData* data, bool copy, qint32 operation, const QPoint& at, qint32& effect);
+  bool dropNote(bool copy, qint32 operation, const QPoint& at, qint32& effect);
   // One drag out, kept apart from a drag started after it.
   struct DragTicket {
     std::weak_ptr<CNoteEl> note;

@@ -228,7 +228,7 @@ void Notes::onDrop(QDropEvent* event) {
       const bool copyBit = ctrl && (work & kCopy);
       const bool copy = dragsPending_ > 0 || copyBit;
       // A note that did not land (its user said No, or its host refused) answers no drop.
-      if (!dropNote(data, copy, copyBit ? dragCopy : dragMove, at, work)) work = 0;
+      if (!dropNote(copy, copyBit ? dragCopy : dragMove, at, work)) work = 0;
       if (work != 0) work = copyBit ? kCopy : kMove;
       return;
     }
@@ -255,7 +255,7 @@ void Notes::onDrop(QDropEvent* event) {
   answer(event, work);
 }
 
-bool Notes::dropNote(const QMimeData* data, bool copy, qint32 operation, const QPoint& at, qint32& effect) {
+bool Notes::dropNote(bool copy, qint32 operation, const QPoint& at, qint32& effect) {
   return mv::reportErrors(kModule, "RescheduleNote", false, [&] {
     const std::shared_ptr<CNoteEl> note = tempFile_->LoadNoteTempFile();
     if (!note) {
@@ -283,16 +283,9 @@ bool Notes::dropNote(const QMimeData* data, bool copy, qint32 operation, const Q
                                           : mv::MsgBox(LoadResString(607), mv::pbYesNo | mv::piQuestion, LoadResString(305));
       if (reply != mv::prYes) return decline();
     }
-    const qint32 found = notes_->GetUniqueIndex(note->UniqueKey());
-    // A moved note replaces the one that carries its key only within this program; another
-    // program's keys say nothing about ours, so its note is a new one here.
-    if (found > 0 && !copy && DragMimeData::IsOfThisProgram(data)) {
-      const qint32 key = note->UniqueKey();
-      notes_->Remove(found);
-      note->setUniqueKey(key);
-    } else if (found > 0) {
-      note->setUniqueKey(GetRandomNumber());
-    }
+    // The dropped note is always a new one here: a note of this list that carries its key (a
+    // copy made before, or one loaded from the same file) is another note and stays. The list
+    // draws a new key where its key is held.
     if (!notes_->AddObject(note)) return decline();
     addListItem(note);
     tempFile_->ConfirmTempFile(true, true);

@@ -11,8 +11,6 @@ void DragMimeData::DeclareFormat(int format) {
   declared_.append(format);
 }
 
-bool DragMimeData::IsOfThisProgram(const QMimeData* data) { return qobject_cast<const DragMimeData*>(data) != nullptr; }
-
 bool DragMimeData::IsProduced(int format) const { return produced_.contains(format); }
 
 void DragMimeData::Retire() {

@@ -25,10 +25,6 @@ class DragMimeData : public QMimeData {
   // source is asked nothing more.
   void Retire();
 
-  // True when the data is that of a drag started in this program: a drop from another program
-  // arrives as another object, made by the window system, whatever its formats hold.
-  static bool IsOfThisProgram(const QMimeData* data);
-
   QStringList formats() const override;
   bool hasFormat(const QString& mimeType) const override;
 

@@ -639,8 +639,10 @@ bool PlannerDrag::reschedule(CTempFile& file, QPoint at, bool copy, qint32 opera
     t = there.time;
   }
   const double day = l_.DisplayDate();
-  // Only the item this planner is dragging is moved in place; any other drop adds.
-  const bool own = pending_ > 0 && loaded->UniqueKey() == dragUniqueKey_ && items->GetUniqueIndex(dragUniqueKey_) > 0;
+  // Only the item this planner is dragging, read from the file it wrote, is moved in place; any
+  // other drop adds, also one that carries the same key.
+  const bool own = pending_ > 0 && tempFile_->CreatedFiles().contains(file.FileName()) &&
+                   loaded->UniqueKey() == dragUniqueKey_ && items->GetUniqueIndex(dragUniqueKey_) > 0;
   if (own && sameDay(loaded->StartDate(), day)) {
     const bool wasAllDay = loaded->IsEvent() || multiDay;
     const bool unchanged = t == kActivityRow ? wasAllDay

@@ -583,9 +583,10 @@ bool ScheduleMonth::RescheduleAppt(qint32 x, qint32 y, double newDate, bool copy
     // A file that does not load (its failure was shown) changes nothing.
     if (!loaded) return false;
     const DragState& s = *drag_;
-    // A move inside this collection only when this view started the drag and the item is the one
-    // it saved: a foreign item never replaces a local one of the same key.
-    const bool own = s.pending > 0 && s.uniqueKey == loaded->UniqueKey() && items_->GetUniqueIndex(loaded->UniqueKey()) > 0;
+    // A move inside this collection only when this view started the drag and the file is the one
+    // it wrote: a foreign item never replaces a local one of the same key.
+    const bool own = s.pending > 0 && tempFile_->CreatedFiles().contains(file.FileName()) &&
+                     s.uniqueKey == loaded->UniqueKey() && items_->GetUniqueIndex(loaded->UniqueKey()) > 0;
     if (!copy && own && std::floor(loaded->StartDate()) == std::floor(newDate)) {
       effect = kNone;
       return false;

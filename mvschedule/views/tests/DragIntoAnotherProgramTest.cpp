@@ -117,6 +117,17 @@ class Appointments : public Programs {
   QWidget* sourceSurface() override { return surface_; }
   void refreshSource() override { source_->Refresh(); }
   bool markedDragged() override { return source_->ScheduleItems()->Item(ItemKey(1))->IsDragged(); }
+  // A point of the source's view where a dropped appointment lands elsewhere than its own item.
+  virtual QPoint freePlace() = 0;
+  // The source's items, display text to key.
+  QMap<QString, qint32> sourceItems() {
+    QMap<QString, qint32> items;
+    for (qint32 i = 1; i <= source_->ScheduleItems()->Count(); ++i) {
+      const auto item = source_->ScheduleItems()->Item(ItemKey(i));
+      items.insert(item->DisplayText(), item->UniqueKey());
+    }
+    return items;
+  }
 
  protected:
   mv::FakeClock& clock_;
@@ -140,6 +151,10 @@ class FromTheGrid : public Appointments {
     QApplication::processEvents();
     surface_ = ScheduleContext::of(*source_).picScreen;
   }
+  QPoint freePlace() override {
+    GridGeometry& g = ScheduleContext::of(*source_).geometry();
+    return QPoint(g.columnLeft(3) + g.columnWidth() / 2, g.rowTop(8) + g.rowHeight() / 2);
+  }
 };
 
 class FromTheMonthView : public Appointments {
@@ -155,6 +170,7 @@ class FromTheMonthView : public Appointments {
     month->Refresh();
     surface_ = month->surface();
   }
+  QPoint freePlace() override { return source_->findChild<ScheduleMonth*>()->layout().cellOfDay(17).center(); }
 };
 
 class FromTheDayPlanner : public Appointments {
@@ -171,6 +187,11 @@ class FromTheDayPlanner : public Appointments {
     planner.ReloadDisplayItems();
     surface_ = planner.surface();
   }
+  QPoint freePlace() override {
+    auto& planner = static_cast<ScheduleList&>(*ScheduleContext::of(*source_).dayPlanner);
+    const auto row = planner.DisplayItems().GetObject(11 / 24.0, false);
+    return row ? QPoint(40, row->Top() + planner.ItemHeight() / 2) : QPoint(-1, -1);
+  }
 };
 
 // Two programs' lists of one kind; the target holds items of its own, made in its program.
@@ -183,6 +204,8 @@ class Lists : public Programs {
   virtual QString sourceName() = 0;
   // The target's items, name to key.
   virtual QMap<QString, qint32> targetItems() = 0;
+  // The target's user renames one of its items.
+  virtual void renameInTarget(const QString& name, const QString& newName) = 0;
 };
 
 class Tasks : public Lists {
@@ -228,6 +251,10 @@ class Tasks : public Lists {
     QMap<QString, qint32> items;
     for (const auto& task : *target_.Tasks()) items.insert(task->TaskItems()->Item(1)->Text(), task->UniqueKey());
     return items;
+  }
+  void renameInTarget(const QString& name, const QString& newName) override {
+    for (const auto& task : *target_.Tasks())
+      if (task->TaskItems()->Item(1)->Text() == name) task->TaskItems()->Item(1)->setText(newName);
   }
   // The list asks nothing: its host cancels the drop once it has seen the task.
   void refuseTheDrop(mv::ScriptedPrompt&) override {
@@ -285,6 +312,10 @@ class NotesLists : public Lists {
     for (const auto& note : *target_.NoteCollection()) items.insert(note->Text(), note->UniqueKey());
     return items;
   }
+  void renameInTarget(const QString& name, const QString& newName) override {
+    for (const auto& note : *target_.NoteCollection())
+      if (note->Text() == name) note->setText(newName);
+  }
 
  private:
   mv::FakeClock& clock_;
@@ -339,6 +370,10 @@ class ContactsLists : public Lists {
     QMap<QString, qint32> items;
     for (const auto& contact : target_.ContactsCollection()->Contacts()) items.insert(contact->NameLast(), contact->UniqueKey());
     return items;
+  }
+  void renameInTarget(const QString& name, const QString& newName) override {
+    for (const auto& contact : target_.ContactsCollection()->Contacts())
+      if (contact->NameLast() == name) contact->setNameLast(newName);
   }
   Contacts& target() { return target_; }
 
@@ -693,6 +728,59 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ContactNeverAnswered", Source::Contacts, Target::NeverAnswers}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// ---- A drop on a control whose own drag still waits ----
+
+class WhileItsDragWaits : public ::testing::TestWithParam<Case>, protected TwoPrograms {};
+
+// The control's item waits in another program's "Move?"; meanwhile another grid of this program
+// drops an item of the same key on it (both were loaded from one file). That item is a new one
+// here: the waiting one stays, and stays when the other program's user says No.
+TEST_P(WhileItsDragWaits, AnItemOfItsKeyFromAnotherControlLandsBesideTheWaitingOne) {
+  const Case& c = GetParam();
+  std::unique_ptr<Programs> made = programs(c.source, clock);
+  auto& p = static_cast<Appointments&>(*made);
+  const qint32 key = p.sourceItems().value("Visit");
+  FromTheGrid other(clock);
+  other.show();
+  other.item()->setDisplayText(QStringLiteral("Call"));
+  other.item()->setUniqueKey(key);
+  QStringList otherCompletions;
+  QObject::connect(&other.source(), &Schedule::DragComplete,
+                   [&](qint32& effect) { otherCompletions << QStringLiteral("DragComplete %1").arg(effect); });
+
+  OverAnotherProgram waiting(p, Qt::NoModifier);
+  p.holdToDrag();
+  ASSERT_TRUE(waiting.drag);
+  ASSERT_EQ(waiting.over, Qt::MoveAction);
+  const QPoint place = p.freePlace();
+  ASSERT_GE(place.y(), 0);
+  prompt.answer(mv::prYes);  // this control's "Move?" for the other grid's item
+  prompt.answer(mv::prNo);   // the other program's "Move?"
+  prompt.meanwhile = [&] {
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      return mv::deliver(p.sourceSurface(), drag.mimeData(), offered, place);
+    });
+    other.holdToDrag();
+  };
+  EXPECT_EQ(waiting.release(), Qt::IgnoreAction);
+  EXPECT_FALSE(prompt.meanwhile) << "no question was asked";
+  waiting.finish();
+
+  const QMap<QString, qint32> held = p.sourceItems();
+  EXPECT_EQ(held.keys(), (QStringList{"Call", "Visit"}));
+  EXPECT_EQ(held.value("Visit"), key);
+  EXPECT_NE(held.value("Call"), key);
+  EXPECT_EQ(other.source().ScheduleItems()->Count(), 0);
+  EXPECT_EQ(otherCompletions, QStringList{"DragComplete 2"});
+  EXPECT_EQ(p.completions, QStringList{"DragComplete 0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAppointmentView, WhileItsDragWaits,
+                         ::testing::Values(Case{"Grid", Source::Grid, Target::Refuses},
+                                           Case{"Month", Source::MonthView, Target::Refuses},
+                                           Case{"Planner", Source::DayPlanner, Target::Refuses}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
 // ---- An object from another program among the target's own ----
 
 struct ListCase {
@@ -737,6 +825,78 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"ContactCopied", Source::Contacts, true},
                       ListCase{"TaskMoved", Source::TaskList, false}, ListCase{"TaskCopied", Source::TaskList, true}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+// ---- Another list of this program ----
+
+struct SameProgramCase {
+  const char* name;
+  Source source;
+  bool copiedBefore;  // else the target holds items of its own, one with the dragged item's key
+};
+
+class AnotherListOfThisProgram : public ::testing::TestWithParam<SameProgramCase>, protected TwoPrograms {};
+
+// Two lists of one program share keys after a copy between them (it keeps its key there) or when
+// both were loaded from one file: a moved item lands beside the target's item of its key.
+TEST_P(AnotherListOfThisProgram, AMovedItemIsAddedAndTheTargetKeepsEveryItemOfItsOwn) {
+  const SameProgramCase& c = GetParam();
+  std::unique_ptr<Lists> p = lists(c.source, clock);
+  const qint32 key = p->sourceKey();
+  const QString name = p->sourceName();
+  auto dropOnTheTarget = [&](Qt::KeyboardModifiers keys) {
+    return ScopedRunner([&p, keys](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      return mv::deliver(p->targetSurface(), drag.mimeData(), offered, p->dropPoint(), keys);
+    });
+  };
+  QStringList questions;
+  if (c.copiedBefore) {
+    prompt.answer(mv::prYes);
+    {
+      ScopedRunner runner = dropOnTheTarget(Qt::ControlModifier);
+      p->holdToDrag();
+    }
+    ASSERT_EQ(p->targetItems().keys(), QStringList{name});
+    p->renameInTarget(name, QStringLiteral("edited copy"));
+    questions << QStringLiteral("Copy?");
+  } else {
+    p->giveTheTargetItsOwn(key);
+  }
+  const QMap<QString, qint32> own = p->targetItems();
+
+  prompt.answer(mv::prYes);
+  {
+    ScopedRunner runner = dropOnTheTarget(Qt::NoModifier);
+    p->holdToDrag();
+  }
+  questions << QStringLiteral("Move?");
+
+  const QMap<QString, qint32> held = p->targetItems();
+  for (auto it = own.begin(); it != own.end(); ++it) {
+    EXPECT_TRUE(held.contains(it.key())) << qPrintable(it.key()) << " is gone";
+    EXPECT_EQ(held.value(it.key()), it.value()) << qPrintable(it.key());
+  }
+  EXPECT_EQ(held.size(), own.size() + 1);
+  ASSERT_TRUE(held.contains(name));
+  EXPECT_FALSE(own.values().contains(held.value(name))) << "the moved item took a key the target holds";
+  EXPECT_EQ(p->sourceCount(), 0);
+  QStringList asked;
+  for (const mv::ScriptedPrompt::Asked& a : prompt.asked()) asked << a.request.title;
+  // The task list asks nothing.
+  if (c.source == Source::TaskList) questions.clear();
+  EXPECT_EQ(asked, questions);
+  EXPECT_EQ(p->completions, c.copiedBefore ? QStringList({"DragComplete 1", "DragComplete 2"})
+                                            : QStringList({"DragComplete 2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryList, AnotherListOfThisProgram,
+    ::testing::Values(SameProgramCase{"NoteAfterACopy", Source::Notes, true},
+                      SameProgramCase{"NoteOfTheSameFile", Source::Notes, false},
+                      SameProgramCase{"ContactAfterACopy", Source::Contacts, true},
+                      SameProgramCase{"ContactOfTheSameFile", Source::Contacts, false},
+                      SameProgramCase{"TaskAfterACopy", Source::TaskList, true},
+                      SameProgramCase{"TaskOfTheSameFile", Source::TaskList, false}),
+    [](const ::testing::TestParamInfo<SameProgramCase>& info) { return std::string(info.param.name); });
 
 class TwoProgramsTest : public ::testing::Test, protected TwoPrograms {};
 

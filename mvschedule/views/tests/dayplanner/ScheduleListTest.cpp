@@ -651,11 +651,11 @@ TEST_F(Planner, FewerRowsWhileScrolledToTheEndAreLaidOutWhereTheBarStands) {
     EXPECT_EQ(bar->value(), c.scrolls ? bar->maximum() : 0);
     const auto top = planner->DisplayItems().Item(planner->TopRow());
     EXPECT_EQ(top->Top(), planner->ClientTop());
-    EXPECT_EQ(planner->GetDisplayItemFromCor(40, planner->ClientTop() + 1), top);
+    EXPECT_EQ(planner->GetDisplayItemFromCor(40, planner->ClientTop() + 1).get(), top.get());
     const auto last = planner->DisplayItems().Item(planner->DisplayItems().Count());
     EXPECT_LE(last->Top() + planner->ItemHeight(), planner->ClientTop() + planner->ClientHeight())
         << "the last row is drawn";
-    EXPECT_EQ(planner->GetDisplayItemFromCor(40, last->Top() + 1), last);
+    EXPECT_EQ(planner->GetDisplayItemFromCor(40, last->Top() + 1).get(), last.get());
   }
 }
 
@@ -794,18 +794,19 @@ TEST_F(PlannerInSchedule, AnItemAddedOnTheLastRowEndsWithTheDay) {
     ScheduleIncrementConstants increment;
     int row;  // the time of the row, in minutes
     bool enter;  // Enter on the selected row, else a double-click
-    QTime from, to;  // the new item, as its dialog shows it
+    const char* from;  // the new item, as its dialog shows it
+    const char* to;
   };
   const Case cases[] = {
-      {"12:00a, 30-minute rows", 0, 24, sch30Minute, 24 * 60, false, QTime(23, 30), QTime(0, 0)},
-      {"Enter on 12:00a", 0, 24, sch30Minute, 24 * 60, true, QTime(23, 30), QTime(0, 0)},
-      {"12:00a, 60-minute rows", 0, 24, sch60Minute, 24 * 60, false, QTime(23, 0), QTime(0, 0)},
-      {"12:00a, 15-minute rows", 0, 24, sch15Minute, 24 * 60, false, QTime(23, 45), QTime(0, 0)},
-      {"11:30p, the row above", 0, 24, sch30Minute, 23 * 60 + 30, false, QTime(23, 30), QTime(0, 0)},
-      {"5:00p, the last row of 08:00 to 17:00", 8, 9, sch30Minute, 17 * 60, false, QTime(16, 30), QTime(17, 0)},
-      {"Enter on 5:00p", 8, 9, sch30Minute, 17 * 60, true, QTime(16, 30), QTime(17, 0)},
-      {"5:00p, 20-minute rows", 8, 9, sch20Minute, 17 * 60, false, QTime(16, 40), QTime(17, 0)},
-      {"4:30p, the row above", 8, 9, sch30Minute, 16 * 60 + 30, false, QTime(16, 30), QTime(17, 0)},
+      {"12:00a, 30-minute rows", 0, 24, sch30Minute, 24 * 60, false, "23:30", "00:00"},
+      {"Enter on 12:00a", 0, 24, sch30Minute, 24 * 60, true, "23:30", "00:00"},
+      {"12:00a, 60-minute rows", 0, 24, sch60Minute, 24 * 60, false, "23:00", "00:00"},
+      {"12:00a, 15-minute rows", 0, 24, sch15Minute, 24 * 60, false, "23:45", "00:00"},
+      {"11:30p, the row above", 0, 24, sch30Minute, 23 * 60 + 30, false, "23:30", "00:00"},
+      {"5:00p, the last row of 08:00 to 17:00", 8, 9, sch30Minute, 17 * 60, false, "16:30", "17:00"},
+      {"Enter on 5:00p", 8, 9, sch30Minute, 17 * 60, true, "16:30", "17:00"},
+      {"5:00p, 20-minute rows", 8, 9, sch20Minute, 17 * 60, false, "16:40", "17:00"},
+      {"4:30p, the row above", 8, 9, sch30Minute, 16 * 60 + 30, false, "16:30", "17:00"},
   };
   control->setAllowAddDialog(true);
   control->setViewMode(vmcList);
@@ -828,11 +829,14 @@ TEST_F(PlannerInSchedule, AnItemAddedOnTheLastRowEndsWithTheDay) {
         << "the row is drawn";
     const QPoint at(40, row->Top() + p.ItemHeight() / 2);
     QDate shownDate;
-    QTime shownFrom, shownTo;
+    QString shownFrom, shownTo;
     dialogtest::WhenModal<frmApptProperties> save([&](frmApptProperties& dialog) {
+      const auto shown = [&](const char* name) {
+        return dialog.findChild<QTimeEdit*>(QString::fromLatin1(name))->time().toString(QStringLiteral("HH:mm"));
+      };
       shownDate = dialog.findChild<QDateEdit*>(QStringLiteral("dtpStartDate"))->date();
-      shownFrom = dialog.findChild<QTimeEdit*>(QStringLiteral("dtpStartTime"))->time();
-      shownTo = dialog.findChild<QTimeEdit*>(QStringLiteral("dtpEndTime"))->time();
+      shownFrom = shown("dtpStartTime");
+      shownTo = shown("dtpEndTime");
       dialog.action("save")->trigger();
     });
     QTest::mouseClick(p.surface(), Qt::LeftButton, {}, at);
@@ -843,14 +847,14 @@ TEST_F(PlannerInSchedule, AnItemAddedOnTheLastRowEndsWithTheDay) {
       QTest::mouseRelease(p.surface(), Qt::LeftButton, {}, at);
     }
     EXPECT_EQ(shownDate, QDate(2024, 3, 12));
-    EXPECT_EQ(shownFrom, c.from);
-    EXPECT_EQ(shownTo, c.to);
+    EXPECT_EQ(shownFrom, QString::fromLatin1(c.from));
+    EXPECT_EQ(shownTo, QString::fromLatin1(c.to));
     ASSERT_EQ(items.Count(), 1);
     const auto added = items.Item(ItemKey(1));
     EXPECT_EQ(added->StartDate(), day(2024, 3, 12));
-    EXPECT_EQ(timeOf(added->StartTimeValue()), c.from.toString(QStringLiteral("HH:mm")));
+    EXPECT_EQ(timeOf(added->StartTimeValue()), QString::fromLatin1(c.from));
     EXPECT_EQ(added->Length(), c.increment);
-    EXPECT_EQ(p.SelectedItem(), added);
+    EXPECT_EQ(p.SelectedItem().get(), added.get());
   }
 }
 

@@ -301,7 +301,8 @@ PlannerDrag::Landing PlannerDrag::landing(double rowTime, double start, qint32 l
     const qint32 rest = length % kMinutesInDay;
     there.length = rest == 0 ? l_.incrementMinutes() : rest;
   }
-  // A timed item ends with the planner's day at the latest: it starts that much earlier.
+  // A timed item ends with the planner's day at the latest: it starts that much earlier, though
+  // not before the day starts.
   const qint32 dayStart = l_.startMinutes();
   const qint32 dayEnd = dayStart + std::max(1, l_.number("DayLength")) * 60;
   if (qint64(minutesOf(rowTime)) + there.length > dayEnd)
@@ -407,13 +408,10 @@ void PlannerDrag::drawOutline(QPoint at, State state, double start) {
   mv::reportErrors("ScheduleList", "DrawDragOverOutline", [&] {
     QRect rect;
     // The row the drop would take, found as the drop finds it: the one under the pointer, or, for
-    // an appointment moved back to end with the day, the first row of the time it starts at. A
-    // row off the page is not framed.
+    // an appointment moved back to end with the day, the row that holds the time it starts at
+    // (16:15 for 45 minutes is on the 16:00 row). A row off the page is not framed.
     auto row = state != Leave ? l_.GetDisplayItemFromCor(6, at.y()) : nullptr;
-    if (row && row->StartTime() != start) {
-      row = l_.rows_.GetObject(start, false);
-      if (row && !l_.rowOnPage(*row)) row = nullptr;
-    }
+    if (row && row->StartTime() != start) row = rowHolding(start);
     if (row) {
       const int right = l_.vScroll_->isVisible() ? l_.vScroll_->x() : l_.PageWidth() - 6;
       rect = QRect(QPoint(6, row->Top()), QPoint(right - 1, row->Top() + std::max(1, l_.ItemHeight()) - 1));
@@ -433,6 +431,22 @@ void PlannerDrag::drawOutline(QPoint at, State state, double start) {
       l_.surface_->update();
     }
   });
+}
+
+std::shared_ptr<CListBoxEl> PlannerDrag::rowHolding(double time) const {
+  // Only the rows on the page are looked at: a drag move costs the same however full the day is.
+  const qint32 minutes = minutesOf(time);
+  const qint32 increment = l_.incrementMinutes();
+  std::shared_ptr<CListBoxEl> holding;
+  const int last = std::min(l_.rows_.Count(), l_.TopRow() + l_.VisibleRows() - 1);
+  for (int i = std::max(1, l_.TopRow()); i <= last; ++i) {
+    const std::shared_ptr<CListBoxEl> row = l_.rows_.Item(i);
+    if (!row || row->StartTime() < 0 || !l_.rowOnPage(*row)) continue;
+    const qint32 from = minutesOf(row->StartTime());
+    if (from <= minutes && minutes < from + increment && (!holding || from > minutesOf(holding->StartTime())))
+      holding = row;
+  }
+  return holding;
 }
 
 void PlannerDrag::eraseOutline() {

@@ -9,6 +9,7 @@
 
 #include "mvschedule/grid/interaction/LastDragMove.h"
 
+class CListBoxEl;
 class CScheduleEl;
 class CTempFile;
 class DragMimeData;
@@ -58,6 +59,17 @@ class PlannerDrag : public QObject {
   // resting pointer when the rows moved.
   void RefreshDragOver();
 
+  // Where a dropped appointment lands on the row of a time (rowTime), from the start and length it
+  // had: the time it starts there and the length it keeps. An item over several days takes its part
+  // of a day on a time row, and a timed item ends with the planner's day at the latest, so it
+  // starts that much earlier, though not before the day starts. The activity row and no row change
+  // nothing. An item added on a row lands by the same rule.
+  struct Landing {
+    double time = 0;
+    qint32 length = 0;
+  };
+  Landing landing(double rowTime, double start, qint32 length, bool event) const;
+
   // A drag started here has not completed yet.
   bool IsDraggingOut() const { return pending_ > 0; }
   qint32 DragLength() const { return dragLength_; }
@@ -100,20 +112,14 @@ class PlannerDrag : public QObject {
     bool refused() const { return kind == kNoKind || corner || outside || !enabled; }
   };
   Target target(const QMimeData* data, QPoint at);
-  // Where a dropped appointment lands on the row of a time (rowTime), from the start and length it
-  // had: the time it starts there and the length it keeps. An item over several days takes its part
-  // of a day on a time row, and a timed item ends with the planner's day at the latest, so it
-  // starts that much earlier. The activity row and no row change nothing.
-  struct Landing {
-    double time = 0;
-    qint32 length = 0;
-  };
-  Landing landing(double rowTime, double start, qint32 length, bool event) const;
   Schedule* host() const;
   bool enabledArea(double time, qint32 length) const;
   bool isScheduleFile(const QMimeData* data, bool load) const;
-  // Frames the row the drop puts the dragged object on, the one of the time start.
+  // Frames the row the drop puts the dragged object on, the one that holds the time start.
   void drawOutline(QPoint at, State state, double start);
+  // The row drawn on the page whose time span holds the time (the latest such row, the first of
+  // its time); none when no row on the page holds it.
+  std::shared_ptr<CListBoxEl> rowHolding(double time) const;
   void eraseOutline();
   qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at);
   qint32 dropContact(const QMimeData* data, QPoint at);

@@ -191,7 +191,17 @@ bool ScheduleList::editorKey(QObject* editor, QKeyEvent* event) {
 void ScheduleList::GoAddEdit(const std::shared_ptr<CListBoxEl>& row) {
   if (IsEditing() || !row) return;
   if (!row->ScheduleItem()) {
-    if (flag("AllowAdd")) MakeDefaultAppt(row, incrementMinutes());
+    if (!flag("AllowAdd")) return;
+    // The new item goes where a drop of it on this row lands: the last row shows the end of the
+    // day, where no item starts, so there it ends with the day, on the row above.
+    const qint32 length = incrementMinutes();
+    const double start = drag_->landing(row->StartTime(), row->StartTime(), length, false).time;
+    std::shared_ptr<CListBoxEl> there = row;
+    if (start != row->StartTime()) {
+      there = rows_.GetObject(start, true);
+      if (!there) there = rows_.GetObject(start, false);
+    }
+    if (there) MakeDefaultAppt(there, length);
     return;
   }
   if (selectedRow_ && selectedRow_->ScheduleItem() && flag("AllowEdit") && items_) {

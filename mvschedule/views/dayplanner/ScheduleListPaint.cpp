@@ -226,15 +226,26 @@ void ScheduleList::Refresh() {
   if (drag_) drag_->forgetOutline();
   if (refreshSuspended_ || !flag("AutoRedraw")) return;
   mv::reportErrors("ScheduleList", "Refresh", [&] {
-    const qreal dpr = surface_->devicePixelRatioF();
-    QImage image(QSize(std::max(1, width()), std::max(1, height())) * dpr, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    {
-      QPainter p(&image);
-      paintAll(p, size());
-    }
-    canvas_ = image;
+    const auto paint = [&] {
+      const qreal dpr = surface_->devicePixelRatioF();
+      QImage image(QSize(std::max(1, width()), std::max(1, height())) * dpr, QImage::Format_ARGB32_Premultiplied);
+      image.setDevicePixelRatio(dpr);
+      {
+        QPainter p(&image);
+        paintAll(p, size());
+      }
+      canvas_ = image;
+    };
+    paint();
+    const int scrolled = vScroll_->value();
     setupScroll();
+    // Fewer rows than before (a longer increment, a shorter day) bring the bar's end above the
+    // value the rows were laid out at: they are laid out again where the bar now stands, or the
+    // page and its hit tests would show rows the bar has left.
+    if (vScroll_->value() != scrolled) {
+      lastScroll_ = vScroll_->value();
+      paint();
+    }
     surface_->update();
   });
 }

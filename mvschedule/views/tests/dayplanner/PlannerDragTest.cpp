@@ -894,9 +894,12 @@ TEST_F(PlannerDragDrop, AMoveOntoAPointThatTakesNothingLeavesNoOutline) {
 }
 
 // An appointment dropped so late that it would run past the end of the planner's day starts that
-// much earlier, on a row above the one under the pointer. The outline frames that row, the one the
-// question names and the drop stores, not the row under the pointer; where the item fits, the row
-// under the pointer. A no-drop area where the item lands refuses it, outline and all.
+// much earlier, on a row above the one under the pointer, though not before the day starts. The
+// outline frames the row that holds that time, the one the question names and the drop stores, not
+// the row under the pointer; where the item fits, the row under the pointer. A length that is not a
+// whole number of rows starts within a row: 45 minutes on the last row of 08:00 to 17:00 start at
+// 16:15, on the 16:00 row, where no outline was drawn. A no-drop area where the item lands refuses
+// it, outline and all.
 TEST_F(PlannerDragDrop, AnItemMovedBackToEndWithTheDayIsOutlinedWhereItLands) {
   struct Case {
     const char* what;
@@ -905,19 +908,30 @@ TEST_F(PlannerDragDrop, AnItemMovedBackToEndWithTheDayIsOutlinedWhereItLands) {
     int pointer;  // the row under the pointer, in minutes
     int lands;    // the start the drop takes, in minutes; -1: refused
     const char* asked;
+    int framed;  // the row the outline frames, in minutes
+    ScheduleIncrementConstants increment = sch30Minute;
   };
   constexpr int kRefused = -1;
   const Case cases[] = {
-      {"60 minutes on the last row of 08:00 to 17:00", false, 60, 17 * 60, 16 * 60, "04:00 PM"},
-      {"60 minutes on 16:30", false, 60, 16 * 60 + 30, 16 * 60, "04:00 PM"},
-      {"120 minutes on the last row of 08:00 to 17:00", false, 120, 17 * 60, 15 * 60, "03:00 PM"},
-      {"120 minutes on 16:30", false, 120, 16 * 60 + 30, 15 * 60, "03:00 PM"},
-      {"60 minutes on 16:00, where it fits", false, 60, 16 * 60, 16 * 60, "04:00 PM"},
-      {"60 minutes on the last row of a whole day", true, 60, 24 * 60, 23 * 60, "11:00 PM"},
-      {"60 minutes on 23:30", true, 60, 23 * 60 + 30, 23 * 60, "11:00 PM"},
-      {"120 minutes on the last row of a whole day", true, 120, 24 * 60, 22 * 60, "10:00 PM"},
-      {"120 minutes on 23:30", true, 120, 23 * 60 + 30, 22 * 60, "10:00 PM"},
-      {"120 minutes on the last row, a no-drop area at 15:00", false, 120, 17 * 60, kRefused, ""},
+      {"60 minutes on the last row of 08:00 to 17:00", false, 60, 17 * 60, 16 * 60, "04:00 PM", 16 * 60},
+      {"60 minutes on 16:30", false, 60, 16 * 60 + 30, 16 * 60, "04:00 PM", 16 * 60},
+      {"120 minutes on the last row of 08:00 to 17:00", false, 120, 17 * 60, 15 * 60, "03:00 PM", 15 * 60},
+      {"120 minutes on 16:30", false, 120, 16 * 60 + 30, 15 * 60, "03:00 PM", 15 * 60},
+      {"60 minutes on 16:00, where it fits", false, 60, 16 * 60, 16 * 60, "04:00 PM", 16 * 60},
+      {"60 minutes on the last row of a whole day", true, 60, 24 * 60, 23 * 60, "11:00 PM", 23 * 60},
+      {"60 minutes on 23:30", true, 60, 23 * 60 + 30, 23 * 60, "11:00 PM", 23 * 60},
+      {"120 minutes on the last row of a whole day", true, 120, 24 * 60, 22 * 60, "10:00 PM", 22 * 60},
+      {"120 minutes on 23:30", true, 120, 23 * 60 + 30, 22 * 60, "10:00 PM", 22 * 60},
+      {"45 minutes on the last row of 08:00 to 17:00", false, 45, 17 * 60, 16 * 60 + 15, "04:15 PM", 16 * 60},
+      {"50 minutes on 16:30", false, 50, 16 * 60 + 30, 16 * 60 + 10, "04:10 PM", 16 * 60},
+      {"50 minutes on the last row, 20-minute rows", false, 50, 17 * 60, 16 * 60 + 10, "04:10 PM", 16 * 60,
+       sch20Minute},
+      {"50 minutes on the last row, 10-minute rows", false, 50, 17 * 60, 16 * 60 + 10, "04:10 PM", 16 * 60 + 10,
+       sch10Minute},
+      {"45 minutes on the last row of a whole day", true, 45, 24 * 60, 23 * 60 + 15, "11:15 PM", 23 * 60},
+      {"600 minutes on 16:00 of 08:00 to 17:00, held at the day's start", false, 600, 16 * 60, 8 * 60, "08:00 AM",
+       8 * 60},
+      {"120 minutes on the last row, a no-drop area at 15:00", false, 120, 17 * 60, kRefused, "", 0},
   };
   ScheduleList& p = planner();
   for (const Case& c : cases) {
@@ -934,14 +948,15 @@ TEST_F(PlannerDragDrop, AnItemMovedBackToEndWithTheDayIsOutlinedWhereItLands) {
       control->setDayLength(9);
       control->setStartTime(QStringLiteral("08:00"));
     }
+    control->setScheduleIncrement(c.increment);
     if (c.lands == kRefused) control->NoDropAreas()->Add(CScheduleAreaEl::kAnyDate, QString(), hm(15, 0), 30);
     auto item = add(c.wholeDay ? 20 : 10, 0, c.length, QStringLiteral("Visit"));
     prompt.answer(mv::prYes);
-    if (c.wholeDay) p.ScrollDownBy(true);
     QRect outline;
     int outlined = -1;
     Qt::DropAction over = Qt::CopyAction, answer = Qt::CopyAction;
     ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      p.ScrollDownBy(true);
       const auto last = p.DisplayItems().Item(p.DisplayItems().Count());
       EXPECT_EQ(minutesOf(last->StartTime()), c.wholeDay ? 24 * 60 : 17 * 60);
       EXPECT_TRUE(last->Top() >= p.ClientTop() && last->Top() + p.ItemHeight() <= p.ClientTop() + p.ClientHeight())
@@ -972,7 +987,7 @@ TEST_F(PlannerDragDrop, AnItemMovedBackToEndWithTheDayIsOutlinedWhereItLands) {
       continue;
     }
     EXPECT_EQ(over, Qt::MoveAction);
-    EXPECT_EQ(outlined, c.lands);
+    EXPECT_EQ(outlined, c.framed);
     EXPECT_EQ(outline.height(), p.ItemHeight());
     EXPECT_EQ(answer, Qt::MoveAction);
     ASSERT_EQ(prompt.messageCount(), 1);

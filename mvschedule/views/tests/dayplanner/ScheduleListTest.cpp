@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,12 +17,15 @@
 #include <functional>
 #include <memory>
 
+#include "mvschedule/editors/appointment/frmApptProperties.h"
+#include "mvschedule/editors/tests/dialogkit/WhenModal.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/grid/surface/html/CHTMLParameters.h"
 #include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/common/CEventPass.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/views/dayplanner/ScheduleList.h"
 #include "platform/Clock.h"
@@ -618,6 +623,42 @@ TEST_F(Planner, DoubleClickOnAnEmptyRowAddsAnAppointmentThere) {
   EXPECT_EQ(planner->SelectedItem(), added);
 }
 
+// Fewer rows (a longer increment, a shorter day) while the page is scrolled near the end of the old
+// ones move the bar's end above its value. The rows stayed laid out at the old value: the page
+// showed rows the bar had left, and a double-click or a drop found its row where none was drawn.
+TEST_F(Planner, FewerRowsWhileScrolledToTheEndAreLaidOutWhereTheBarStands) {
+  struct Case {
+    const char* what;
+    const char* setting;
+    int from, to;
+    bool scrolls;  // the rows still need the bar afterwards
+  };
+  const Case cases[] = {
+      {"30- to 60-minute rows, which all fit", "ScheduleIncrement", 30, 60, false},
+      {"15- to 30-minute rows", "ScheduleIncrement", 15, 30, true},
+      {"a day of 24 hours to one of 10", "DayLength", 24, 10, false},
+  };
+  planner->show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    planner->setSetting("ScheduleIncrement", 30);
+    planner->setSetting("DayLength", 24);
+    planner->setSetting(c.setting, c.from);
+    planner->ScrollDownBy(true);
+    ASSERT_GT(planner->scrollBar()->value(), 0);
+    planner->setSetting(c.setting, c.to);
+    QScrollBar* bar = planner->scrollBar();
+    EXPECT_EQ(bar->value(), c.scrolls ? bar->maximum() : 0);
+    const auto top = planner->DisplayItems().Item(planner->TopRow());
+    EXPECT_EQ(top->Top(), planner->ClientTop());
+    EXPECT_EQ(planner->GetDisplayItemFromCor(40, planner->ClientTop() + 1).get(), top.get());
+    const auto last = planner->DisplayItems().Item(planner->DisplayItems().Count());
+    EXPECT_LE(last->Top() + planner->ItemHeight(), planner->ClientTop() + planner->ClientHeight())
+        << "the last row is drawn";
+    EXPECT_EQ(planner->GetDisplayItemFromCor(40, last->Top() + 1).get(), last.get());
+  }
+}
+
 TEST_F(Planner, BlackedOutItemHidesItsTextAndNotes) {
   auto visit = add(kDay, 9, 0, 60, QStringLiteral("Secret"));
   visit->setNotes(QStringLiteral("notes"));
@@ -738,6 +779,83 @@ TEST_F(PlannerInSchedule, ViewNineShowsThePlannerWhichAddsAndDeletesThroughTheCo
   QTest::keyClick(p.surface(), Qt::Key_Right);
   ASSERT_GE(dateChanged.count(), 1);
   EXPECT_EQ(dateChanged.last().at(0).toDouble(), day(2024, 3, 13));
+}
+
+// The last row shows the end of the day ("12:00a" for a day that ends at midnight), where no item
+// of the shown day starts. A double-click there, or Enter on it, adds an item where a drop on that
+// row lands: one increment long, ending with the day; on the rows above, at the row's time. The item
+// dialog opened for the new item shows those times. The double-click on "12:00a" added an item at
+// 00:00 of the same day, at the top of the day and off the page.
+TEST_F(PlannerInSchedule, AnItemAddedOnTheLastRowEndsWithTheDay) {
+  struct Case {
+    const char* what;
+    int startHour;  // the planner's day
+    int hours;
+    ScheduleIncrementConstants increment;
+    int row;  // the time of the row, in minutes
+    bool enter;  // Enter on the selected row, else a double-click
+    const char* from;  // the new item, as its dialog shows it
+    const char* to;
+  };
+  const Case cases[] = {
+      {"12:00a, 30-minute rows", 0, 24, sch30Minute, 24 * 60, false, "23:30", "00:00"},
+      {"Enter on 12:00a", 0, 24, sch30Minute, 24 * 60, true, "23:30", "00:00"},
+      {"12:00a, 60-minute rows", 0, 24, sch60Minute, 24 * 60, false, "23:00", "00:00"},
+      {"12:00a, 15-minute rows", 0, 24, sch15Minute, 24 * 60, false, "23:45", "00:00"},
+      {"11:30p, the row above", 0, 24, sch30Minute, 23 * 60 + 30, false, "23:30", "00:00"},
+      {"5:00p, the last row of 08:00 to 17:00", 8, 9, sch30Minute, 17 * 60, false, "16:30", "17:00"},
+      {"Enter on 5:00p", 8, 9, sch30Minute, 17 * 60, true, "16:30", "17:00"},
+      {"5:00p, 20-minute rows", 8, 9, sch20Minute, 17 * 60, false, "16:40", "17:00"},
+      {"4:30p, the row above", 8, 9, sch30Minute, 16 * 60 + 30, false, "16:30", "17:00"},
+  };
+  control->setAllowAddDialog(true);
+  control->setViewMode(vmcList);
+  ScheduleList& p = planner();
+  p.setDisplayDate(day(2024, 3, 12));
+  CScheduleCol& items = *control->ScheduleItems();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    items.Clear();
+    control->setStartTime(QStringLiteral("00:00"));
+    control->setDayLength(c.hours);
+    control->setStartTime(QStringLiteral("%1:00").arg(c.startHour, 2, 10, QLatin1Char('0')));
+    control->setScheduleIncrement(c.increment);
+    p.ScrollDownBy(true);
+    const auto last = p.DisplayItems().Item(p.DisplayItems().Count());
+    ASSERT_EQ(timeOf(last->StartTime()), timeOf(hm(c.startHour + c.hours, 0)));
+    const auto row = p.DisplayItems().GetObject(c.row / 1440.0, false);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(row->Top() >= p.ClientTop() && row->Top() + p.ItemHeight() <= p.ClientTop() + p.ClientHeight())
+        << "the row is drawn";
+    const QPoint at(40, row->Top() + p.ItemHeight() / 2);
+    QDate shownDate;
+    QString shownFrom, shownTo;
+    dialogtest::WhenModal<frmApptProperties> save([&](frmApptProperties& dialog) {
+      const auto shown = [&](const char* name) {
+        return dialog.findChild<QTimeEdit*>(QString::fromLatin1(name))->time().toString(QStringLiteral("HH:mm"));
+      };
+      shownDate = dialog.findChild<QDateEdit*>(QStringLiteral("dtpStartDate"))->date();
+      shownFrom = shown("dtpStartTime");
+      shownTo = shown("dtpEndTime");
+      dialog.action("save")->trigger();
+    });
+    QTest::mouseClick(p.surface(), Qt::LeftButton, {}, at);
+    if (c.enter) {
+      QTest::keyClick(p.surface(), Qt::Key_Return);
+    } else {
+      QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, at);
+      QTest::mouseRelease(p.surface(), Qt::LeftButton, {}, at);
+    }
+    EXPECT_EQ(shownDate, QDate(2024, 3, 12));
+    EXPECT_EQ(shownFrom, QString::fromLatin1(c.from));
+    EXPECT_EQ(shownTo, QString::fromLatin1(c.to));
+    ASSERT_EQ(items.Count(), 1);
+    const auto added = items.Item(ItemKey(1));
+    EXPECT_EQ(added->StartDate(), day(2024, 3, 12));
+    EXPECT_EQ(timeOf(added->StartTimeValue()), QString::fromLatin1(c.from));
+    EXPECT_EQ(added->Length(), c.increment);
+    EXPECT_EQ(p.SelectedItem().get(), added.get());
+  }
 }
 
 // The control copied DayLength into the planner before StartTime: a longer day for an earlier start

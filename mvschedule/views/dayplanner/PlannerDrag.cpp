@@ -278,6 +278,7 @@ PlannerDrag::Target PlannerDrag::target(const QMimeData* data, QPoint at) {
              contact || (has(data, TaskMarkerFormat) && l_.flag("AllowTaskDrops"))) {
     t.length = l_.incrementMinutes();
     t.kind = contact ? kContact : kTask;
+    t.start = addedStart(t.time, t.length);
   } else if (has(data, ContactMarkerFormat) || has(data, TaskMarkerFormat)) {
     return t;
   } else if (l_.flag("AllowDragFromFile") && isScheduleFile(data, false)) {
@@ -287,6 +288,7 @@ PlannerDrag::Target PlannerDrag::target(const QMimeData* data, QPoint at) {
   } else if (l_.flag("AllowOtherDrops")) {
     t.kind = kOther;
     t.length = DraggedObjectLength(*data, l_.incrementMinutes());
+    t.start = addedStart(t.time, t.length);
   }
   // The host's no-drop areas are asked about the rows the item takes where it lands.
   if (t.kind != kNoKind) t.enabled = enabledArea(t.start, landed > 0 ? landed : t.length);
@@ -308,6 +310,12 @@ PlannerDrag::Landing PlannerDrag::landing(double rowTime, double start, qint32 l
   if (qint64(minutesOf(rowTime)) + there.length > dayEnd)
     there.time = double(std::max(dayStart, dayEnd - there.length)) / kMinutesInDay;
   return there;
+}
+
+double PlannerDrag::addedStart(double rowTime, qint32 length) const {
+  if (rowTime < 0) return rowTime;
+  const qint32 dayEnd = l_.startMinutes() + std::max(1, l_.number("DayLength")) * 60;
+  return minutesOf(rowTime) < dayEnd ? rowTime : landing(rowTime, rowTime, length, false).time;
 }
 
 qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at, State state) {

@@ -69,6 +69,10 @@ class PlannerDrag : public QObject {
     qint32 length = 0;
   };
   Landing landing(double rowTime, double start, qint32 length, bool event) const;
+  // Where an item added on the row of a time (a double-click, Enter, a dropped contact, task or other
+  // data) starts: at the row's time, but the last row shows the day's end, where no item of the day
+  // starts, and there it ends with the day (as a dropped appointment lands).
+  double addedStart(double rowTime, qint32 length) const;
 
   // A drag started here has not completed yet.
   bool IsDraggingOut() const { return pending_ > 0; }

@@ -191,17 +191,7 @@ bool ScheduleList::editorKey(QObject* editor, QKeyEvent* event) {
 void ScheduleList::GoAddEdit(const std::shared_ptr<CListBoxEl>& row) {
   if (IsEditing() || !row) return;
   if (!row->ScheduleItem()) {
-    if (!flag("AllowAdd")) return;
-    // The new item goes where a drop of it on this row lands: the last row shows the end of the
-    // day, where no item starts, so there it ends with the day, on the row above.
-    const qint32 length = incrementMinutes();
-    const double start = drag_->landing(row->StartTime(), row->StartTime(), length, false).time;
-    std::shared_ptr<CListBoxEl> there = row;
-    if (start != row->StartTime()) {
-      there = rows_.GetObject(start, true);
-      if (!there) there = rows_.GetObject(start, false);
-    }
-    if (there) MakeDefaultAppt(there, length);
+    if (flag("AllowAdd")) MakeDefaultAppt(row, incrementMinutes());
     return;
   }
   if (selectedRow_ && selectedRow_->ScheduleItem() && flag("AllowEdit") && items_) {
@@ -219,7 +209,8 @@ std::shared_ptr<CScheduleEl> ScheduleList::MakeDefaultAppt(const std::shared_ptr
   if (!row || !items_) return nullptr;
   if (length <= 0) length = incrementMinutes();
   const int index = row->Index();
-  const double start = row->StartTime();
+  const double start = drag_->addedStart(row->StartTime(), length);
+  const bool movedBack = start != row->StartTime();
   std::shared_ptr<CScheduleEl> item =
       items_->Add(QString(), DisplayDate(), QString(), start < 0 ? 0.0 : start, length, QString());
   if (!item) {
@@ -232,7 +223,13 @@ std::shared_ptr<CScheduleEl> ScheduleList::MakeDefaultAppt(const std::shared_ptr
     bool developerCancel = false;
     items_->RaiseGoEdit(items_->Count(), developerCancel);
   }
-  if (index >= 1 && index <= rows_.Count()) setSelectedDisplayItem(rows_.Item(index));
+  // An item moved back from the last row is shown on a row above: that row is selected.
+  if (movedBack && item->Parent() == items_) {
+    ReloadDisplayItems();
+    if (const auto shown = rows_.GetObjectByScheduleItem(item.get())) setSelectedDisplayItem(shown);
+  } else if (index >= 1 && index <= rows_.Count()) {
+    setSelectedDisplayItem(rows_.Item(index));
+  }
   Refresh();
   return item;
 }

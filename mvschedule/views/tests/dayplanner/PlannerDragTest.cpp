@@ -1000,6 +1000,80 @@ TEST_F(PlannerDragDrop, AnItemMovedBackToEndWithTheDayIsOutlinedWhereItLands) {
   }
 }
 
+// A contact, a task or other data dropped on the last row, which shows the end of the day, becomes
+// an item that ends with the day, framed on its row before the release; on the rows above, an item
+// at the row's time. On "12:00a" it was added at 00:00 of the same day, off the page, under an
+// outline on "12:00a".
+TEST_F(PlannerDragDrop, ANewItemDroppedOnTheLastRowEndsWithTheDay) {
+  enum Kind { Contact, Task, Other };
+  struct Case {
+    const char* what;
+    Kind kind;
+    bool wholeDay;
+    int pointer;  // the row under the pointer, in minutes
+    int lands;    // the new item's start, and the row framed
+  };
+  const Case cases[] = {
+      {"a contact on 12:00a", Contact, true, 24 * 60, 23 * 60 + 30},
+      {"a task on 12:00a", Task, true, 24 * 60, 23 * 60 + 30},
+      {"other data on 12:00a", Other, true, 24 * 60, 23 * 60 + 30},
+      {"a contact on 5:00p of 08:00 to 17:00", Contact, false, 17 * 60, 16 * 60 + 30},
+      {"a contact on 11:30p, the row above", Contact, true, 23 * 60 + 30, 23 * 60 + 30},
+      {"other data on 11:00p", Other, true, 23 * 60, 23 * 60},
+  };
+  control->setAllowContactDrops(true);
+  control->setAllowTaskDrops(true);
+  control->setAllowOtherDrops(true);
+  ScheduleList& p = planner();
+  CContactCol contacts;
+  auto contact = contacts.Add("Ann", "", "Berg");
+  auto task = CTaskEl::create();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    items().Clear();
+    if (c.wholeDay) {
+      control->setStartTime(QStringLiteral("00:00"));
+      control->setDayLength(24);
+    } else {
+      control->setDayLength(9);
+      control->setStartTime(QStringLiteral("08:00"));
+    }
+    CTempFile source;
+    const QString path = source.CreateTempFile(true);
+    QMimeData data;
+    if (c.kind == Contact) {
+      source.SaveContactTempFile(*contact);
+      data.setData(DragFormatMimeType(ContactFileFormat), CreateByteArrayInternal(TempFileRecord(path)));
+      data.setData(DragFormatMimeType(ContactMarkerFormat), CreateByteArrayInternal(MarkerRecord()));
+    } else if (c.kind == Task) {
+      source.SaveTaskTempFile(*task);
+      data.setData(DragFormatMimeType(TaskFileFormat), CreateByteArrayInternal(TempFileRecord(path)));
+      data.setData(DragFormatMimeType(TaskMarkerFormat), CreateByteArrayInternal(MarkerRecord()));
+    } else {
+      data.setText(QStringLiteral("call back"));
+    }
+    p.ScrollDownBy(true);
+    const auto row = p.DisplayItems().GetObject(c.pointer / 1440.0, false);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(row->Top() >= p.ClientTop() && row->Top() + p.ItemHeight() <= p.ClientTop() + p.ClientHeight())
+        << "the row is drawn";
+    mv::DragSession session(surface(), &data, Qt::CopyAction | Qt::MoveAction);
+    EXPECT_EQ(session.moveTo(QPoint(40, row->Top() + p.ItemHeight() / 2)), Qt::CopyAction);
+    const QRect outline = p.drag().DragOverOutline();
+    int outlined = -1;
+    for (const auto& each : p.DisplayItems())
+      if (!outline.isNull() && each->Top() == outline.top()) outlined = minutesOf(each->StartTime());
+    EXPECT_EQ(outlined, c.lands);
+    EXPECT_EQ(session.release(), Qt::CopyAction);
+    ASSERT_EQ(items().Count(), 1);
+    const auto made = items().Item(ItemKey(1));
+    EXPECT_EQ(made->StartDate(), kDay);
+    EXPECT_EQ(minutesOf(made->StartTimeValue()), c.lands);
+    EXPECT_EQ(made->Length(), 30);
+    EXPECT_EQ(p.SelectedItem().get(), made.get());
+  }
+}
+
 // Whole rows seldom fill the client height: below the last drawn row a strip is left above the
 // rows' bottom line. It stood for the undrawn row below it: a click there selected that row and
 // paged, a double-click added there, the drag-over outlined it across the bottom line and the drop

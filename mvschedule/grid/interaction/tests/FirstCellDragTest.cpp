@@ -12,8 +12,9 @@ namespace {
 // and dragged a day on (a room in the room views), it lands at the first time shown plus the
 // whole cells the pointer moved (back too, but not before midnight), and stays timed: an all-day
 // event, which makes the band higher than a row, changes nothing. Only the pointer itself over
-// the band makes it all-day. The tip, the outline, the Move? question and the stored item all
-// say the same.
+// the band makes it all-day. An item that starts on the first row shown lands the same way, also
+// when grabbed on its top pixel; dragged back, its top edge goes into the band and it becomes
+// all-day. The tip, the outline, the Move? question and the stored item all say the same.
 struct CutCase {
   const char* name;
   ViewModeConstants view;
@@ -21,14 +22,15 @@ struct CutCase {
     kScrolledToEight,  // a whole day shown from 08:00, the item from 07:00
     kBeforeTheDay,     // an 08:00-17:00 grid, the item from 07:00
     kPastMidnight,     // a whole day shown from 00:30, the item from 00:00
+    kOnTheFirstRow,    // a whole day shown from 08:00, the item from 08:00 (not cut)
   } grid;
   bool allDayEvent;  // an all-day event on a day shown
   friend void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CutItemDrag : public DragDrop, public testing::WithParamInterface<CutCase> {
+class DragFromTheFirstCell : public DragDrop, public testing::WithParamInterface<CutCase> {
  protected:
-  CutItemDrag() {
+  DragFromTheFirstCell() {
     const CutCase& c = GetParam();
     const bool beforeTheDay = c.grid == CutCase::kBeforeTheDay;
     control->setStartTime(beforeTheDay ? QStringLiteral("08:00") : QStringLiteral("00:00"));
@@ -62,8 +64,9 @@ qint32 minutesIn(const QString& text) {
 enum Press { kFirstCell, kSecondCell, kThirdCell, kFirstPixel };
 enum Move { kSameHeight, kTwoCellsOn, kTwoCellsBack, kOverTheBand };
 
-TEST_P(CutItemDrag, LandsAtTheFirstTimeShownPlusTheCellsMovedAndIsAllDayOnlyUnderABandPointer) {
+TEST_P(DragFromTheFirstCell, LandsAtTheFirstTimeShownPlusTheCellsMovedAndIsAllDayOnlyOverTheBand) {
   const CutCase& c = GetParam();
+  const bool cut = c.grid != CutCase::kOnTheFirstRow;
   const char* pressNames[] = {"first cell", "second cell", "third cell", "first pixel"};
   const char* moveNames[] = {"same height", "two cells on", "two cells back", "over the band"};
   const qint32 rowsAcross = c.view == vmcNormalDayRoomTopTimeLeft || c.view == vmcNormalDayRoomLeftTimeTop ? 2 : 1;
@@ -78,7 +81,8 @@ TEST_P(CutItemDrag, LandsAtTheFirstTimeShownPlusTheCellsMovedAndIsAllDayOnlyUnde
         add(kFirstDay, 12, 0, 30)->setIsEvent(true);
       }
       const qint32 firstShown = c.grid == CutCase::kPastMidnight ? 30 : 480;
-      auto item = add(kFirstDay + 1, c.grid == CutCase::kPastMidnight ? 0 : 7, 0, 180);
+      const qint32 hour = c.grid == CutCase::kPastMidnight ? 0 : cut ? 7 : 8;
+      auto item = add(kFirstDay + 1, hour, 0, 180);
       settle();
       if (c.grid != CutCase::kBeforeTheDay) {
         QScrollBar* bar = across() ? hbar() : vbar();
@@ -96,8 +100,8 @@ TEST_P(CutItemDrag, LandsAtTheFirstTimeShownPlusTheCellsMovedAndIsAllDayOnlyUnde
       const qint32 gridStart = across() ? g.leftMarginCor() : g.headerSize() + band;
       const QRect shown = box(*item);
       ASSERT_FALSE(shown.isEmpty());
-      ASSERT_TRUE(item->IsCutTop());
-      ASSERT_EQ(along(shown.topLeft()), gridStart) << "the item is cut at the first row shown";
+      ASSERT_EQ(item->IsCutTop(), cut);
+      ASSERT_EQ(along(shown.topLeft()), gridStart) << "the item's start edge lies on the first row shown";
 
       const qint32 middle = across() ? shown.center().y() : shown.center().x();
       const QPoint grab =
@@ -121,7 +125,7 @@ TEST_P(CutItemDrag, LandsAtTheFirstTimeShownPlusTheCellsMovedAndIsAllDayOnlyUnde
       release(grab);
       ASSERT_TRUE(atRelease.seen);
 
-      const bool allDay = moved == kOverTheBand;
+      const bool allDay = moved == kOverTheBand || (moved == kTwoCellsBack && !cut);
       const qint32 lands = std::max(0, firstShown + 30 * cellsOn);
       const double day = days() ? kFirstDay + 2 : kFirstDay + 1;
       const QString room = rooms() && !days() ? QStringLiteral("Room2") : QStringLiteral("Room1");
@@ -180,22 +184,27 @@ TEST_P(CutItemDrag, LandsAtTheFirstTimeShownPlusTheCellsMovedAndIsAllDayOnlyUnde
 constexpr auto kScrolledToEight = CutCase::kScrolledToEight;
 constexpr auto kBeforeTheDay = CutCase::kBeforeTheDay;
 constexpr auto kPastMidnight = CutCase::kPastMidnight;
+constexpr auto kOnTheFirstRow = CutCase::kOnTheFirstRow;
 
 INSTANTIATE_TEST_SUITE_P(
-    Views, CutItemDrag,
+    Views, DragFromTheFirstCell,
     testing::Values(CutCase{"DaysScrolled", vmcNormalDayTopTimeLeft, kScrolledToEight, false},
                     CutCase{"DaysScrolledWithAnAllDayEvent", vmcNormalDayTopTimeLeft, kScrolledToEight, true},
                     CutCase{"DaysBeforeTheDay", vmcNormalDayTopTimeLeft, kBeforeTheDay, false},
                     CutCase{"DaysBeforeTheDayWithAnAllDayEvent", vmcNormalDayTopTimeLeft, kBeforeTheDay, true},
                     CutCase{"DaysPastMidnightWithAnAllDayEvent", vmcNormalDayTopTimeLeft, kPastMidnight, true},
+                    CutCase{"DaysOnTheFirstRow", vmcNormalDayTopTimeLeft, kOnTheFirstRow, false},
+                    CutCase{"DaysOnTheFirstRowWithAnAllDayEvent", vmcNormalDayTopTimeLeft, kOnTheFirstRow, true},
                     CutCase{"RoomsScrolled", vmcNormalRoomTopTimeLeft, kScrolledToEight, false},
                     CutCase{"RoomsScrolledWithAnAllDayEvent", vmcNormalRoomTopTimeLeft, kScrolledToEight, true},
                     CutCase{"RoomsBeforeTheDay", vmcNormalRoomTopTimeLeft, kBeforeTheDay, false},
                     CutCase{"RoomsBeforeTheDayWithAnAllDayEvent", vmcNormalRoomTopTimeLeft, kBeforeTheDay, true},
+                    CutCase{"RoomsOnTheFirstRowWithAnAllDayEvent", vmcNormalRoomTopTimeLeft, kOnTheFirstRow, true},
                     CutCase{"DayRoomsScrolled", vmcNormalDayRoomTopTimeLeft, kScrolledToEight, false},
                     CutCase{"DayRoomsScrolledWithAnAllDayEvent", vmcNormalDayRoomTopTimeLeft, kScrolledToEight, true},
                     CutCase{"DayRoomsBeforeTheDay", vmcNormalDayRoomTopTimeLeft, kBeforeTheDay, false},
                     CutCase{"DayRoomsBeforeTheDayWithAnAllDayEvent", vmcNormalDayRoomTopTimeLeft, kBeforeTheDay, true},
+                    CutCase{"DayRoomsOnTheFirstRow", vmcNormalDayRoomTopTimeLeft, kOnTheFirstRow, false},
                     CutCase{"DayRowsScrolled", vmcNormalDayLeftTimeTop, kScrolledToEight, false},
                     CutCase{"DayRowsBeforeTheDay", vmcNormalDayLeftTimeTop, kBeforeTheDay, false},
                     CutCase{"DayRowsPastMidnight", vmcNormalDayLeftTimeTop, kPastMidnight, false},

@@ -14,7 +14,7 @@ namespace {
 // event, which makes the band higher than a row, changes nothing. Only the pointer itself over
 // the band makes it all-day. An item that starts on the first row shown lands the same way, also
 // when grabbed on its top pixel; dragged back, its top edge goes into the band and it becomes
-// all-day. The tip, the outline, the Move? question and the stored item all say the same.
+// all-day, or with the time across it starts before the first time shown. The tip, the outline, the Move? question and the stored item all say the same.
 struct CutCase {
   const char* name;
   ViewModeConstants view;
@@ -23,6 +23,7 @@ struct CutCase {
     kBeforeTheDay,     // an 08:00-17:00 grid, the item from 07:00
     kPastMidnight,     // a whole day shown from 00:30, the item from 00:00
     kOnTheFirstRow,    // a whole day shown from 08:00, the item from 08:00 (not cut)
+    kFromMidnight,     // a whole day shown from 00:00, the item from 00:00 (not cut)
   } grid;
   bool allDayEvent;  // an all-day event on a day shown
   friend void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
@@ -66,7 +67,7 @@ enum Move { kSameHeight, kTwoCellsOn, kTwoCellsBack, kOverTheBand };
 
 TEST_P(DragFromTheFirstCell, LandsAtTheFirstTimeShownPlusTheCellsMovedAndIsAllDayOnlyOverTheBand) {
   const CutCase& c = GetParam();
-  const bool cut = c.grid != CutCase::kOnTheFirstRow;
+  const bool cut = c.grid != CutCase::kOnTheFirstRow && c.grid != CutCase::kFromMidnight;
   const char* pressNames[] = {"first cell", "second cell", "third cell", "first pixel"};
   const char* moveNames[] = {"same height", "two cells on", "two cells back", "over the band"};
   const qint32 rowsAcross = c.view == vmcNormalDayRoomTopTimeLeft || c.view == vmcNormalDayRoomLeftTimeTop ? 2 : 1;
@@ -80,8 +81,9 @@ TEST_P(DragFromTheFirstCell, LandsAtTheFirstTimeShownPlusTheCellsMovedAndIsAllDa
       if (c.allDayEvent) {
         add(kFirstDay, 12, 0, 30)->setIsEvent(true);
       }
-      const qint32 firstShown = c.grid == CutCase::kPastMidnight ? 30 : 480;
-      const qint32 hour = c.grid == CutCase::kPastMidnight ? 0 : cut ? 7 : 8;
+      const bool midnight = c.grid == CutCase::kPastMidnight || c.grid == CutCase::kFromMidnight;
+      const qint32 firstShown = c.grid == CutCase::kFromMidnight ? 0 : c.grid == CutCase::kPastMidnight ? 30 : 480;
+      const qint32 hour = midnight ? 0 : cut ? 7 : 8;
       auto item = add(kFirstDay + 1, hour, 0, 180);
       settle();
       if (c.grid != CutCase::kBeforeTheDay) {
@@ -125,7 +127,7 @@ TEST_P(DragFromTheFirstCell, LandsAtTheFirstTimeShownPlusTheCellsMovedAndIsAllDa
       release(grab);
       ASSERT_TRUE(atRelease.seen);
 
-      const bool allDay = moved == kOverTheBand || (moved == kTwoCellsBack && !cut);
+      const bool allDay = moved == kOverTheBand || (moved == kTwoCellsBack && !cut && !across());
       const qint32 lands = std::max(0, firstShown + 30 * cellsOn);
       const double day = days() ? kFirstDay + 2 : kFirstDay + 1;
       const QString room = rooms() && !days() ? QStringLiteral("Room2") : QStringLiteral("Room1");
@@ -185,6 +187,7 @@ constexpr auto kScrolledToEight = CutCase::kScrolledToEight;
 constexpr auto kBeforeTheDay = CutCase::kBeforeTheDay;
 constexpr auto kPastMidnight = CutCase::kPastMidnight;
 constexpr auto kOnTheFirstRow = CutCase::kOnTheFirstRow;
+constexpr auto kFromMidnight = CutCase::kFromMidnight;
 
 INSTANTIATE_TEST_SUITE_P(
     Views, DragFromTheFirstCell,
@@ -208,10 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
                     CutCase{"DayRowsScrolled", vmcNormalDayLeftTimeTop, kScrolledToEight, false},
                     CutCase{"DayRowsBeforeTheDay", vmcNormalDayLeftTimeTop, kBeforeTheDay, false},
                     CutCase{"DayRowsPastMidnight", vmcNormalDayLeftTimeTop, kPastMidnight, false},
+                    CutCase{"DayRowsFromMidnight", vmcNormalDayLeftTimeTop, kFromMidnight, false},
                     CutCase{"RoomRowsScrolled", vmcNormalRoomLeftTimeTop, kScrolledToEight, false},
                     CutCase{"RoomRowsBeforeTheDay", vmcNormalRoomLeftTimeTop, kBeforeTheDay, false},
                     CutCase{"DayRoomRowsScrolled", vmcNormalDayRoomLeftTimeTop, kScrolledToEight, false},
-                    CutCase{"DayRoomRowsBeforeTheDay", vmcNormalDayRoomLeftTimeTop, kBeforeTheDay, false}),
+                    CutCase{"DayRoomRowsBeforeTheDay", vmcNormalDayRoomLeftTimeTop, kBeforeTheDay, false},
+                    CutCase{"DayRoomRowsFromMidnight", vmcNormalDayRoomLeftTimeTop, kFromMidnight, false}),
     [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -92,9 +92,9 @@ qint32 DragSource::grabOffset(CScheduleEl& item) const {
   // The start edge as drawn: for an item cut at its start that is the first cell shown, so the
   // item lands at the first time shown plus the cells the pointer moved.
   const qint32 edge = across ? box->Left() : box->Top();
-  // Held by its top pixel, the item is dragged as one held just below it: the top pixel of the
-  // first row is where the band ends.
-  if (!across && pressed == edge) return -1;
+  // Held by its first pixel, the item is dragged as one held just inside it: on the first row
+  // that pixel is where the band ends, and with the time across it lies in the cell before.
+  if (pressed == edge) return -1;
   return static_cast<qint32>(mv::truncDiv(pressed - edge, cell) * cell);
 }
 

@@ -164,7 +164,7 @@ struct ScheduleState {
   struct Drag {
     bool IsDragSource = false;  // a drag started by this grid is under way
     // Pixels along the time axis from the item's start edge as drawn to the grab, in whole cells;
-    // -1 for a press on the top pixel of an item in views 0 to 2.
+    // -1 for a press on the item's first pixel.
     qint32 DragGrabOffset = 0;
     bool DragCutStart = false;  // the dragged item was drawn cut at its start edge
     qint32 DragUniqueKey = 0;   // UniqueKey of the item last saved into this control's temp file

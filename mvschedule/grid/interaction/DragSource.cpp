@@ -74,6 +74,7 @@ DragMimeData* DragSource::begin(Qt::DropActions& allowed) {
     allowed = d_.q.AllowCopy() ? (Qt::CopyAction | Qt::MoveAction) : Qt::MoveAction;
     item->setIsDragged(true);
     s.DragGrabOffset = grabOffset(*item);
+    s.DragCutStart = item->IsCutTop();
     return data;
   });
 }
@@ -88,11 +89,13 @@ qint32 DragSource::grabOffset(CScheduleEl& item) const {
   // The stored cell size, not the zoomed one, as the grab has always been measured.
   const qint32 cell = std::max<qint32>(1, across ? d_.q.ColumnWidth() : d_.q.RowHeight());
   const qint32 pressed = across ? press.x() : press.y();
+  // The start edge as drawn: for an item cut at its start that is the first cell shown, so the
+  // item lands at the first time shown plus the cells the pointer moved.
   const qint32 edge = across ? box->Left() : box->Top();
-  const qint32 margin = across ? d_.state.layout.TimeMarginWidth : d_.geometry().headerSize();
-  qint32 offset = static_cast<qint32>(mv::truncDiv(pressed - edge, cell) * cell);
-  if (offset < margin && item.IsCutTop()) offset = std::max(0, pressed - margin - cell);
-  return offset;
+  // Held by its first pixel, the item is dragged as one held just inside it: on the first row
+  // that pixel is where the band ends, and with the time across it lies in the cell before.
+  if (pressed == edge) return -1;
+  return static_cast<qint32>(mv::truncDiv(pressed - edge, cell) * cell);
 }
 
 QByteArray DragSource::supply(int format) {
@@ -165,7 +168,10 @@ void DragSource::complete(Ticket& ticket, Qt::DropAction effect) {
   const bool latest = current_.get() == &ticket;
   qint32 result = DragRun::deliveredEffect(effect, false, false, ticket.fileListRead);
   const auto reset = qScopeGuard([&] {
-    if (latest) s.DragGrabOffset = 0;
+    if (latest) {
+      s.DragGrabOffset = 0;
+      s.DragCutStart = false;
+    }
   });
   mv::reportErrors("Schedule", "picScreen_OLECompleteDrag", [&] {
     CTempFile* file = d_.tempFile.get();

@@ -138,7 +138,7 @@ DropTarget::Cells DropTarget::cellsAt(qint32 x, qint32 y) {
   bool fits = true;
   qint32 ux = x, uy = y;
   ungrab(ux, uy);
-  const double time = isTimeTopView(mode) || isTimeLeftView(mode) ? g.timeFromCor(ux, uy) : -2;
+  const double time = isTimeTopView(mode) || isTimeLeftView(mode) ? placeTime(x, y) : -2;
   if (band) {
     enabled = areas.bandByCor(ux, uy);
   } else if (time < 0) {
@@ -306,11 +306,13 @@ void DropTarget::ungrab(qint32& x, qint32& y) const {
   if (isTimeLeftView(mode)) y -= d_.state.drag.DragGrabOffset;
 }
 
-bool DropTarget::bandUnder(qint32 x, qint32 y) {
-  if (!isTimeLeftView(d_.viewMode())) return false;
+double DropTarget::placeTime(qint32 x, qint32 y) {
+  const ScheduleState::Drag& s = d_.state.drag;
   ungrab(x, y);
-  return d_.geometry().timeFromCor(x, y) == -1;
+  return d_.geometry().placeTimeFromCor(x, y, s.DragGrabOffset, s.DragCutStart);
 }
+
+bool DropTarget::bandUnder(qint32 x, qint32 y) { return isTimeLeftView(d_.viewMode()) && placeTime(x, y) == -1; }
 
 bool DropTarget::placeTakes(qint32 x, qint32 y) {
   ScheduleState::Drag& s = d_.state.drag;
@@ -321,11 +323,11 @@ bool DropTarget::placeTakes(qint32 x, qint32 y) {
 
 bool DropTarget::validPosition(qint32 x, qint32 y) {
   if (!overGrid(x, y)) return false;
-  ungrab(x, y);
-  GridGeometry& g = d_.geometry();
   const qint32 mode = d_.viewMode();
   // Past the last row or column of the grid day no time lies under the point.
-  if ((isTimeTopView(mode) || isTimeLeftView(mode)) && g.timeFromCor(x, y) == -2) return false;
+  if ((isTimeTopView(mode) || isTimeLeftView(mode)) && placeTime(x, y) == -2) return false;
+  ungrab(x, y);
+  GridGeometry& g = d_.geometry();
   if (mode == vmcNormalDayTopTimeLeft || mode == vmcNormalDayLeftTimeTop) {
     const double day = g.dayFromCor(x, y);
     const double first = g.firstVisibleDay();
@@ -342,11 +344,11 @@ bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, q
     GridGeometry& g = d_.geometry();
     const qint32 mode = d_.viewMode();
     const bool valid = fits && validPosition(x, y);
+    double time = 0;
+    if (isTimeTopView(mode) || isTimeLeftView(mode)) time = g.timeInGridDay(placeTime(x, y), length);
     ungrab(x, y);
     const double day = g.dayFromCor(x, y);
     const qint32 room = g.roomFromCor(x, y);
-    double time = 0;
-    if (isTimeTopView(mode) || isTimeLeftView(mode)) time = g.timeInGridDay(g.timeFromCor(x, y), length);
     const QString date = ResText(302) + QStringLiteral(": ") + mv::model::formatDate(day, q.DragFormatDate());
     const QString roomText = d_.rooms->DisplayName() + QStringLiteral(": ") +
                              (room >= 1 && room <= d_.rooms->Count() ? d_.rooms->Item(room)->Name() : QString());
@@ -408,7 +410,7 @@ QRect DropTarget::outlineAt(qint32 x, qint32 y) {
   const qint32 colW = g.columnWidth();
   const qint32 rowH = g.rowHeight();
   const qint32 increment = d_.q.ScheduleIncrement();
-  const bool inBand = bandUnder(x, y);
+  const double time = isTimeTopView(mode) || isTimeLeftView(mode) ? placeTime(x, y) : -2;
   ungrab(x, y);
   const qint64 n = mv::truncDiv(x - left, colW);
   const qint64 m = mv::truncDiv(y - band, rowH);
@@ -422,7 +424,6 @@ QRect DropTarget::outlineAt(qint32 x, qint32 y) {
     if (y - band < 0) return QRect();
     // From the time the drop takes: an item grabbed inside may start left of the first visible
     // column, and then only the part in sight is framed.
-    const double time = g.timeFromCor(x, y);
     if (time < 0) return QRect();
     qint64 l = left + minutesOf(time - g.firstVisibleTime()) / increment * colW;
     qint64 r = l + std::llround(double(s.DragLength) / increment * colW);
@@ -440,19 +441,23 @@ QRect DropTarget::outlineAt(qint32 x, qint32 y) {
     if (x - left < 0) return QRect();
     const qint64 l = left + n * colW + 2;
     const qint64 r = l + qint64(s.DragDayCount) * colW - 4;
-    if (inBand) {
+    if (time == -1) {
       const qint32 half = g.eventItemHeight() / 2;
       return QRect(QPoint(int(l), band - half), QPoint(int(r) - 1, band - 1));
     }
-    if (y - band < 0) return QRect();
+    if (time < 0) return QRect();
     if (s.DragLength == 0) s.DragLength = increment;
-    qint64 top = band + m * rowH;
+    // From the time the drop takes, as with the time across: an item cut at its top may land
+    // above the first row shown, and then only the part in sight is framed.
+    qint64 top = band + minutesOf(time - g.firstVisibleTime()) / increment * rowH;
     qint64 bottom = top + std::llround(double(s.DragLength) / increment * rowH);
     const qint64 end = gridDayEnd(band, rowH);
     if (bottom > end) {
       top -= bottom - end;
       bottom = end;
     }
+    top = std::max<qint64>(top, band);
+    if (bottom <= top) return QRect();
     return QRect(QPoint(int(l), int(top)), QPoint(int(r) - 1, int(bottom) - 1));
   }
   if (x - left < 0 || y - band < 0) return QRect();
@@ -549,6 +554,7 @@ qint32 DropTarget::drop(const QMimeData* data, Qt::DropActions offered, bool ctr
   ScheduleState::Drag& s = d_.state.drag;
   const auto end = qScopeGuard([&] {
     s.DragGrabOffset = 0;
+    s.DragCutStart = false;
     s.LastOutlineX = s.LastOutlineY = -1;
   });
   mv::reportErrors("Schedule", "picScreen_OLEDragDrop", [&] {

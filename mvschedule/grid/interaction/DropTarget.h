@@ -74,6 +74,8 @@ class DropTarget : public QObject {
   void eraseOutline();
   // Reduces the time-axis coordinate of a point by the grab offset.
   void ungrab(qint32& x, qint32& y) const;
+  // The time the dragged item takes with the pointer here (placeTimeFromCor of its place).
+  double placeTime(qint32 x, qint32 y);
   // A drop with the pointer here lands on the all-day band: its point without the grab offset,
   // as the drop takes it, lies in the band of a view with the time on the left.
   bool bandUnder(qint32 x, qint32 y);

@@ -121,12 +121,19 @@ bool Rescheduler::run(qint32 x, qint32 y, bool copy, qint32 operation, qint32& e
     if (!g.dayInRange(x, y)) return true;
   }
   if (!roomless(mode)) target.room = g.roomFromCor(x, y);
-  if (isTimeTopView(mode))
-    target.time = g.timeFromCor(x, y);
-  else if (isTimeLeftView(mode))
-    target.time = (y <= bandBottom && activity) ? loaded->StartTimeValue() : g.timeFromCor(x, y);
-  else  // its own time; an event's is none (the time it keeps is for when it stops being one)
+  bool belowBand = y > bandBottom;
+  if (isTimeTopView(mode) || isTimeLeftView(mode)) {
+    // The time the drag-over showed for this place.
+    const ScheduleState::Drag& s = d_.state.drag;
+    target.time = g.placeTimeFromCor(x, y, s.DragGrabOffset, s.DragCutStart);
+    if (isTimeLeftView(mode)) {
+      belowBand = target.time != kBandTime;
+      // A multi-day activity over the band keeps its own time.
+      if (!belowBand && activity) target.time = loaded->StartTimeValue();
+    }
+  } else {  // its own time; an event's is none (the time it keeps is for when it stops being one)
     target.time = loaded->IsEvent() ? kBandTime : loaded->StartTimeValue();
+  }
   // A timed item stays inside the grid day: it starts that much earlier.
   if (!activity) target.time = g.timeInGridDay(target.time, loaded->Length());
   if (!roomless(mode)) {
@@ -151,7 +158,7 @@ bool Rescheduler::run(qint32 x, qint32 y, bool copy, qint32 operation, qint32& e
     return false;
   }
 
-  if (activity && y > bandBottom) {
+  if (activity && belowBand) {
     const qint32 length = loaded->Length() % kMinutesInDay;
     loaded->setLength(length == 0 ? qint32(d_.q.ScheduleIncrement()) : length);
   }

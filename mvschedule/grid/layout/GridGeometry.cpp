@@ -810,6 +810,23 @@ double GridGeometry::timeFromCor(qint32 x, qint32 y, bool inBounds) {
   return timeOfMinutes(minutes);
 }
 
+double GridGeometry::placeTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutStart) {
+  const qint32 m = mode();
+  const bool down = isTimeLeftView(m);
+  if (!down && !isTimeTopView(m)) return timeFromCor(x, y);
+  const qint64 start = down ? qint64(headerSize()) + d_.q.EventHeaderHeight() : qint64(leftMarginCor());
+  const qint64 place = down ? y : x;
+  // The pointer over the band (the first row's top pixel is a row), or the place of an item whose
+  // start edge is in sight, where timeFromCor has the band.
+  if (down && (qint64(y) + grab < start || (!cutStart && place <= start))) return -1;
+  // Before the first cell shown an item cut at its start counts whole cells, as the pointer moved.
+  const qint64 cell = down ? rowHeight() : columnWidth();
+  const qint64 cells = cutStart && place < start ? -quot(start - place + cell - 1, cell) : quot(place - start, cell);
+  const qint64 minutes = std::max<qint64>(0, minutesOf(firstVisibleTime()) + cells * d_.q.ScheduleIncrement());
+  if (minutes >= minutesOf(endTime())) return -2;
+  return timeOfMinutes(minutes);
+}
+
 bool GridGeometry::pointInGrid(qint32 x, qint32 y) {
   const qint32 m = mode();
   const qint64 margin = leftMarginCor();

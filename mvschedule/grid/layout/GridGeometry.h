@@ -121,6 +121,11 @@ class GridGeometry {
 
   // With inBounds the point must lie in the grid proper, else the none value.
   double timeFromCor(qint32 x, qint32 y, bool inBounds = false);
+  // The time a dragged item takes with its place at (x, y): the pointer less grab along the time
+  // axis. As timeFromCor, but the band (-1) takes an item cut at its start edge (cutStart) only
+  // where the pointer itself is over it: such an item is held by its part in sight, and a place
+  // above (left of) the first cell shown counts the whole cells before it. Never before midnight.
+  double placeTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutStart);
   double dayFromCor(qint32 x, qint32 y, bool inBounds = false);
   qint32 roomFromCor(qint32 x, qint32 y, bool inBounds = false);
   // The point lies on a day from MinDate to MaxDate, the day taken as the axis counts it (dayFromCor

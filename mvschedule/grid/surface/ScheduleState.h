@@ -163,7 +163,10 @@ struct ScheduleState {
   // Written by drag and drop (source and target sides of the grid).
   struct Drag {
     bool IsDragSource = false;  // a drag started by this grid is under way
-    qint32 DragGrabOffset = 0;  // pixels along the time axis from the item's start edge to the grab
+    // Pixels along the time axis from the item's start edge as drawn to the grab, in whole cells;
+    // -1 for a press on the item's first pixel.
+    qint32 DragGrabOffset = 0;
+    bool DragCutStart = false;  // the dragged item was drawn cut at its start edge
     qint32 DragUniqueKey = 0;   // UniqueKey of the item last saved into this control's temp file
     // The ".qsf" files this control wrote for drags to the file system, deleted when it ends.
     QStringList ExportedFiles;

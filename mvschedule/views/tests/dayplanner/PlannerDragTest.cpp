@@ -118,6 +118,25 @@ class PlannerDragDrop : public ::testing::Test {
   }
   QPoint rowPoint(double time) { return rowPoint(planner(), time); }
 
+  // The time (in minutes) of the row the drag-over outline frames; -1 when none is drawn.
+  int outlinedRow() {
+    const QRect outline = planner().drag().DragOverOutline();
+    int outlined = -1;
+    for (const auto& row : planner().DisplayItems())
+      if (!outline.isNull() && row->Top() == outline.top()) outlined = minutesOf(row->StartTime());
+    return outlined;
+  }
+  // The planner's day: 00:00 to 24:00, or 08:00 to 17:00, set so that it never runs past midnight.
+  void useDay(bool wholeDay) {
+    if (wholeDay) {
+      control->setStartTime(QStringLiteral("00:00"));
+      control->setDayLength(24);
+    } else {
+      control->setDayLength(9);
+      control->setStartTime(QStringLiteral("08:00"));
+    }
+  }
+
   // Presses an appointment's row and holds it until Timer1 fires: the installed runner takes the drag.
   void holdToDrag(const std::shared_ptr<CScheduleEl>& item) {
     ScheduleList& p = planner();
@@ -940,14 +959,7 @@ TEST_F(PlannerDragDrop, AnItemMovedBackToEndWithTheDayIsOutlinedWhereItLands) {
     control->NoDropAreas()->Clear();
     prompt.clear();
     take();
-    // Each day in turn is set so that it never runs past midnight.
-    if (c.wholeDay) {
-      control->setStartTime(QStringLiteral("00:00"));
-      control->setDayLength(24);
-    } else {
-      control->setDayLength(9);
-      control->setStartTime(QStringLiteral("08:00"));
-    }
+    useDay(c.wholeDay);
     control->setScheduleIncrement(c.increment);
     if (c.lands == kRefused) control->NoDropAreas()->Add(CScheduleAreaEl::kAnyDate, QString(), hm(15, 0), 30);
     auto item = add(c.wholeDay ? 20 : 10, 0, c.length, QStringLiteral("Visit"));
@@ -970,8 +982,7 @@ TEST_F(PlannerDragDrop, AnItemMovedBackToEndWithTheDayIsOutlinedWhereItLands) {
       mv::DragSession session(surface(), drag.mimeData(), offered);
       over = session.moveTo(QPoint(40, row->Top() + p.ItemHeight() / 2));
       outline = p.drag().DragOverOutline();
-      for (const auto& each : p.DisplayItems())
-        if (!outline.isNull() && each->Top() == outline.top()) outlined = minutesOf(each->StartTime());
+      outlined = outlinedRow();
       return answer = session.release();
     });
     holdToDrag(item);
@@ -1031,13 +1042,7 @@ TEST_F(PlannerDragDrop, ANewItemDroppedOnTheLastRowEndsWithTheDay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     items().Clear();
-    if (c.wholeDay) {
-      control->setStartTime(QStringLiteral("00:00"));
-      control->setDayLength(24);
-    } else {
-      control->setDayLength(9);
-      control->setStartTime(QStringLiteral("08:00"));
-    }
+    useDay(c.wholeDay);
     CTempFile source;
     const QString path = source.CreateTempFile(true);
     QMimeData data;
@@ -1059,11 +1064,7 @@ TEST_F(PlannerDragDrop, ANewItemDroppedOnTheLastRowEndsWithTheDay) {
         << "the row is drawn";
     mv::DragSession session(surface(), &data, Qt::CopyAction | Qt::MoveAction);
     EXPECT_EQ(session.moveTo(QPoint(40, row->Top() + p.ItemHeight() / 2)), Qt::CopyAction);
-    const QRect outline = p.drag().DragOverOutline();
-    int outlined = -1;
-    for (const auto& each : p.DisplayItems())
-      if (!outline.isNull() && each->Top() == outline.top()) outlined = minutesOf(each->StartTime());
-    EXPECT_EQ(outlined, c.lands);
+    EXPECT_EQ(outlinedRow(), c.lands);
     EXPECT_EQ(session.release(), Qt::CopyAction);
     ASSERT_EQ(items().Count(), 1);
     const auto made = items().Item(ItemKey(1));

@@ -306,16 +306,17 @@ PlannerDrag::Landing PlannerDrag::landing(double rowTime, double start, qint32 l
   // A timed item ends with the planner's day at the latest: it starts that much earlier, though
   // not before the day starts.
   const qint32 dayStart = l_.startMinutes();
-  const qint32 dayEnd = dayStart + std::max(1, l_.number("DayLength")) * 60;
+  const qint32 dayEnd = dayEndMinutes();
   if (qint64(minutesOf(rowTime)) + there.length > dayEnd)
     there.time = double(std::max(dayStart, dayEnd - there.length)) / kMinutesInDay;
   return there;
 }
 
+qint32 PlannerDrag::dayEndMinutes() const { return l_.startMinutes() + std::max(1, l_.number("DayLength")) * 60; }
+
 double PlannerDrag::addedStart(double rowTime, qint32 length) const {
-  if (rowTime < 0) return rowTime;
-  const qint32 dayEnd = l_.startMinutes() + std::max(1, l_.number("DayLength")) * 60;
-  return minutesOf(rowTime) < dayEnd ? rowTime : landing(rowTime, rowTime, length, false).time;
+  if (rowTime < 0 || minutesOf(rowTime) < dayEndMinutes()) return rowTime;
+  return landing(rowTime, rowTime, length, false).time;
 }
 
 qint32 PlannerDrag::dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at, State state) {

@@ -59,16 +59,6 @@ class PlannerDrag : public QObject {
   // resting pointer when the rows moved.
   void RefreshDragOver();
 
-  // Where a dropped appointment lands on the row of a time (rowTime), from the start and length it
-  // had: the time it starts there and the length it keeps. An item over several days takes its part
-  // of a day on a time row, and a timed item ends with the planner's day at the latest, so it
-  // starts that much earlier, though not before the day starts. The activity row and no row change
-  // nothing. An item added on a row lands by the same rule.
-  struct Landing {
-    double time = 0;
-    qint32 length = 0;
-  };
-  Landing landing(double rowTime, double start, qint32 length, bool event) const;
   // Where an item added on the row of a time (a double-click, Enter, a dropped contact, task or other
   // data) starts: at the row's time, but the last row shows the day's end, where no item of the day
   // starts, and there it ends with the day (as a dropped appointment lands).
@@ -116,6 +106,18 @@ class PlannerDrag : public QObject {
     bool refused() const { return kind == kNoKind || corner || outside || !enabled; }
   };
   Target target(const QMimeData* data, QPoint at);
+  // Where a dropped appointment lands on the row of a time (rowTime), from the start and length it
+  // had: the time it starts there and the length it keeps. An item over several days takes its part
+  // of a day on a time row, and a timed item ends with the planner's day at the latest, so it
+  // starts that much earlier, though not before the day starts. The activity row and no row change
+  // nothing.
+  struct Landing {
+    double time = 0;
+    qint32 length = 0;
+  };
+  Landing landing(double rowTime, double start, qint32 length, bool event) const;
+  // The end of the planner's day, in minutes from midnight.
+  qint32 dayEndMinutes() const;
   Schedule* host() const;
   bool enabledArea(double time, qint32 length) const;
   bool isScheduleFile(const QMimeData* data, bool load) const;

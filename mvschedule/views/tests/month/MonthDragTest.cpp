@@ -877,7 +877,15 @@ struct HeldEntryCase {
   friend void PrintTo(const HeldEntryCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class MonthHeldEntry : public MonthDrag, public testing::WithParamInterface<HeldEntryCase> {};
+class MonthHeldEntry : public MonthDrag, public testing::WithParamInterface<HeldEntryCase> {
+ protected:
+  // The framed rectangles, readable in a failure.
+  static std::string framed(const QRegion& region) {
+    QStringList rects;
+    for (const QRect& r : region) rects << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return rects.join(QStringLiteral("; ")).toStdString();
+  }
+};
 
 TEST_P(MonthHeldEntry, TheItemMovesByTheDaysThePointerMoved) {
   const HeldEntryCase& c = GetParam();
@@ -920,7 +928,7 @@ TEST_P(MonthHeldEntry, TheItemMovesByTheDaysThePointerMoved) {
 
   const double landed = mv::OleDate::fromDate(lands);
   EXPECT_EQ(tip.toStdString(), QStringLiteral("Date: %1").arg(lands.toString(QStringLiteral("MM/dd/yyyy"))).toStdString());
-  EXPECT_EQ(outline, listed);
+  EXPECT_EQ(framed(outline), framed(listed));
   EXPECT_EQ(drops, QList<double>{landed});
   const QString date = QStringLiteral("Date: ");
   EXPECT_EQ(prompt_.lastMessage().text,

@@ -166,6 +166,13 @@ void ScheduleMonth::runDrag(qint32 operation) {
   item->setIsDragged(true);
   const Qt::DropAction preferred =
       operation == dragCopy && allowed.testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::MoveAction;
+  // The day held is the pressed entry's, when the drag carries the item pressed.
+  const qint32 first = static_cast<qint32>(std::floor(item->StartDate()));
+  s.spanDays = item->IsActivity() ? std::max(static_cast<qint32>(std::floor(item->EndDate())) - first, 0) : 0;
+  s.heldDays = s.pressedItem.lock() == item
+                   ? std::clamp(static_cast<qint32>(std::floor(s.pressedDay)) - first, 0, s.spanDays)
+                   : 0;
+  s.held = ticket->data = data;
   DragRun::start(surface_, data, allowed, preferred, dragLife_.get(),
                  [this, ticket](Qt::DropAction action) { completeDrag(*ticket, action); });
 }
@@ -224,6 +231,7 @@ void ScheduleMonth::completeDrag(DragTicket& ticket, Qt::DropAction action) {
       tempFile_->DeleteTempFile();
     }
     if (dragged) dragged->setIsDragged(false);
+    if (s.held == ticket.data) s.held = nullptr;
     if (selected_ && !selected_->Parent()) setSelectedItem(nullptr);
     Refresh();
   });
@@ -287,13 +295,13 @@ qint32 ScheduleMonth::dragOver(const QMimeData* data, Qt::DropActions offered, b
       }
       if (!target.open) effect = kNone;
       if (effect != kNone && !target.files)
-        drawDragOutline(day);
+        drawDragOutline(target);
       else
         eraseDragOutline();
     } else {
       eraseDragOutline();
     }
-    if (!showDragTip(day, kind, operation, effect, x, y)) effect = kNone;
+    if (!showDragTip(target, kind, operation, effect, x, y)) effect = kNone;
     // At or above the weekday row the previous month comes, near the bottom the next.
     s.scroll = y <= layout_->headerHeight ? -1 : y > surface_->height() * 0.95 ? 1 : 0;
     if (s.scroll == 0)
@@ -312,9 +320,16 @@ ScheduleMonth::DropTarget ScheduleMonth::dropTarget(const QMimeData* data, qint3
   DropTarget t;
   t.day = layout_->dayAt(x, y);
   if (t.day == 0) return t;
-  const double date = dayDate(t.day);
-  // The first and last months may show days outside the range: none of them takes a drop.
-  if (date < minDate_ || date > maxDate_) {
+  // This view's own item lands as far from the pointer's day as the entry held lay from its start.
+  const bool held = data && data == drag_->held;
+  t.first = t.day - (held ? drag_->heldDays : 0);
+  t.last = t.first + (held ? drag_->spanDays : 0);
+  const double pointed = dayDate(t.day);
+  t.date = pointed - (t.day - t.first);
+  const double date = t.date;
+  // The first and last months may show days outside the range: none of them takes a drop, and no
+  // item lands with its start outside it.
+  if (pointed < minDate_ || pointed > maxDate_ || date < minDate_ || date > maxDate_) {
     t.day = 0;
     return t;
   }
@@ -372,11 +387,12 @@ ScheduleMonth::DropTarget ScheduleMonth::dropTarget(const QMimeData* data, qint3
   return t;
 }
 
-bool ScheduleMonth::showDragTip(qint32 day, qint32 kind, qint32 operation, qint32& effect, qint32 x, qint32 y) {
+bool ScheduleMonth::showDragTip(const DropTarget& target, qint32 kind, qint32 operation, qint32& effect, qint32 x,
+                                qint32 y) {
   return mv::reportErrors("ScheduleMonth", "ShowDragTip", false, [&] {
     QString text;
-    if (day > 0) {
-      const double date = dayDate(day);
+    if (target.day > 0) {
+      const double date = target.date;
       text = ResText(302) + QStringLiteral(": ") +
              mv::model::formatDate(date, s_->values[ms::DragFormatDate].toString());
       const auto op = DragOperationConstants(operation);
@@ -400,7 +416,7 @@ bool ScheduleMonth::showDragTip(qint32 day, qint32 kind, qint32 operation, qint3
         hideDragTip();
       }
     }
-    return day > 0;
+    return target.day > 0;
   });
 }
 
@@ -439,20 +455,27 @@ void ScheduleMonth::onDragScroll() {
   });
 }
 
-void ScheduleMonth::drawDragOutline(qint32 day) {
-  if (day == drag_->outlineDay) return;
-  drag_->outlineDay = day;
+void ScheduleMonth::drawDragOutline(const DropTarget& target) {
+  // Only the shown month's days: the item is listed on no other cell.
+  const qint32 first = std::max(target.first, 1);
+  const qint32 last = std::min(target.last, layout_->daysInMonth);
+  if (first == drag_->outlineFirst && last == drag_->outlineLast) return;
+  drag_->outlineFirst = first;
+  drag_->outlineLast = last;
   surface_->update();
 }
 
 void ScheduleMonth::eraseDragOutline() {
-  if (drag_->outlineDay == 0) return;
-  drag_->outlineDay = 0;
+  if (drag_->outlineFirst == 0) return;
+  drag_->outlineFirst = drag_->outlineLast = 0;
   surface_->update();
 }
 
-QRect ScheduleMonth::dragOutline() const {
-  return drag_->outlineDay > 0 ? layout_->cellOfDay(drag_->outlineDay) : QRect();
+QRegion ScheduleMonth::dragOutline() const {
+  QRegion cells;
+  if (drag_->outlineFirst > 0)
+    for (qint32 d = drag_->outlineFirst; d <= drag_->outlineLast; ++d) cells += layout_->cellOfDay(d);
+  return cells;
 }
 
 // ---- Drops ----
@@ -473,7 +496,7 @@ qint32 ScheduleMonth::drop(const QMimeData* data, Qt::DropActions offered, bool 
     if (target.day == 0 || !target.open) return;
     const qint32 day = target.day;
     if (has(data, ScheduleItemFileFormat)) {
-      effect = dropAppointment(data, offered, ctrl, x, y, day);
+      effect = dropAppointment(data, offered, ctrl, x, y, target.date);
       return;
     }
     if (has(data, ContactFileFormat) && s_->flag(ms::AllowContactDrops)) {
@@ -508,7 +531,7 @@ qint32 ScheduleMonth::drop(const QMimeData* data, Qt::DropActions offered, bool 
 }
 
 qint32 ScheduleMonth::dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y,
-                                      qint32 day) {
+                                      double date) {
   QString path, room;
   qint32 length = 0;
   double start = 0;
@@ -520,7 +543,7 @@ qint32 ScheduleMonth::dropAppointment(const QMimeData* data, Qt::DropActions off
   file.setFileName(path);
   const bool copy = ctrl && offered.testFlag(Qt::CopyAction) && Setting("AllowCopy").toBool();
   qint32 effect = copy ? kCopy : kMove;
-  if (!RescheduleAppt(x, y, dayDate(day), copy, copy ? dragCopy : dragMove, effect, file)) return kNone;
+  if (!RescheduleAppt(x, y, date, copy, copy ? dragCopy : dragMove, effect, file)) return kNone;
   return effect == kNone ? kNone : copy ? kCopy : kMove;
 }
 
@@ -660,7 +683,9 @@ bool ScheduleMonth::RescheduleAppt(qint32 x, qint32 y, double newDate, bool copy
       if (placed) placed->setIsNew(false);
     }();
     if (placed) {
-      setSelDay(mv::OleDate::toDate(placed->StartDate()).day());
+      // Its first day in the shown month: an item held by a later day may start in the month before.
+      const QDate start = mv::OleDate::toDate(placed->StartDate());
+      setSelDay(start < QDate(Year(), Month(), 1) ? 1 : start.day());
       items_->RaiseGoRefresh(0);
     }
   } catch (const std::exception& e) {

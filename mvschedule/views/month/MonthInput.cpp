@@ -70,6 +70,9 @@ void ScheduleMonth::pressed(QMouseEvent* event) {
     emit events_->DayClick(day, button, shift, at.x(), at.y());
     const auto entry = GetItemFromCor(at.x(), at.y());
     setSelectedItem(entry ? entry->ScheduleItem() : nullptr);
+    // Which of the item's days was pressed: a drag moves it by the days the pointer moves from there.
+    drag_->pressedItem = entry ? entry->ScheduleItem() : nullptr;
+    drag_->pressedDay = dayDate(day);
     if (entry) emit events_->ScheduleItemClick(entry->ScheduleItem()->Index(), button, shift);
     armDrag(event->modifiers().testFlag(Qt::ControlModifier));
   });

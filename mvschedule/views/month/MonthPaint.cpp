@@ -352,10 +352,10 @@ void MonthSurface::paintEvent(QPaintEvent* event) {
     return;
   }
   p.drawPixmap(0, 0, view_.canvas());
-  if (const QRect outline = view_.dragOutline(); !outline.isEmpty()) {
+  if (const QRegion outline = view_.dragOutline(); !outline.isEmpty()) {
     p.setPen(QPen(QColor(0, 255, 0), 4, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(outline.adjusted(2, 2, -2, -2));
+    for (const QRect& cells : outline) p.drawRect(cells.adjusted(2, 2, -2, -2));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QVariant>
 #include <QWidget>
 #include <array>
@@ -144,8 +145,9 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   // The effect a drop took; none where the drag-over would now refuse the point (no day, a day
   // outside MinDate..MaxDate, a no-drop area), whatever it answered before the month changed.
   qint32 drop(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y);
-  // The frame around the day cell under a drag; empty while none is drawn.
-  QRect dragOutline() const;
+  // The cells framed under a drag: the days of the shown month the item would be listed on, the
+  // day under the pointer for other data; empty while none is drawn.
+  QRegion dragOutline() const;
   // The drag tip label (hidden while no tip shows).
   QLabel* dragTip() const { return lblToolTip_; }
 
@@ -236,14 +238,14 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   void onDragScroll();
   void onTipTimer();
   void hideDragTip();
-  bool showDragTip(qint32 day, qint32 kind, qint32 operation, qint32& effect, qint32 x, qint32 y);
-  void drawDragOutline(qint32 day);
+  bool showDragTip(const DropTarget& target, qint32 kind, qint32 operation, qint32& effect, qint32 x, qint32 y);
+  void drawDragOutline(const DropTarget& target);
   void eraseDragOutline();
   qint32 clampLength(qint64 length) const;
   qint32 defaultLength() const;
   double dayDate(qint32 day) const;
   DropTarget dropTarget(const QMimeData* data, qint32 x, qint32 y);
-  qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y, qint32 day);
+  qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y, double date);
   qint32 dropListObject(const QMimeData* data, bool task, qint32 x, qint32 y, qint32 day);
   qint32 dropOther(const QMimeData* data, qint32 x, qint32 y, qint32 day);
   bool RescheduleAppt(qint32 x, qint32 y, double newDate, bool copy, qint32 operation, qint32& effect,

@@ -12,6 +12,7 @@
 #include "mvschedule/lists/contacts/CContactEl.h"
 #include "mvschedule/lists/tasks/CTaskEl.h"
 #include "mvschedule/model/appointments/CConflictCol.h"
+#include "mvschedule/model/common/ModelSupport.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "mvschedule/model/transfer/DragData.h"
@@ -556,7 +557,7 @@ TEST_F(MonthDrag, RegressionAMonthTurnedUnderARestingDragIsAskedAgainAndTheRelea
     prompt_.clear();
     int month = 0;
     QString tip;
-    QRect outline;
+    QRegion outline;
     Qt::DropAction took = Qt::CopyAction;
     ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
       mv::DragSession session(v->surface(), drag.mimeData(), offered);
@@ -677,7 +678,7 @@ TEST_P(MonthNoDay, TheTipSaysInvalidAtOnceNotTheDayNamedLast) {
                    });
   auto tip = [v] { return v->dragTip()->isVisible() ? v->dragTip()->text() : QString(); };
   QString first, there;
-  QRect outlineFirst, outlineThere;
+  QRegion outlineFirst, outlineThere;
   Qt::DropAction onDay = Qt::IgnoreAction, onNoDay = Qt::CopyAction, took = Qt::CopyAction;
   ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
     mv::DragSession session(v->surface(), drag.mimeData(), offered);
@@ -739,7 +740,7 @@ TEST_F(MonthDrag, ATurnTickAtTheEndOfTheRangeKeepsTheOutlineAndPaintsNothing) {
   PaintCount paints(view->surface());
   int month = 0, painted = -1;
   QString tip;
-  QRect outline;
+  QRegion outline;
   Qt::DropAction took = Qt::IgnoreAction;
   ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
     mv::DragSession session(view->surface(), drag.mimeData(), offered);
@@ -861,6 +862,130 @@ TEST_F(MonthDrag, CleanUpDuringADragKeepsItsFileForTheTargetAndLeavesNoneAfterwa
   EXPECT_EQ(view->SelectedItem(), nullptr);
   EXPECT_FALSE(item->IsDragged());
   EXPECT_EQ(prompt_.messageCount(), 1);  // only the other view's copy question
+}
+
+// An item over three days is listed on each of them. Held by any of its entries and dragged, it
+// moves by the days the pointer moved: the tip, the outline (the days it will be listed on), the
+// question and the stored item all name the same days, and its time and length stay. It used to
+// land with its start on the day under the pointer.
+struct HeldEntryCase {
+  const char* name;
+  int start;  // the item's first day in March, 09:30 to 16:00 two days later
+  int held;   // the entry pressed: 0 on its first day, 1 on its second, 2 on its third
+  int moved;  // days the pointer moves; 7 a week down
+  bool copy = false;
+  friend void PrintTo(const HeldEntryCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MonthHeldEntry : public MonthDrag, public testing::WithParamInterface<HeldEntryCase> {
+ protected:
+  // The framed rectangles, readable in a failure.
+  static std::string framed(const QRegion& region) {
+    QStringList rects;
+    for (const QRect& r : region) rects << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return rects.join(QStringLiteral("; ")).toStdString();
+  }
+};
+
+TEST_P(MonthHeldEntry, TheItemMovesByTheDaysThePointerMoved) {
+  const HeldEntryCase& c = GetParam();
+  const qint32 length = 2 * 1440 + 6 * 60 + 30;
+  auto item = add(day(2026, 3, c.start), 9, 30, length, QStringLiteral("fair"));
+  ASSERT_TRUE(item->IsActivity());
+  const qint32 key = item->UniqueKey();
+  const MonthLayout l = view->layout();  // a copy: a repaint lays the view out anew
+  const QRect pressedCell = l.cellOfDay(c.start + c.held);
+  QPoint pressed;
+  for (const auto& entry : view->DisplayItems())
+    if (entry->ScheduleItem() == item && pressedCell.contains(entry->Left(), entry->Top()))
+      pressed = QPoint((entry->Left() + entry->Right()) / 2, (entry->Top() + entry->Bottom()) / 2);
+  ASSERT_FALSE(pressed.isNull()) << "no entry on the day pressed";
+  const int pointed = c.start + c.held + c.moved;
+  // Days of March counted on past its ends: 0 is the last of February.
+  const int first = c.start + c.moved;
+  const QDate lands = QDate(2026, 3, 1).addDays(first - 1);
+  QRegion listed;
+  for (int d = std::max(first, 1); d <= first + 2; ++d) listed += l.cellOfDay(d);
+  QList<double> drops;
+  QObject::connect(view->events(), &MonthViewEvents::DragDropSchedule,
+                   [&](double date, qint32, double, qint32&, DragOperationConstants, qint32, qint32, qint32&, bool&) {
+                     drops << date;
+                   });
+  const Qt::KeyboardModifiers keys = c.copy ? Qt::ControlModifier : Qt::NoModifier;
+  QString tip;
+  QRegion outline;
+  Qt::DropAction took = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(view->surface(), drag.mimeData(), offered, keys);
+    session.moveTo(pressed);
+    // Released near a corner of the day's cell: any pixel of the day is that day.
+    EXPECT_NE(session.moveTo(l.cellOfDay(pointed).topLeft() + QPoint(3, 3)), Qt::IgnoreAction);
+    tip = view->dragTip()->isVisible() ? view->dragTip()->text() : QString();
+    outline = view->dragOutline();
+    return took = session.release();
+  });
+  holdToDrag(*view, pressed, keys);
+
+  const double landed = mv::OleDate::fromDate(lands);
+  EXPECT_EQ(tip.toStdString(), QStringLiteral("Date: %1").arg(lands.toString(QStringLiteral("MM/dd/yyyy"))).toStdString());
+  EXPECT_EQ(framed(outline), framed(listed));
+  EXPECT_EQ(drops, QList<double>{landed});
+  const QString date = QStringLiteral("Date: ");
+  EXPECT_EQ(prompt_.lastMessage().text,
+            ResText(c.copy ? 108 : 106) + QStringLiteral("\r\n\r\nFrom: \r\n") + date +
+                mv::model::formatShortDate(day(2026, 3, c.start)) + QStringLiteral("\r\n\r\n\r\nTo: \r\n") + date +
+                mv::model::formatShortDate(landed) + QStringLiteral("\r\n"));
+  EXPECT_EQ(took, c.copy ? Qt::CopyAction : Qt::MoveAction);
+  ASSERT_EQ(items.Count(), c.copy ? 2 : 1);
+  const auto placed = items.Item(ItemKey(items.Count()));
+  if (c.copy) EXPECT_DOUBLE_EQ(items.Item(ItemKey(1))->StartDate(), day(2026, 3, c.start));
+  else EXPECT_EQ(placed->UniqueKey(), key);
+  EXPECT_DOUBLE_EQ(placed->StartDate(), landed);
+  EXPECT_NEAR(placed->StartTimeValue(), (9 * 60 + 30) / 1440.0, 1e-9);
+  EXPECT_EQ(placed->Length(), length);
+  EXPECT_DOUBLE_EQ(placed->EndDate(), landed + 2);
+  EXPECT_NEAR(placed->EndTime(), 16 / 24.0, 1e-9);
+  // The day selected is the item's first in the month shown.
+  EXPECT_EQ(view->SelDay(), std::max(first, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MonthHeldEntry,
+    testing::Values(HeldEntryCase{"FirstADayOn", 10, 0, 1}, HeldEntryCase{"FirstADayBack", 10, 0, -1},
+                    HeldEntryCase{"FirstAWeekOn", 10, 0, 7}, HeldEntryCase{"FirstAWeekBack", 10, 0, -7},
+                    HeldEntryCase{"SecondADayOn", 10, 1, 1}, HeldEntryCase{"SecondADayBack", 10, 1, -1},
+                    HeldEntryCase{"SecondAWeekOn", 10, 1, 7}, HeldEntryCase{"SecondAWeekBack", 10, 1, -7},
+                    HeldEntryCase{"ThirdADayOn", 10, 2, 1}, HeldEntryCase{"ThirdADayBack", 10, 2, -1},
+                    HeldEntryCase{"ThirdAWeekOn", 10, 2, 7}, HeldEntryCase{"ThirdAWeekBack", 10, 2, -7},
+                    // The start lands in February: only March's days are framed.
+                    HeldEntryCase{"ThirdADayBackIntoTheMonthBefore", 1, 2, -1},
+                    HeldEntryCase{"ThirdAWeekOnCopied", 10, 2, 7, true}),
+    [](const testing::TestParamInfo<HeldEntryCase>& info) { return std::string(info.param.name); });
+
+
+// Which day of an item was held is this view's own business: another view the item is dropped on
+// puts its start on the day under the pointer, as for any item dragged there.
+TEST_F(MonthDrag, AnItemHeldByALaterDayStartsOnTheDayItIsDroppedOnInAnotherView) {
+  CScheduleCol otherItems;
+  auto other = makeOther(otherItems);
+  auto item = add(day(2026, 3, 10), 9, 30, 2 * 1440 + 390, QStringLiteral("fair"));
+  QPoint third;
+  for (const auto& entry : view->DisplayItems())
+    if (view->layout().cellOfDay(12).contains(entry->Left(), entry->Top()))
+      third = QPoint((entry->Left() + entry->Right()) / 2, (entry->Top() + entry->Bottom()) / 2);
+  ASSERT_FALSE(third.isNull());
+  QString tip;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    mv::DragSession session(other->surface(), drag.mimeData(), offered);
+    session.moveTo(cellCentre(20));
+    tip = other->dragTip()->text();
+    return session.release();
+  });
+  holdToDrag(*view, third);
+  EXPECT_EQ(tip.toStdString(), "Date: 03/20/2026");
+  ASSERT_EQ(otherItems.Count(), 1);
+  EXPECT_DOUBLE_EQ(otherItems.Item(ItemKey(1))->StartDate(), day(2026, 3, 20));
+  EXPECT_EQ(items.Count(), 0);
 }
 
 // Resting on an entry shows its text as the surface's tool tip, a window of its own that a drop

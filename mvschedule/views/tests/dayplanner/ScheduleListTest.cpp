@@ -973,6 +973,48 @@ TEST_F(PlannerInSchedule, TheDialogOfAJustAddedItemTakesItAwayWhenCancelledAndKe
   }
 }
 
+// An item the planner added without its dialog (adding by dialog not allowed, or the host
+// cancelling BeforeEdit) is kept; the dialog opened for it later edits an item that exists, and a
+// cancel there leaves it.
+TEST_F(PlannerInSchedule, AnItemAddedWithoutItsDialogStaysWhenADialogOpenedLaterIsCancelled) {
+  struct Case {
+    const char* what;
+    bool dialogAllowed;  // adding by dialog, while the item is added
+  };
+  const Case cases[] = {{"adding by dialog not allowed", false}, {"BeforeEdit cancelled by the host", true}};
+  control->setViewMode(vmcList);
+  ScheduleList& p = planner();
+  p.setDisplayDate(day(2024, 3, 12));
+  CScheduleCol& items = *control->ScheduleItems();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    items.Clear();
+    showDay(8, 9, sch30Minute);
+    const QPoint at = drawnRowPoint(12 * 60);
+    control->setAllowAddDialog(c.dialogAllowed);
+    const auto refuse = QObject::connect(control.get(), &Schedule::BeforeEdit, control.get(),
+                                         [](qint32, bool& cancel) { cancel = true; });
+    QTest::mouseClick(p.surface(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(p.surface(), Qt::LeftButton, {}, at);
+    QObject::disconnect(refuse);
+    ASSERT_EQ(items.Count(), 1);
+    const auto added = items.Item(ItemKey(1));
+    control->setAllowAddDialog(true);
+    std::shared_ptr<CScheduleEl> edited;
+    dialogtest::WhenModal<frmApptProperties> cancel([&](frmApptProperties& dialog) {
+      edited = dialog.SelectedItem();
+      QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
+    });
+    QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(p.surface(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(edited, added) << "the dialog opened for the item";
+    ASSERT_EQ(items.Count(), 1);
+    EXPECT_EQ(items.Item(ItemKey(1)), added);
+    EXPECT_EQ(timeOf(added->StartTimeValue()), QStringLiteral("12:00"));
+  }
+}
+
 // The control copied DayLength into the planner before StartTime: a longer day for an earlier start
 // set while another view was shown was refused against the planner's old, later start, and the
 // switch to view 9 stopped with an error box, leaving the planner hidden.

@@ -841,12 +841,18 @@ TEST_F(PlannerInSchedule, AnItemAddedOnTheLastRowEndsWithTheDay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     items.Clear();
-    showDay(c.startHour, c.hours, c.increment);
+    control->setStartTime(QStringLiteral("00:00"));
+    control->setDayLength(c.hours);
+    control->setStartTime(QStringLiteral("%1:00").arg(c.startHour, 2, 10, QLatin1Char('0')));
+    control->setScheduleIncrement(c.increment);
+    p.ScrollDownBy(true);
     const auto last = p.DisplayItems().Item(p.DisplayItems().Count());
     ASSERT_EQ(timeOf(last->StartTime()), timeOf(hm(c.startHour + c.hours, 0)));
-    const int topRow = p.TopRow();
-    const QPoint at = drawnRowPoint(c.row);
-    ASSERT_EQ(p.TopRow(), topRow) << "the row is drawn on the last page";
+    const auto row = p.DisplayItems().GetObject(c.row / 1440.0, false);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(row->Top() >= p.ClientTop() && row->Top() + p.ItemHeight() <= p.ClientTop() + p.ClientHeight())
+        << "the row is drawn";
+    const QPoint at(40, row->Top() + p.ItemHeight() / 2);
     QDate shownDate;
     QString shownFrom, shownTo;
     dialogtest::WhenModal<frmApptProperties> save([&](frmApptProperties& dialog) {

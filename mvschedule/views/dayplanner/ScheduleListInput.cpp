@@ -220,8 +220,12 @@ std::shared_ptr<CScheduleEl> ScheduleList::MakeDefaultAppt(const std::shared_ptr
   if (start < -0.5) item->setIsEvent(true);
   if (fromSource) fromSource(*item);
   if (flag("AllowAddDialog") && flag("AllowEdit")) {
+    // New to the dialog that opens for it, as in the grid: a cancel there takes it out again. Only
+    // to that one: a dialog opened later for the kept item edits an item that exists.
+    item->setIsNew(true);
     bool developerCancel = false;
     items_->RaiseGoEdit(items_->Count(), developerCancel);
+    item->setIsNew(false);
   }
   // An item moved back from the last row is shown on a row above: that row is selected.
   if (movedBack && item->Parent() == items_) {
@@ -231,7 +235,8 @@ std::shared_ptr<CScheduleEl> ScheduleList::MakeDefaultAppt(const std::shared_ptr
     setSelectedDisplayItem(rows_.Item(index));
   }
   Refresh();
-  return item;
+  // A cancelled dialog took the new item out: nothing was added.
+  return item->Parent() == items_ ? item : nullptr;
 }
 
 // ---- Pointer ----

@@ -343,6 +343,8 @@ bool ScheduleMonth::MakeDefaultAppt(qint32 x, qint32 y, qint32 length, const std
     if (s_->flag(ms::AllowAddDialog) && s_->flag(ms::AllowEdit)) {
       bool developer = false;
       items_->RaiseGoEdit(items_->Count(), developer);
+      // A cancelled dialog took the new item out again: nothing was added.
+      added = item->Parent() == items_;
     }
   });
   Refresh();

@@ -749,6 +749,31 @@ class PlannerInSchedule : public ::testing::Test {
 
   ScheduleList& planner() { return *static_cast<ScheduleList*>(ScheduleContext::of(*control).dayPlanner.get()); }
 
+  // The planner's day from a whole hour, in rows of an increment, scrolled to its end. The start
+  // goes to midnight first, so that no day set on the way runs past it.
+  void showDay(int startHour, int hours, ScheduleIncrementConstants increment) {
+    control->setStartTime(QStringLiteral("00:00"));
+    control->setDayLength(hours);
+    control->setStartTime(QStringLiteral("%1:00").arg(startHour, 2, 10, QLatin1Char('0')));
+    control->setScheduleIncrement(increment);
+    planner().ScrollDownBy(true);
+  }
+
+  // The middle of the first row of a time (in minutes), brought onto the page when it is not drawn.
+  QPoint drawnRowPoint(int minutes) {
+    ScheduleList& p = planner();
+    const auto drawn = [&](const std::shared_ptr<CListBoxEl>& row) {
+      return row->Top() >= p.ClientTop() && row->Top() + p.ItemHeight() <= p.ClientTop() + p.ClientHeight();
+    };
+    auto row = p.DisplayItems().GetObject(minutes / 1440.0, false);
+    if (row && !drawn(row)) {
+      p.setTopTime(minutes / 1440.0);
+      row = p.DisplayItems().GetObject(minutes / 1440.0, false);
+    }
+    EXPECT_TRUE(row && drawn(row)) << "the row is drawn";
+    return row ? QPoint(40, row->Top() + p.ItemHeight() / 2) : QPoint();
+  }
+
   mv::ScriptedPrompt prompt;
   mv::ScopedPromptService scope{&prompt};
   std::unique_ptr<Schedule> control;
@@ -855,6 +880,144 @@ TEST_F(PlannerInSchedule, AnItemAddedOnTheLastRowEndsWithTheDay) {
     EXPECT_EQ(timeOf(added->StartTimeValue()), QString::fromLatin1(c.from));
     EXPECT_EQ(added->Length(), c.increment);
     EXPECT_EQ(p.SelectedItem().get(), added.get());
+  }
+}
+
+// A double-click or Enter on an empty row adds an item and opens its dialog. Cancelled there, by
+// Escape or by closing the window, the item goes again without a question, as a new item of the
+// grid does: the collection, the page and the selected row are as before the add. Saved, it stays
+// at the row's time (on the last row, ending with the day). The dialog took the planner's new item
+// for one that existed, and a cancel left an empty item behind.
+TEST_F(PlannerInSchedule, TheDialogOfAJustAddedItemTakesItAwayWhenCancelledAndKeepsItWhenSaved) {
+  enum End { Escape, CloseWindow, Save };
+  struct Case {
+    const char* what;
+    bool wholeDay;  // 00:00 to 24:00, else 08:00 to 17:00
+    int row;        // the time of the row, in minutes
+    bool enter;     // Enter on the selected row, else a double-click
+    End end;
+    const char* kept;  // the saved item's start
+  };
+  const Case cases[] = {
+      {"double-click on 12:00a, Escape", true, 24 * 60, false, Escape, nullptr},
+      {"Enter on 10:00a, the window closed", true, 10 * 60, true, CloseWindow, nullptr},
+      {"Enter on 5:00p of 08:00 to 17:00, Escape", false, 17 * 60, true, Escape, nullptr},
+      {"double-click on 12:30p of 08:00 to 17:00, the window closed", false, 12 * 60 + 30, false, CloseWindow, nullptr},
+      {"double-click on 12:00a, saved", true, 24 * 60, false, Save, "23:30"},
+      {"Enter on 12:30p of 08:00 to 17:00, saved", false, 12 * 60 + 30, true, Save, "12:30"},
+  };
+  control->setAllowAddDialog(true);
+  control->setViewMode(vmcList);
+  ScheduleList& p = planner();
+  p.setDisplayDate(day(2024, 3, 12));
+  CScheduleCol& items = *control->ScheduleItems();
+  const auto collection = [&] {
+    QStringList out;
+    for (const auto& item : items)
+      out << QStringLiteral("%1 %2 %3 %4")
+                 .arg(item->UniqueKey())
+                 .arg(mv::OleDate::toDate(item->StartDate()).toString(Qt::ISODate), timeOf(item->StartTimeValue()))
+                 .arg(item->Length());
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    items.Clear();
+    items.Add(QString(), day(2024, 3, 12), QString(), hm(11, 0), 60, QStringLiteral("kept"));
+    items.Add(QString(), day(2024, 3, 13), QString(), hm(10, 0), 30, QStringLiteral("the next day"));
+    showDay(c.wholeDay ? 0 : 8, c.wholeDay ? 24 : 9, sch30Minute);
+    const QPoint at = drawnRowPoint(c.row);
+    QTest::mouseClick(p.surface(), Qt::LeftButton, {}, at);
+    const QStringList before = collection();
+    const qint32 topRow = p.TopRow();
+    const auto selectedRow = p.SelectedDisplayItem();
+    ASSERT_TRUE(selectedRow);
+    const QImage page = p.grab().toImage();
+    const int asked = prompt.messageCount();
+    std::shared_ptr<CScheduleEl> edited;
+    dialogtest::WhenModal<frmApptProperties> close([&](frmApptProperties& dialog) {
+      edited = dialog.SelectedItem();
+      switch (c.end) {
+        case Escape:
+          QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
+          break;
+        case CloseWindow:
+          dialog.close();
+          break;
+        case Save:
+          dialog.action("save")->trigger();
+          break;
+      }
+    });
+    if (c.enter) {
+      QTest::keyClick(p.surface(), Qt::Key_Return);
+    } else {
+      QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, at);
+      QTest::mouseRelease(p.surface(), Qt::LeftButton, {}, at);
+    }
+    ASSERT_TRUE(edited) << "the dialog opened";
+    EXPECT_EQ(prompt.messageCount(), asked) << "no question";
+    if (!c.kept) {
+      EXPECT_EQ(edited->Parent(), nullptr);
+      EXPECT_EQ(collection(), before);
+      EXPECT_EQ(p.TopRow(), topRow);
+      ASSERT_TRUE(p.SelectedDisplayItem());
+      EXPECT_EQ(timeOf(p.SelectedDisplayItem()->StartTime()), timeOf(selectedRow->StartTime()));
+      EXPECT_EQ(p.SelectedItem(), nullptr);
+      EXPECT_EQ(p.grab().toImage(), page) << "the page as before the add";
+      continue;
+    }
+    ASSERT_EQ(items.Count(), before.size() + 1);
+    const auto added = items.Item(ItemKey(items.Count()));
+    EXPECT_EQ(added, edited);
+    EXPECT_EQ(collection().mid(0, before.size()), before);
+    EXPECT_EQ(added->StartDate(), day(2024, 3, 12));
+    EXPECT_EQ(timeOf(added->StartTimeValue()), QString::fromLatin1(c.kept));
+    EXPECT_EQ(added->Length(), 30);
+    EXPECT_FALSE(added->IsNew());
+    EXPECT_EQ(p.SelectedItem(), added);
+  }
+}
+
+// An item the planner added without its dialog (adding by dialog not allowed, or the host
+// cancelling BeforeEdit) is kept; the dialog opened for it later edits an item that exists, and a
+// cancel there leaves it.
+TEST_F(PlannerInSchedule, AnItemAddedWithoutItsDialogStaysWhenADialogOpenedLaterIsCancelled) {
+  struct Case {
+    const char* what;
+    bool dialogAllowed;  // adding by dialog, while the item is added
+  };
+  const Case cases[] = {{"adding by dialog not allowed", false}, {"BeforeEdit cancelled by the host", true}};
+  control->setViewMode(vmcList);
+  ScheduleList& p = planner();
+  p.setDisplayDate(day(2024, 3, 12));
+  CScheduleCol& items = *control->ScheduleItems();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    items.Clear();
+    showDay(8, 9, sch30Minute);
+    const QPoint at = drawnRowPoint(12 * 60);
+    control->setAllowAddDialog(c.dialogAllowed);
+    const auto refuse = QObject::connect(control.get(), &Schedule::BeforeEdit, control.get(),
+                                         [](qint32, bool& cancel) { cancel = true; });
+    QTest::mouseClick(p.surface(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(p.surface(), Qt::LeftButton, {}, at);
+    QObject::disconnect(refuse);
+    ASSERT_EQ(items.Count(), 1);
+    const auto added = items.Item(ItemKey(1));
+    control->setAllowAddDialog(true);
+    std::shared_ptr<CScheduleEl> edited;
+    dialogtest::WhenModal<frmApptProperties> cancel([&](frmApptProperties& dialog) {
+      edited = dialog.SelectedItem();
+      QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Escape);
+    });
+    QTest::mouseDClick(p.surface(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(p.surface(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(edited, added) << "the dialog opened for the item";
+    ASSERT_EQ(items.Count(), 1);
+    EXPECT_EQ(items.Item(ItemKey(1)), added);
+    EXPECT_EQ(timeOf(added->StartTimeValue()), QStringLiteral("12:00"));
   }
 }
 

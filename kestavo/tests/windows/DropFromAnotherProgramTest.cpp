@@ -95,28 +95,11 @@ class DropFromAnotherProgram : public MainWindowFixture {
     QApplication::processEvents();
   }
 
-  // Bob's cell at 10:30 on Thursday in Kestavo's grid.
-  QPoint bobsThursdayAtHalfPastTen() const {
-    ScheduleContext& d = ScheduleContext::of(schedule());
-    GridGeometry& g = d.geometry();
-    const qint32 firstRow = g.headerSize() + schedule().EventHeaderHeight();
-    QPoint at(-1, -1);
-    for (qint32 x = g.leftMarginCor(); x < d.picScreen->width() && at.x() < 0; ++x) {
-      if (mv::OleDate::equal(g.dayFromCor(x, firstRow + 1), mv::OleDate::fromDate(kThursday)) &&
-          schedule().Rooms()->Item(std::max(1, g.roomFromCor(x, firstRow + 1)))->Name() == "Bob")
-        at.setX(x + g.columnWidth() / 2);
-    }
-    for (qint32 y = firstRow; y < d.picScreen->height() && at.x() >= 0 && at.y() < 0; ++y) {
-      if (mv::OleDate::toTime(g.timeFromCor(at.x(), y)) == QTime(10, 30)) at.setY(y + g.rowHeight() / 2);
-    }
-    return at;
-  }
-
   // The user drags the other program's appointment onto Bob's Thursday at 10:30, holding Ctrl for a
   // copy: the press and hold on the other control start the drag, the drop goes to Kestavo's grid.
   // The action the drop took.
   Qt::DropAction dragIn(bool copy) {
-    const QPoint target = bobsThursdayAtHalfPastTen();
+    const QPoint target = cellCentre(kThursday, "Bob", QTime(10, 30));
     EXPECT_GE(target.y(), 0) << "Bob's Thursday at 10:30 is in view";
     ScheduleContext& source = ScheduleContext::of(*other);
     const auto box = dragged->Coordinates().FirstObject();

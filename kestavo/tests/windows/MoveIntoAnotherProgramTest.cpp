@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QScopeGuard>
+#include <array>
 
 #include "kestavo/tests/support/MainWindowFixture.h"
 #include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
@@ -208,11 +209,13 @@ TEST_F(MoveIntoAnotherProgram, OnlyAMoveTheOtherProgramTookDeletesTheRowAndTheCu
 TEST_F(MoveIntoAnotherProgram, TwoDragsWaitingForTheOtherProgramEachEndOnItsOwnAnswer) {
   struct Case {
     const char* what;
+    bool secondLandsFirst;
     mv::PromptResult first, second;  // the answers to the first drag and the second
   };
   const Case cases[] = {
-      {"Yes to the first, No to the second", mv::prYes, mv::prNo},
-      {"No to the first, Yes to the second", mv::prNo, mv::prYes},
+      {"the second lands first, Yes to the first", true, mv::prYes, mv::prNo},
+      {"the second lands first, Yes to it", true, mv::prNo, mv::prYes},
+      {"the first lands first, Yes to it", false, mv::prYes, mv::prNo},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,8 +243,8 @@ TEST_F(MoveIntoAnotherProgram, TwoDragsWaitingForTheOtherProgramEachEndOnItsOwnA
     }
     ASSERT_EQ(drags.size(), 2);
     GridGeometry& g = ScheduleContext::of(*other).geometry();
-    // The second lands first.
-    for (int i : {1, 0}) {
+    const std::array<int, 2> order = c.secondLandsFirst ? std::array{1, 0} : std::array{0, 1};
+    for (int i : order) {
       ASSERT_TRUE(drags[i]);
       prompt.answer(i == 0 ? c.first : c.second);
       mv::deliver(ScheduleContext::of(*other).picScreen, drags[i]->mimeData(), offered,

@@ -1,13 +1,12 @@
 // Appointments dragged out of the schedule into another program: moved there, they leave this
 // folder's table as a delete does; copied, refused or moved inside the schedule, they stay.
 #include <QDrag>
-#include <QFile>
 #include <QLocale>
 #include <QPointer>
 #include <QScopeGuard>
 #include <array>
 
-#include "kestavo/tests/support/MainWindowFixture.h"
+#include "kestavo/tests/support/AnotherProgramFixture.h"
 #include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
 #include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CMoreApptCorEl.h"
@@ -17,11 +16,8 @@ using namespace kestavo;
 
 namespace {
 
-class MoveIntoAnotherProgram : public MainWindowFixture {
+class MoveIntoAnotherProgram : public AnotherProgramFixture {
  protected:
-  static inline const QDate kMonday{2024, 3, 4};
-  static inline const QDate kThursday{2024, 3, 7};
-  static inline const QDate kFriday{2024, 3, 8};
   static inline const QString kSeries = QStringLiteral("{0B7C9E21-4A3D-4F58-8E16-3D2A9C5B7E04}");
 
   // How the drag ends.
@@ -33,17 +29,10 @@ class MoveIntoAnotherProgram : public MainWindowFixture {
     InTheWeek,   // dropped on Bob's Thursday at 10:30 of this schedule
   };
 
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    addConsultants({"Alice", "Bob"});
-  }
-
   // Alice's appointment on Thursday at 09:00, and a series of Bob's on Thursday and Friday at 14:00,
   // stored; Kestavo started again on the Work Week tab.
   void startWithRows() {
-    window.reset();
-    QFile::remove(dataFile(DbKind::Schedule));
-    ensureDatabase(folders.dataFolder, DbKind::Schedule);
+    freshSchedule();
     alice = storeAppointment(kThursday, QTime(9, 0), "Alice", "Fitting at the Olsens");
     series.clear();
     for (const QDate& day : {kThursday, kFriday}) {
@@ -60,12 +49,6 @@ class MoveIntoAnotherProgram : public MainWindowFixture {
     }
     openOnWorkWeek();
   }
-  void openOnWorkWeek() {
-    open();
-    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
-    ASSERT_NO_FATAL_FAILURE(clickViewTab("Work Week"));
-    ASSERT_EQ(window->DisplayMode(), frmmain::dmWorkWeek);
-  }
   // The week shown again, as after a look at another one.
   void showTheWeekAgain() {
     ASSERT_NO_FATAL_FAILURE(clickViewTab("Daily"));
@@ -74,15 +57,8 @@ class MoveIntoAnotherProgram : public MainWindowFixture {
 
   // The other program: a schedule control of its own on the same week, with a consultant of its own.
   void startOtherProgram() {
-    other = std::make_unique<Schedule>();
-    other->resize(900, 600);
-    other->setStartTime(QStringLiteral("08:00"));
-    other->SetMinMaxDate(mv::OleDate::fromDate(kMonday), mv::OleDate::fromDate(kFriday));
-    other->Rooms()->Clear();
-    other->Rooms()->Add(QStringLiteral("Carol"));
-    other->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
-    QApplication::processEvents();
+    makeOtherProgram(QStringLiteral("08:00"));
+    ASSERT_NO_FATAL_FAILURE(showOtherProgram());
   }
 
   std::shared_ptr<CScheduleEl> shown(const QString& subject, const QDate& day) const {
@@ -146,7 +122,6 @@ class MoveIntoAnotherProgram : public MainWindowFixture {
 
   qint64 alice = 0;
   QList<qint64> series;
-  std::unique_ptr<Schedule> other;
 };
 
 // The grid lets an appointment the other program took by a move go without a delete event: its row

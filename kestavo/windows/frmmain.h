@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -190,6 +191,18 @@ class frmmain : public QMainWindow {
   void Schedule1_AfterMove(const std::shared_ptr<CScheduleEl>& item);
   void Schedule1_AfterCopy(const std::shared_ptr<CScheduleEl>& item);
   void Schedule1_BeforeDelete(qint32 Index, QString& Prompt, bool& Cancel);
+  // The appointment the user starts to drag is held until its drag ends: moved into another
+  // program, it leaves the grid without a delete event, and its row goes then as a delete's does.
+  // Several wait at once while another program asks about the first.
+  void Schedule1_BeforeDrag(qint32 Index);
+  void Schedule1_DragComplete(qint32 Effect);
+  QList<std::shared_ptr<CScheduleEl>> leaving_;
+  // What a delete of the item does besides the grid's removal: its row deleted, the customer's
+  // booking cleared where it was this appointment, the delete kept for recovery. Raises what
+  // failed to delete the row; nothing is changed then.
+  void deleteStored(const CScheduleEl& item);
+  // "Error Number", then the description, as a failed delete reports it.
+  static QString errorText(const std::exception& e);
   void Schedule1_BeforeEdit(qint32 Index, bool& Cancel);
   void Schedule1_AfterEdit(qint32 Index);
   void Schedule1_AfterItemResize(qint32 Index);
@@ -279,6 +292,8 @@ class frmmain : public QMainWindow {
   void offerRecovery();
   // Items whose rows were deleted elsewhere leave the grid, and the user hears which.
   void reportGone(const QList<AppointmentRow>& gone);
+  // An appointment as the user knows it: day, time, consultant and subject (or first line).
+  static QString describe(const AppointmentRow& row);
 
   AppFolders folders_;
   RecoveryJournal journal_;

@@ -7,11 +7,13 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QSet>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTextCharFormat>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "kestavo/consultants/ConsultantRooms.h"
 #include "kestavo/data/DurableFile.h"
@@ -38,6 +40,8 @@ namespace {
 
 constexpr quint32 kLightYellow = 0x00C0FFFF;
 constexpr quint32 kWhite = 0x00FFFFFF;
+// The move bit of a drag's final effect.
+constexpr qint32 kMoveEffect = 2;
 
 QDateTime startOf(const CScheduleEl& item) {
   return QDateTime(mv::OleDate::toDate(item.StartDate()), mv::OleDate::toTime(item.GetStartTime()));
@@ -322,16 +326,18 @@ void frmmain::showReadOnly() {
   AppMsgBox(text, mv::pbOKOnly | mv::piExclamation);
 }
 
+QString frmmain::describe(const AppointmentRow& row) {
+  return QStringLiteral("%1 %2, %3: %4")
+      .arg(QLocale().toString(row.startDate, QLocale::ShortFormat),
+           QLocale().toString(row.startTime, QLocale::ShortFormat), row.roomname,
+           row.subject.isEmpty() ? row.description.section(u'\n', 0, 0).trimmed() : row.subject);
+}
+
 void frmmain::reportGone(const QList<AppointmentRow>& gone) {
   if (gone.isEmpty()) return;
   QStringList lines = {QStringLiteral(
       "These appointments were deleted since they were read, so they were not stored again:")};
-  for (const AppointmentRow& row : gone) {
-    lines << QStringLiteral("%1 %2, %3: %4")
-                 .arg(QLocale().toString(row.startDate, QLocale::ShortFormat),
-                      QLocale().toString(row.startTime, QLocale::ShortFormat), row.roomname,
-                      row.subject.isEmpty() ? row.description.section(u'\n', 0, 0).trimmed() : row.subject);
-  }
+  for (const AppointmentRow& row : gone) lines << describe(row);
   if (QuitRequest::closing()) {
     // Nobody may be there to read it.
     std::fprintf(stderr, "Kestavo: %s\n", qPrintable(lines.join(u'\n')));
@@ -461,6 +467,16 @@ void frmmain::connectSchedule() {
              ViewModeConstants, bool&, bool& cancel) { Schedule1_BeforeDrop(item, index, cancel); },
       Qt::DirectConnection);
   connect(schedule_, &Schedule::BeforeDelete, this, &frmmain::Schedule1_BeforeDelete, Qt::DirectConnection);
+  connect(
+      schedule_, &Schedule::BeforeDrag, this,
+      [this](qint32 index, DragOperationConstants, bool& cancel) {
+        if (!cancel) Schedule1_BeforeDrag(index);
+      },
+      Qt::DirectConnection);
+  // Before the control lets go of the appointment that left.
+  connect(
+      schedule_, &Schedule::DragComplete, this, [this](qint32& effect) { Schedule1_DragComplete(effect); },
+      Qt::DirectConnection);
   connect(schedule_, &Schedule::BeforeEdit, this, &frmmain::Schedule1_BeforeEdit, Qt::DirectConnection);
   connect(schedule_, &Schedule::AfterEdit, this, &frmmain::Schedule1_AfterEdit);
   connect(schedule_, &Schedule::AfterItemResize, this, &frmmain::Schedule1_AfterItemResize);
@@ -717,18 +733,68 @@ void frmmain::Schedule1_BeforeDelete(qint32 Index, QString& Prompt, bool& Cancel
   }
   try {
     const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Item(ItemKey(Index));
-    if (!item) return;
-    // A row already gone (or never stored) leaves nothing to delete.
-    if (item->Id() > 0) ScheduleDb(folders_.dataFolder).remove(item->Id());
-    const std::optional<QDateTime> booked = form_->appointment()->value();
-    if (booked && *booked == startOf(*item)) form_->appointment()->clear();
-    keepForRecovery(JournalEntry::Change::Deleted, *item);
+    if (item) deleteStored(*item);
   } catch (const std::exception& e) {
     // The row is still there, so the item stays too.
-    const auto [number, description] = mv::describeException(e);
-    AppMsgBox(QStringLiteral("Error Number %1\r\n%2").arg(number).arg(description));
+    AppMsgBox(errorText(e));
     Cancel = true;
   }
+}
+
+QString frmmain::errorText(const std::exception& e) {
+  const auto [number, description] = mv::describeException(e);
+  return QStringLiteral("Error Number %1\r\n%2").arg(number).arg(description);
+}
+
+void frmmain::deleteStored(const CScheduleEl& item) {
+  // A row already gone (or never stored) leaves nothing to delete.
+  if (item.Id() > 0) ScheduleDb(folders_.dataFolder).remove(item.Id());
+  const std::optional<QDateTime> booked = form_->appointment()->value();
+  if (booked && *booked == startOf(item)) form_->appointment()->clear();
+  keepForRecovery(JournalEntry::Change::Deleted, item);
+}
+
+void frmmain::Schedule1_BeforeDrag(qint32 Index) {
+  // Unmarked, an item's drag never started or has ended: only drags still waiting are held.
+  leaving_.removeIf([](const std::shared_ptr<CScheduleEl>& held) { return !held->IsDragged(); });
+  const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Item(ItemKey(Index));
+  if (item && !leaving_.contains(item)) leaving_ << item;
+}
+
+void frmmain::Schedule1_DragComplete(qint32 Effect) {
+  // The drag that ended is the one whose item the control no longer marks: an earlier drag may
+  // still wait for the other program's answer.
+  const auto ended = std::find_if(leaving_.cbegin(), leaving_.cend(),
+                                  [](const std::shared_ptr<CScheduleEl>& held) { return !held->IsDragged(); });
+  if (ended == leaving_.cend()) return;
+  const std::shared_ptr<CScheduleEl> item = *ended;
+  leaving_.erase(ended);
+  CScheduleCol* items = schedule_->ScheduleItems();
+  // The control lets an appointment another window took by a move go without a delete event. A
+  // move inside the grid put one of the same key in its place, and a copy or a refused drop leaves
+  // it where it was.
+  if (!(Effect & kMoveEffect) || loading_ || item->Parent() == items || items->GetUniqueIndex(item->UniqueKey()) > 0)
+    return;
+  try {
+    deleteStored(*item);
+  } catch (const std::exception& e) {
+    // The row stays booked, so the appointment is shown again as it was, changes not yet saved
+    // included, and the next save keeps them.
+    reportErrors("frmmain", "Schedule1_DragComplete", [&] {
+      RedrawOff off(*schedule_);
+      const bool quiet = items->SuppressEvents();
+      items->setSuppressEvents(true);
+      const auto resume = qScopeGuard([&] { items->setSuppressEvents(quiet); });
+      items->AddObject(item, 0, false);
+    });
+    AppMsgBox(errorText(e) +
+                  QStringLiteral("\r\n\r\nThe appointment moved to another program could not be deleted here, so it "
+                                 "is still booked in this schedule:\r\n") +
+                  describe(rowOf(*item)),
+              mv::pbOKOnly | mv::piExclamation);
+  }
+  MonthView1_GetDayBold();
+  dropEmptyFormerColumns();
 }
 
 void frmmain::followConsultantRename(const QString& from, const QString& to) {

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "kestavo/backup/TransferWindow.h"
@@ -19,7 +20,10 @@
 #include "kestavo/windows/CustomerForm.h"
 #include "kestavo/windows/DateField.h"
 #include "kestavo/windows/frmmain.h"
+#include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/Schedule.h"
+#include "mvschedule/grid/surface/ScheduleCanvas.h"
+#include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
@@ -127,6 +131,23 @@ class MainWindowFixture : public KestavoFixture {
   // An item as the schedule adds it for the user (the control raises AfterAdd for it).
   std::shared_ptr<CScheduleEl> addItem(const QDate& day, const QTime& time, const QString& room, int minutes = 30) {
     return items().Add(QString(), mv::OleDate::fromDate(day), room, mv::OleDate::fromTime(time), minutes, QString());
+  }
+
+  // The middle of a consultant's cell of a day at a time in the grid; (-1, -1) when not in view.
+  QPoint cellCentre(const QDate& day, const QString& room, const QTime& time) const {
+    ScheduleContext& d = ScheduleContext::of(schedule());
+    GridGeometry& g = d.geometry();
+    const qint32 firstRow = g.headerSize() + schedule().EventHeaderHeight();
+    QPoint at(-1, -1);
+    for (qint32 x = g.leftMarginCor(); x < d.picScreen->width() && at.x() < 0; ++x) {
+      if (mv::OleDate::equal(g.dayFromCor(x, firstRow + 1), mv::OleDate::fromDate(day)) &&
+          schedule().Rooms()->Item(std::max(1, g.roomFromCor(x, firstRow + 1)))->Name() == room)
+        at.setX(x + g.columnWidth() / 2);
+    }
+    for (qint32 y = firstRow; y < d.picScreen->height() && at.x() >= 0 && at.y() < 0; ++y) {
+      if (mv::OleDate::toTime(g.timeFromCor(at.x(), y)) == time) at.setY(y + g.rowHeight() / 2);
+    }
+    return at.y() < 0 ? QPoint(-1, -1) : at;
   }
 
   // Writes a picture of the window into the folder MV_SNAPSHOTS names, for people to look at.

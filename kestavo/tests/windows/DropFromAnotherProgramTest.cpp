@@ -4,7 +4,7 @@
 #include <QDrag>
 #include <QFile>
 
-#include "kestavo/tests/support/MainWindowFixture.h"
+#include "kestavo/tests/support/AnotherProgramFixture.h"
 #include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
@@ -18,27 +18,16 @@ using namespace kestavo;
 
 namespace {
 
-class DropFromAnotherProgram : public MainWindowFixture {
+class DropFromAnotherProgram : public AnotherProgramFixture {
  protected:
-  static inline const QDate kMonday{2024, 3, 4};
-  static inline const QDate kThursday{2024, 3, 7};
-  static inline const QDate kFriday{2024, 3, 8};
   // A series this folder and the other program's both hold.
   static inline const QString kSeries = QStringLiteral("{5A4E1C2B-0D3F-4E61-9B7A-2C8D1E0F3A45}");
   static inline const QString kSubject = QStringLiteral("Walk-in from the other office");
 
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    addConsultants({"Alice", "Bob"});
-  }
-
   // A new schedule.mdb holding this folder's own appointments, keys 1 and 2 (the second one of a
   // series), then Kestavo started again on the Work Week tab, whose grid starts at 08:00.
   void startWithOwnRows(const QString& settings = {}) {
-    window.reset();
-    const QString file = dataFile(DbKind::Schedule);
-    QFile::remove(file);
-    ensureDatabase(folders.dataFolder, DbKind::Schedule);
+    freshSchedule();
     if (!settings.isEmpty()) sql(programFile(DbKind::Schedule), "UPDATE data SET " + settings);
     own = {storeAppointment(kThursday, QTime(9, 0), "Alice", "Kestavo's own")};
     AppointmentRow row;
@@ -55,13 +44,6 @@ class DropFromAnotherProgram : public MainWindowFixture {
     ownRowsBefore = rawRows();
     openOnWorkWeek();
   }
-  void openOnWorkWeek() {
-    open();
-    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
-    ASSERT_NO_FATAL_FAILURE(clickViewTab("Work Week"));
-    ASSERT_EQ(window->DisplayMode(), frmmain::dmWorkWeek);
-    ASSERT_EQ(schedule().StartTime().left(5), "08:00");
-  }
   QStringList rawRows() const {
     QStringList rows;
     for (qint64 key : own) rows << rawRow(dataFile(DbKind::Schedule), key);
@@ -72,12 +54,7 @@ class DropFromAnotherProgram : public MainWindowFixture {
   // own consultant, holding the appointment on Tuesday at 15:00 under the row key `id` of its
   // folder; in a series, with a second occurrence on Wednesday.
   void startOtherProgram(qint32 id, bool inASeries) {
-    other = std::make_unique<Schedule>();
-    other->resize(900, 600);
-    other->setStartTime(QStringLiteral("09:00"));
-    other->SetMinMaxDate(mv::OleDate::fromDate(kMonday), mv::OleDate::fromDate(kFriday));
-    other->Rooms()->Clear();
-    other->Rooms()->Add(QStringLiteral("Carol"));
+    makeOtherProgram(QStringLiteral("09:00"));
     const auto add = [&](const QDate& day) {
       return other->ScheduleItems()->Add(QString(), mv::OleDate::fromDate(day), QStringLiteral("Carol"),
                                          mv::OleDate::fromTime(QTime(15, 0)), 45, kSubject);
@@ -90,33 +67,14 @@ class DropFromAnotherProgram : public MainWindowFixture {
       dragged->setGroupId(kSeries);
       add(QDate(2024, 3, 6))->setGroupId(kSeries);
     }
-    other->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
-    QApplication::processEvents();
-  }
-
-  // Bob's cell at 10:30 on Thursday in Kestavo's grid.
-  QPoint bobsThursdayAtHalfPastTen() const {
-    ScheduleContext& d = ScheduleContext::of(schedule());
-    GridGeometry& g = d.geometry();
-    const qint32 firstRow = g.headerSize() + schedule().EventHeaderHeight();
-    QPoint at(-1, -1);
-    for (qint32 x = g.leftMarginCor(); x < d.picScreen->width() && at.x() < 0; ++x) {
-      if (mv::OleDate::equal(g.dayFromCor(x, firstRow + 1), mv::OleDate::fromDate(kThursday)) &&
-          schedule().Rooms()->Item(std::max(1, g.roomFromCor(x, firstRow + 1)))->Name() == "Bob")
-        at.setX(x + g.columnWidth() / 2);
-    }
-    for (qint32 y = firstRow; y < d.picScreen->height() && at.x() >= 0 && at.y() < 0; ++y) {
-      if (mv::OleDate::toTime(g.timeFromCor(at.x(), y)) == QTime(10, 30)) at.setY(y + g.rowHeight() / 2);
-    }
-    return at;
+    ASSERT_NO_FATAL_FAILURE(showOtherProgram());
   }
 
   // The user drags the other program's appointment onto Bob's Thursday at 10:30, holding Ctrl for a
   // copy: the press and hold on the other control start the drag, the drop goes to Kestavo's grid.
   // The action the drop took.
   Qt::DropAction dragIn(bool copy) {
-    const QPoint target = bobsThursdayAtHalfPastTen();
+    const QPoint target = cellCentre(kThursday, "Bob", QTime(10, 30));
     EXPECT_GE(target.y(), 0) << "Bob's Thursday at 10:30 is in view";
     ScheduleContext& source = ScheduleContext::of(*other);
     const auto box = dragged->Coordinates().FirstObject();
@@ -155,7 +113,6 @@ class DropFromAnotherProgram : public MainWindowFixture {
 
   QList<qint64> own;
   QStringList ownRowsBefore;
-  std::unique_ptr<Schedule> other;
   std::shared_ptr<CScheduleEl> dragged;
 };
 

@@ -103,6 +103,7 @@ class Appointments : public Programs {
     clock_.advanceMs(1000);
     QTest::mouseRelease(surface_, Qt::LeftButton, {}, at);
   }
+  Schedule& source() { return *source_; }
   int sourceCount() override { return source_->ScheduleItems()->Count(); }
   int targetCount() override { return target_->ScheduleItems()->Count(); }
   QWidget* targetSurface() override { return ScheduleContext::of(*target_).picScreen; }
@@ -140,7 +141,6 @@ class Appointments : public Programs {
 class FromTheGrid : public Appointments {
  public:
   using Appointments::Appointments;
-  Schedule& source() { return *source_; }
   std::shared_ptr<CScheduleEl> item() const { return item_; }
   void setItem(std::shared_ptr<CScheduleEl> item) { item_ = std::move(item); }
   void show() {
@@ -965,5 +965,68 @@ INSTANTIATE_TEST_SUITE_P(
                       GoneCase{"ContactClosed", Source::Contacts, true},
                       GoneCase{"ContactPastTheBound", Source::Contacts, false}),
     [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
+
+// ---- What a host that stores its appointments is told ----
+
+class WhatTheHostIsTold : public ::testing::TestWithParam<Case>, protected TwoPrograms {};
+
+// The view lets an appointment another program took by a move go without delete events; a host
+// learns of it from what it is told all the same: BeforeDrag named the item, and when DragComplete
+// carries a move that item is no longer marked dragged and no item of the view carries its key.
+// A move inside the view put an item of the same key in its place; a copy leaves it.
+TEST_P(WhatTheHostIsTold, AnAppointmentThatLeftIsTheOneBeforeDragNamedWhoseKeyIsGoneAtDragComplete) {
+  struct Way {
+    const char* what;
+    bool inside;
+    bool copy;
+    const char* told;
+  };
+  const Way ways[] = {
+      {"moved into the other program", false, false, "BeforeDrag | DragComplete 2: left"},
+      {"copied into the other program", false, true, "BeforeDrag | DragComplete 1: held"},
+      {"moved inside the view", true, false, "BeforeDrag | DragComplete 2: held"},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    std::unique_ptr<Programs> made = programs(GetParam().source, clock);
+    auto& p = static_cast<Appointments&>(*made);
+    Schedule& host = p.source();
+    host.setAllowCopy(true);
+    CScheduleCol& items = *host.ScheduleItems();
+    std::shared_ptr<CScheduleEl> named;
+    QStringList told;
+    QObject::connect(&host, &Schedule::BeforeDrag, [&](qint32 index, DragOperationConstants, bool&) {
+      named = items.Item(ItemKey(index));
+      told << QStringLiteral("BeforeDrag");
+    });
+    QObject::connect(&host, &Schedule::BeforeDelete, [&](qint32, QString&, bool&) { told << "BeforeDelete"; });
+    QObject::connect(&host, &Schedule::AfterDelete, [&](qint32) { told << "AfterDelete"; });
+    QObject::connect(&host, &Schedule::DragComplete, [&](qint32& effect) {
+      const char* state = !named                                           ? "nothing named"
+                          : named->IsDragged()                             ? "still marked"
+                          : items.GetUniqueIndex(named->UniqueKey()) > 0 ? "held"
+                                                                           : "left";
+      told << QStringLiteral("DragComplete %1: %2").arg(effect).arg(QLatin1String(state));
+    });
+    const QPoint at = w.inside ? p.freePlace() : p.dropPoint();
+    ASSERT_GE(at.y(), 0);
+    const Qt::KeyboardModifiers keys = w.copy ? Qt::ControlModifier : Qt::NoModifier;
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      return mv::deliver(w.inside ? p.sourceSurface() : p.targetSurface(), drag.mimeData(), offered, at, keys);
+    });
+    prompt.clear();
+    prompt.answer(mv::prYes);
+    p.holdToDrag();
+    letTheLoopRun();
+    EXPECT_EQ(told.join(" | ").toStdString(), w.told);
+    EXPECT_EQ(p.sourceCount(), w.inside || w.copy ? 1 : 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAppointmentView, WhatTheHostIsTold,
+                         ::testing::Values(Case{"Grid", Source::Grid, Target::Moves},
+                                           Case{"Month", Source::MonthView, Target::Moves},
+                                           Case{"Planner", Source::DayPlanner, Target::Moves}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

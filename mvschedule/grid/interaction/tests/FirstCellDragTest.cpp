@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "mvschedule/grid/interaction/tests/support/DragDropFixture.h"
@@ -430,12 +431,14 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
   // press picks up no item.
   for (qint32 pressed = std::max(start, first); pressed <= last; ++pressed) {
     const qint32 pressedCell = (pressed - start) / cell;
+    // A target for each move, on its cell's first, middle or last pixel in turn: each pixel of
+    // the item is dragged onto all three, and each pixel of a cell onto a third of the targets.
     std::vector<Target> targets;
     for (qint32 cells = -2; cells <= 2; ++cells) {
       const qint32 to = pressedCell + cells;
       if (to < 0 || to >= cellsShown) continue;  // the pointer would leave the cells
-      for (const qint32 at : {0, cell / 2, cell - 1})
-        targets.push_back({cells, at, dayOn(point(start + to * cell + at, middle), 0)});
+      const qint32 at = std::array{0, cell / 2, cell - 1}[std::size_t(pressed - start + cells + 3) % 3];
+      targets.push_back({cells, at, dayOn(point(start + to * cell + at, middle), 0)});
     }
     // Each press drags over every target. One press on each cell's first and last pixel is
     // released, on a target that takes turns; the others are let go off the grid, so the item

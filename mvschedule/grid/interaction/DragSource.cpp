@@ -20,7 +20,6 @@
 #include "mvschedule/model/transfer/FileOps.h"
 #include "mvschedule/model/xml/CXMLParameters.h"
 #include "platform/ErrorBox.h"
-#include "platform/Numeric.h"
 
 using namespace Globals;
 
@@ -85,17 +84,16 @@ qint32 DragSource::grabOffset(CScheduleEl& item) const {
   if (!across && !isTimeLeftView(mode)) return 0;
   const std::shared_ptr<CMoreApptCorEl> box = item.Coordinates().FirstObject();
   if (!box || box->Left() == CMoreApptCorCol::kOffScreen) return 0;
+  GridGeometry& g = d_.geometry();
+  // An item in the band has no cell on the time axis: it goes where the pointer goes.
+  if (!across && box->Top() < g.headerSize() + d_.q.EventHeaderHeight()) return 0;
   const QPoint press = d_.state.mouse.PressPoint;
-  // The stored cell size, not the zoomed one, as the grab has always been measured.
-  const qint32 cell = std::max<qint32>(1, across ? d_.q.ColumnWidth() : d_.q.RowHeight());
-  const qint32 pressed = across ? press.x() : press.y();
-  // The start edge as drawn: for an item cut at its start that is the first cell shown, so the
-  // item lands at the first time shown plus the cells the pointer moved.
-  const qint32 edge = across ? box->Left() : box->Top();
-  // Held by its first pixel, the item is dragged as one held just inside it: on the first row
-  // that pixel is where the band ends, and with the time across it lies in the cell before.
-  if (pressed == edge) return -1;
-  return static_cast<qint32>(mv::truncDiv(pressed - edge, cell) * cell);
+  // The whole cells from the item's own start cell to the pressed one, both found as the drop
+  // finds the pointer's: the item keeps that distance, whichever pixel of a cell was pressed.
+  // An item cut at its start starts, for the drag, on the first cell shown.
+  const qint64 own = item.IsCutTop() ? 0 : std::max<qint64>(0, g.timeCellOf(item.GetStartTime()));
+  const qint64 cell = across ? g.columnWidth() : g.rowHeight();
+  return static_cast<qint32>((g.timeCellFromCor(press.x(), press.y()) - own) * cell);
 }
 
 QByteArray DragSource::supply(int format) {

@@ -35,6 +35,12 @@ qint64 ceilDiv(qint64 a, qint64 b) {
 
 qint64 quot(qint64 a, qint64 b) { return mv::truncDiv(a, b); }
 
+// a / b rounded down, for counts that go on past zero the same way; 0 for b = 0.
+qint64 floorQuot(qint64 a, qint64 b) {
+  if (b == 0) return 0;
+  return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
+}
+
 qint32 clamp32(qint64 value) {
   return static_cast<qint32>(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
                                                 std::numeric_limits<qint32>::max()));
@@ -814,17 +820,34 @@ double GridGeometry::placeTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutS
   const qint32 m = mode();
   const bool down = isTimeLeftView(m);
   if (!down && !isTimeTopView(m)) return timeFromCor(x, y);
-  const qint64 start = down ? qint64(headerSize()) + d_.q.EventHeaderHeight() : qint64(leftMarginCor());
-  const qint64 place = down ? y : x;
-  // The pointer over the band (the first row's top pixel is a row), or the place of an item whose
-  // start edge is in sight, where timeFromCor has the band.
-  if (down && (qint64(y) + grab < start || (!cutStart && place <= start))) return -1;
-  // Before the first cell shown an item cut at its start counts whole cells, as the pointer moved.
-  const qint64 cell = down ? rowHeight() : columnWidth();
-  const qint64 cells = cutStart && place < start ? -quot(start - place + cell - 1, cell) : quot(place - start, cell);
-  const qint64 minutes = std::max<qint64>(0, minutesOf(firstVisibleTime()) + cells * d_.q.ScheduleIncrement());
-  if (minutes >= minutesOf(endTime())) return -2;
+  const qint64 cells = timeCellFromCor(x, y);
+  // The pointer over the band (the first row's top pixel is a row), or an item not cut whose
+  // start cell went above the first row shown, where its top edge lies in the band.
+  const qint64 band = qint64(headerSize()) + d_.q.EventHeaderHeight();
+  if (down && (qint64(y) + grab < band || (!cutStart && cells < 0))) return -1;
+  const qint64 first = minutesOf(firstVisibleTime());
+  const qint64 increment = d_.q.ScheduleIncrement();
+  const qint64 end = minutesOf(endTime());
+  qint64 minutes = std::max<qint64>(0, first + cells * increment);
+  if (minutes >= end) {
+    // Past the grid's day no time lies under the pointer. With the time across, an item held by
+    // the pixel its box starts with (in the cell before its own) can have its place past the end
+    // while the pointer is on the last cell: it ends with the day, as any item running past it.
+    const qint64 pointer = down ? timeCellFromCor(x, y + grab) : timeCellFromCor(x + grab, y);
+    if (first + pointer * increment >= end) return -2;
+    minutes = end - increment;
+  }
   return timeOfMinutes(minutes);
+}
+
+qint64 GridGeometry::timeCellFromCor(qint32 x, qint32 y) {
+  const bool down = isTimeLeftView(mode());
+  const qint64 start = down ? qint64(headerSize()) + d_.q.EventHeaderHeight() : qint64(leftMarginCor());
+  return floorQuot((down ? y : x) - start, down ? rowHeight() : columnWidth());
+}
+
+qint64 GridGeometry::timeCellOf(double time) {
+  return floorQuot(minutesOf(time) - minutesOf(firstVisibleTime()), d_.q.ScheduleIncrement());
 }
 
 bool GridGeometry::pointInGrid(qint32 x, qint32 y) {

@@ -121,11 +121,17 @@ class GridGeometry {
 
   // With inBounds the point must lie in the grid proper, else the none value.
   double timeFromCor(qint32 x, qint32 y, bool inBounds = false);
-  // The time a dragged item takes with its place at (x, y): the pointer less grab along the time
-  // axis. As timeFromCor, but the band (-1) takes an item cut at its start edge (cutStart) only
-  // where the pointer itself is over it: such an item is held by its part in sight, and a place
-  // above (left of) the first cell shown counts the whole cells before it. Never before midnight.
+  // The time a dragged item takes with its place at (x, y): the pointer less grab (whole cells)
+  // along the time axis. The place's cell is timeCellFromCor's, so an item lands the cells the
+  // pointer moved from its own, whichever pixels were pressed and released on. The band (-1)
+  // takes an item cut at its start edge (cutStart) only where the pointer itself is over it, an
+  // item not cut also where its start cell lies above the first row shown. Never before midnight.
   double placeTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutStart);
+  // The cell along the time axis that holds the point, counted from the first one shown: the
+  // cell's first pixel belongs to it, and cells before the first shown count negative.
+  qint64 timeCellFromCor(qint32 x, qint32 y);
+  // The cell of a time of day, counted the same way (the cell a time inside it lies in).
+  qint64 timeCellOf(double time);
   double dayFromCor(qint32 x, qint32 y, bool inBounds = false);
   qint32 roomFromCor(qint32 x, qint32 y, bool inBounds = false);
   // The point lies on a day from MinDate to MaxDate, the day taken as the axis counts it (dayFromCor

@@ -733,7 +733,8 @@ TEST_P(AtTheFirstColumn, TheItemLandsWhereTheTipAndTheOutlineSay) {
   });
   holdToDrag(*item);
   ASSERT_TRUE(release.seen);
-  ASSERT_GT(grab, 3) << "the item's start lies left of the pointer";
+  // Held in its first cell (60 minutes: the middle is that cell's last pixel) or its third.
+  ASSERT_EQ(grab, (c.length == 60 ? 0 : 2) * g.columnWidth()) << "the whole cells from the item's start to the press";
 
   const QString time = mv::model::formatDate(c.lands / 1440.0, control->DragFormatTime());
   EXPECT_TRUE(release.tip.endsWith(QStringLiteral("Time: ") + time)) << release.tip.toStdString();
@@ -756,9 +757,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FirstColumnCase{"DayRows", vmcNormalDayLeftTimeTop, 0, 60, 480},
                     FirstColumnCase{"RoomRows", vmcNormalRoomLeftTimeTop, 0, 60, 480},
                     FirstColumnCase{"DayRoomRows", vmcNormalDayRoomLeftTimeTop, 0, 60, 480},
-                    FirstColumnCase{"DayRowsGrabbedDeeperBeforeTheGridDay", vmcNormalDayLeftTimeTop, 0, 150, 450},
-                    FirstColumnCase{"DayRowsScrolledOutOfSight", vmcNormalDayLeftTimeTop, 2, 150, 510},
-                    FirstColumnCase{"DayRoomRowsScrolledOutOfSight", vmcNormalDayRoomLeftTimeTop, 2, 150, 510}),
+                    FirstColumnCase{"DayRowsGrabbedDeeperBeforeTheGridDay", vmcNormalDayLeftTimeTop, 0, 150, 420},
+                    FirstColumnCase{"DayRowsScrolledOutOfSight", vmcNormalDayLeftTimeTop, 2, 150, 480},
+                    FirstColumnCase{"DayRoomRowsScrolledOutOfSight", vmcNormalDayRoomLeftTimeTop, 2, 150, 480}),
     [](const testing::TestParamInfo<FirstColumnCase>& info) { return std::string(info.param.name); });
 
 // ---- A drag timer at an end of the grid ----

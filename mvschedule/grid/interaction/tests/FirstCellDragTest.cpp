@@ -1,4 +1,7 @@
 #include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <vector>
 
 #include "mvschedule/grid/interaction/tests/support/DragDropFixture.h"
 #include "mvschedule/model/common/DateFormat.h"
@@ -64,16 +67,20 @@ class FirstCellDrag : public DragDrop {
   // outlineStart along the time axis.
   void expectLanded(QPoint pointer, bool allDay, qint32 lands, qint32 outlineStart) {
     ASSERT_TRUE(seen_ && seen_->seen);
-    GridGeometry& g = geometry();
-    const double day = days() ? kFirstDay + 2 : kFirstDay + 1;
-    const QString room = rooms() && !days() ? QStringLiteral("Room2") : QStringLiteral("Room1");
+    expectShown(seen_->tip, seen_->outlined, seen_->outline, pointer, allDay, lands, outlineStart);
+    EXPECT_EQ(answer_, Qt::MoveAction);
+    expectMoved(allDay, lands);
+  }
+
+  // The tip and the outline put the item a day (a room) on, in the band or timed at lands.
+  void expectShown(const QString& tip, bool outlined, const QRect& outline, QPoint pointer, bool allDay,
+                   qint32 lands, qint32 outlineStart) {
     const QString time = QStringLiteral("Time: ");
-    const QString& tip = seen_->tip;
     if (days()) {
-      EXPECT_TRUE(tip.contains(mv::model::formatDate(day, control->DragFormatDate()))) << tip.toStdString();
+      EXPECT_TRUE(tip.contains(mv::model::formatDate(landingDay(), control->DragFormatDate()))) << tip.toStdString();
     }
     if (rooms()) {
-      EXPECT_TRUE(tip.contains(QStringLiteral(": ") + room)) << tip.toStdString();
+      EXPECT_TRUE(tip.contains(QStringLiteral(": ") + landingRoom())) << tip.toStdString();
     }
     if (allDay) {
       EXPECT_FALSE(tip.contains(time)) << tip.toStdString();
@@ -81,10 +88,9 @@ class FirstCellDrag : public DragDrop {
       EXPECT_TRUE(tip.endsWith(time + mv::model::formatDate(lands / 1440.0, control->DragFormatTime())))
           << tip.toStdString();
     }
-    ASSERT_TRUE(seen_->outlined);
-    const QRect& outline = seen_->outline;
+    ASSERT_TRUE(outlined);
     if (allDay) {
-      EXPECT_GE(outline.top(), g.headerSize());
+      EXPECT_GE(outline.top(), geometry().headerSize());
       EXPECT_LT(outline.bottom(), gridStart());
     } else {
       EXPECT_EQ(along(outline.topLeft()), outlineStart);
@@ -92,7 +98,11 @@ class FirstCellDrag : public DragDrop {
     const qint32 pointerAcross = across() ? pointer.y() : pointer.x();
     EXPECT_LE(across() ? outline.top() : outline.left(), pointerAcross);
     EXPECT_GE(across() ? outline.bottom() : outline.right(), pointerAcross);
-    EXPECT_EQ(answer_, Qt::MoveAction);
+  }
+
+  // "Move?" was asked with the item's new place and the item stored there, keeping its length.
+  void expectMoved(bool allDay, qint32 lands) {
+    const QString time = QStringLiteral("Time: ");
     EXPECT_EQ(prompt_.lastMessage().title, "Move?");
     const QString to = prompt_.lastMessage().text.section(QStringLiteral("To: "), -1);
     if (allDay) {
@@ -101,18 +111,23 @@ class FirstCellDrag : public DragDrop {
       EXPECT_EQ(minutesIn(to), lands) << to.toStdString();
     }
     const auto now = items().Item(ItemKey(items().Count()));
+    ASSERT_TRUE(now);
     EXPECT_EQ(now->IsEvent(), allDay);
-    EXPECT_DOUBLE_EQ(now->StartDate(), day);
-    EXPECT_EQ(now->Room(), room);
+    EXPECT_DOUBLE_EQ(now->StartDate(), landingDay());
+    EXPECT_EQ(now->Room(), landingRoom());
     if (!allDay) {
       EXPECT_EQ(qRound(now->GetStartTime() * 1440), lands);
-      EXPECT_EQ(now->Length(), 180);
+      EXPECT_EQ(now->Length(), length_);
     }
   }
+  // Where a drag a day (a room) on puts the item added on the second day in Room1.
+  double landingDay() const { return days() ? kFirstDay + 2 : kFirstDay + 1; }
+  QString landingRoom() const { return rooms() && !days() ? QStringLiteral("Room2") : QStringLiteral("Room1"); }
 
   ViewModeConstants view_ = vmcNormalDayTopTimeLeft;
   std::unique_ptr<AtRelease> seen_;
   Qt::DropAction answer_ = Qt::IgnoreAction;
+  qint32 length_ = 180;  // of the dragged item, in minutes
 };
 
 // An item cut at its start edge: it starts above the first row shown (left of the first column
@@ -266,5 +281,239 @@ TEST_F(FirstCellDrag, AnItemHeldByItsFirstPixelKeepsItsTime) {
     expectLanded(pointer, false, 600, own);
   }
 }
+
+// An item keeps its distance from the pointer in whole cells: pressed on any pixel along its time
+// axis (the first and last of a cell, the line between two cells, any between) and dragged a day
+// (a room) on, it lands the cells the pointer moved from its own start, whichever pixel of the
+// target cell the pointer is on; back too, past the first cell shown. An item cut at its start
+// starts, for the drag, on the first cell shown. It stays timed, but for an item not cut whose
+// start goes above the first row shown: its top edge is then in the band.
+struct AnyPixelCase {
+  const char* name;
+  ViewModeConstants view;
+  enum Spot {
+    kFirstShown,  // a whole day shown from 08:00, the item 08:00-09:30 (not cut)
+    kInTheDay,    // an 08:00-17:00 grid, the item 12:00-13:00
+    kCut,         // an 08:00-17:00 grid, the item 07:00-09:00 (cut)
+    kAtTheEnd,    // a whole day scrolled to its end, the item 23:00-24:00
+  } spot;
+  friend void PrintTo(const AnyPixelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DragFromAnyPixel : public FirstCellDrag, public testing::WithParamInterface<AnyPixelCase> {
+ protected:
+  DragFromAnyPixel() {
+    const AnyPixelCase::Spot spot = GetParam().spot;
+    wholeDay_ = spot == AnyPixelCase::kFirstShown || spot == AnyPixelCase::kAtTheEnd;
+    control->setStartTime(wholeDay_ ? QStringLiteral("00:00") : QStringLiteral("08:00"));
+    control->setDayLength(wholeDay_ ? 24 : 9);
+    // Every pixel of the item picks it up to drag, none to resize.
+    control->setAllowItemResizing(ircNone);
+    // Small cells (as small as the time font lets them be) keep the pixels to press few.
+    control->setRowHeight(12);
+    const bool across = isTimeTopView(GetParam().view);
+    if (across) control->setColumnWidth(12);
+    // Short enough along the time axis for the whole day to scroll to 08:00 and to its end.
+    if (wholeDay_) control->resize(across ? 450 : 800, across ? 600 : 400);
+    useView(GetParam().view);
+    start_ = spot == AnyPixelCase::kInTheDay ? 720 : spot == AnyPixelCase::kCut ? 420 : spot == AnyPixelCase::kAtTheEnd ? 1380 : 480;
+    length_ = spot == AnyPixelCase::kFirstShown ? 90 : spot == AnyPixelCase::kCut ? 120 : 60;
+    dayEnd_ = wholeDay_ ? 1440 : 1020;
+  }
+
+  // The item on the second day in Room1 as the spot has it, the grid shown from 08:00 (or
+  // scrolled to its end).
+  std::shared_ptr<CScheduleEl> addItem() {
+    items().Clear();
+    auto item = add(kFirstDay + 1, start_ / 60, start_ % 60, length_);
+    QScrollBar* bar = across() ? hbar() : vbar();
+    const qint32 scrolled = GetParam().spot == AnyPixelCase::kAtTheEnd ? bar->maximum() : 16;
+    if (wholeDay_ && bar->value() != scrolled) {
+      bar->setValue(scrolled);
+      settle();
+    }
+    firstShown_ = qRound(geometry().firstVisibleTime() * 1440);
+    return item;
+  }
+
+  // A place as this test's lines show it.
+  static QString said(qint32 minutes) {
+    if (minutes < 0) return QStringLiteral("all day");
+    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10, QChar(u'0'));
+  }
+  // Where the tip and the outline put the item with the pointer at a point.
+  QString shownAt(QPoint pointer) {
+    ScheduleContext& c = context();
+    const QString tip = c.lblToolTip && c.lblToolTip->isVisible() ? c.lblToolTip->text() : QString();
+    const bool day = !days() || tip.contains(mv::model::formatDate(landingDay(), control->DragFormatDate()));
+    const bool room = !rooms() || tip.contains(QStringLiteral(": ") + landingRoom());
+    const QString tipSays = day && room ? said(minutesIn(tip)) : QStringLiteral("elsewhere (") + tip + u')';
+    QString outlineSays = QStringLiteral("none");
+    if (c.state.drag.OutlineDrawn && c.picScreen->hasOverlay()) {
+      const QRect& o = c.state.drag.DragOutline;
+      const qint32 pointerAcross = across() ? pointer.y() : pointer.x();
+      const qint32 from = along(o.topLeft()) - gridStart();
+      if ((across() ? o.top() : o.left()) > pointerAcross || (across() ? o.bottom() : o.right()) < pointerAcross)
+        outlineSays = QStringLiteral("elsewhere");
+      else if (!across() && o.bottom() < gridStart() && o.top() >= geometry().headerSize())
+        outlineSays = said(-1);
+      else if (from % cellSize() != 0)
+        outlineSays = QStringLiteral("off the cells");
+      else
+        outlineSays = said(firstShown_ + from / cellSize() * 30);
+    }
+    return QStringLiteral("tip ") + tipSays + QStringLiteral(", outline ") + outlineSays;
+  }
+  // What the Move? question said and where the item was stored.
+  QString moved(Qt::DropAction answer) {
+    if (answer != Qt::MoveAction) return QStringLiteral("not dropped");
+    const auto asked = prompt_.lastMessage();
+    const QString to = asked.text.section(QStringLiteral("To: "), -1);
+    const QString question = asked.title == QStringLiteral("Move?") ? said(minutesIn(to)) : QStringLiteral("none");
+    const auto now = items().Count() == 1 ? items().Item(ItemKey(1)) : nullptr;
+    QString stored = QStringLiteral("elsewhere");
+    if (now && mv::OleDate::equal(now->StartDate(), landingDay()) && now->Room() == landingRoom())
+      stored = now->IsEvent() ? said(-1) : said(qRound(now->GetStartTime() * 1440));
+    if (now && !now->IsEvent() && now->Length() != length_) stored += QStringLiteral(" of %1 minutes").arg(now->Length());
+    return QStringLiteral("question ") + question + QStringLiteral(", stored ") + stored;
+  }
+
+  bool wholeDay_ = false;
+  qint32 start_ = 0;       // of the item, in minutes
+  qint32 dayEnd_ = 0;      // of the grid, in minutes
+  qint32 firstShown_ = 0;  // the first time shown, in minutes
+};
+
+TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
+  const bool cut = GetParam().spot == AnyPixelCase::kCut;
+  auto item = addItem();
+  if (GetParam().spot == AnyPixelCase::kAtTheEnd) {
+    QScrollBar* bar = across() ? hbar() : vbar();
+    ASSERT_GT(bar->maximum(), 16);
+    ASSERT_EQ(bar->value(), bar->maximum()) << "the grid scrolled to its end";
+  } else {
+    ASSERT_EQ(firstShown_, 480);
+  }
+  ASSERT_EQ(item->IsCutTop(), cut);
+  const qint32 start = gridStart();
+  const qint32 cell = cellSize();
+  const QRect shown = box(*item);
+  ASSERT_FALSE(shown.isEmpty());
+  // The item's own start cell; for an item cut at its start the first one shown.
+  const qint32 own = cut ? 0 : (start_ - firstShown_) / 30;
+  const qint32 cellsShown = (dayEnd_ - firstShown_) / 30;
+  const qint32 middle = across() ? shown.center().y() : shown.center().x();
+  const qint32 first = along(shown.topLeft());
+  const qint32 last = across() ? shown.right() : shown.bottom();
+  // Where the item lands after moving cells along the time axis: its minutes, -1 all day. One
+  // that would run past the grid's day ends with it.
+  const auto landing = [&](qint32 cells) {
+    const qint32 lands = own + cells;
+    if (!across() && !cut && lands < 0) return -1;
+    return std::min(std::max(0, firstShown_ + 30 * lands), dayEnd_ - length_);
+  };
+
+  struct Target {
+    qint32 cells;  // moved along the time axis
+    qint32 at;     // the pixel of the target cell the pointer is on
+    QPoint pointer;
+  };
+  const char* const pixelNames[] = {"first", "middle", "last"};
+  const auto describe = [&](qint32 pressed, const Target& t) {
+    return QStringLiteral("pressed %1 px into the item, %2 cells, on the cell's %3 pixel")
+        .arg(pressed - first)
+        .arg(t.cells)
+        .arg(QString::fromLatin1(pixelNames[t.at == 0 ? 0 : t.at == cell - 1 ? 2 : 1]));
+  };
+  QStringList wrong;
+  qint32 drops = 0;
+  // With the time across the first column's item is drawn from the margin's last pixel, where a
+  // press picks up no item.
+  for (qint32 pressed = std::max(start, first); pressed <= last; ++pressed) {
+    const qint32 pressedCell = (pressed - start) / cell;
+    // A target for each move, on its cell's first, middle or last pixel in turn: each pixel of
+    // the item is dragged onto all three, and each pixel of a cell onto a third of the targets.
+    std::vector<Target> targets;
+    for (qint32 cells = -2; cells <= 2; ++cells) {
+      const qint32 to = pressedCell + cells;
+      if (to < 0 || to >= cellsShown) continue;  // the pointer would leave the cells
+      const qint32 at = std::array{0, cell / 2, cell - 1}[std::size_t(pressed - start + cells + 3) % 3];
+      targets.push_back({cells, at, dayOn(point(start + to * cell + at, middle), 0)});
+    }
+    // Each press drags over every target. One press on each cell's first and last pixel is
+    // released, on a target that takes turns; the others are let go off the grid, so the item
+    // stays where it is drawn.
+    const bool drop = (pressed - start) % cell == 0 || (pressed - start) % cell == cell - 1;
+    if (drop) {
+      const std::size_t last = std::size_t(drops++) % targets.size();
+      std::rotate(targets.begin(), targets.begin() + std::ptrdiff_t(last) + 1, targets.end());
+    }
+    const QPoint grab = point(pressed, middle);
+    Qt::DropAction answer = Qt::IgnoreAction;
+    prompt_.clear();
+    {
+      ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+        mv::DragSession session(surface(), drag.mimeData(), offered);
+        session.moveTo(grab);
+        for (const Target& t : targets) {
+          session.moveTo(t.pointer);
+          const qint32 lands = landing(t.cells);
+          const QString expected = QStringLiteral("tip ") + said(lands) + QStringLiteral(", outline ") +
+                                   said(lands < 0 ? -1 : std::max(firstShown_, lands));
+          const QString seen = shownAt(t.pointer);
+          if (seen != expected) wrong << describe(pressed, t) + QStringLiteral(": ") + seen + QStringLiteral(", not ") + expected;
+        }
+        if (drop) return answer = session.release();
+        session.leave();
+        return Qt::IgnoreAction;
+      });
+      press(grab);
+      clock.advanceMs(1000);
+      release(grab);
+    }
+    if (!drop) {
+      ASSERT_EQ(items().Count(), 1);
+      ASSERT_EQ(box(*items().Item(ItemKey(1))), shown);
+      continue;
+    }
+    const Target& t = targets.back();
+    const QString expected =
+        QStringLiteral("question ") + said(landing(t.cells)) + QStringLiteral(", stored ") + said(landing(t.cells));
+    const QString got = moved(answer);
+    if (got != expected) wrong << describe(pressed, t) + QStringLiteral(", dropped: ") + got + QStringLiteral(", not ") + expected;
+    item = addItem();
+    ASSERT_EQ(box(*item), shown);
+  }
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong, the first:\n" << wrong.mid(0, 40).join(u'\n').toStdString();
+}
+
+constexpr auto kFirstShown = AnyPixelCase::kFirstShown;
+constexpr auto kInTheDay = AnyPixelCase::kInTheDay;
+constexpr auto kCut = AnyPixelCase::kCut;
+constexpr auto kAtTheEnd = AnyPixelCase::kAtTheEnd;
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, DragFromAnyPixel,
+    testing::Values(AnyPixelCase{"DaysFirstShown", vmcNormalDayTopTimeLeft, kFirstShown},
+                    AnyPixelCase{"DaysInTheDay", vmcNormalDayTopTimeLeft, kInTheDay},
+                    AnyPixelCase{"DaysCut", vmcNormalDayTopTimeLeft, kCut},
+                    AnyPixelCase{"DaysAtTheEnd", vmcNormalDayTopTimeLeft, kAtTheEnd},
+                    AnyPixelCase{"RoomsFirstShown", vmcNormalRoomTopTimeLeft, kFirstShown},
+                    AnyPixelCase{"RoomsInTheDay", vmcNormalRoomTopTimeLeft, kInTheDay},
+                    AnyPixelCase{"RoomsCut", vmcNormalRoomTopTimeLeft, kCut},
+                    AnyPixelCase{"DayRoomsFirstShown", vmcNormalDayRoomTopTimeLeft, kFirstShown},
+                    AnyPixelCase{"DayRoomsInTheDay", vmcNormalDayRoomTopTimeLeft, kInTheDay},
+                    AnyPixelCase{"DayRoomsCut", vmcNormalDayRoomTopTimeLeft, kCut},
+                    AnyPixelCase{"DayRowsFirstShown", vmcNormalDayLeftTimeTop, kFirstShown},
+                    AnyPixelCase{"DayRowsInTheDay", vmcNormalDayLeftTimeTop, kInTheDay},
+                    AnyPixelCase{"DayRowsCut", vmcNormalDayLeftTimeTop, kCut},
+                    AnyPixelCase{"DayRowsAtTheEnd", vmcNormalDayLeftTimeTop, kAtTheEnd},
+                    AnyPixelCase{"RoomRowsFirstShown", vmcNormalRoomLeftTimeTop, kFirstShown},
+                    AnyPixelCase{"RoomRowsInTheDay", vmcNormalRoomLeftTimeTop, kInTheDay},
+                    AnyPixelCase{"RoomRowsCut", vmcNormalRoomLeftTimeTop, kCut},
+                    AnyPixelCase{"DayRoomRowsFirstShown", vmcNormalDayRoomLeftTimeTop, kFirstShown},
+                    AnyPixelCase{"DayRoomRowsInTheDay", vmcNormalDayRoomLeftTimeTop, kInTheDay},
+                    AnyPixelCase{"DayRoomRowsCut", vmcNormalDayRoomLeftTimeTop, kCut}),
+    [](const testing::TestParamInfo<AnyPixelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -45,16 +45,7 @@ class NoTimeDrag : public DragDrop, public testing::WithParamInterface<ViewModeC
   // Presses the item at grab, holds it and drags it to pointer, where the button goes up.
   void dragTo(QPoint grab, QPoint pointer) {
     seen_ = std::make_unique<AtRelease>(context());
-    answer_ = Qt::IgnoreAction;
-    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
-      mv::DragSession session(surface(), drag.mimeData(), offered);
-      session.moveTo(grab);
-      session.moveTo(pointer);
-      return answer_ = session.release();
-    });
-    press(grab);
-    clock.advanceMs(1000);
-    release(grab);
+    answer_ = pressHoldAndDrag(grab, pointer);
   }
 
   std::unique_ptr<AtRelease> seen_;

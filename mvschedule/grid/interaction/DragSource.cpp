@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QScopedValueRollback>
 #include <QScopeGuard>
+#include <cmath>
 
 #include "mvschedule/grid/interaction/DragRun.h"
 #include "mvschedule/grid/interaction/MouseController.h"
@@ -74,6 +75,7 @@ DragMimeData* DragSource::begin(Qt::DropActions& allowed) {
     item->setIsDragged(true);
     s.DragGrabOffset = grabOffset(*item);
     s.DragCutStart = item->IsCutTop();
+    s.DragCellGrab = cellGrab(*item);
     return data;
   });
 }
@@ -94,6 +96,27 @@ qint32 DragSource::grabOffset(CScheduleEl& item) const {
   const qint64 own = item.IsCutTop() ? 0 : std::max<qint64>(0, g.timeCellOf(item.GetStartTime()));
   const qint64 cell = across ? g.columnWidth() : g.rowHeight();
   return static_cast<qint32>((g.timeCellFromCor(press.x(), press.y()) - own) * cell);
+}
+
+QPoint DragSource::cellGrab(const CScheduleEl& item) const {
+  const qint32 mode = d_.viewMode();
+  const bool daysDown = mode == vmcNormalDayLeftRoomTopNoTime;
+  if (!daysDown && mode != vmcNormalDayTopRoomLeftNoTime) return {};
+  GridGeometry& g = d_.geometry();
+  const qint32 room = d_.q.ResolveRoom(item.Room());
+  if (room < 1) return {};
+  const qint64 day = qint64(std::floor(item.StartDate())) - qint64(std::floor(g.firstVisibleDay()));
+  const qint64 across = daysDown ? room - g.firstVisibleRoom() : day;
+  const qint64 down = daysDown ? day : room - g.firstVisibleRoom();
+  const qint64 colW = g.columnWidth();
+  const qint64 rowH = g.rowHeight();
+  const QPoint press = d_.state.mouse.PressPoint;
+  // Whole cells, rounded down: a pixel above or left of the item's cell lies in the cell before it.
+  const auto cells = [](qint64 pixels, qint64 size) {
+    return (pixels >= 0 ? pixels / size : -((size - 1 - pixels) / size)) * size;
+  };
+  return QPoint(int(cells(press.x() - (g.leftMarginCor() + across * colW), colW)),
+                int(cells(press.y() - (g.headerSize() + down * rowH), rowH)));
 }
 
 QByteArray DragSource::supply(int format) {
@@ -169,6 +192,7 @@ void DragSource::complete(Ticket& ticket, Qt::DropAction effect) {
     if (latest) {
       s.DragGrabOffset = 0;
       s.DragCutStart = false;
+      s.DragCellGrab = QPoint();
     }
   });
   mv::reportErrors("Schedule", "picScreen_OLECompleteDrag", [&] {

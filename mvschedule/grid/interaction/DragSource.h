@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <Qt>
 #include <QtGlobal>
@@ -58,6 +59,8 @@ class DragSource {
  private:
   struct Ticket;
   qint32 grabOffset(CScheduleEl& item) const;
+  // Views 6 and 7: the cells from the item's own cell to the one pressed, in pixels.
+  QPoint cellGrab(const CScheduleEl& item) const;
   QByteArray supply(Ticket& ticket, int format);
   void complete(Ticket& ticket, Qt::DropAction effect);
 

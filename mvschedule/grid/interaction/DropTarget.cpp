@@ -304,6 +304,10 @@ void DropTarget::ungrab(qint32& x, qint32& y) const {
   const qint32 mode = d_.viewMode();
   if (isTimeTopView(mode)) x -= d_.state.drag.DragGrabOffset;
   if (isTimeLeftView(mode)) y -= d_.state.drag.DragGrabOffset;
+  if (mode == vmcNormalDayLeftRoomTopNoTime || mode == vmcNormalDayTopRoomLeftNoTime) {
+    x -= d_.state.drag.DragCellGrab.x();
+    y -= d_.state.drag.DragCellGrab.y();
+  }
 }
 
 double DropTarget::placeTime(qint32 x, qint32 y) {
@@ -555,6 +559,7 @@ qint32 DropTarget::drop(const QMimeData* data, Qt::DropActions offered, bool ctr
   const auto end = qScopeGuard([&] {
     s.DragGrabOffset = 0;
     s.DragCutStart = false;
+    s.DragCellGrab = QPoint();
     s.LastOutlineX = s.LastOutlineY = -1;
   });
   mv::reportErrors("Schedule", "picScreen_OLEDragDrop", [&] {

@@ -72,7 +72,8 @@ class DropTarget : public QObject {
   // The span a new item of other data would take, drawn with the drag-to-add outline.
   void markOtherSpan(qint32 x, qint32 y);
   void eraseOutline();
-  // Reduces the time-axis coordinate of a point by the grab offset.
+  // Reduces the time-axis coordinate of a point by the grab offset; in views 6 and 7 the point by
+  // the cells from the dragged item's own cell to the one pressed.
   void ungrab(qint32& x, qint32& y) const;
   // The time the dragged item takes with the pointer here (placeTimeFromCor of its place).
   double placeTime(qint32 x, qint32 y);

@@ -134,8 +134,9 @@ bool Rescheduler::run(qint32 x, qint32 y, bool copy, qint32 operation, qint32& e
   } else {  // its own time; an event's is none (the time it keeps is for when it stops being one)
     target.time = loaded->IsEvent() ? kBandTime : loaded->StartTimeValue();
   }
-  // A timed item stays inside the grid day: it starts that much earlier.
-  if (!activity) target.time = g.timeInGridDay(target.time, loaded->Length());
+  // A timed item stays inside the grid day: it starts that much earlier. Views without a time
+  // show none and the user moved only the day or room: the item keeps its own.
+  if (!activity && !timeless(mode)) target.time = g.timeInGridDay(target.time, loaded->Length());
   if (!roomless(mode)) {
     if (target.room <= 0) return true;
     target.room = std::min(target.room, d_.rooms->Count());

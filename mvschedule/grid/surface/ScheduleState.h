@@ -167,6 +167,9 @@ struct ScheduleState {
     // -1 for a press on the item's first pixel.
     qint32 DragGrabOffset = 0;
     bool DragCutStart = false;  // the dragged item was drawn cut at its start edge
+    // Views 6 and 7: pixels from the cell the dragged item belongs to to the cell it was pressed
+    // in, in whole cells (its drawn box reaches a pixel into the cells beside it).
+    QPoint DragCellGrab;
     qint32 DragUniqueKey = 0;   // UniqueKey of the item last saved into this control's temp file
     // The ".qsf" files this control wrote for drags to the file system, deleted when it ends.
     QStringList ExportedFiles;

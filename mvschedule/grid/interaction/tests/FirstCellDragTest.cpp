@@ -50,16 +50,7 @@ class FirstCellDrag : public DragDrop {
   // Presses the item at grab, holds it and drags it to pointer, where the button goes up.
   void dragTo(QPoint grab, QPoint pointer) {
     seen_ = std::make_unique<AtRelease>(context());
-    answer_ = Qt::IgnoreAction;
-    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
-      mv::DragSession session(surface(), drag.mimeData(), offered);
-      session.moveTo(grab);
-      session.moveTo(pointer);
-      return answer_ = session.release();
-    });
-    press(grab);
-    clock.advanceMs(1000);
-    release(grab);
+    answer_ = pressHoldAndDrag(grab, pointer);
   }
 
   // The tip, the outline, the Move? question and the stored item all put the item dragged to

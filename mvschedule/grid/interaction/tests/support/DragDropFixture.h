@@ -37,6 +37,22 @@ class DragDrop : public InteractionFixture {
     release(at);
   }
 
+  // Presses at grab, holds until the control's own handler starts the drag, drags to pointer and
+  // lets the button go there: the action the drop took.
+  Qt::DropAction pressHoldAndDrag(QPoint grab, QPoint pointer) {
+    Qt::DropAction answer = Qt::IgnoreAction;
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      mv::DragSession session(surface(), drag.mimeData(), offered);
+      session.moveTo(grab);
+      session.moveTo(pointer);
+      return answer = session.release();
+    });
+    press(grab);
+    clock.advanceMs(1000);
+    release(grab);
+    return answer;
+  }
+
   // Where the pointer goes for the dragged item's start to land on the cell: the grab offset below.
   QPoint grabbed(QPoint cellCentre) { return cellCentre + QPoint(0, context().state.drag.DragGrabOffset); }
 

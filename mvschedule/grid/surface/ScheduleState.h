@@ -163,8 +163,8 @@ struct ScheduleState {
   // Written by drag and drop (source and target sides of the grid).
   struct Drag {
     bool IsDragSource = false;  // a drag started by this grid is under way
-    // Pixels along the time axis from the item's start edge as drawn to the grab, in whole cells;
-    // -1 for a press on the item's first pixel.
+    // Pixels along the time axis from the item's own start cell (the first cell shown for an item
+    // cut at its start) to the cell pressed, in whole cells.
     qint32 DragGrabOffset = 0;
     bool DragCutStart = false;  // the dragged item was drawn cut at its start edge
     // Views 6 and 7: pixels from the cell the dragged item belongs to to the cell it was pressed

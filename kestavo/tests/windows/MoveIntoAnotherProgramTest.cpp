@@ -172,7 +172,9 @@ TEST_F(MoveIntoAnotherProgram, OnlyAMoveTheOtherProgramTookDeletesTheRowAndTheCu
     ASSERT_NO_FATAL_FAILURE(showTheWeekAgain());
     const auto back = shown("Fitting at the Olsens", kThursday);
     EXPECT_EQ(back != nullptr, !gone);
-    if (back) EXPECT_EQ(back->Room(), c.end == End::InTheWeek ? "Bob" : "Alice");
+    if (back) {
+      EXPECT_EQ(back->Room(), c.end == End::InTheWeek ? "Bob" : "Alice");
+    }
     ASSERT_NO_FATAL_FAILURE(openOnWorkWeek());
     EXPECT_EQ(shown("Fitting at the Olsens", kThursday) != nullptr, !gone) << "started again";
     EXPECT_EQ(items().Count(), gone ? 2 : 3);

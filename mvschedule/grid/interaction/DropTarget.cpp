@@ -582,12 +582,12 @@ qint32 DropTarget::drop(const QMimeData* data, Qt::DropActions offered, bool ctr
     }
     if (has(data, TaskFileFormat) && q.AllowTaskDrops()) {
       if (!landing()) return;
-      effect = dropTask(data, x, y);
+      effect = dropTask(data, offered, x, y);
       return;
     }
     if (has(data, ContactFileFormat) && q.AllowContactDrops()) {
       if (!landing()) return;
-      effect = dropContact(data, x, y);
+      effect = dropContact(data, offered, x, y);
       return;
     }
     if (has(data, ContactFileFormat) || has(data, TaskFileFormat)) return;
@@ -604,7 +604,7 @@ qint32 DropTarget::drop(const QMimeData* data, Qt::DropActions offered, bool ctr
       return;
     }
     if (!landing()) return;
-    effect = dropOther(data, x, y);
+    effect = dropOther(data, offered, x, y);
   });
   return effect;
 }
@@ -628,7 +628,7 @@ qint32 DropTarget::dropAppointment(const QMimeData* data, Qt::DropActions offere
   return effect;
 }
 
-qint32 DropTarget::dropOther(const QMimeData* data, qint32 x, qint32 y) {
+qint32 DropTarget::dropOther(const QMimeData* data, Qt::DropActions offered, qint32 x, qint32 y) {
   ScheduleState::Drag& s = d_.state.drag;
   GridGeometry& g = d_.geometry();
   s.DragLength = DraggedObjectLength(*data, s.DragLength);
@@ -640,7 +640,7 @@ qint32 DropTarget::dropOther(const QMimeData* data, qint32 x, qint32 y) {
   if (effect == kNone) return kNone;
   if (s.DragLength < 1) s.DragLength = 1;
   if (cancel) return kNone;
-  d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, false);
+  const std::shared_ptr<CScheduleEl> added = d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, false);
   d_.refresh();
-  return effect;
+  return AddedItemDropEffect(added.get(), effect, offered);
 }

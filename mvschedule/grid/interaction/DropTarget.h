@@ -81,11 +81,13 @@ class DropTarget : public QObject {
   // as the drop takes it, lies in the band of a view with the time on the left.
   bool bandUnder(qint32 x, qint32 y);
   qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y);
-  qint32 dropOther(const QMimeData* data, qint32 x, qint32 y);
-  // A task from a task list becomes a new item at the point (DropTargetTasks.cpp).
-  qint32 dropTask(const QMimeData* data, qint32 x, qint32 y);
-  // A contact from a contact list (DropTargetContact.cpp): a new item named after it.
-  qint32 dropContact(const QMimeData* data, qint32 x, qint32 y);
+  // Other data, a task or a contact becomes a new item at the point; the effect answered is the
+  // host's, as far as the item stayed (AddedItemDropEffect).
+  qint32 dropOther(const QMimeData* data, Qt::DropActions offered, qint32 x, qint32 y);
+  // A task from a task list (DropTargetTasks.cpp).
+  qint32 dropTask(const QMimeData* data, Qt::DropActions offered, qint32 x, qint32 y);
+  // A contact from a contact list (DropTargetContact.cpp): the item is named after it.
+  qint32 dropContact(const QMimeData* data, Qt::DropActions offered, qint32 x, qint32 y);
 
   ScheduleContext& d_;
   Kind kind_ = kNoKind;

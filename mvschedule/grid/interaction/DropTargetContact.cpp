@@ -8,7 +8,7 @@
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "mvschedule/model/transfer/DragData.h"
 
-qint32 DropTarget::dropContact(const QMimeData* data, qint32 x, qint32 y) {
+qint32 DropTarget::dropContact(const QMimeData* data, Qt::DropActions offered, qint32 x, qint32 y) {
   ScheduleState::Drag& s = d_.state.drag;
   Schedule& q = d_.q;
   s.DragLength = q.ScheduleIncrement();
@@ -35,7 +35,8 @@ qint32 DropTarget::dropContact(const QMimeData* data, qint32 x, qint32 y) {
   if (cancel) return kNone;
   contact->setTempFileName(path);
   // The source learns that its contact landed: without that answer it reports no drop.
-  if (d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, contact)) file.ConfirmTempFile(true, true);
+  const std::shared_ptr<CScheduleEl> added = d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, contact);
+  if (added) file.ConfirmTempFile(true, true);
   d_.refresh();
-  return effect;
+  return Globals::AddedItemDropEffect(added.get(), effect, offered);
 }

@@ -13,7 +13,7 @@
 
 using namespace Globals;
 
-qint32 DropTarget::dropTask(const QMimeData* data, qint32 x, qint32 y) {
+qint32 DropTarget::dropTask(const QMimeData* data, Qt::DropActions offered, qint32 x, qint32 y) {
   ScheduleState::Drag& s = d_.state.drag;
   Schedule& q = d_.q;
   GridGeometry& g = d_.geometry();
@@ -37,7 +37,8 @@ qint32 DropTarget::dropTask(const QMimeData* data, qint32 x, qint32 y) {
   if (cancel) return kNone;
   task->setTempFileName(path);
   // A task gives the new item nothing beyond its place and length.
-  if (d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, false)) file.ConfirmTempFile(true, true);
+  const std::shared_ptr<CScheduleEl> added = d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, false);
+  if (added) file.ConfirmTempFile(true, true);
   d_.refresh();
-  return effect;
+  return AddedItemDropEffect(added.get(), effect, offered);
 }

@@ -14,6 +14,7 @@
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/appointments/NewItemMark.h"
 #include "mvschedule/model/common/CAppointmentDetailCol.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/common/ModelErrors.h"
@@ -77,6 +78,7 @@ std::shared_ptr<CScheduleEl> ItemOperations::MakeDefaultAppt(qint32 x, qint32 y,
 std::shared_ptr<CScheduleEl> ItemOperations::makeDefault(qint32 x, qint32 y, qint32 length, bool useSelectorCell,
                                                         const std::function<void(CScheduleEl&)>& fromSource) {
   std::shared_ptr<CScheduleEl> result;
+  std::optional<NewItemMark> mark;
   mv::reportErrors("Schedule", "MakeDefaultAppt", [&] {
     Schedule& q = d_.q;
     GridGeometry& g = d_.geometry();
@@ -119,12 +121,14 @@ std::shared_ptr<CScheduleEl> ItemOperations::makeDefault(qint32 x, qint32 y, qin
     if (!item) return;
     if (fromSource) fromSource(*item);
     item->setIsEvent(time == kAllDay);
-    item->setIsNew(true);
+    mark.emplace(item);
     result = item;
     // The editor opens for the new item itself, wherever the host's handlers put it.
     if (q.AllowAddDialog() && q.AllowEdit() && item->Index() > 0) EditItem(item->Index());
   });
+  // The first paint after the add leaves a new item out where effects are on; the add ends after it.
   d_.refresh();
+  mark.reset();
   // A cancelled editor took the new item out again.
   if (result && result->Index() == 0) result.reset();
   return result;

@@ -22,10 +22,12 @@ class ItemOperations {
 
   // A new item at a pixel of the grid (or, with useSelectorCell, at the selector's first cell)
   // over length minutes (0 or less: one increment), through the collection's Add with its events,
-  // marked IsNew (and IsEvent in the all-day band); then the appointment editor for it when
-  // AllowAddDialog and AllowEdit are True. Returns the item while it is still in the collection
-  // afterwards (a cancelled editor removes it); none when a check failed (the point outside the
-  // grid, a disabled cell, a date outside MinDate..MaxDate, a time outside the grid day, no room).
+  // IsEvent in the all-day band; then the appointment editor for it when AllowAddDialog and
+  // AllowEdit are True. The item is marked IsNew until the repaint that ends the add, so that only
+  // this editor takes it as new. Returns the item while it is still in the collection afterwards (a
+  // cancelled editor removes it; a modeless one may still be open); none when a check failed (the
+  // point outside the grid, a disabled cell, a date outside MinDate..MaxDate, a time outside the
+  // grid day, no room).
   std::shared_ptr<CScheduleEl> MakeDefaultAppt(qint32 x, qint32 y, qint32 length, bool useSelectorCell);
   // The same at a pixel for a dropped contact (ItemOperationsContact.cpp): the new item's subject is
   // the contact's first and last name, and it takes the contact's data (LoadApptFromContact)

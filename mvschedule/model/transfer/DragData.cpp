@@ -5,6 +5,7 @@
 
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/Globals.h"
+#include "mvschedule/model/transfer/ScheduleModule.h"
 #include "platform/ErrorBox.h"
 #include "platform/MvError.h"
 #include "platform/Numeric.h"
@@ -224,6 +225,13 @@ qint32 DraggedObjectLength(const QMimeData& data, qint32 fallback) {
   qint32 length = fallback;
   ParseByteArray(data, ObjectLengthFormat, path, length, room, start, flag);
   return length;
+}
+
+qint32 AddedItemDropEffect(const CScheduleEl* added, qint32 effect, Qt::DropActions offered) {
+  constexpr qint32 kNone = 0, kCopy = 1, kMove = 2;
+  if (!added || !added->Parent()) return kNone;
+  if (!(effect & kMove) || !ScheduleModule::IsApptPropertyWindowOpen(added, QString(), false, false)) return effect;
+  return offered.testFlag(Qt::CopyAction) ? kCopy : kNone;
 }
 
 }  // namespace Globals

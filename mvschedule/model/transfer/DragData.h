@@ -91,4 +91,11 @@ void ParseByteArray(const QMimeData& data, int format, QString& fileName, qint32
 // fallback when the data holds no such record.
 qint32 DraggedObjectLength(const QMimeData& data, qint32 fallback);
 
+// What a drop that added an item for the dragged object answers its source (effect 0 none, 1 copy,
+// 2 move): none when no item stayed (a check failed, or its dialog was cancelled); a copy where the
+// source offers one, else none, in place of a move while the item's dialog is still open beside the
+// view, since a cancel there takes the item out after the source let go of its object; otherwise
+// the effect the drop chose.
+qint32 AddedItemDropEffect(const CScheduleEl* added, qint32 effect, Qt::DropActions offered);
+
 }  // namespace Globals

@@ -11,6 +11,7 @@
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/appointments/NewItemMark.h"
 #include "mvschedule/views/dayplanner/PlannerDrag.h"
 #include "mvschedule/views/dayplanner/PlannerSurface.h"
 #include "mvschedule/views/dayplanner/ScheduleList.h"
@@ -220,12 +221,9 @@ std::shared_ptr<CScheduleEl> ScheduleList::MakeDefaultAppt(const std::shared_ptr
   if (start < -0.5) item->setIsEvent(true);
   if (fromSource) fromSource(*item);
   if (flag("AllowAddDialog") && flag("AllowEdit")) {
-    // New to the dialog that opens for it, as in the grid: a cancel there takes it out again. Only
-    // to that one: a dialog opened later for the kept item edits an item that exists.
-    item->setIsNew(true);
+    const NewItemMark mark(item);
     bool developerCancel = false;
     items_->RaiseGoEdit(items_->Count(), developerCancel);
-    item->setIsNew(false);
   }
   // An item moved back from the last row is shown on a row above: that row is selected.
   if (movedBack && item->Parent() == items_) {

@@ -500,11 +500,11 @@ qint32 ScheduleMonth::drop(const QMimeData* data, Qt::DropActions offered, bool 
       return;
     }
     if (has(data, ContactFileFormat) && s_->flag(ms::AllowContactDrops)) {
-      effect = dropListObject(data, false, x, y, day);
+      effect = dropListObject(data, offered, false, x, y, day);
       return;
     }
     if (has(data, TaskFileFormat) && s_->flag(ms::AllowTaskDrops)) {
-      effect = dropListObject(data, true, x, y, day);
+      effect = dropListObject(data, offered, true, x, y, day);
       return;
     }
     if (has(data, ContactFileFormat) || has(data, TaskFileFormat)) return;
@@ -547,7 +547,8 @@ qint32 ScheduleMonth::dropAppointment(const QMimeData* data, Qt::DropActions off
   return effect == kNone ? kNone : copy ? kCopy : kMove;
 }
 
-qint32 ScheduleMonth::dropListObject(const QMimeData* data, bool task, qint32 x, qint32 y, qint32 day) {
+qint32 ScheduleMonth::dropListObject(const QMimeData* data, Qt::DropActions offered, bool task, qint32 x, qint32 y,
+                                     qint32 day) {
   int position = 0;
   const QString path =
       GetNextFieldFromByteArray(data->data(DragFormatMimeType(task ? TaskFileFormat : ContactFileFormat)), position);
@@ -574,10 +575,11 @@ qint32 ScheduleMonth::dropListObject(const QMimeData* data, bool task, qint32 x,
     if (effect == kNone || cancel || !items_) return kNone;
     contact->setTempFileName(path);
   }
-  if (!MakeDefaultAppt(x, y, clampLength(length), contact)) return kNone;
+  const std::shared_ptr<CScheduleEl> added = MakeDefaultAppt(x, y, clampLength(length), contact);
+  if (!added) return kNone;
   // The source learns that its object landed: without that answer it reports no drop.
   file.ConfirmTempFile(true, true);
-  return effect;
+  return AddedItemDropEffect(added.get(), effect, offered);
 }
 
 qint32 ScheduleMonth::dropOther(const QMimeData* data, qint32 x, qint32 y, qint32 day) {

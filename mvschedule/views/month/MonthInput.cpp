@@ -13,6 +13,7 @@
 #include "mvschedule/lists/contacts/CContactEl.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/appointments/NewItemMark.h"
 #include "mvschedule/views/month/MonthDrag.h"
 #include "mvschedule/views/month/MonthSettings.h"
 #include "mvschedule/views/month/MonthSurface.h"
@@ -318,9 +319,10 @@ void ScheduleMonth::goAddEdit(qint32 index) {
   }
 }
 
-bool ScheduleMonth::MakeDefaultAppt(qint32 x, qint32 y, qint32 length, const std::shared_ptr<CContactEl>& contact) {
-  if (!items_) return false;
-  bool added = false;
+std::shared_ptr<CScheduleEl> ScheduleMonth::MakeDefaultAppt(qint32 x, qint32 y, qint32 length,
+                                                          const std::shared_ptr<CContactEl>& contact) {
+  if (!items_) return nullptr;
+  std::shared_ptr<CScheduleEl> added;
   mv::reportErrors("ScheduleMonth", "MakeDefaultAppt", [&] {
     int day = SelDay();
     if (x != -1 || y != -1) {
@@ -332,8 +334,8 @@ bool ScheduleMonth::MakeDefaultAppt(qint32 x, qint32 y, qint32 length, const std
     const auto item =
         items_->Add(QString(), date, QString(), s_->values[ms::DefaultStartTime].toDouble(), length, QString());
     if (!item) return;
-    item->setIsNew(true);
-    added = true;
+    const NewItemMark mark(item);
+    added = item;
     if (contact) {
       // The contact's data, then its name as the subject.
       ItemOperations::LoadApptFromContact(*item, *contact);
@@ -344,7 +346,7 @@ bool ScheduleMonth::MakeDefaultAppt(qint32 x, qint32 y, qint32 length, const std
       bool developer = false;
       items_->RaiseGoEdit(items_->Count(), developer);
       // A cancelled dialog took the new item out again: nothing was added.
-      added = item->Parent() == items_;
+      if (item->Parent() != items_) added.reset();
     }
   });
   Refresh();

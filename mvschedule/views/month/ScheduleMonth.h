@@ -169,9 +169,12 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   void WriteProperties(mv::PropertyBag& bag) const;
 
   // ---- Commands ----
-  // Adds an item on the selected day (x, y -1) or on the day under the point; True when added. A
-  // contact as source fills the item (subject "First Last", category, notes, fields).
-  bool MakeDefaultAppt(qint32 x, qint32 y, qint32 length, const std::shared_ptr<CContactEl>& contact = nullptr);
+  // Adds an item on the selected day (x, y -1) or on the day under the point, and opens its dialog
+  // where adding by dialog is allowed; the item when it stayed (a cancelled dialog takes it out, a
+  // modeless one may still be open), else none. A contact as source fills the item (subject
+  // "First Last", category, notes, fields).
+  std::shared_ptr<CScheduleEl> MakeDefaultAppt(qint32 x, qint32 y, qint32 length,
+                                               const std::shared_ptr<CContactEl>& contact = nullptr);
   // Opens the more-appointments list of the marker; a chosen item is opened and DblClick raised.
   void DisplayMoreAppointments(const CMoreApptCorEl& marker);
 
@@ -246,7 +249,7 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   double dayDate(qint32 day) const;
   DropTarget dropTarget(const QMimeData* data, qint32 x, qint32 y);
   qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y, double date);
-  qint32 dropListObject(const QMimeData* data, bool task, qint32 x, qint32 y, qint32 day);
+  qint32 dropListObject(const QMimeData* data, Qt::DropActions offered, bool task, qint32 x, qint32 y, qint32 day);
   qint32 dropOther(const QMimeData* data, qint32 x, qint32 y, qint32 day);
   bool RescheduleAppt(qint32 x, qint32 y, double newDate, bool copy, qint32 operation, qint32& effect,
                       CTempFile& file);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDrag>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -12,9 +15,20 @@
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
+#include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
+#include "mvschedule/lists/contacts/CContactCol.h"
+#include "mvschedule/lists/contacts/CContactEl.h"
+#include "mvschedule/lists/contacts/Contacts.h"
+#include "mvschedule/lists/tasks/CTaskCol.h"
+#include "mvschedule/lists/tasks/CTaskColumnCol.h"
 #include "mvschedule/lists/tasks/CTaskEl.h"
+#include "mvschedule/lists/tasks/CTaskItemCol.h"
+#include "mvschedule/lists/tasks/TaskList.h"
+#include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/appointments/ItemKey.h"
+#include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/common/CEventPass.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/transfer/CTempFile.h"
@@ -22,6 +36,7 @@
 #include "mvschedule/model/transfer/DragMimeData.h"
 #include "mvschedule/views/dayplanner/ScheduleList.h"
 #include "mvschedule/views/month/ScheduleMonth.h"
+#include "platform/Clock.h"
 #include "platform/OleDate.h"
 #include "platform/ScriptedPrompt.h"
 #include "platform/testing/DragEvents.h"
@@ -38,11 +53,17 @@ struct Place {
   QPoint at;
 };
 
-Place onTheGrid(Schedule& c) {
+// Two rooms, the grid in a view mode, an empty cell and an item on the next day.
+Place onTheGridIn(Schedule& c, ViewModeConstants mode) {
+  c.Rooms()->Clear();
+  c.Rooms()->Add(QStringLiteral("Room1"));
+  c.Rooms()->Add(QStringLiteral("Room2"));
+  c.setViewMode(mode);
   ScheduleContext& context = ScheduleContext::of(c);
   GridGeometry& g = context.geometry();
-  const QPoint at(g.columnLeft(0) + g.columnWidth() / 2, g.rowTop(6) + g.rowHeight() / 2);
-  c.ScheduleItems()->Add(QString(), c.GetDayFromCor(at.x(), at.y()), QString(), 9 / 24.0, 60, QStringLiteral("Visit"));
+  const QPoint at(g.columnLeft(1) + g.columnWidth() / 2, g.rowTop(6) + g.rowHeight() / 2);
+  c.ScheduleItems()->Add(QString(), c.GetDayFromCor(at.x(), at.y()) + 1, QStringLiteral("Room1"), 9 / 24.0, 60,
+                         QStringLiteral("Visit"));
   QApplication::processEvents();
   return {context.picScreen, at};
 }
@@ -77,11 +98,135 @@ QStringList keysOf(CScheduleCol& items) {
   return out;
 }
 
+// A point inside the box, entry or row a view shows an item in.
+QPoint onTheGridItem(Schedule& c, CScheduleEl& item) {
+  c.Refresh();
+  const auto box = item.Coordinates().FirstObject();
+  return box ? QPoint((box->Left() + box->Right()) / 2, (box->Top() + box->Bottom()) / 2) : QPoint(-1, -1);
+}
+
+QPoint onTheMonthEntry(Schedule& c, CScheduleEl& item) {
+  ScheduleMonth* month = c.findChild<ScheduleMonth*>();
+  month->Refresh();
+  const auto entry = month->DisplayItems().GetObject(&item);
+  return entry ? QPoint((entry->Left() + entry->Right()) / 2, (entry->Top() + entry->Bottom()) / 2) : QPoint(-1, -1);
+}
+
+QPoint onThePlannerRow(Schedule& c, CScheduleEl& item) {
+  auto& planner = static_cast<ScheduleList&>(*ScheduleContext::of(c).dayPlanner);
+  const auto row = planner.DisplayItems().GetObjectByScheduleItem(&item);
+  return row ? QPoint(40, row->Top() + planner.ItemHeight() / 2) : QPoint(-1, -1);
+}
+
 struct View {
   const char* name;
   std::function<Place(Schedule&)> show;
+  std::function<QPoint(Schedule&, CScheduleEl&)> itemAt;
 };
-const View kViews[] = {{"grid", onTheGrid}, {"month view", onTheMonthView}, {"day planner", onTheDayPlanner}};
+const View kViews[] = {
+    {"grid, view 0", [](Schedule& c) { return onTheGridIn(c, vmcNormalDayTopTimeLeft); }, onTheGridItem},
+    {"grid, view 3", [](Schedule& c) { return onTheGridIn(c, vmcNormalDayLeftTimeTop); }, onTheGridItem},
+    {"grid, view 6", [](Schedule& c) { return onTheGridIn(c, vmcNormalDayLeftRoomTopNoTime); }, onTheGridItem},
+    {"month view", onTheMonthView, onTheMonthEntry},
+    {"day planner", onTheDayPlanner, onThePlannerRow}};
+
+// Where a dropped object comes from: a task list or a contact list of this program, whose drag
+// starts through its own press and hold, or another program's data handed to the view directly.
+class Source {
+ public:
+  virtual ~Source() = default;
+  // Drags the object to the place, running atDrop just before the drop; the action it took.
+  virtual Qt::DropAction dragTo(const Place& place, const std::function<void()>& atDrop) = 0;
+  // The objects the source holds, and what its drags told it (DragComplete).
+  virtual int count() = 0;
+  QStringList completions;
+};
+
+// The drag's drop is handed to the place as Qt hands it over inside one program.
+Qt::DropAction dropOnto(const Place& place, const std::function<void()>& atDrop,
+                        const std::function<void()>& startDrag) {
+  Qt::DropAction took = Qt::IgnoreAction;
+  ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+    atDrop();
+    took = mv::deliver(place.surface, drag.mimeData(), offered, place.at);
+    return took;
+  });
+  startDrag();
+  return took;
+}
+
+class FromATaskList : public Source {
+ public:
+  explicit FromATaskList(mv::FakeClock& clock) : clock_(clock) {
+    list_.resize(400, 300);
+    list_.setAllowMove(true);
+    list_.Columns()->Add(QStringLiteral("Subject"), ctText);
+    list_.show();
+    list_.Tasks()->Add()->TaskItems()->Item(1)->setText(QStringLiteral("Call Berg"));
+    QObject::connect(&list_, &TaskList::DragComplete, &list_,
+                     [this](qint32& effect) { completions << QStringLiteral("DragComplete %1").arg(effect); });
+  }
+  Qt::DropAction dragTo(const Place& place, const std::function<void()>& atDrop) override {
+    return dropOnto(place, atDrop, [this] {
+      const QPoint at(60, list_.TaskAreaTop() + list_.RowHeight() / 2);
+      QTest::mousePress(list_.canvas(), Qt::LeftButton, {}, at);
+      clock_.advanceMs(200);
+      QTest::mouseRelease(list_.canvas(), Qt::LeftButton, {}, at);
+    });
+  }
+  int count() override { return list_.Tasks()->Count(); }
+
+ private:
+  mv::FakeClock& clock_;
+  TaskList list_;
+};
+
+class FromAContactList : public Source {
+ public:
+  FromAContactList() {
+    list_.resize(434, 320);
+    list_.show();
+    berg_ = list_.ContactsCollection()->Add(QString(), QString(), QStringLiteral("Berg"));
+    QObject::connect(&list_, &Contacts::DragComplete, &list_,
+                     [this](qint32& effect) { completions << QStringLiteral("DragComplete %1").arg(effect); });
+  }
+  Qt::DropAction dragTo(const Place& place, const std::function<void()>& atDrop) override {
+    return dropOnto(place, atDrop, [this] {
+      list_.Refresh();
+      auto* surface = list_.findChild<QWidget*>(QStringLiteral("picScreen"));
+      const QPoint at(40, berg_->CardTop + 3);
+      QTest::mousePress(surface, Qt::LeftButton, {}, at);
+      // Its hold timer is a plain timer: run out at once.
+      auto* timer = list_.findChild<QTimer*>(QStringLiteral("Timer1"));
+      ASSERT_TRUE(timer->isActive());
+      timer->start(0);
+      for (int i = 0; i < 20 && timer->isActive(); ++i) QCoreApplication::processEvents();
+      QTest::mouseRelease(surface, Qt::LeftButton, {}, at);
+    });
+  }
+  int count() override { return list_.ContactsCollection()->Count(); }
+
+ private:
+  Contacts list_;
+  std::shared_ptr<CContactEl> berg_;
+};
+
+// Text from another program, which takes it away on a move.
+class FromAnotherProgram : public Source {
+ public:
+  FromAnotherProgram() { data_.setText(QStringLiteral("Call Berg")); }
+  Qt::DropAction dragTo(const Place& place, const std::function<void()>& atDrop) override {
+    atDrop();
+    const Qt::DropAction took = mv::deliver(place.surface, &data_, Qt::CopyAction | Qt::MoveAction, place.at);
+    if (took == Qt::MoveAction) taken_ = true;
+    return took;
+  }
+  int count() override { return taken_ ? 0 : 1; }
+
+ private:
+  QMimeData data_;
+  bool taken_ = false;
+};
 
 // Controls of the default settings, adding by dialog allowed, their host's events logged.
 class NewItemDialog : public ::testing::Test {
@@ -129,8 +274,18 @@ class NewItemDialog : public ::testing::Test {
     });
   }
 
+  // The modeless item dialog that is open, if any.
+  static frmApptProperties* openDialog() {
+    QApplication::processEvents();
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<frmApptProperties*>(window); dialog && dialog->isVisible()) return dialog;
+    return nullptr;
+  }
+
   mv::ScriptedPrompt prompt;
   mv::ScopedPromptService usePrompt{&prompt};
+  mv::FakeClock clock;
+  mv::ScopedClock useClock{&clock};
   std::unique_ptr<Schedule> control;
   QStringList host;
   std::shared_ptr<CScheduleEl> shown;
@@ -168,6 +323,83 @@ TEST_F(NewItemDialog, ACancelledAddLeavesTheCollectionAsItWasAndTheHostHearsTheS
   }
 }
 
+// An item added without its dialog (adding by dialog off, or the host cancelling the add's
+// BeforeEdit) exists: opened later by a double-click and cancelled there (Escape, or the window
+// closed), it stays, and the host hears of no delete. The grid and the month view kept the add's
+// new-item mark on it, so that cancel deleted it without a question.
+TEST_F(NewItemDialog, AnItemAddedWithoutItsDialogStaysWhenALaterDialogIsCancelled) {
+  struct Add {
+    const char* what;
+    bool dialogAllowed;  // adding by dialog, while the item is added
+  };
+  const Add adds[] = {{"adding by dialog not allowed", false}, {"the add's BeforeEdit cancelled by the host", true}};
+  for (const View& view : kViews) {
+    for (const Add& add : adds) {
+      for (const bool escape : {true, false}) {
+        SCOPED_TRACE(QStringLiteral("%1, %2, %3")
+                         .arg(QString::fromLatin1(view.name), QString::fromLatin1(add.what),
+                              escape ? "Escape" : "the window closed")
+                         .toStdString());
+        const Place place = show(view);
+        CScheduleCol& items = *control->ScheduleItems();
+        control->setAllowAddDialog(add.dialogAllowed);
+        const auto refuse = QObject::connect(control.get(), &Schedule::BeforeEdit, control.get(),
+                                             [](qint32, bool& cancel) { cancel = true; });
+        QTest::mouseClick(place.surface, Qt::LeftButton, {}, place.at);
+        QTest::mouseDClick(place.surface, Qt::LeftButton, {}, place.at);
+        QTest::mouseRelease(place.surface, Qt::LeftButton, {}, place.at);
+        QObject::disconnect(refuse);
+        ASSERT_EQ(items.Count(), 2) << "added";
+        const std::shared_ptr<CScheduleEl> added = items.Item(ItemKey(2));
+        const QStringList kept = keysOf(items);
+        control->setAllowAddDialog(true);
+
+        const QPoint at = view.itemAt(*control, *added);
+        ASSERT_GE(at.x(), 0) << "the view shows the item";
+        host.clear();
+        const auto cancel = cancelWith(escape);
+        QTest::mouseClick(place.surface, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(place.surface, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(place.surface, Qt::LeftButton, {}, at);
+        ASSERT_EQ(shown, added) << "the dialog opened for the item";
+        EXPECT_EQ(added->Parent(), &items);
+        EXPECT_EQ(keysOf(items), kept);
+        EXPECT_EQ(host, QStringList({"BeforeEdit 2", "DefaultDialogCancelClick 2"}));
+        EXPECT_EQ(prompt.messageCount(), 0);
+      }
+    }
+  }
+}
+
+// With effects on, the paint that ends an add without a dialog leaves the new item out and the
+// next one shows it, as for any item just added; the add's mark goes with that paint.
+TEST_F(NewItemDialog, WithEffectsAnItemAddedWithoutItsDialogAppearsFromTheSecondPaint) {
+  const QColor red(Qt::red);
+  for (const View& view : {kViews[0], kViews[1], kViews[2]}) {
+    SCOPED_TRACE(view.name);
+    const Place place = show(view);
+    control->setAllowEffects(true);
+    control->setAllowAddDialog(false);
+    CScheduleCol& items = *control->ScheduleItems();
+    QObject::connect(control.get(), &Schedule::AfterAdd, control.get(),
+                     [&](qint32 index) { items.Item(ItemKey(index))->setBackColor(0x0000FF); });
+    QTest::mouseClick(place.surface, Qt::LeftButton, {}, place.at);
+    QTest::mouseDClick(place.surface, Qt::LeftButton, {}, place.at);
+    QTest::mouseRelease(place.surface, Qt::LeftButton, {}, place.at);
+    ASSERT_EQ(items.Count(), 2);
+    const std::shared_ptr<CScheduleEl> added = items.Item(ItemKey(2));
+    EXPECT_FALSE(added->IsNew());
+    const auto box = added->Coordinates().FirstObject();
+    ASSERT_TRUE(box);
+    const QPoint inside((box->Left() + box->Right()) / 2, (box->Top() + box->Bottom()) / 2);
+    QImage& picture = ScheduleContext::of(*control).picScreen->buffer();
+    EXPECT_NE(picture.pixelColor(inside), red) << "left out of the paint that ended the add";
+    EXPECT_EQ(control->HitTest(inside.x(), inside.y()), added);
+    control->Refresh();
+    EXPECT_EQ(picture.pixelColor(inside), red) << "shown by the next paint";
+  }
+}
+
 // A task dropped on a view becomes an item whose dialog opens. Cancelled there, the drop placed
 // nothing: the task list's temp file is not confirmed, so a list whose task the host let move keeps
 // it. The month view confirmed it all the same, and the list dropped its task.
@@ -195,6 +427,82 @@ TEST_F(NewItemDialog, ATaskWhoseDialogIsCancelledStaysWithItsList) {
     EXPECT_EQ(keysOf(*control->ScheduleItems()), before);
     EXPECT_FALSE(source.ConfirmTempFile(false)) << "the list keeps its task";
     source.DeleteTempFile();
+  }
+}
+
+
+// A task, a contact or other data dropped on the grid or the month view, the host letting it move,
+// becomes an item whose dialog opens. A modeless dialog is still open when the drop ends: the drop
+// is a copy, so the source keeps its object whether the user then saves the item or cancels it.
+// Cancelled in a modal dialog, nothing landed: the source keeps it too. The drop reported a move
+// at once, and the list (or the other program) let go of an object whose item a cancel then took
+// away; other data dropped on the grid still moved when its modal dialog was cancelled.
+TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCancelled) {
+  enum class End { Escape, Closed, Saved, ModalEscape };
+  struct Case {
+    const char* what;
+    End end;
+    bool added;                 // one item stays
+    Qt::DropAction took;        // the drop's answer
+  };
+  const Case cases[] = {{"modeless, Escape", End::Escape, false, Qt::CopyAction},
+                        {"modeless, the window closed", End::Closed, false, Qt::CopyAction},
+                        {"modeless, saved", End::Saved, true, Qt::CopyAction},
+                        {"modal, Escape", End::ModalEscape, false, Qt::IgnoreAction}};
+  struct Kind {
+    const char* name;
+    std::function<std::unique_ptr<Source>()> make;
+    bool list;  // a list of this program, which hears how its drag ended
+  };
+  const Kind kinds[] = {{"a task", [this] { return std::make_unique<FromATaskList>(clock); }, true},
+                        {"a contact", [] { return std::make_unique<FromAContactList>(); }, true},
+                        {"other data", [] { return std::make_unique<FromAnotherProgram>(); }, false}};
+  const View onto[] = {kViews[0], kViews[3]};
+  for (const View& view : onto) {
+    for (const Kind& kind : kinds) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 on the %2, %3")
+                         .arg(QString::fromLatin1(kind.name), QString::fromLatin1(view.name), QString::fromLatin1(c.what))
+                         .toStdString());
+        const Place place = show(view);
+        Schedule& schedule = *control;
+        CScheduleCol& items = *schedule.ScheduleItems();
+        schedule.setAllowTaskDrops(true);
+        schedule.setAllowContactDrops(true);
+        schedule.setAllowOtherDrops(true);
+        schedule.setDefaultDialogModal(c.end == End::ModalEscape);
+        QObject::connect(&schedule, &Schedule::DragDropTask, &schedule,
+                         [](std::shared_ptr<CTaskEl>, double, qint32, double, qint32&, DragOperationConstants, qint32,
+                            qint32, qint32& effect, bool&) { effect = kMove; });
+        QObject::connect(&schedule, &Schedule::DragDropContact, &schedule,
+                         [](std::shared_ptr<CContactEl>, double, qint32, double, qint32&, DragOperationConstants,
+                            qint32, qint32, qint32& effect, bool&) { effect = kMove; });
+        QObject::connect(&schedule, &Schedule::DragDropOtherObject, &schedule,
+                         [](double, qint32, double, qint32&, DragOperationConstants, qint32, qint32, qint32& effect,
+                            bool&) { effect = kMove; });
+        const std::unique_ptr<Source> source = kind.make();
+        const int before = items.Count();
+        std::unique_ptr<dialogtest::WhenModal<frmApptProperties>> modal;
+        EXPECT_EQ(source->dragTo(place, [&] { if (c.end == End::ModalEscape) modal = cancelWith(true); }), c.took);
+        if (c.end != End::ModalEscape) {
+          QPointer<frmApptProperties> dialog = openDialog();
+          ASSERT_TRUE(dialog) << "the modeless dialog is open";
+          ASSERT_EQ(items.Count(), before + 1) << "its item is there while it is open";
+          if (c.end == End::Escape)
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog.data(), Qt::Key_Escape);
+          else if (c.end == End::Closed)
+            dialog->close();
+          else
+            dialog->action("save")->trigger();
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+          EXPECT_FALSE(dialog && dialog->isVisible()) << "the dialog ended";
+        }
+        EXPECT_EQ(items.Count(), before + (c.added ? 1 : 0));
+        EXPECT_EQ(source->count(), 1) << "the source keeps its object";
+        if (kind.list)
+          EXPECT_EQ(source->completions, QStringList({c.took == Qt::CopyAction ? "DragComplete 1" : "DragComplete 0"}));
+      }
+    }
   }
 }
 

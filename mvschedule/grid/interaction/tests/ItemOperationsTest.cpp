@@ -319,18 +319,21 @@ TEST_F(ItemOps, EditItemLeavesTheNewMarkToTheEditor) {
 }
 
 // The editor used to open for the collection's last item, which is another one when the host
-// places the new item elsewhere.
+// places the new item elsewhere. The item is new to that editor, and to none after the add.
 TEST_F(ItemOps, NewItemsEditorOpensForTheNewItemItself) {
   add(kFirstDay, 20, 0, 60);
   QObject::connect(control.get(), &Schedule::AfterAdd, control.get(), [this](qint32 index) {
     if (index == 2) items().setIndex(ItemKey(2), 1);
   });
+  bool newToItsEditor = false;
+  dialogs.onEdit = [&](const std::shared_ptr<CScheduleEl>& item) { newToItsEditor = item->IsNew(); };
   auto added = context().itemOps().MakeDefaultAppt(cell(1, 10).x(), cell(1, 10).y(), 60, false);
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->Index(), 1);
   ASSERT_EQ(dialogs.edits.size(), 1u);
   EXPECT_EQ(dialogs.edits[0].item, added);
-  EXPECT_TRUE(added->IsNew());
+  EXPECT_TRUE(newToItsEditor);
+  EXPECT_FALSE(added->IsNew());
   EXPECT_EQ(added->Length(), 60);
 }
 

@@ -112,14 +112,15 @@ TEST_F(MouseGesture, DoubleClickWithoutAddingRaisesOnlyDblClickWithNoItem) {
   EXPECT_EQ(take().filter("Click"), (QStringList{"BackgroundClick", "DblClick 0", "BackgroundClick"}));
 }
 
-// Without the editor the item stays and the double-click still names it.
+// Without the editor the item stays and the double-click still names it. It is not new to an
+// editor opened for it later.
 TEST_F(MouseGesture, DoubleClickAddReportsTheNewItemAlsoWithoutTheEditor) {
   control->setAllowAddDialog(false);
   doubleClick(cell(1, 10));
   ASSERT_EQ(items().Count(), 1);
   EXPECT_TRUE(take().contains("DblClick 1"));
   EXPECT_TRUE(dialogs.edits.empty());
-  EXPECT_TRUE(items().Item(ItemKey(1))->IsNew());
+  EXPECT_FALSE(items().Item(ItemKey(1))->IsNew());
 }
 
 TEST_F(MouseGesture, DoubleClickOnAnItemOpensItsEditorAndRaisesNoDblClick) {

@@ -161,22 +161,25 @@ TEST_F(MoveIntoAnotherProgram, OnlyAMoveTheOtherProgramTookDeletesTheRowAndTheCu
     EXPECT_EQ(other->ScheduleItems()->Count(), c.otherGets);
     const bool gone = c.end == End::Yes && !c.copy;
     // The booking goes with Alice's appointment only where it was hers.
-    const std::optional<QDateTime> kept =
-        gone && c.booked == QTime(9, 0) ? std::nullopt : std::optional<QDateTime>(booking);
+    const std::string kept = gone && c.booked == QTime(9, 0) ? "none" : booking.toString(Qt::ISODate).toStdString();
+    auto booked = [this] {
+      const std::optional<QDateTime> value = form().appointment()->value();
+      return value ? value->toString(Qt::ISODate).toStdString() : std::string("none");
+    };
     for (const auto& asked : prompt.asked()) {
       EXPECT_FALSE(asked.request.text.startsWith("Error")) << asked.request.text.toStdString();
       EXPECT_NE(asked.request.text, "Do you wish to delete this entry?") << "a move out asks nothing of its own";
     }
     // Deleted at once, as a delete by the user is.
     EXPECT_EQ(stored(alice), !gone);
-    EXPECT_EQ(form().appointment()->value(), kept);
+    EXPECT_EQ(booked(), kept);
 
     prompt.clear();
     click(20);  // "Save/Update Schedule"
     EXPECT_EQ(messages().join(" | ").toStdString(), "Saved schedule.");
     EXPECT_EQ(stored(alice), !gone);
     expectSeriesKept();
-    EXPECT_EQ(form().appointment()->value(), kept);
+    EXPECT_EQ(booked(), kept);
     ASSERT_NO_FATAL_FAILURE(showTheWeekAgain());
     const auto back = shown("Fitting at the Olsens", kThursday);
     EXPECT_EQ(back != nullptr, !gone);

@@ -315,14 +315,17 @@ TEST_F(SchedulePage, DeletingAnotherItemKeepsTheCustomersAppointment) {
     ASSERT_EQ(storedCount(), bookedAtAnother ? 2 : 1);
     const qint64 bookedKey = booked ? booked->Id() : 0;
     form().appointment()->setValue(QDateTime(kToday, QTime(10, 0)));
+    auto booking = [this] {
+      return form().appointment()->value().value_or(QDateTime()).toString(Qt::ISODate).toStdString();
+    };
     prompt.clear();
     prompt.answer(mv::prYes);
     EXPECT_TRUE(schedule().DeleteItem(deleted->Index()));
-    EXPECT_EQ(form().appointment()->value(), QDateTime(kToday, QTime(10, 0)));
+    EXPECT_EQ(booking(), "2024-03-06T10:00:00");
     EXPECT_EQ(storedCount(), bookedAtAnother ? 1 : 0);
 
     click(20);  // "Save/Update Schedule"
-    EXPECT_EQ(form().appointment()->value(), QDateTime(kToday, QTime(10, 0)));
+    EXPECT_EQ(booking(), "2024-03-06T10:00:00");
     EXPECT_EQ(storedCount(), bookedAtAnother ? 1 : 0);
     if (booked) {
       EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT StartTime FROM schedule WHERE scheduleid = ?", {bookedKey})

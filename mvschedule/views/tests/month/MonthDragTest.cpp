@@ -86,6 +86,13 @@ class MonthDrag : public MonthFixture {
     return other;
   }
 
+  // The framed rectangles, readable in a failure.
+  static std::string framed(const QRegion& region) {
+    QStringList rects;
+    for (const QRect& r : region) rects << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return rects.join(QStringLiteral("; ")).toStdString();
+  }
+
   QStringList log;
   mv::FakeClock clock;
   mv::ScopedClock useClock{&clock};
@@ -884,12 +891,6 @@ struct HeldEntryCase {
 
 class MonthHeldEntry : public MonthDrag, public testing::WithParamInterface<HeldEntryCase> {
  protected:
-  // The framed rectangles, readable in a failure.
-  static std::string framed(const QRegion& region) {
-    QStringList rects;
-    for (const QRect& r : region) rects << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    return rects.join(QStringLiteral("; ")).toStdString();
-  }
   static std::string tipOf(const QDate& date) {
     return QStringLiteral("Date: %1").arg(date.toString(QStringLiteral("MM/dd/yyyy"))).toStdString();
   }
@@ -949,10 +950,11 @@ TEST_P(MonthHeldEntry, TheItemMovesByTheDaysThePointerMoved) {
     EXPECT_EQ(drops, QList<double>());
     EXPECT_EQ(prompt_.messageCount(), 0);
     ASSERT_EQ(items.Count(), 1);
-    EXPECT_EQ(items.Item(ItemKey(1)), item);
-    EXPECT_DOUBLE_EQ(item->StartDate(), day(2026, 3, c.start));
-    EXPECT_NEAR(item->StartTimeValue(), (9 * 60 + 30) / 1440.0, 1e-9);
-    EXPECT_EQ(item->Length(), length);
+    const auto kept = items.Item(ItemKey(1));
+    EXPECT_EQ(kept.get(), item.get());
+    EXPECT_DOUBLE_EQ(kept->StartDate(), day(2026, 3, c.start));
+    EXPECT_NEAR(kept->StartTimeValue(), (9 * 60 + 30) / 1440.0, 1e-9);
+    EXPECT_EQ(kept->Length(), length);
     EXPECT_EQ(log, QStringList{"DragComplete 0"});
   } else {
     EXPECT_NE(answer, Qt::IgnoreAction);
@@ -1049,7 +1051,7 @@ TEST_F(MonthDrag, AnItemHeldByALaterDayStartsOnTheDayItIsDroppedOnInAnotherView)
   // Each dropped on a day of this view: the tip and outline over it, the start of what it placed.
   struct Landing {
     std::string tip;
-    QRegion outline;
+    std::string outline;
     Qt::DropAction took = Qt::IgnoreAction;
     double start = 0;
   };
@@ -1060,7 +1062,7 @@ TEST_F(MonthDrag, AnItemHeldByALaterDayStartsOnTheDayItIsDroppedOnInAnotherView)
     mv::DragSession session(view->surface(), &data, Qt::CopyAction | Qt::MoveAction);
     session.moveTo(cellCentre(onDay));
     landing.tip = view->dragTip()->text().toStdString();
-    landing.outline = view->dragOutline();
+    landing.outline = framed(view->dragOutline());
     landing.took = session.release();
     for (const auto& placed : items)
       if (!before.contains(placed)) landing.start = placed->StartDate();
@@ -1087,11 +1089,11 @@ TEST_F(MonthDrag, AnItemHeldByALaterDayStartsOnTheDayItIsDroppedOnInAnotherView)
   EXPECT_DOUBLE_EQ(otherItems.Item(ItemKey(1))->StartDate(), day(2026, 3, 20));
 
   EXPECT_EQ(textWhileAsked.tip, "Date: 03/05/2026");
-  EXPECT_EQ(textWhileAsked.outline, view->layout().cellOfDay(5));
+  EXPECT_EQ(textWhileAsked.outline, framed(view->layout().cellOfDay(5)));
   EXPECT_EQ(textWhileAsked.took, Qt::CopyAction);
   EXPECT_DOUBLE_EQ(textWhileAsked.start, day(2026, 3, 5));
   EXPECT_EQ(foreignWhileAsked.tip, "Date: 03/06/2026");
-  EXPECT_EQ(foreignWhileAsked.outline, view->layout().cellOfDay(6));
+  EXPECT_EQ(foreignWhileAsked.outline, framed(view->layout().cellOfDay(6)));
   EXPECT_EQ(foreignWhileAsked.took, Qt::MoveAction);
   EXPECT_DOUBLE_EQ(foreignWhileAsked.start, day(2026, 3, 6));
   // The drag ended on the other view's answer: the item left this one, what was dropped here stays.
@@ -1107,10 +1109,10 @@ TEST_F(MonthDrag, AnItemHeldByALaterDayStartsOnTheDayItIsDroppedOnInAnotherView)
   const Landing textAfter = dropOnView(text, 5);
   const Landing foreignAfter = dropOnView(foreignData, 6);
   EXPECT_EQ(textAfter.tip, "Date: 03/05/2026");
-  EXPECT_EQ(textAfter.outline, view->layout().cellOfDay(5));
+  EXPECT_EQ(textAfter.outline, framed(view->layout().cellOfDay(5)));
   EXPECT_DOUBLE_EQ(textAfter.start, day(2026, 3, 5));
   EXPECT_EQ(foreignAfter.tip, "Date: 03/06/2026");
-  EXPECT_EQ(foreignAfter.outline, view->layout().cellOfDay(6));
+  EXPECT_EQ(foreignAfter.outline, framed(view->layout().cellOfDay(6)));
   EXPECT_EQ(foreignAfter.took, Qt::MoveAction);
   EXPECT_DOUBLE_EQ(foreignAfter.start, day(2026, 3, 6));
 }

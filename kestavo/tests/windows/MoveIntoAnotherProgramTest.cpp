@@ -162,7 +162,7 @@ TEST_F(MoveIntoAnotherProgram, OnlyAMoveTheOtherProgramTookDeletesTheRowAndTheCu
     const bool gone = c.end == End::Yes && !c.copy;
     // The booking goes with Alice's appointment only where it was hers.
     const std::string kept = gone && c.booked == QTime(9, 0) ? "none" : booking.toString(Qt::ISODate).toStdString();
-    auto booked = [this] {
+    auto onTheForm = [this] {
       const std::optional<QDateTime> value = form().appointment()->value();
       return value ? value->toString(Qt::ISODate).toStdString() : std::string("none");
     };
@@ -172,14 +172,14 @@ TEST_F(MoveIntoAnotherProgram, OnlyAMoveTheOtherProgramTookDeletesTheRowAndTheCu
     }
     // Deleted at once, as a delete by the user is.
     EXPECT_EQ(stored(alice), !gone);
-    EXPECT_EQ(booked(), kept);
+    EXPECT_EQ(onTheForm(), kept);
 
     prompt.clear();
     click(20);  // "Save/Update Schedule"
     EXPECT_EQ(messages().join(" | ").toStdString(), "Saved schedule.");
     EXPECT_EQ(stored(alice), !gone);
     expectSeriesKept();
-    EXPECT_EQ(booked(), kept);
+    EXPECT_EQ(onTheForm(), kept);
     ASSERT_NO_FATAL_FAILURE(showTheWeekAgain());
     const auto back = shown("Fitting at the Olsens", kThursday);
     EXPECT_EQ(back != nullptr, !gone);

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <array>
+#include <optional>
 
 #include "kestavo/tests/support/AnotherProgramFixture.h"
 #include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
@@ -126,7 +127,7 @@ class MoveIntoAnotherProgram : public AnotherProgramFixture {
 
 // The grid lets an appointment the other program took by a move go without a delete event: its row
 // stayed, so the week shown again, or Kestavo started again, brought it back and the consultant
-// stayed booked.
+// stayed booked. The customer's booking goes with it only where it was that appointment's.
 TEST_F(MoveIntoAnotherProgram, OnlyAMoveTheOtherProgramTookDeletesTheRowAndTheCustomersBooking) {
   struct Case {
     const char* what;
@@ -134,6 +135,7 @@ TEST_F(MoveIntoAnotherProgram, OnlyAMoveTheOtherProgramTookDeletesTheRowAndTheCu
     bool copy;
     Qt::DropAction dropped;
     int otherGets;  // appointments the other program holds afterwards
+    QTime booked = QTime(9, 0);  // the customer's booked time on Thursday: Alice's, or Bob's survey
   };
   const Case cases[] = {
       {"moved, Yes to \"Move?\"", End::Yes, false, Qt::MoveAction, 1},
@@ -142,13 +144,15 @@ TEST_F(MoveIntoAnotherProgram, OnlyAMoveTheOtherProgramTookDeletesTheRowAndTheCu
       {"moved, refused by the other program", End::Refused, false, Qt::IgnoreAction, 0},
       {"copied, Yes to \"Copy?\"", End::Yes, true, Qt::CopyAction, 1},
       {"moved inside the week, Yes to \"Move?\"", End::InTheWeek, false, Qt::MoveAction, 0},
+      {"moved, Yes to \"Move?\", the customer booked at Bob's survey", End::Yes, false, Qt::MoveAction, 1,
+       QTime(14, 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_NO_FATAL_FAILURE(startWithRows());
     ASSERT_NO_FATAL_FAILURE(startOtherProgram());
-    // The customer on the form is booked at Alice's appointment.
-    form().appointment()->setValue(QDateTime(kThursday, QTime(9, 0)));
+    const QDateTime booking(kThursday, c.booked);
+    form().appointment()->setValue(booking);
     const auto item = shown("Fitting at the Olsens", kThursday);
     ASSERT_TRUE(item);
     prompt.clear();
@@ -156,19 +160,26 @@ TEST_F(MoveIntoAnotherProgram, OnlyAMoveTheOtherProgramTookDeletesTheRowAndTheCu
     EXPECT_EQ(dragOut(item, c.end, c.copy), c.dropped);
     EXPECT_EQ(other->ScheduleItems()->Count(), c.otherGets);
     const bool gone = c.end == End::Yes && !c.copy;
+    // The booking goes with Alice's appointment only where it was hers.
+    const std::string kept = gone && c.booked == QTime(9, 0) ? "none" : booking.toString(Qt::ISODate).toStdString();
+    auto onTheForm = [this] {
+      const std::optional<QDateTime> value = form().appointment()->value();
+      return value ? value->toString(Qt::ISODate).toStdString() : std::string("none");
+    };
     for (const auto& asked : prompt.asked()) {
       EXPECT_FALSE(asked.request.text.startsWith("Error")) << asked.request.text.toStdString();
       EXPECT_NE(asked.request.text, "Do you wish to delete this entry?") << "a move out asks nothing of its own";
     }
     // Deleted at once, as a delete by the user is.
     EXPECT_EQ(stored(alice), !gone);
-    EXPECT_EQ(form().appointment()->value().has_value(), !gone);
+    EXPECT_EQ(onTheForm(), kept);
 
     prompt.clear();
     click(20);  // "Save/Update Schedule"
     EXPECT_EQ(messages().join(" | ").toStdString(), "Saved schedule.");
     EXPECT_EQ(stored(alice), !gone);
     expectSeriesKept();
+    EXPECT_EQ(onTheForm(), kept);
     ASSERT_NO_FATAL_FAILURE(showTheWeekAgain());
     const auto back = shown("Fitting at the Olsens", kThursday);
     EXPECT_EQ(back != nullptr, !gone);
@@ -177,6 +188,7 @@ TEST_F(MoveIntoAnotherProgram, OnlyAMoveTheOtherProgramTookDeletesTheRowAndTheCu
     }
     ASSERT_NO_FATAL_FAILURE(openOnWorkWeek());
     EXPECT_EQ(shown("Fitting at the Olsens", kThursday) != nullptr, !gone) << "started again";
+    EXPECT_TRUE(shown("Weekly survey", kThursday)) << "started again";
     EXPECT_EQ(items().Count(), gone ? 2 : 3);
   }
 }

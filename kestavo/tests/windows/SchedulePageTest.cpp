@@ -302,12 +302,42 @@ TEST_F(SchedulePage, DeletingAsksAndKeepsOrRemovesTheRow) {
   EXPECT_EQ(prompt.messageCount(), 2);
 }
 
+// The customer is booked at 10:00, a time no appointment has or another appointment's: deleting
+// the one at 09:00 leaves the booking, and the other appointment, as they were.
 TEST_F(SchedulePage, DeletingAnotherItemKeepsTheCustomersAppointment) {
-  addItem(kToday, QTime(9, 0), "Room1");
-  form().appointment()->setValue(QDateTime(kToday, QTime(10, 0)));
-  prompt.answer(mv::prYes);
-  EXPECT_TRUE(schedule().DeleteItem(1));
-  EXPECT_EQ(form().appointment()->value(), QDateTime(kToday, QTime(10, 0)));
+  for (const bool bookedAtAnother : {false, true}) {
+    SCOPED_TRACE(bookedAtAnother ? "booked at another appointment" : "booked where no appointment is");
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    open();
+    const auto deleted = addItem(kToday, QTime(9, 0), "Room1");
+    const auto booked = bookedAtAnother ? addItem(kToday, QTime(10, 0), "Room1") : nullptr;
+    window->UpdateSchedule();
+    ASSERT_EQ(storedCount(), bookedAtAnother ? 2 : 1);
+    const qint64 bookedKey = booked ? booked->Id() : 0;
+    form().appointment()->setValue(QDateTime(kToday, QTime(10, 0)));
+    auto booking = [this] {
+      return form().appointment()->value().value_or(QDateTime()).toString(Qt::ISODate).toStdString();
+    };
+    prompt.clear();
+    prompt.answer(mv::prYes);
+    EXPECT_TRUE(schedule().DeleteItem(deleted->Index()));
+    EXPECT_EQ(booking(), "2024-03-06T10:00:00");
+    EXPECT_EQ(storedCount(), bookedAtAnother ? 1 : 0);
+
+    click(20);  // "Save/Update Schedule"
+    EXPECT_EQ(booking(), "2024-03-06T10:00:00");
+    EXPECT_EQ(storedCount(), bookedAtAnother ? 1 : 0);
+    if (booked) {
+      EXPECT_EQ(sqlValue(dataFile(DbKind::Schedule), "SELECT StartTime FROM schedule WHERE scheduleid = ?", {bookedKey})
+                    .toString(),
+                "10:00");
+    }
+    open();
+    ASSERT_EQ(items().Count(), bookedAtAnother ? 1 : 0) << "started again";
+    if (booked) {
+      EXPECT_EQ(items().Item(1)->Id(), bookedKey);
+    }
+  }
 }
 
 TEST_F(SchedulePage, ADeleteThatFailsAfterYesKeepsTheItem) {

@@ -86,6 +86,13 @@ class MonthDrag : public MonthFixture {
     return other;
   }
 
+  // The framed rectangles, readable in a failure.
+  static std::string framed(const QRegion& region) {
+    QStringList rects;
+    for (const QRect& r : region) rects << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return rects.join(QStringLiteral("; ")).toStdString();
+  }
+
   QStringList log;
   mv::FakeClock clock;
   mv::ScopedClock useClock{&clock};
@@ -867,28 +874,36 @@ TEST_F(MonthDrag, CleanUpDuringADragKeepsItsFileForTheTargetAndLeavesNoneAfterwa
 // An item over three days is listed on each of them. Held by any of its entries and dragged, it
 // moves by the days the pointer moved: the tip, the outline (the days it will be listed on), the
 // question and the stored item all name the same days, and its time and length stay. It used to
-// land with its start on the day under the pointer.
+// land with its start on the day under the pointer. Where its start would land before MinDate, or
+// the pointer is on a day past MaxDate, nothing is offered and nothing changes. Once the drag is
+// over, other data dropped on a day lands there: the held entry was that drag's alone.
 struct HeldEntryCase {
   const char* name;
   int start;  // the item's first day in March, 09:30 to 16:00 two days later
   int held;   // the entry pressed: 0 on its first day, 1 on its second, 2 on its third
   int moved;  // days the pointer moves; 7 a week down
   bool copy = false;
+  int minDay = 0;  // MinDate and MaxDate on these days of March; 0 for the first and last of the year
+  int maxDay = 0;
+  bool refused = false;
   friend void PrintTo(const HeldEntryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MonthHeldEntry : public MonthDrag, public testing::WithParamInterface<HeldEntryCase> {
  protected:
-  // The framed rectangles, readable in a failure.
-  static std::string framed(const QRegion& region) {
-    QStringList rects;
-    for (const QRect& r : region) rects << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    return rects.join(QStringLiteral("; ")).toStdString();
+  static std::string tipOf(const QDate& date) {
+    return QStringLiteral("Date: %1").arg(date.toString(QStringLiteral("MM/dd/yyyy"))).toStdString();
   }
 };
 
 TEST_P(MonthHeldEntry, TheItemMovesByTheDaysThePointerMoved) {
   const HeldEntryCase& c = GetParam();
+  if (c.minDay > 0 || c.maxDay > 0) {
+    view->SetMinMaxDate(c.minDay > 0 ? day(2026, 3, c.minDay) : day(2026, 1, 1),
+                        c.maxDay > 0 ? day(2026, 3, c.maxDay) : day(2026, 12, 31));
+    view->SetCurDate(3, 2026);
+    ASSERT_EQ(view->Month(), 3);
+  }
   const qint32 length = 2 * 1440 + 6 * 60 + 30;
   auto item = add(day(2026, 3, c.start), 9, 30, length, QStringLiteral("fair"));
   ASSERT_TRUE(item->IsActivity());
@@ -914,12 +929,12 @@ TEST_P(MonthHeldEntry, TheItemMovesByTheDaysThePointerMoved) {
   const Qt::KeyboardModifiers keys = c.copy ? Qt::ControlModifier : Qt::NoModifier;
   QString tip;
   QRegion outline;
-  Qt::DropAction took = Qt::IgnoreAction;
+  Qt::DropAction answer = Qt::IgnoreAction, took = Qt::IgnoreAction;
   ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
     mv::DragSession session(view->surface(), drag.mimeData(), offered, keys);
     session.moveTo(pressed);
     // Released near a corner of the day's cell: any pixel of the day is that day.
-    EXPECT_NE(session.moveTo(l.cellOfDay(pointed).topLeft() + QPoint(3, 3)), Qt::IgnoreAction);
+    answer = session.moveTo(l.cellOfDay(pointed).topLeft() + QPoint(3, 3));
     tip = view->dragTip()->isVisible() ? view->dragTip()->text() : QString();
     outline = view->dragOutline();
     return took = session.release();
@@ -927,26 +942,60 @@ TEST_P(MonthHeldEntry, TheItemMovesByTheDaysThePointerMoved) {
   holdToDrag(*view, pressed, keys);
 
   const double landed = mv::OleDate::fromDate(lands);
-  EXPECT_EQ(tip.toStdString(), QStringLiteral("Date: %1").arg(lands.toString(QStringLiteral("MM/dd/yyyy"))).toStdString());
-  EXPECT_EQ(framed(outline), framed(listed));
-  EXPECT_EQ(drops, QList<double>{landed});
-  const QString date = QStringLiteral("Date: ");
-  EXPECT_EQ(prompt_.lastMessage().text,
-            ResText(c.copy ? 108 : 106) + QStringLiteral("\r\n\r\nFrom: \r\n") + date +
-                mv::model::formatShortDate(day(2026, 3, c.start)) + QStringLiteral("\r\n\r\n\r\nTo: \r\n") + date +
-                mv::model::formatShortDate(landed) + QStringLiteral("\r\n"));
-  EXPECT_EQ(took, c.copy ? Qt::CopyAction : Qt::MoveAction);
-  ASSERT_EQ(items.Count(), c.copy ? 2 : 1);
-  const auto placed = items.Item(ItemKey(items.Count()));
-  if (c.copy) EXPECT_DOUBLE_EQ(items.Item(ItemKey(1))->StartDate(), day(2026, 3, c.start));
-  else EXPECT_EQ(placed->UniqueKey(), key);
-  EXPECT_DOUBLE_EQ(placed->StartDate(), landed);
-  EXPECT_NEAR(placed->StartTimeValue(), (9 * 60 + 30) / 1440.0, 1e-9);
-  EXPECT_EQ(placed->Length(), length);
-  EXPECT_DOUBLE_EQ(placed->EndDate(), landed + 2);
-  EXPECT_NEAR(placed->EndTime(), 16 / 24.0, 1e-9);
-  // The day selected is the item's first in the month shown.
-  EXPECT_EQ(view->SelDay(), std::max(first, 1));
+  if (c.refused) {
+    EXPECT_EQ(answer, Qt::IgnoreAction);
+    EXPECT_EQ(tip.toStdString(), "Invalid!");
+    EXPECT_EQ(framed(outline), "");
+    EXPECT_EQ(took, Qt::IgnoreAction);
+    EXPECT_EQ(drops, QList<double>());
+    EXPECT_EQ(prompt_.messageCount(), 0);
+    ASSERT_EQ(items.Count(), 1);
+    const auto kept = items.Item(ItemKey(1));
+    EXPECT_EQ(kept.get(), item.get());
+    EXPECT_DOUBLE_EQ(kept->StartDate(), day(2026, 3, c.start));
+    EXPECT_NEAR(kept->StartTimeValue(), (9 * 60 + 30) / 1440.0, 1e-9);
+    EXPECT_EQ(kept->Length(), length);
+    EXPECT_EQ(log, QStringList{"DragComplete 0"});
+  } else {
+    EXPECT_NE(answer, Qt::IgnoreAction);
+    EXPECT_EQ(tip.toStdString(), tipOf(lands));
+    EXPECT_EQ(framed(outline), framed(listed));
+    EXPECT_EQ(drops, QList<double>{landed});
+    const QString date = QStringLiteral("Date: ");
+    EXPECT_EQ(prompt_.lastMessage().text,
+              ResText(c.copy ? 108 : 106) + QStringLiteral("\r\n\r\nFrom: \r\n") + date +
+                  mv::model::formatShortDate(day(2026, 3, c.start)) + QStringLiteral("\r\n\r\n\r\nTo: \r\n") + date +
+                  mv::model::formatShortDate(landed) + QStringLiteral("\r\n"));
+    EXPECT_EQ(took, c.copy ? Qt::CopyAction : Qt::MoveAction);
+    ASSERT_EQ(items.Count(), c.copy ? 2 : 1);
+    const auto placed = items.Item(ItemKey(items.Count()));
+    if (c.copy) EXPECT_DOUBLE_EQ(items.Item(ItemKey(1))->StartDate(), day(2026, 3, c.start));
+    else EXPECT_EQ(placed->UniqueKey(), key);
+    EXPECT_DOUBLE_EQ(placed->StartDate(), landed);
+    EXPECT_NEAR(placed->StartTimeValue(), (9 * 60 + 30) / 1440.0, 1e-9);
+    EXPECT_EQ(placed->Length(), length);
+    EXPECT_DOUBLE_EQ(placed->EndDate(), landed + 2);
+    EXPECT_NEAR(placed->EndTime(), 16 / 24.0, 1e-9);
+    // The day selected is the item's first in the month shown.
+    EXPECT_EQ(view->SelDay(), std::max(first, 1));
+  }
+
+  // Other data dropped on the day the entry was pressed on, after the drag: its tip, its outline
+  // and the item it adds name that day.
+  view->setSetting("AllowOtherDrops", true);
+  view->setSetting("AllowAddDialog", false);
+  const int dropDay = c.start + c.held;
+  const qint32 before = items.Count();
+  QMimeData text;
+  text.setText(QStringLiteral("from elsewhere"));
+  EXPECT_EQ(over(view->surface(), &text, Qt::CopyAction, l.cellOfDay(dropDay).topLeft() + QPoint(3, 3)),
+            Qt::CopyAction);
+  EXPECT_EQ(view->dragTip()->text().toStdString(), tipOf(QDate(2026, 3, dropDay)));
+  EXPECT_EQ(framed(view->dragOutline()), framed(l.cellOfDay(dropDay)));
+  EXPECT_EQ(deliver(view->surface(), &text, Qt::CopyAction, l.cellOfDay(dropDay).topLeft() + QPoint(3, 3)),
+            Qt::CopyAction);
+  ASSERT_EQ(items.Count(), before + 1);
+  EXPECT_DOUBLE_EQ(items.Item(ItemKey(items.Count()))->StartDate(), day(2026, 3, dropDay));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -959,21 +1008,74 @@ INSTANTIATE_TEST_SUITE_P(
                     HeldEntryCase{"ThirdAWeekOn", 10, 2, 7}, HeldEntryCase{"ThirdAWeekBack", 10, 2, -7},
                     // The start lands in February: only March's days are framed.
                     HeldEntryCase{"ThirdADayBackIntoTheMonthBefore", 1, 2, -1},
-                    HeldEntryCase{"ThirdAWeekOnCopied", 10, 2, 7, true}),
+                    HeldEntryCase{"ThirdAWeekOnCopied", 10, 2, 7, true},
+                    // MinDate 9 March: the pointer on the 11th lands the start on the 9th; on the
+                    // 10th, a day of the range, the start would land on the 8th.
+                    HeldEntryCase{"ThirdADayBackOntoMinDate", 10, 2, -1, false, 9, 0},
+                    HeldEntryCase{"ThirdTwoDaysBackPastMinDate", 10, 2, -2, false, 9, 0, true},
+                    // MaxDate 20 March: the pointer on the 20th lands the start on the 18th; on the
+                    // 21st, a day past the range, the start would still land inside it, on the 19th.
+                    HeldEntryCase{"ThirdOntoMaxDate", 10, 2, 8, false, 0, 20},
+                    HeldEntryCase{"ThirdPastMaxDate", 10, 2, 9, false, 0, 20, true}),
     [](const testing::TestParamInfo<HeldEntryCase>& info) { return std::string(info.param.name); });
 
 
 // Which day of an item was held is this view's own business: another view the item is dropped on
-// puts its start on the day under the pointer, as for any item dragged there.
+// puts its start on the day under the pointer, as for any item dragged there. While that view still
+// asks about the move, and once the drag is over, other data and another program's item dropped on
+// this view land on the day under the pointer too, their tips and outlines saying so.
 TEST_F(MonthDrag, AnItemHeldByALaterDayStartsOnTheDayItIsDroppedOnInAnotherView) {
   CScheduleCol otherItems;
   auto other = makeOther(otherItems);
+  view->setSetting("AllowOtherDrops", true);
+  view->setSetting("AllowAddDialog", false);
   auto item = add(day(2026, 3, 10), 9, 30, 2 * 1440 + 390, QStringLiteral("fair"));
   QPoint third;
   for (const auto& entry : view->DisplayItems())
     if (view->layout().cellOfDay(12).contains(entry->Left(), entry->Top()))
       third = QPoint((entry->Left() + entry->Right()) / 2, (entry->Top() + entry->Bottom()) / 2);
   ASSERT_FALSE(third.isNull());
+  // An appointment of another program, as its drag offers it.
+  CScheduleCol elsewhere;
+  auto foreign = elsewhere.Add(QString(), day(2026, 3, 2), QString(), 14 / 24.0, 60, QStringLiteral("foreign"));
+  CTempFile foreignFile;
+  const QString foreignPath = foreignFile.CreateTempFile(true);
+  foreignFile.SaveScheduleTempFile(*foreign, vmcMonth);
+  QMimeData foreignData;
+  foreignData.setData(DragFormatMimeType(ScheduleItemFileFormat),
+                      CreateByteArrayInternal(ScheduleItemFileRecord(foreignPath, *foreign)));
+  foreignData.setData(DragFormatMimeType(ScheduleItemDataFormat),
+                      CreateByteArrayInternal(ScheduleItemDataRecord(*foreign)));
+  QMimeData text;
+  text.setText(QStringLiteral("from elsewhere"));
+  // Each dropped on a day of this view: the tip and outline over it, the start of what it placed.
+  struct Landing {
+    std::string tip;
+    std::string outline;
+    Qt::DropAction took = Qt::IgnoreAction;
+    double start = 0;
+  };
+  auto dropOnView = [&](const QMimeData& data, int onDay) {
+    Landing landing;
+    QList<std::shared_ptr<CScheduleEl>> before;
+    for (const auto& placed : items) before << placed;
+    mv::DragSession session(view->surface(), &data, Qt::CopyAction | Qt::MoveAction);
+    session.moveTo(cellCentre(onDay));
+    landing.tip = view->dragTip()->text().toStdString();
+    landing.outline = framed(view->dragOutline());
+    landing.took = session.release();
+    for (const auto& placed : items)
+      if (!before.contains(placed)) landing.start = placed->StartDate();
+    return landing;
+  };
+  Landing textWhileAsked, foreignWhileAsked;
+  QObject scope;
+  QObject::connect(other->events(), &MonthViewEvents::BeforeMove, &scope,
+                   [&](std::shared_ptr<CScheduleEl>, qint32, ViewModeConstants, double, ViewModeConstants, bool&,
+                       bool&) {
+                     textWhileAsked = dropOnView(text, 5);
+                     foreignWhileAsked = dropOnView(foreignData, 6);
+                   });
   QString tip;
   ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
     mv::DragSession session(other->surface(), drag.mimeData(), offered);
@@ -985,7 +1087,34 @@ TEST_F(MonthDrag, AnItemHeldByALaterDayStartsOnTheDayItIsDroppedOnInAnotherView)
   EXPECT_EQ(tip.toStdString(), "Date: 03/20/2026");
   ASSERT_EQ(otherItems.Count(), 1);
   EXPECT_DOUBLE_EQ(otherItems.Item(ItemKey(1))->StartDate(), day(2026, 3, 20));
-  EXPECT_EQ(items.Count(), 0);
+
+  EXPECT_EQ(textWhileAsked.tip, "Date: 03/05/2026");
+  EXPECT_EQ(textWhileAsked.outline, framed(view->layout().cellOfDay(5)));
+  EXPECT_EQ(textWhileAsked.took, Qt::CopyAction);
+  EXPECT_DOUBLE_EQ(textWhileAsked.start, day(2026, 3, 5));
+  EXPECT_EQ(foreignWhileAsked.tip, "Date: 03/06/2026");
+  EXPECT_EQ(foreignWhileAsked.outline, framed(view->layout().cellOfDay(6)));
+  EXPECT_EQ(foreignWhileAsked.took, Qt::MoveAction);
+  EXPECT_DOUBLE_EQ(foreignWhileAsked.start, day(2026, 3, 6));
+  // The drag ended on the other view's answer: the item left this one, what was dropped here stays.
+  ASSERT_EQ(items.Count(), 2);
+  for (const auto& placed : items) EXPECT_NE(placed->DisplayText(), QStringLiteral("fair"));
+
+  // After the drag.
+  items.Clear();
+  foreignFile.CreateTempFile(true);
+  foreignFile.SaveScheduleTempFile(*foreign, vmcMonth);
+  foreignData.setData(DragFormatMimeType(ScheduleItemFileFormat),
+                      CreateByteArrayInternal(ScheduleItemFileRecord(foreignFile.FileName(), *foreign)));
+  const Landing textAfter = dropOnView(text, 5);
+  const Landing foreignAfter = dropOnView(foreignData, 6);
+  EXPECT_EQ(textAfter.tip, "Date: 03/05/2026");
+  EXPECT_EQ(textAfter.outline, framed(view->layout().cellOfDay(5)));
+  EXPECT_DOUBLE_EQ(textAfter.start, day(2026, 3, 5));
+  EXPECT_EQ(foreignAfter.tip, "Date: 03/06/2026");
+  EXPECT_EQ(foreignAfter.outline, framed(view->layout().cellOfDay(6)));
+  EXPECT_EQ(foreignAfter.took, Qt::MoveAction);
+  EXPECT_DOUBLE_EQ(foreignAfter.start, day(2026, 3, 6));
 }
 
 // Resting on an entry shows its text as the surface's tool tip, a window of its own that a drop

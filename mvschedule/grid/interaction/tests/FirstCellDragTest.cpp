@@ -1,4 +1,3 @@
-#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,15 +7,6 @@
 #include "mvschedule/model/common/DateFormat.h"
 
 namespace {
-
-// The minutes of the time line in a question ("Time: 12:30 AM" or "Time: 00:30"); -1 without one.
-qint32 minutesIn(const QString& text) {
-  const QRegularExpressionMatch m =
-      QRegularExpression(QStringLiteral("Time: (\\d\\d):(\\d\\d)( AM| PM)?")).match(text);
-  if (!m.hasMatch()) return -1;
-  const qint32 hour = m.captured(1).toInt() % (m.captured(3).isEmpty() ? 24 : 12);
-  return (hour + (m.captured(3) == QStringLiteral(" PM") ? 12 : 0)) * 60 + m.captured(2).toInt();
-}
 
 // Drags of an item of the grid (on the second day, in Room1) a day on (a room in the room views)
 // through the control's own press and hold, with what the user saw at the release and what the

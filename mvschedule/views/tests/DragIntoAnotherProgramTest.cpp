@@ -787,6 +787,7 @@ struct HeldCase {
   const char* name;
   ViewModeConstants view;
   bool yes;  // the other program's user answers Yes to its "Move?", else No
+  friend void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // The grid's item "Visit", held by a pixel off its own cell: in view 0 a 120-minute item at 09:00

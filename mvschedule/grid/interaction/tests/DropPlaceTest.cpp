@@ -884,7 +884,7 @@ TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastP
                                    .arg(said(spot.row < 0 ? -1 : lands), said(lands), said(spot.row < 0 ? -3 : lands),
                                         said(lands));
       const QString seen = QStringLiteral("tip %1, outline %2, host %3, added %4")
-                               .arg(said(tipSays), said(outlined), said(qint32(hostSaw < -2.5 ? -3 : std::lround(hostSaw * 1440))),
+                               .arg(said(tipSays), said(outlined), said(qint32(hostSaw < 0 ? std::lround(hostSaw) : std::lround(hostSaw * 1440))),
                                     said(added));
       if (seen != expected || (spot.row < 0) != (answer == Qt::IgnoreAction))
         wrong << QStringLiteral("%1 on %2: %3, not %4").arg(QString::fromLatin1(kindNames[kind]), spot.name, seen, expected);

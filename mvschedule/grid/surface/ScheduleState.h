@@ -172,9 +172,9 @@ struct ScheduleState {
     // cut at its start) to the cell pressed, in whole cells.
     qint32 DragGrabOffset = 0;
     bool DragCutStart = false;  // the dragged item was drawn cut at its start edge
-    // Pixels across the time axis (views 0-5: the day or room axis; views 6 and 7: both axes)
-    // from the cell the dragged item belongs to to the cell it was pressed in, in whole cells: its
-    // drawn box reaches a pixel into the cells beside it.
+    // Pixels from the cell the dragged item belongs to to the cell it was pressed in, in whole
+    // cells, across the time axis with the time across (views 3 to 5), on both axes in views 6 and 7:
+    // its drawn box reaches a pixel into the cells beside it.
     QPoint DragCellGrab;
     qint32 DragUniqueKey = 0;   // UniqueKey of the item last saved into this control's temp file
     // The ".qsf" files this control wrote for drags to the file system, deleted when it ends.

@@ -333,7 +333,7 @@ DropTarget::Place DropTarget::placeAt(qint32 x, qint32 y, qint32 length) {
 
 DropTarget::Place DropTarget::addPlaceAt(qint32 x, qint32 y, qint32 length) {
   const Place place = placeAt(x, y, length);
-  if (!d_.geometry().pointInGrid(x, y) || place.time == -1) return Place{0, 0, -2};
+  if (!d_.geometry().pointInGrid(x, y)) return Place{0, 0, -2};
   return place;
 }
 

@@ -766,9 +766,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A task, a contact or other data dragged from elsewhere and released on a pixel of the grid adds
 // an item where the drag tip and the outline said: on each row's (column's) first and last pixel,
-// so also the first row's top pixel, at that row's time. Over the band's last pixel nothing is
-// taken. The host's drop event names the same time. An 08:00-17:00 grid, the cross axis on its
-// second column (row).
+// so also the first row's top pixel, at that row's time (other data of an hour on the last row an
+// hour before the grid day ends). Over the band's last pixel nothing is taken. The host's drop
+// event names the same time. An 08:00-17:00 grid, the cross axis on its second column (row).
 class AddedFromADrop : public DragDrop, public testing::WithParamInterface<ViewModeConstants> {
  protected:
   AddedFromADrop() {
@@ -804,12 +804,13 @@ TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastP
   auto task = CTaskEl::create();
   CContactCol contacts;
   auto contact = contacts.Add(QStringLiteral("Ann"), QString(), QStringLiteral("Berg"));
-  enum Kind { kTask, kContact, kOther };
-  const char* const kindNames[] = {"task", "contact", "other data"};
+  enum Kind { kTask, kContact, kOther, kOtherHour };
+  const char* const kindNames[] = {"task", "contact", "other data", "other data of an hour"};
   const auto dataOf = [&](Kind kind) {
     auto data = std::make_unique<QMimeData>();
-    if (kind == kOther) {
-      data->setData(DragFormatMimeType(ObjectLengthFormat), control->CreateByteArray(QStringLiteral("30")));
+    if (kind == kOther || kind == kOtherHour) {
+      data->setData(DragFormatMimeType(ObjectLengthFormat),
+                    control->CreateByteArray(kind == kOther ? QStringLiteral("30") : QStringLiteral("60")));
       return data;
     }
     const QString path = lists.CreateTempFile(true);
@@ -850,7 +851,7 @@ TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastP
     spots.push_back({QStringLiteral("row %1's last pixel").arg(row), start + (row + 1) * cell - 1, row});
   }
   QStringList wrong;
-  for (const Kind kind : {kTask, kContact, kOther}) {
+  for (const Kind kind : {kTask, kContact, kOther, kOtherHour}) {
     for (const Spot& spot : spots) {
       items().Clear();
       hostSaw = -3;
@@ -860,7 +861,7 @@ TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastP
       session.moveTo(at);
       ScheduleContext& c = context();
       const QString tip = c.lblToolTip && c.lblToolTip->isVisible() ? c.lblToolTip->text() : QString();
-      const bool other = kind == kOther;
+      const bool other = kind == kOther || kind == kOtherHour;
       // The outline: the item's own, or for other data the span of the new item.
       qint32 outlined = -2;
       if (c.picScreen->hasOverlay()) {
@@ -879,7 +880,8 @@ TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastP
                            (room == 0 || item->Room() == QStringLiteral("Room%1").arg(room));
         added = !place ? -3 : item->IsEvent() ? -1 : qRound(item->GetStartTime() * 1440);
       }
-      const qint32 lands = spot.row < 0 ? -2 : 480 + spot.row * 30;
+      // An hour on the last row would run past the grid day: it starts that much earlier.
+      const qint32 lands = spot.row < 0 ? -2 : std::min(480 + spot.row * 30, kind == kOtherHour ? 960 : 990);
       const QString expected = QStringLiteral("tip %1, outline %2, host %3, added %4")
                                    .arg(said(spot.row < 0 ? -1 : lands), said(lands), said(spot.row < 0 ? -3 : lands),
                                         said(lands));

@@ -486,7 +486,11 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
     // A target for each move, on its cell's first, middle or last pixel in turn: each pixel of
     // the item is dragged onto all three, and each pixel of a cell onto a third of the targets.
     std::vector<Target> targets;
-    for (const qint32 rows : onMiddle ? std::vector<qint32>{roomsPerDay()} : std::vector<qint32>{-1, 0, 1}) {
+    // From the box's last pixel row (in the row below its own) the pointer also goes to the first
+    // row shown, where the item's own row would lie above the grid.
+    std::vector<qint32> moves = onMiddle ? std::vector<qint32>{roomsPerDay()} : std::vector<qint32>{-1, 0, 1};
+    if (p.across == held.bottom()) moves.push_back(-pressedAcross);
+    for (const qint32 rows : moves) {
       // Across, the pointer moves the rows the item should, from the row pressed.
       const qint32 pointerRow = pressedAcross + rows;
       if (pointerRow < 0 || pointerRow >= acrossShown) continue;
@@ -523,8 +527,10 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
         for (const Target& t : targets) {
           session.moveTo(t.pointer);
           const qint32 lands = landing(t.cells);
-          const QString expected = QStringLiteral("tip ") + said(lands) + QStringLiteral(", outline ") +
-                                   said(lands < 0 ? -1 : std::max(firstShown_, lands));
+          const QString expected = ownAcross + t.rows < 0
+                                       ? QStringLiteral("tip elsewhere (Invalid!), outline none")
+                                       : QStringLiteral("tip ") + said(lands) + QStringLiteral(", outline ") +
+                                             said(lands < 0 ? -1 : std::max(firstShown_, lands));
           const qint32 inside = acrossStart() + (ownAcross + t.rows) * acrossCell() + acrossCell() / 2;
           const QString seen = shownAt(cellOn(t.rows), inside);
           if (seen != expected) wrong << describe(p, t) + QStringLiteral(": ") + seen + QStringLiteral(", not ") + expected;
@@ -545,7 +551,7 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
     const Target& t = targets.back();
     // Released on its own place nothing changes and nothing is asked.
     const bool ownPlace = t.rows == 0 && landing(t.cells) == start_;
-    const QString expected = ownPlace ? QStringLiteral("not dropped")
+    const QString expected = ownPlace || ownAcross + t.rows < 0 ? QStringLiteral("not dropped")
                                       : QStringLiteral("question ") + said(landing(t.cells)) +
                                             QStringLiteral(", stored ") + said(landing(t.cells));
     const QString got = moved(answer, cellOn(t.rows));

@@ -767,8 +767,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A task, a contact or other data dragged from elsewhere and released on a pixel of the grid adds
 // an item where the drag tip and the outline said: on each row's (column's) first and last pixel,
 // so also the first row's top pixel, at that row's time (other data of an hour on the last row an
-// hour before the grid day ends). Over the band's last pixel nothing is taken. The host's drop
-// event names the same time. An 08:00-17:00 grid, the cross axis on its second column (row).
+// hour before the grid day ends), also while all-day drags are off. Over the band's last pixel
+// nothing is taken. The host's drop event names the same time. An 08:00-17:00 grid, the cross axis
+// on its second column (row).
 class AddedFromADrop : public DragDrop, public testing::WithParamInterface<ViewModeConstants> {
  protected:
   AddedFromADrop() {
@@ -843,9 +844,14 @@ TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastP
     QString name;
     qint32 along;
     qint32 row;  // -1: the band
+    bool allDayDragsOff = false;
   };
   std::vector<Spot> spots;
-  if (!across) spots.push_back({QStringLiteral("the band's last pixel"), start - 1, -1});
+  if (!across) {
+    spots.push_back({QStringLiteral("the band's last pixel"), start - 1, -1});
+    // The first row's top pixel is no all-day place, also where nothing may be dragged there.
+    spots.push_back({QStringLiteral("the first row's top pixel, all-day drags off"), start, 0, true});
+  }
   for (qint32 row = 0; row < 18; ++row) {
     spots.push_back({QStringLiteral("row %1's first pixel").arg(row), start + row * cell, row});
     spots.push_back({QStringLiteral("row %1's last pixel").arg(row), start + (row + 1) * cell - 1, row});
@@ -855,6 +861,7 @@ TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastP
     for (const Spot& spot : spots) {
       items().Clear();
       hostSaw = -3;
+      control->setAllowEventDrag(!spot.allDayDragsOff);
       const QPoint at = pointAt(spot.along);
       const auto data = dataOf(kind);
       mv::DragSession session(surface(), data.get(), Qt::CopyAction | Qt::MoveAction);

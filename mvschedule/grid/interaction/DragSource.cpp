@@ -73,6 +73,7 @@ DragMimeData* DragSource::begin(Qt::DropActions& allowed) {
     if (d_.q.AllowDragToFile()) data->DeclareFormat(FileListFormat);
     allowed = d_.q.AllowCopy() ? (Qt::CopyAction | Qt::MoveAction) : Qt::MoveAction;
     item->setIsDragged(true);
+    s.DragData = data;
     s.DragGrabOffset = grabOffset(*item);
     s.DragCutStart = item->IsCutTop();
     s.DragCellGrab = cellGrab(*item);
@@ -100,14 +101,7 @@ qint32 DragSource::grabOffset(CScheduleEl& item) const {
 
 QPoint DragSource::cellGrab(const CScheduleEl& item) const {
   const qint32 mode = d_.viewMode();
-  const bool daysDown = mode == vmcNormalDayLeftRoomTopNoTime;
-  if (!daysDown && mode != vmcNormalDayTopRoomLeftNoTime) return {};
   GridGeometry& g = d_.geometry();
-  const qint32 room = d_.q.ResolveRoom(item.Room());
-  if (room < 1) return {};
-  const qint64 day = qint64(std::floor(item.StartDate())) - qint64(std::floor(g.firstVisibleDay()));
-  const qint64 across = daysDown ? room - g.firstVisibleRoom() : day;
-  const qint64 down = daysDown ? day : room - g.firstVisibleRoom();
   const qint64 colW = g.columnWidth();
   const qint64 rowH = g.rowHeight();
   const QPoint press = d_.state.mouse.PressPoint;
@@ -115,6 +109,18 @@ QPoint DragSource::cellGrab(const CScheduleEl& item) const {
   const auto cells = [](qint64 pixels, qint64 size) {
     return (pixels >= 0 ? pixels / size : -((size - 1 - pixels) / size)) * size;
   };
+  // With the time across, the box reaches a pixel into the day's (room's) rows above and below.
+  if (isTimeTopView(mode)) {
+    const qint32 own = g.apptPos(item, true);
+    return own < 0 ? QPoint() : QPoint(0, int(cells(press.y() - g.rowTop(own), rowH)));
+  }
+  const bool daysDown = mode == vmcNormalDayLeftRoomTopNoTime;
+  if (!daysDown && mode != vmcNormalDayTopRoomLeftNoTime) return {};
+  const qint32 room = d_.q.ResolveRoom(item.Room());
+  if (room < 1) return {};
+  const qint64 day = qint64(std::floor(item.StartDate())) - qint64(std::floor(g.firstVisibleDay()));
+  const qint64 across = daysDown ? room - g.firstVisibleRoom() : day;
+  const qint64 down = daysDown ? day : room - g.firstVisibleRoom();
   return QPoint(int(cells(press.x() - (g.leftMarginCor() + across * colW), colW)),
                 int(cells(press.y() - (g.headerSize() + down * rowH), rowH)));
 }
@@ -190,6 +196,7 @@ void DragSource::complete(Ticket& ticket, Qt::DropAction effect) {
   qint32 result = DragRun::deliveredEffect(effect, false, false, ticket.fileListRead);
   const auto reset = qScopeGuard([&] {
     if (latest) {
+      s.DragData = nullptr;
       s.DragGrabOffset = 0;
       s.DragCutStart = false;
       s.DragCellGrab = QPoint();

@@ -59,7 +59,8 @@ class DragSource {
  private:
   struct Ticket;
   qint32 grabOffset(CScheduleEl& item) const;
-  // Views 6 and 7: the cells from the item's own cell to the one pressed, in pixels.
+  // The cells from the item's own day or room to the one pressed, in pixels: across the time axis
+  // in views 3 to 5, on both axes in views 6 and 7.
   QPoint cellGrab(const CScheduleEl& item) const;
   QByteArray supply(Ticket& ticket, int format);
   void complete(Ticket& ticket, Qt::DropAction effect);

@@ -169,6 +169,7 @@ DropTarget::Cells DropTarget::cellsAt(qint32 x, qint32 y) {
 qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y,
                             State state) {
   qint32 effect = kNone;
+  held_ = data && data == d_.state.drag.DragData;
   mv::reportErrors("Schedule", "picScreen_OLEDragOver", [&] {
     Schedule& q = d_.q;
     ScheduleState::Drag& s = d_.state.drag;
@@ -257,10 +258,10 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
         return;
       }
     }
-    if (operation == dragAdd &&
-        !q.IsEnabledAreaByValues(g.dayFromCor(x, y, true), g.roomFromCor(x, y, true), g.timeFromCor(x, y, true),
-                                 s.DragLength, false))
-      effect = kNone;
+    if (operation == dragAdd) {
+      const Place place = addPlaceAt(x, y, s.DragLength);
+      if (!q.IsEnabledAreaByValues(place.day, place.room, place.time, s.DragLength, false)) effect = kNone;
+    }
     if (state == Enter) {
       DrawDragOverOutline(x, y, Enter);
       d_.events.raise<&Schedule::DragEnterSchedule>(DragOperationConstants(operation));
@@ -282,8 +283,9 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
       s.DragIsEvent = false;
       s.DragDayCount = 1;
       s.DragLength = DraggedObjectLength(*data, s.DragLength);
-      d_.events.raise<&Schedule::DragOverOtherObject>(g.dayFromCor(x, y, true), g.roomFromCor(x, y, true),
-                                                      g.timeFromCor(x, y, true), s.DragLength, dragAdd, x, y, effect);
+      const Place place = addPlaceAt(x, y, s.DragLength);
+      d_.events.raise<&Schedule::DragOverOtherObject>(place.day, place.room, place.time, s.DragLength, dragAdd, x, y,
+                                                      effect);
       if (effect == kNone) return;
       if (s.DragLength < 1) s.DragLength = q.ScheduleIncrement();
       markOtherSpan(x, y);
@@ -301,19 +303,38 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
 }
 
 void DropTarget::ungrab(qint32& x, qint32& y) const {
+  if (!held_) return;
+  const ScheduleState::Drag& s = d_.state.drag;
   const qint32 mode = d_.viewMode();
-  if (isTimeTopView(mode)) x -= d_.state.drag.DragGrabOffset;
-  if (isTimeLeftView(mode)) y -= d_.state.drag.DragGrabOffset;
-  if (mode == vmcNormalDayLeftRoomTopNoTime || mode == vmcNormalDayTopRoomLeftNoTime) {
-    x -= d_.state.drag.DragCellGrab.x();
-    y -= d_.state.drag.DragCellGrab.y();
-  }
+  if (isTimeTopView(mode)) x -= s.DragGrabOffset;
+  if (isTimeLeftView(mode)) y -= s.DragGrabOffset;
+  x -= s.DragCellGrab.x();
+  y -= s.DragCellGrab.y();
 }
 
+qint32 DropTarget::grabOffset() const { return held_ ? d_.state.drag.DragGrabOffset : 0; }
+
+bool DropTarget::cutStart() const { return held_ && d_.state.drag.DragCutStart; }
+
 double DropTarget::placeTime(qint32 x, qint32 y) {
-  const ScheduleState::Drag& s = d_.state.drag;
   ungrab(x, y);
-  return d_.geometry().placeTimeFromCor(x, y, s.DragGrabOffset, s.DragCutStart);
+  return d_.geometry().placeTimeFromCor(x, y, grabOffset(), cutStart());
+}
+
+DropTarget::Place DropTarget::placeAt(qint32 x, qint32 y, qint32 length) {
+  GridGeometry& g = d_.geometry();
+  const qint32 mode = d_.viewMode();
+  ungrab(x, y);
+  Place place{g.dayFromCor(x, y), g.roomFromCor(x, y), -2};
+  if (isTimeTopView(mode) || isTimeLeftView(mode))
+    place.time = g.dropTimeFromCor(x, y, grabOffset(), cutStart(), length);
+  return place;
+}
+
+DropTarget::Place DropTarget::addPlaceAt(qint32 x, qint32 y, qint32 length) {
+  const Place place = placeAt(x, y, length);
+  if (!d_.geometry().pointInGrid(x, y)) return Place{0, 0, -2};
+  return place;
 }
 
 bool DropTarget::bandUnder(qint32 x, qint32 y) { return isTimeLeftView(d_.viewMode()) && placeTime(x, y) == -1; }
@@ -332,6 +353,9 @@ bool DropTarget::validPosition(qint32 x, qint32 y) {
   if ((isTimeTopView(mode) || isTimeLeftView(mode)) && placeTime(x, y) == -2) return false;
   ungrab(x, y);
   GridGeometry& g = d_.geometry();
+  // With the time across, an item held by a pixel in the row below its own lands nowhere with the
+  // pointer on the first row shown: the row above it is out of sight.
+  if (isTimeTopView(mode) && y < g.headerSize()) return false;
   if (mode == vmcNormalDayTopTimeLeft || mode == vmcNormalDayLeftTimeTop) {
     const double day = g.dayFromCor(x, y);
     const double first = g.firstVisibleDay();
@@ -345,14 +369,10 @@ bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, q
                              bool fits) {
   return mv::reportErrors("Schedule", "ShowDragTip", false, [&] {
     Schedule& q = d_.q;
-    GridGeometry& g = d_.geometry();
     const qint32 mode = d_.viewMode();
     const bool valid = fits && validPosition(x, y);
-    double time = 0;
-    if (isTimeTopView(mode) || isTimeLeftView(mode)) time = g.timeInGridDay(placeTime(x, y), length);
+    const auto [day, room, time] = placeAt(x, y, length);
     ungrab(x, y);
-    const double day = g.dayFromCor(x, y);
-    const qint32 room = g.roomFromCor(x, y);
     const QString date = ResText(302) + QStringLiteral(": ") + mv::model::formatDate(day, q.DragFormatDate());
     const QString roomText = d_.rooms->DisplayName() + QStringLiteral(": ") +
                              (room >= 1 && room <= d_.rooms->Count() ? d_.rooms->Item(room)->Name() : QString());
@@ -509,18 +529,18 @@ void DropTarget::markOtherSpan(qint32 x, qint32 y) {
   const qint32 increment = d_.q.ScheduleIncrement();
   span.Limit = -1;
   span.LastEnabled = 0;
+  // The span from the cell the new item takes, as the tip says.
+  const double time = addPlaceAt(x, y, s.DragLength).time;
+  const double first = g.firstVisibleTime();
+  const qint64 cells = time >= 0 && first >= 0 ? minutesOf(time - first) / increment : 0;
   if (isTimeTopView(mode)) {
-    // The anchor at the cell under the pointer, the span as long as the object.
-    const qint64 column = mv::truncDiv(x - g.leftMarginCor(), g.columnWidth());
+    // The span as long as the object.
     const qint64 row = mv::truncDiv(y - band, g.rowHeight());
-    span.Anchor = QPoint(int(g.leftMarginCor() + column * g.columnWidth()), int(band + row * g.rowHeight()));
+    span.Anchor = QPoint(int(g.leftMarginCor() + cells * g.columnWidth()), int(band + row * g.rowHeight()));
     span.End = QPoint(span.Anchor.x() + int(g.columnWidth() * (double(s.DragLength) / increment)) - 1, span.Anchor.y());
   } else {
-    const double time = g.timeFromCor(x, y, true);
-    const double first = g.firstVisibleTime();
-    const qint64 rows = time >= 0 && first >= 0 ? minutesOf(time - first) / increment : 0;
     span.Anchor = QPoint(g.leftMarginCor() + (g.columnFromCor(x, y) - g.firstVisibleColumn() - 1) * g.columnWidth(),
-                         int(band + g.rowHeight() * rows));
+                         int(band + g.rowHeight() * cells));
     span.End = QPoint(span.Anchor.x(), span.Anchor.y() + int(d_.q.RowHeight() * (double(s.DragLength) / increment)) - 1);
   }
   d_.mouse().addDrag().AppointmentSpaceMove(true);
@@ -556,7 +576,9 @@ void DropTarget::RefreshDragOver() {
 qint32 DropTarget::drop(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y) {
   qint32 effect = kNone;
   ScheduleState::Drag& s = d_.state.drag;
+  held_ = data && data == s.DragData;
   const auto end = qScopeGuard([&] {
+    s.DragData = nullptr;
     s.DragGrabOffset = 0;
     s.DragCutStart = false;
     s.DragCellGrab = QPoint();
@@ -622,7 +644,8 @@ qint32 DropTarget::dropAppointment(const QMimeData* data, Qt::DropActions offere
   file.setFileName(path);
   const bool copy = ctrl && offered.testFlag(Qt::CopyAction);
   qint32 effect = copy ? kCopy : kMove;
-  if (!Rescheduler(d_, file).RescheduleAppt(x, y, copy, copy ? dragCopy : dragMove, effect)) return kNone;
+  if (!Rescheduler(d_, file, grabOffset(), cutStart()).RescheduleAppt(x, y, copy, copy ? dragCopy : dragMove, effect))
+    return kNone;
   if (effect != kNone) effect = copy ? kCopy : kMove;
   d_.refresh();
   return effect;
@@ -630,17 +653,17 @@ qint32 DropTarget::dropAppointment(const QMimeData* data, Qt::DropActions offere
 
 qint32 DropTarget::dropOther(const QMimeData* data, Qt::DropActions offered, qint32 x, qint32 y) {
   ScheduleState::Drag& s = d_.state.drag;
-  GridGeometry& g = d_.geometry();
   s.DragLength = DraggedObjectLength(*data, s.DragLength);
   qint32 effect = kCopy;
   bool cancel = false;
-  d_.events.raise<&Schedule::DragDropOtherObject>(g.dayFromCor(x, y, true), g.roomFromCor(x, y, true),
-                                                  g.timeFromCor(x, y, true), s.DragLength, dragAdd, x, y, effect,
-                                                  cancel);
+  const Place place = addPlaceAt(x, y, s.DragLength);
+  d_.events.raise<&Schedule::DragDropOtherObject>(place.day, place.room, place.time, s.DragLength, dragAdd, x, y,
+                                                  effect, cancel);
   if (effect == kNone) return kNone;
   if (s.DragLength < 1) s.DragLength = 1;
   if (cancel) return kNone;
-  const std::shared_ptr<CScheduleEl> added = d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, false);
+  const std::shared_ptr<CScheduleEl> added =
+      d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, false, ItemOperations::kDropped);
   d_.refresh();
   return AddedItemDropEffect(added.get(), effect, offered);
 }

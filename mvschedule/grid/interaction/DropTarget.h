@@ -72,11 +72,28 @@ class DropTarget : public QObject {
   // The span a new item of other data would take, drawn with the drag-to-add outline.
   void markOtherSpan(qint32 x, qint32 y);
   void eraseOutline();
-  // Reduces the time-axis coordinate of a point by the grab offset; in views 6 and 7 the point by
-  // the cells from the dragged item's own cell to the one pressed.
+  // Reduces a point by the grab of the grid's own drag when its data is handled (held_): the
+  // time-axis coordinate by the grab offset, the others by the cells from the dragged item's own
+  // day and room to the ones pressed. Any other data is placed where the pointer is.
   void ungrab(qint32& x, qint32& y) const;
+  // The grab offset and the cut start edge of the grid's own drag while its data is handled, else
+  // none.
+  qint32 grabOffset() const;
+  bool cutStart() const;
   // The time the dragged item takes with the pointer here (placeTimeFromCor of its place).
   double placeTime(qint32 x, qint32 y);
+  // Where the dragged object lands with the pointer here: the day and room of its place and its
+  // time (dropTimeFromCor; -2 in the views without a time axis). The tip, the host's events, the
+  // cell tests and an added item all take it.
+  struct Place {
+    double day = 0;
+    qint32 room = 0;
+    double time = -2;
+  };
+  Place placeAt(qint32 x, qint32 y, qint32 length);
+  // The same for a new item made of the dragged object: none (day 0, room 0, time -2) where its
+  // place is not in the grid proper (the all-day band, the headers, past the grid day).
+  Place addPlaceAt(qint32 x, qint32 y, qint32 length);
   // A drop with the pointer here lands on the all-day band: its point without the grab offset,
   // as the drop takes it, lies in the band of a view with the time on the left.
   bool bandUnder(qint32 x, qint32 y);
@@ -91,5 +108,6 @@ class DropTarget : public QObject {
 
   ScheduleContext& d_;
   Kind kind_ = kNoKind;
+  bool held_ = false;  // the data handled is that of the drag this grid began last: its grab applies
   LastDragMove lastMove_;
 };

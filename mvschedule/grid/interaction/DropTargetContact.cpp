@@ -1,7 +1,6 @@
 // A contact dropped on the grid.
 #include "mvschedule/grid/interaction/DropTarget.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
-#include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/lists/contacts/CContactEl.h"
@@ -25,11 +24,11 @@ qint32 DropTarget::dropContact(const QMimeData* data, Qt::DropActions offered, q
   file.setFileName(path);
   const std::shared_ptr<CContactEl> contact = file.LoadContactTempFile();
   if (!contact) return kNone;
-  GridGeometry& g = d_.geometry();
   qint32 effect = kCopy;
   bool cancel = false;
-  d_.events.raise<&Schedule::DragDropContact>(contact, g.dayFromCor(x, y, true), g.roomFromCor(x, y, true),
-                                              g.timeFromCor(x, y, true), s.DragLength, dragAdd, x, y, effect, cancel);
+  const Place place = addPlaceAt(x, y, s.DragLength);
+  d_.events.raise<&Schedule::DragDropContact>(contact, place.day, place.room, place.time, s.DragLength, dragAdd, x, y,
+                                              effect, cancel);
   if (effect == kNone) return kNone;
   if (s.DragLength < 1) s.DragLength = 1;
   if (cancel) return kNone;

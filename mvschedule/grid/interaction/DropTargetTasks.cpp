@@ -4,7 +4,6 @@
 
 #include "mvschedule/grid/interaction/DropTarget.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
-#include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/lists/tasks/CTaskEl.h"
@@ -16,7 +15,6 @@ using namespace Globals;
 qint32 DropTarget::dropTask(const QMimeData* data, Qt::DropActions offered, qint32 x, qint32 y) {
   ScheduleState::Drag& s = d_.state.drag;
   Schedule& q = d_.q;
-  GridGeometry& g = d_.geometry();
   s.DragLength = q.ScheduleIncrement();
   s.DragIsEvent = false;
   s.DragDayCount = 1;
@@ -30,14 +28,16 @@ qint32 DropTarget::dropTask(const QMimeData* data, Qt::DropActions offered, qint
   if (!task) return kNone;
   qint32 effect = kCopy;
   bool cancel = false;
-  d_.events.raise<&Schedule::DragDropTask>(task, g.dayFromCor(x, y, false), g.roomFromCor(x, y, false),
-                                           g.timeFromCor(x, y, false), s.DragLength, dragAdd, x, y, effect, cancel);
+  const Place place = addPlaceAt(x, y, s.DragLength);
+  d_.events.raise<&Schedule::DragDropTask>(task, place.day, place.room, place.time, s.DragLength, dragAdd, x, y, effect,
+                                           cancel);
   if (effect == kNone) return kNone;
   if (s.DragLength < 1) s.DragLength = 1;
   if (cancel) return kNone;
   task->setTempFileName(path);
   // A task gives the new item nothing beyond its place and length.
-  const std::shared_ptr<CScheduleEl> added = d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, false);
+  const std::shared_ptr<CScheduleEl> added =
+      d_.itemOps().MakeDefaultAppt(x, y, s.DragLength, false, ItemOperations::kDropped);
   if (added) file.ConfirmTempFile(true, true);
   d_.refresh();
   return AddedItemDropEffect(added.get(), effect, offered);

@@ -71,11 +71,12 @@ ItemOperations::ItemOperations(ScheduleContext& context) : d_(context) {}
 // ---- A new item ----
 
 std::shared_ptr<CScheduleEl> ItemOperations::MakeDefaultAppt(qint32 x, qint32 y, qint32 length,
-                                                            bool useSelectorCell) {
-  return makeDefault(x, y, length, useSelectorCell, {});
+                                                            bool useSelectorCell, PointRead read) {
+  return makeDefault(x, y, length, useSelectorCell, read, {});
 }
 
 std::shared_ptr<CScheduleEl> ItemOperations::makeDefault(qint32 x, qint32 y, qint32 length, bool useSelectorCell,
+                                                        PointRead read,
                                                         const std::function<void(CScheduleEl&)>& fromSource) {
   std::shared_ptr<CScheduleEl> result;
   std::optional<NewItemMark> mark;
@@ -101,7 +102,9 @@ std::shared_ptr<CScheduleEl> ItemOperations::makeDefault(qint32 x, qint32 y, qin
     } else {
       const qint32 increment = q.ScheduleIncrement();
       const qint32 cells = length / increment + (length % increment != 0 ? 1 : 0);
-      if (!EnabledAreas(d_).areaByCor(x, y, cells)) return;
+      // A drop's place has its cells tested by value once its time is known.
+      const bool place = read == kDropped && mode <= vmcNormalDayRoomLeftTimeTop;
+      if (!place && !EnabledAreas(d_).areaByCor(x, y, cells)) return;
       if (mode <= vmcNormalDayRoomLeftTimeTop && (y < g.headerSize() || x < g.leftMarginCor())) return;
       date = mode == vmcNormalRoomTopTimeLeft || mode == vmcNormalRoomLeftTimeTop ? kRoomViewDate : g.dayFromCor(x, y);
       if (!roomless) {
@@ -109,7 +112,10 @@ std::shared_ptr<CScheduleEl> ItemOperations::makeDefault(qint32 x, qint32 y, qin
         if (room < 1 || room > rooms) return;
         roomName = d_.rooms->Item(room)->Name();
       }
-      time = mode <= vmcNormalDayRoomLeftTimeTop ? g.timeFromCor(x, y) : g.startTime();
+      time = mode > vmcNormalDayRoomLeftTimeTop ? g.startTime()
+             : place                            ? g.dropTimeFromCor(x, y, 0, false, length)
+                                                : g.timeFromCor(x, y);
+      if (place && !EnabledAreas(d_).byValues(g.dayFromCor(x, y), room, time, length)) return;
     }
     if (!roomless && (room < 1 || room > rooms)) return;
     if (mode != vmcNormalRoomTopTimeLeft && mode != vmcNormalRoomLeftTimeTop &&

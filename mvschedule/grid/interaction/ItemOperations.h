@@ -20,6 +20,12 @@ class ItemOperations {
  public:
   explicit ItemOperations(ScheduleContext& context);
 
+  // How MakeDefaultAppt reads its pixel: as the point the user pressed, where GetTimeFromCor's
+  // boundaries hold (the first row's top pixel is the all-day band's), or as the place a drop
+  // lands on, as its drag tip and outline showed it (the cell holding the pixel, ending with the
+  // grid day at the latest).
+  enum PointRead { kPressed, kDropped };
+
   // A new item at a pixel of the grid (or, with useSelectorCell, at the selector's first cell)
   // over length minutes (0 or less: one increment), through the collection's Add with its events,
   // IsEvent in the all-day band; then the appointment editor for it when AllowAddDialog and
@@ -28,8 +34,9 @@ class ItemOperations {
   // cancelled editor removes it; a modeless one may still be open); none when a check failed (the
   // point outside the grid, a disabled cell, a date outside MinDate..MaxDate, a time outside the
   // grid day, no room).
-  std::shared_ptr<CScheduleEl> MakeDefaultAppt(qint32 x, qint32 y, qint32 length, bool useSelectorCell);
-  // The same at a pixel for a dropped contact (ItemOperationsContact.cpp): the new item's subject is
+  std::shared_ptr<CScheduleEl> MakeDefaultAppt(qint32 x, qint32 y, qint32 length, bool useSelectorCell,
+                                               PointRead read = kPressed);
+  // The same at the place of a dropped contact (ItemOperationsContact.cpp): the new item's subject is
   // the contact's first and last name, and it takes the contact's data (LoadApptFromContact)
   // before the editor opens.
   std::shared_ptr<CScheduleEl> MakeDefaultAppt(qint32 x, qint32 y, qint32 length,
@@ -53,7 +60,7 @@ class ItemOperations {
   // None when the host removed the item while BeforeEdit was raised.
   std::optional<bool> editChecked(qint32 index);
   // MakeDefaultAppt with a step that fills the new item from its source before the editor opens.
-  std::shared_ptr<CScheduleEl> makeDefault(qint32 x, qint32 y, qint32 length, bool useSelectorCell,
+  std::shared_ptr<CScheduleEl> makeDefault(qint32 x, qint32 y, qint32 length, bool useSelectorCell, PointRead read,
                                            const std::function<void(CScheduleEl&)>& fromSource);
   CAppointmentDetailCol matching(const QString& id, bool cluster);
 

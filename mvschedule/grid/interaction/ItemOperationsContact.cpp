@@ -35,7 +35,7 @@ class ContactFieldValues : public TempFileContent {
 std::shared_ptr<CScheduleEl> ItemOperations::MakeDefaultAppt(qint32 x, qint32 y, qint32 length,
                                                             const std::shared_ptr<CContactEl>& source) {
   const QString subject = (source->NameFirst() + u' ' + source->NameLast()).trimmed();
-  return makeDefault(x, y, length, false, [&](CScheduleEl& item) {
+  return makeDefault(x, y, length, false, kDropped, [&](CScheduleEl& item) {
     LoadApptFromContact(item, *source);
     if (!subject.isEmpty()) item.setSubject(subject);
   });

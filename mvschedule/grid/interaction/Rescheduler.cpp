@@ -49,7 +49,8 @@ struct Rescheduler::Target {
   double time = 0;
 };
 
-Rescheduler::Rescheduler(ScheduleContext& context, CTempFile& file) : d_(context), file_(file) {}
+Rescheduler::Rescheduler(ScheduleContext& context, CTempFile& file, qint32 grab, bool cutStart)
+    : d_(context), file_(file), grab_(grab), cutStart_(cutStart) {}
 
 bool Rescheduler::isOwnDrag(const CScheduleEl& loaded) const {
   const ScheduleState::Drag& s = d_.state.drag;
@@ -124,8 +125,7 @@ bool Rescheduler::run(qint32 x, qint32 y, bool copy, qint32 operation, qint32& e
   bool belowBand = y > bandBottom;
   if (isTimeTopView(mode) || isTimeLeftView(mode)) {
     // The time the drag-over showed for this place.
-    const ScheduleState::Drag& s = d_.state.drag;
-    target.time = g.placeTimeFromCor(x, y, s.DragGrabOffset, s.DragCutStart);
+    target.time = g.placeTimeFromCor(x, y, grab_, cutStart_);
     if (isTimeLeftView(mode)) {
       belowBand = target.time != kBandTime;
       // A multi-day activity over the band keeps its own time.

@@ -20,7 +20,9 @@ class ScheduleContext;
 class Rescheduler {
  public:
   // file names the temp file of the drop (checked by the caller); the answer is written there.
-  Rescheduler(ScheduleContext& context, CTempFile& file);
+  // grab and cutStart: the grab offset and cut start edge of the grid's own drag when its data is
+  // dropped (the point below is already reduced by the grab), else none.
+  Rescheduler(ScheduleContext& context, CTempFile& file, qint32 grab = 0, bool cutStart = false);
 
   // RescheduleAppt: x and y already reduced by the grab offset; operation 2 move or 3 copy;
   // effect may be changed by the host. True when the item was placed. Failures are shown in the
@@ -46,5 +48,7 @@ class Rescheduler {
 
   ScheduleContext& d_;
   CTempFile& file_;
+  qint32 grab_ = 0;
+  bool cutStart_ = false;
   qint32 sourceMode_ = 0;
 };

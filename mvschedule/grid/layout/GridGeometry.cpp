@@ -840,6 +840,10 @@ double GridGeometry::placeTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutS
   return timeOfMinutes(minutes);
 }
 
+double GridGeometry::dropTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutStart, qint32 length) {
+  return timeInGridDay(placeTimeFromCor(x, y, grab, cutStart), length);
+}
+
 qint64 GridGeometry::timeCellFromCor(qint32 x, qint32 y) {
   const bool down = isTimeLeftView(mode());
   const qint64 start = down ? qint64(headerSize()) + d_.q.EventHeaderHeight() : qint64(leftMarginCor());

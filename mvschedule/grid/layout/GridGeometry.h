@@ -127,6 +127,10 @@ class GridGeometry {
   // takes an item cut at its start edge (cutStart) only where the pointer itself is over it, an
   // item not cut also where its start cell lies above the first row shown. Never before midnight.
   double placeTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutStart);
+  // The time an object of length minutes dropped with its place at (x, y) takes: placeTimeFromCor's,
+  // that much earlier where it would run past the end of the grid day (timeInGridDay). What the
+  // drag tip shows and what a drop adds.
+  double dropTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutStart, qint32 length);
   // The cell along the time axis that holds the point, counted from the first one shown: the
   // cell's first pixel belongs to it, and cells before the first shown count negative.
   qint64 timeCellFromCor(qint32 x, qint32 y);
@@ -137,6 +141,9 @@ class GridGeometry {
   // The point lies on a day from MinDate to MaxDate, the day taken as the axis counts it (dayFromCor
   // answers the zero date past MaxDate, which no range test sees); True in the views without days.
   bool dayInRange(qint32 x, qint32 y);
+  // The point lies in the grid proper (the in-bounds demand of the lookups above): right of the
+  // margin, below the header and the all-day band, on a time of the grid day or (views 6, 7) a cell.
+  bool pointInGrid(qint32 x, qint32 y);
   qint32 columnFromCor(qint32 x, qint32 y);  // 1-based absolute column
   qint32 rowFromCor(qint32 x, qint32 y);     // absolute selector row (0-based)
   qint32 colFromCor(qint32 x, qint32 y);     // absolute selector column (0-based)
@@ -161,7 +168,6 @@ class GridGeometry {
   qint32 zoomed(qint32 size) const;
   // The bars of every provider, widened to the caption over them; 0 when not shown.
   qint32 providerWidth(bool shown, const QString& caption) const;
-  bool pointInGrid(qint32 x, qint32 y);
   // The day under a point as the axis counts it, past MaxDate too; -3 where there is none.
   double dayOnAxis(qint32 x, qint32 y);
   double timeOfMinutes(qint64 minutes) const;

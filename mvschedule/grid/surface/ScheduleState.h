@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QDateTime>
 #include <QHash>
+#include <QMimeData>
+#include <QPointer>
 #include <QPoint>
 #include <QRect>
 #include <QSet>
@@ -163,12 +165,16 @@ struct ScheduleState {
   // Written by drag and drop (source and target sides of the grid).
   struct Drag {
     bool IsDragSource = false;  // a drag started by this grid is under way
+    // The grab of the drag begun last, set at its start: it applies to that drag's own data object
+    // only (DragData), never to anything else dragged over or dropped on the grid.
+    QPointer<const QMimeData> DragData;
     // Pixels along the time axis from the item's own start cell (the first cell shown for an item
     // cut at its start) to the cell pressed, in whole cells.
     qint32 DragGrabOffset = 0;
     bool DragCutStart = false;  // the dragged item was drawn cut at its start edge
-    // Views 6 and 7: pixels from the cell the dragged item belongs to to the cell it was pressed
-    // in, in whole cells (its drawn box reaches a pixel into the cells beside it).
+    // Pixels from the cell the dragged item belongs to to the cell it was pressed in, in whole
+    // cells, across the time axis with the time across (views 3 to 5), on both axes in views 6 and 7:
+    // its drawn box reaches a pixel into the cells beside it.
     QPoint DragCellGrab;
     qint32 DragUniqueKey = 0;   // UniqueKey of the item last saved into this control's temp file
     // The ".qsf" files this control wrote for drags to the file system, deleted when it ends.

@@ -781,6 +781,125 @@ INSTANTIATE_TEST_SUITE_P(EveryAppointmentView, WhileItsDragWaits,
                                            Case{"Planner", Source::DayPlanner, Target::Refuses}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// ---- A drop on a grid whose own drag waits, held off its own cell ----
+
+struct HeldCase {
+  const char* name;
+  ViewModeConstants view;
+  bool yes;  // the other program's user answers Yes to its "Move?", else No
+  friend void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// The grid's item "Visit", held by a pixel off its own cell: in view 0 a 120-minute item at 09:00
+// in its fourth row, in view 6 on its box's top pixel row (which lies in the day above its own).
+class HeldOffItsCell : public FromTheGrid {
+ public:
+  HeldOffItsCell(mv::FakeClock& clock, ViewModeConstants view) : FromTheGrid(clock) {
+    source_->setViewMode(view);
+    QApplication::processEvents();
+    GridGeometry& g = ScheduleContext::of(*source_).geometry();
+    const double day = g.firstVisibleDay() + (view == vmcNormalDayTopTimeLeft ? 1 : 2);
+    item_ = source_->ScheduleItems()->Add(QString(), day, QStringLiteral("Room2"), 9 / 24.0,
+                                          view == vmcNormalDayTopTimeLeft ? 120 : 60, QStringLiteral("Visit"));
+    QApplication::processEvents();
+    surface_ = ScheduleContext::of(*source_).picScreen;
+    const auto box = item_->Coordinates().FirstObject();
+    const qint32 x = (box->Left() + box->Right()) / 2;
+    held_ = view == vmcNormalDayTopTimeLeft ? QPoint(x, box->Top() + 3 * g.rowHeight() + g.rowHeight() / 2)
+                                            : QPoint(x, box->Top());
+  }
+  void holdToDrag() override {
+    QTest::mousePress(surface_, Qt::LeftButton, {}, held_);
+    clock_.advanceMs(1000);
+    QTest::mouseRelease(surface_, Qt::LeftButton, {}, held_);
+  }
+
+ private:
+  QPoint held_;
+};
+
+class AGridWhoseDragWaits : public ::testing::TestWithParam<HeldCase>, protected TwoPrograms {};
+
+// The grid's item waits in another program's "Move?"; meanwhile another grid of this program drops
+// its item here. That item lands where the pointer is: the waiting drag's grab is that drag's own
+// and moves no other drop. The waiting drag then ends on the other program's answer: No keeps the
+// item here, Yes moves it there.
+TEST_P(AGridWhoseDragWaits, AnotherControlsItemLandsWhereThePointerIsAndTheWaitingDragEndsOnItsAnswer) {
+  const HeldCase& c = GetParam();
+  HeldOffItsCell p(clock, c.view);
+  Schedule& source = p.source();
+  GridGeometry& g = ScheduleContext::of(source).geometry();
+  FromTheGrid other(clock);
+  other.show();
+  other.item()->setDisplayText(QStringLiteral("Call"));
+  const double callTime = other.item()->GetStartTime();
+  QStringList otherCompletions;
+  QObject::connect(&other.source(), &Schedule::DragComplete,
+                   [&](qint32& effect) { otherCompletions << QStringLiteral("DragComplete %1").arg(effect); });
+  // A free cell: the 10:00 row three days on (view 0), the first room four days on (view 6).
+  const QPoint place = c.view == vmcNormalDayTopTimeLeft
+                           ? QPoint(g.columnLeft(g.firstVisibleColumn() + 3) + g.columnWidth() / 2,
+                                    g.rowTop(g.firstVisibleRow() + 4) + g.rowHeight() / 2)
+                           : QPoint(g.columnLeft(g.firstVisibleColumn()) + g.columnWidth() / 2,
+                                    g.rowTop(g.firstVisibleRow() + 4) + g.rowHeight() / 2);
+  const double day = source.GetDayFromCor(place.x(), place.y());
+  const qint32 room = source.GetRoomFromCor(place.x(), place.y());
+  const double time = c.view == vmcNormalDayTopTimeLeft ? source.GetTimeFromCor(place.x(), place.y()) : callTime;
+  ASSERT_DOUBLE_EQ(time, c.view == vmcNormalDayTopTimeLeft ? 10 / 24.0 : callTime);
+
+  OverAnotherProgram waiting(p, Qt::NoModifier);
+  p.holdToDrag();
+  ASSERT_TRUE(waiting.drag);
+  ASSERT_EQ(waiting.over, Qt::MoveAction);
+  const ScheduleState::Drag& held = ScheduleContext::of(source).state.drag;
+  if (c.view == vmcNormalDayTopTimeLeft) {
+    ASSERT_EQ(held.DragGrabOffset, 3 * g.rowHeight()) << "held in its fourth row";
+  } else {
+    ASSERT_EQ(held.DragCellGrab, QPoint(0, -g.rowHeight())) << "held in the day above its own";
+  }
+  prompt.answer(mv::prYes);                     // this grid's "Move?" for the other grid's item
+  prompt.answer(c.yes ? mv::prYes : mv::prNo);  // the other program's "Move?"
+  prompt.meanwhile = [&] {
+    ScopedRunner runner([&](QDrag& drag, Qt::DropActions offered, Qt::DropAction) {
+      return mv::deliver(p.sourceSurface(), drag.mimeData(), offered, place);
+    });
+    other.holdToDrag();
+  };
+  EXPECT_EQ(waiting.release(), c.yes ? Qt::MoveAction : Qt::IgnoreAction);
+  EXPECT_FALSE(prompt.meanwhile) << "no question was asked";
+  waiting.finish();
+
+  ASSERT_EQ(source.ScheduleItems()->Count(), c.yes ? 1 : 2);
+  std::shared_ptr<CScheduleEl> call, visit;
+  for (qint32 i = 1; i <= source.ScheduleItems()->Count(); ++i) {
+    const auto item = source.ScheduleItems()->Item(ItemKey(i));
+    (item->DisplayText() == "Call" ? call : visit) = item;
+  }
+  ASSERT_TRUE(call);
+  EXPECT_DOUBLE_EQ(call->StartDate(), day);
+  if (c.view != vmcNormalDayTopTimeLeft) {
+    EXPECT_EQ(call->Room(), QStringLiteral("Room%1").arg(room));
+  }
+  EXPECT_DOUBLE_EQ(call->GetStartTime(), time);
+  EXPECT_EQ(call->Length(), 60);
+  if (!c.yes) {
+    ASSERT_TRUE(visit);
+    EXPECT_EQ(visit, p.item());
+    EXPECT_DOUBLE_EQ(visit->GetStartTime(), 9 / 24.0);
+  }
+  EXPECT_EQ(p.targetCount(), c.yes ? 1 : 0);
+  EXPECT_EQ(other.source().ScheduleItems()->Count(), 0);
+  EXPECT_EQ(otherCompletions, QStringList{"DragComplete 2"});
+  EXPECT_EQ(p.completions, QStringList{c.yes ? "DragComplete 2" : "DragComplete 0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldOffItsCell, AGridWhoseDragWaits,
+                         ::testing::Values(HeldCase{"DaysNo", vmcNormalDayTopTimeLeft, false},
+                                           HeldCase{"DaysYes", vmcNormalDayTopTimeLeft, true},
+                                           HeldCase{"NoTimeNo", vmcNormalDayLeftRoomTopNoTime, false},
+                                           HeldCase{"NoTimeYes", vmcNormalDayLeftRoomTopNoTime, true}),
+                         [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+
 // ---- An object from another program among the target's own ----
 
 struct ListCase {

@@ -762,6 +762,152 @@ INSTANTIATE_TEST_SUITE_P(
                     FirstColumnCase{"DayRoomRowsScrolledOutOfSight", vmcNormalDayRoomLeftTimeTop, 2, 150, 480}),
     [](const testing::TestParamInfo<FirstColumnCase>& info) { return std::string(info.param.name); });
 
+// ---- A new item from a task, a contact or other data ----
+
+// A task, a contact or other data dragged from elsewhere and released on a pixel of the grid adds
+// an item where the drag tip and the outline said: on each row's (column's) first and last pixel,
+// so also the first row's top pixel, at that row's time (other data of an hour on the last row an
+// hour before the grid day ends), also while all-day drags are off. Over the band's last pixel
+// nothing is taken. The host's drop event names the same time. An 08:00-17:00 grid, the cross axis
+// on its second column (row).
+class AddedFromADrop : public DragDrop, public testing::WithParamInterface<ViewModeConstants> {
+ protected:
+  AddedFromADrop() {
+    control->setStartTime(QStringLiteral("08:00"));
+    control->setDayLength(9);
+    control->setColumnWidth(30);
+    control->setAllowTaskDrops(true);
+    control->setAllowContactDrops(true);
+    control->setAllowOtherDrops(true);
+    control->setAllowInterWindowDrop(true);
+    control->setAllowAddDialog(false);
+    control->setViewMode(GetParam());
+    settle();
+  }
+};
+
+TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastPixel) {
+  const ViewModeConstants view = GetParam();
+  const bool across = isTimeTopView(view);
+  GridGeometry& g = geometry();
+  ASSERT_EQ(g.totalTimeCount(), 18);
+  ASSERT_DOUBLE_EQ(g.firstVisibleTime(), 480 / 1440.0);
+  const qint32 start = across ? g.leftMarginCor() : g.headerSize() + control->EventHeaderHeight();
+  const qint32 cell = across ? g.columnWidth() : g.rowHeight();
+  const qint32 crossAt = across ? g.headerSize() + g.rowHeight() + g.rowHeight() / 2
+                                : g.leftMarginCor() + g.columnWidth() + g.columnWidth() / 2;
+  const auto pointAt = [&](qint32 along) { return across ? QPoint(along, crossAt) : QPoint(crossAt, along); };
+  const double day = g.dayFromCor(pointAt(start).x(), pointAt(start).y());
+  const qint32 room = g.roomFromCor(pointAt(start).x(), pointAt(start).y());
+
+  // The three kinds of data, each time from a temp file of its list where it has one.
+  CTempFile lists;
+  auto task = CTaskEl::create();
+  CContactCol contacts;
+  auto contact = contacts.Add(QStringLiteral("Ann"), QString(), QStringLiteral("Berg"));
+  enum Kind { kTask, kContact, kOther, kOtherHour };
+  const char* const kindNames[] = {"task", "contact", "other data", "other data of an hour"};
+  const auto dataOf = [&](Kind kind) {
+    auto data = std::make_unique<QMimeData>();
+    if (kind == kOther || kind == kOtherHour) {
+      data->setData(DragFormatMimeType(ObjectLengthFormat),
+                    control->CreateByteArray(kind == kOther ? QStringLiteral("30") : QStringLiteral("60")));
+      return data;
+    }
+    const QString path = lists.CreateTempFile(true);
+    if (kind == kTask)
+      lists.SaveTaskTempFile(*task);
+    else
+      lists.SaveContactTempFile(*contact);
+    data->setData(DragFormatMimeType(kind == kTask ? TaskFileFormat : ContactFileFormat),
+                  CreateByteArrayInternal(TempFileRecord(path)));
+    data->setData(DragFormatMimeType(kind == kTask ? TaskMarkerFormat : ContactMarkerFormat),
+                  CreateByteArrayInternal(MarkerRecord()));
+    return data;
+  };
+  double hostSaw = -3;
+  QObject::connect(control.get(), &Schedule::DragDropTask, control.get(),
+                   [&](std::shared_ptr<CTaskEl>, double, qint32, double time, qint32&, DragOperationConstants, qint32,
+                       qint32, qint32&, bool&) { hostSaw = time; });
+  QObject::connect(control.get(), &Schedule::DragDropContact, control.get(),
+                   [&](std::shared_ptr<CContactEl>, double, qint32, double time, qint32&, DragOperationConstants,
+                       qint32, qint32, qint32&, bool&) { hostSaw = time; });
+  QObject::connect(control.get(), &Schedule::DragDropOtherObject, control.get(),
+                   [&](double, qint32, double time, qint32&, DragOperationConstants, qint32, qint32, qint32&,
+                       bool&) { hostSaw = time; });
+
+  // A time as this test's lines show it: minutes, "all day", or "none".
+  const auto said = [](qint32 minutes) {
+    return minutes == -1 ? QStringLiteral("all day") : minutes < 0 ? QStringLiteral("none") : QString::number(minutes);
+  };
+  struct Spot {
+    QString name;
+    qint32 along;
+    qint32 row;  // -1: the band
+    bool allDayDragsOff = false;
+  };
+  std::vector<Spot> spots;
+  if (!across) {
+    spots.push_back({QStringLiteral("the band's last pixel"), start - 1, -1});
+    // The first row's top pixel is no all-day place, also where nothing may be dragged there.
+    spots.push_back({QStringLiteral("the first row's top pixel, all-day drags off"), start, 0, true});
+  }
+  for (qint32 row = 0; row < 18; ++row) {
+    spots.push_back({QStringLiteral("row %1's first pixel").arg(row), start + row * cell, row});
+    spots.push_back({QStringLiteral("row %1's last pixel").arg(row), start + (row + 1) * cell - 1, row});
+  }
+  QStringList wrong;
+  for (const Kind kind : {kTask, kContact, kOther, kOtherHour}) {
+    for (const Spot& spot : spots) {
+      items().Clear();
+      hostSaw = -3;
+      control->setAllowEventDrag(!spot.allDayDragsOff);
+      const QPoint at = pointAt(spot.along);
+      const auto data = dataOf(kind);
+      mv::DragSession session(surface(), data.get(), Qt::CopyAction | Qt::MoveAction);
+      session.moveTo(at);
+      ScheduleContext& c = context();
+      const QString tip = c.lblToolTip && c.lblToolTip->isVisible() ? c.lblToolTip->text() : QString();
+      const bool other = kind == kOther || kind == kOtherHour;
+      // The outline: the item's own, or for other data the span of the new item.
+      qint32 outlined = -2;
+      if (c.picScreen->hasOverlay()) {
+        const QPoint from = other ? c.state.addDrag.Anchor : c.state.drag.DragOutline.topLeft();
+        const qint32 first = across ? from.x() : from.y();
+        outlined = first < start ? -1 : (first - start) % cell != 0 ? -3 : 480 + (first - start) / cell * 30;
+      }
+      const Qt::DropAction answer = session.release();
+      settle();
+      const qint32 tipSays = tip.contains(QStringLiteral("Time: ")) ? minutesIn(tip) : tip.isEmpty() ? -2 : -1;
+      qint32 added = -2;
+      if (items().Count() == 1) {
+        const auto item = items().Item(ItemKey(1));
+        const bool days = view != vmcNormalRoomTopTimeLeft && view != vmcNormalRoomLeftTimeTop;
+        const bool place = (!days || mv::OleDate::equal(item->StartDate(), day)) &&
+                           (room == 0 || item->Room() == QStringLiteral("Room%1").arg(room));
+        added = !place ? -3 : item->IsEvent() ? -1 : qRound(item->GetStartTime() * 1440);
+      }
+      // An hour on the last row would run past the grid day: it starts that much earlier.
+      const qint32 lands = spot.row < 0 ? -2 : std::min(480 + spot.row * 30, kind == kOtherHour ? 960 : 990);
+      const QString expected = QStringLiteral("tip %1, outline %2, host %3, added %4")
+                                   .arg(said(spot.row < 0 ? -1 : lands), said(lands), said(spot.row < 0 ? -3 : lands),
+                                        said(lands));
+      const QString seen = QStringLiteral("tip %1, outline %2, host %3, added %4")
+                               .arg(said(tipSays), said(outlined), said(qint32(hostSaw < 0 ? std::lround(hostSaw) : std::lround(hostSaw * 1440))),
+                                    said(added));
+      if (seen != expected || (spot.row < 0) != (answer == Qt::IgnoreAction))
+        wrong << QStringLiteral("%1 on %2: %3, not %4").arg(QString::fromLatin1(kindNames[kind]), spot.name, seen, expected);
+    }
+  }
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong, the first:\n" << wrong.mid(0, 30).join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, AddedFromADrop,
+                         testing::Values(vmcNormalDayTopTimeLeft, vmcNormalRoomTopTimeLeft, vmcNormalDayRoomTopTimeLeft,
+                                         vmcNormalDayLeftTimeTop, vmcNormalRoomLeftTimeTop,
+                                         vmcNormalDayRoomLeftTimeTop),
+                         viewName);
+
 // ---- A drag timer at an end of the grid ----
 
 // The pointer rests in a scroll zone where the grid can scroll no further: at its first column or

@@ -1,21 +1,12 @@
-#include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "mvschedule/grid/interaction/tests/support/DragDropFixture.h"
 #include "mvschedule/model/common/DateFormat.h"
 
 namespace {
-
-// The minutes of the time line in a question ("Time: 12:30 AM" or "Time: 00:30"); -1 without one.
-qint32 minutesIn(const QString& text) {
-  const QRegularExpressionMatch m =
-      QRegularExpression(QStringLiteral("Time: (\\d\\d):(\\d\\d)( AM| PM)?")).match(text);
-  if (!m.hasMatch()) return -1;
-  const qint32 hour = m.captured(1).toInt() % (m.captured(3).isEmpty() ? 24 : 12);
-  return (hour + (m.captured(3) == QStringLiteral(" PM") ? 12 : 0)) * 60 + m.captured(2).toInt();
-}
 
 // Drags of an item of the grid (on the second day, in Room1) a day on (a room in the room views)
 // through the control's own press and hold, with what the user saw at the release and what the
@@ -278,7 +269,10 @@ TEST_F(FirstCellDrag, AnItemHeldByItsFirstPixelKeepsItsTime) {
 // (a room) on, it lands the cells the pointer moved from its own start, whichever pixel of the
 // target cell the pointer is on; back too, past the first cell shown. An item cut at its start
 // starts, for the drag, on the first cell shown. It stays timed, but for an item not cut whose
-// start goes above the first row shown: its top edge is then in the band.
+// start goes above the first row shown: its top edge is then in the band. Across the time axis
+// the same: with the time across, the box reaches a pixel into the rows above and below its own
+// (days, rooms); pressed on any of its pixel rows and dragged a row up, none or down, it lands
+// that many rows from its own. With the time down the box lies inside its column.
 struct AnyPixelCase {
   const char* name;
   ViewModeConstants view;
@@ -286,15 +280,18 @@ struct AnyPixelCase {
     kFirstShown,  // a whole day shown from 08:00, the item 08:00-09:30 (not cut)
     kInTheDay,    // an 08:00-17:00 grid, the item 12:00-13:00
     kCut,         // an 08:00-17:00 grid, the item 07:00-09:00 (cut)
-    kAtTheEnd,    // a whole day scrolled to its end, the item 23:00-24:00
+    kAtTheEnd,    // a whole day scrolled to its end, the item ending at midnight
   } spot;
+  qint32 length = 0;  // of the item at the end, in minutes (60 when not given)
+  qint32 zoom = 100;
   friend void PrintTo(const AnyPixelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DragFromAnyPixel : public FirstCellDrag, public testing::WithParamInterface<AnyPixelCase> {
  protected:
   DragFromAnyPixel() {
-    const AnyPixelCase::Spot spot = GetParam().spot;
+    const AnyPixelCase& c = GetParam();
+    const AnyPixelCase::Spot spot = c.spot;
     wholeDay_ = spot == AnyPixelCase::kFirstShown || spot == AnyPixelCase::kAtTheEnd;
     control->setStartTime(wholeDay_ ? QStringLiteral("00:00") : QStringLiteral("08:00"));
     control->setDayLength(wholeDay_ ? 24 : 9);
@@ -302,21 +299,27 @@ class DragFromAnyPixel : public FirstCellDrag, public testing::WithParamInterfac
     control->setAllowItemResizing(ircNone);
     // Small cells (as small as the time font lets them be) keep the pixels to press few.
     control->setRowHeight(12);
-    const bool across = isTimeTopView(GetParam().view);
+    const bool across = isTimeTopView(c.view);
     if (across) control->setColumnWidth(12);
+    control->setZoom(c.zoom);
     // Short enough along the time axis for the whole day to scroll to 08:00 and to its end.
     if (wholeDay_) control->resize(across ? 450 : 800, across ? 600 : 400);
-    useView(GetParam().view);
-    start_ = spot == AnyPixelCase::kInTheDay ? 720 : spot == AnyPixelCase::kCut ? 420 : spot == AnyPixelCase::kAtTheEnd ? 1380 : 480;
-    length_ = spot == AnyPixelCase::kFirstShown ? 90 : spot == AnyPixelCase::kCut ? 120 : 60;
+    // With the time across the item lies on the third row, with rows above and below it.
+    if (c.view == vmcNormalDayLeftTimeTop) ownDay_ = kFirstDay + 2;
+    if (c.view == vmcNormalRoomLeftTimeTop) {
+      for (int i = 3; i <= 5; ++i) control->Rooms()->Add(QStringLiteral("Room%1").arg(i));
+      ownRoom_ = 3;
+    }
+    useView(c.view);
+    length_ = spot == AnyPixelCase::kFirstShown ? 90 : spot == AnyPixelCase::kCut ? 120 : c.length > 0 ? c.length : 60;
+    start_ = spot == AnyPixelCase::kInTheDay ? 720 : spot == AnyPixelCase::kCut ? 420 : spot == AnyPixelCase::kAtTheEnd ? 1440 - length_ : 480;
     dayEnd_ = wholeDay_ ? 1440 : 1020;
   }
 
-  // The item on the second day in Room1 as the spot has it, the grid shown from 08:00 (or
-  // scrolled to its end).
+  // The item as the spot has it, the grid shown from 08:00 (or scrolled to its end).
   std::shared_ptr<CScheduleEl> addItem() {
     items().Clear();
-    auto item = add(kFirstDay + 1, start_ / 60, start_ % 60, length_);
+    auto item = add(ownDay_, start_ / 60, start_ % 60, length_, QStringLiteral("Room%1").arg(ownRoom_));
     QScrollBar* bar = across() ? hbar() : vbar();
     const qint32 scrolled = GetParam().spot == AnyPixelCase::kAtTheEnd ? bar->maximum() : 16;
     if (wholeDay_ && bar->value() != scrolled) {
@@ -327,24 +330,42 @@ class DragFromAnyPixel : public FirstCellDrag, public testing::WithParamInterfac
     return item;
   }
 
+  // The day and room of the cell moved rows (columns) across the time axis from the item's own.
+  struct Cell {
+    double day;
+    QString room;
+  };
+  qint32 roomsPerDay() const { return days() && rooms() ? control->Rooms()->Count() : 1; }
+  Cell cellOn(qint32 moved) const {
+    const qint32 perDay = roomsPerDay();
+    const qint32 to = (days() ? qint32(ownDay_ - kFirstDay) * perDay : 0) + (rooms() ? ownRoom_ - 1 : 0) + moved;
+    const qint32 room = !rooms() ? ownRoom_ : days() ? to % perDay + 1 : to + 1;
+    return {days() ? kFirstDay + to / perDay : ownDay_, QStringLiteral("Room%1").arg(room)};
+  }
+  // Along the axis across the time: where the cells start and their size.
+  qint32 acrossStart() { return across() ? geometry().headerSize() : geometry().leftMarginCor(); }
+  qint32 acrossCell() { return across() ? geometry().rowHeight() : geometry().columnWidth(); }
+  // The row (column) across the time axis a pixel lies in, counted from the first shown.
+  qint32 acrossIndex(qint32 pixel) { return qint32(std::floor(double(pixel - acrossStart()) / acrossCell())); }
+
   // A place as this test's lines show it.
   static QString said(qint32 minutes) {
     if (minutes < 0) return QStringLiteral("all day");
     return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10, QChar(u'0'));
   }
-  // Where the tip and the outline put the item with the pointer at a point.
-  QString shownAt(QPoint pointer) {
+  // Where the tip and the outline put the item, expected on the cell, whose row (column) across
+  // the time axis holds the pixel inside.
+  QString shownAt(const Cell& cell, qint32 inside) {
     ScheduleContext& c = context();
     const QString tip = c.lblToolTip && c.lblToolTip->isVisible() ? c.lblToolTip->text() : QString();
-    const bool day = !days() || tip.contains(mv::model::formatDate(landingDay(), control->DragFormatDate()));
-    const bool room = !rooms() || tip.contains(QStringLiteral(": ") + landingRoom());
+    const bool day = !days() || tip.contains(mv::model::formatDate(cell.day, control->DragFormatDate()));
+    const bool room = !rooms() || tip.contains(QStringLiteral(": ") + cell.room);
     const QString tipSays = day && room ? said(minutesIn(tip)) : QStringLiteral("elsewhere (") + tip + u')';
     QString outlineSays = QStringLiteral("none");
     if (c.state.drag.OutlineDrawn && c.picScreen->hasOverlay()) {
       const QRect& o = c.state.drag.DragOutline;
-      const qint32 pointerAcross = across() ? pointer.y() : pointer.x();
       const qint32 from = along(o.topLeft()) - gridStart();
-      if ((across() ? o.top() : o.left()) > pointerAcross || (across() ? o.bottom() : o.right()) < pointerAcross)
+      if ((across() ? o.top() : o.left()) > inside || (across() ? o.bottom() : o.right()) < inside)
         outlineSays = QStringLiteral("elsewhere");
       else if (!across() && o.bottom() < gridStart() && o.top() >= geometry().headerSize())
         outlineSays = said(-1);
@@ -355,21 +376,23 @@ class DragFromAnyPixel : public FirstCellDrag, public testing::WithParamInterfac
     }
     return QStringLiteral("tip ") + tipSays + QStringLiteral(", outline ") + outlineSays;
   }
-  // What the Move? question said and where the item was stored.
-  QString moved(Qt::DropAction answer) {
+  // What the Move? question said and where the item was stored, expected on the cell.
+  QString moved(Qt::DropAction answer, const Cell& cell) {
     if (answer != Qt::MoveAction) return QStringLiteral("not dropped");
     const auto asked = prompt_.lastMessage();
     const QString to = asked.text.section(QStringLiteral("To: "), -1);
     const QString question = asked.title == QStringLiteral("Move?") ? said(minutesIn(to)) : QStringLiteral("none");
     const auto now = items().Count() == 1 ? items().Item(ItemKey(1)) : nullptr;
     QString stored = QStringLiteral("elsewhere");
-    if (now && mv::OleDate::equal(now->StartDate(), landingDay()) && now->Room() == landingRoom())
+    if (now && mv::OleDate::equal(now->StartDate(), cell.day) && now->Room() == cell.room)
       stored = now->IsEvent() ? said(-1) : said(qRound(now->GetStartTime() * 1440));
     if (now && !now->IsEvent() && now->Length() != length_) stored += QStringLiteral(" of %1 minutes").arg(now->Length());
     return QStringLiteral("question ") + question + QStringLiteral(", stored ") + stored;
   }
 
   bool wholeDay_ = false;
+  double ownDay_ = kFirstDay + 1;
+  qint32 ownRoom_ = 1;
   qint32 start_ = 0;       // of the item, in minutes
   qint32 dayEnd_ = 0;      // of the grid, in minutes
   qint32 firstShown_ = 0;  // the first time shown, in minutes
@@ -385,11 +408,26 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
   } else {
     ASSERT_EQ(firstShown_, 480);
   }
+  ASSERT_EQ(control->Zoom(), GetParam().zoom);
   ASSERT_EQ(item->IsCutTop(), cut);
   const qint32 start = gridStart();
   const qint32 cell = cellSize();
   const QRect shown = box(*item);
   ASSERT_FALSE(shown.isEmpty());
+  // Every pixel a press picks the item up by (the painted box, both edges included).
+  const auto painted = item->Coordinates().FirstObject();
+  const QRect held(QPoint(painted->Left(), painted->Top()), QPoint(painted->Right(), painted->Bottom()));
+  // The item's own row (column) across the time axis, from the first shown.
+  const qint32 ownAcross = acrossIndex(across() ? shown.center().y() : shown.center().x());
+  const qint32 ownEdge = acrossStart() + ownAcross * acrossCell();
+  if (across()) {
+    ASSERT_EQ(ownAcross, 2);
+    ASSERT_EQ(held.top(), ownEdge - 1) << "the box starts in the row above its own";
+    ASSERT_EQ(held.bottom(), ownEdge + acrossCell()) << "and ends in the row below";
+  } else {
+    ASSERT_GT(held.left(), ownEdge) << "the box lies inside its column";
+    ASSERT_LE(held.right(), ownEdge + acrossCell() - 1);
+  }
   // The item's own start cell; for an item cut at its start the first one shown.
   const qint32 own = cut ? 0 : (start_ - firstShown_) / 30;
   const qint32 cellsShown = (dayEnd_ - firstShown_) / 30;
@@ -404,42 +442,82 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
     return std::min(std::max(0, firstShown_ + 30 * lands), dayEnd_ - length_);
   };
 
+  // The presses: every pixel along the time axis on the item's middle row (column), dragged a day
+  // (a room) on; with the time across also every other pixel row of the box, pressed on each
+  // cell's first and last pixel, dragged a row up, none or down.
+  struct Press {
+    qint32 along;
+    qint32 across;
+  };
+  std::vector<Press> presses;
+  const qint32 firstPressed = std::max(start, first);
+  for (qint32 pressed = firstPressed; pressed <= last; ++pressed) presses.push_back({pressed, middle});
+  if (across()) {
+    for (qint32 row = held.top(); row <= held.bottom(); ++row) {
+      if (row == middle) continue;
+      for (qint32 pressed = firstPressed; pressed <= last; ++pressed)
+        if ((pressed - start) % cell == 0 || (pressed - start) % cell == cell - 1) presses.push_back({pressed, row});
+    }
+  }
+  const qint32 acrossShown = acrossIndex(across() ? context().state.layout.ScreenHeight - 1
+                                                  : context().state.layout.ScreenWidth - 1);
+
   struct Target {
     qint32 cells;  // moved along the time axis
     qint32 at;     // the pixel of the target cell the pointer is on
+    qint32 rows;   // the rows (columns) the item moves across the time axis
     QPoint pointer;
   };
   const char* const pixelNames[] = {"first", "middle", "last"};
-  const auto describe = [&](qint32 pressed, const Target& t) {
-    return QStringLiteral("pressed %1 px into the item, %2 cells, on the cell's %3 pixel")
-        .arg(pressed - first)
+  const auto describe = [&](const Press& p, const Target& t) {
+    return QStringLiteral("pressed %1 px into the item and %2 px across it, %3 cells, %4 rows, on the cell's %5 pixel")
+        .arg(p.along - first)
+        .arg(p.across - (across() ? held.top() : held.left()))
         .arg(t.cells)
+        .arg(t.rows)
         .arg(QString::fromLatin1(pixelNames[t.at == 0 ? 0 : t.at == cell - 1 ? 2 : 1]));
   };
   QStringList wrong;
   qint32 drops = 0;
-  // With the time across the first column's item is drawn from the margin's last pixel, where a
-  // press picks up no item.
-  for (qint32 pressed = std::max(start, first); pressed <= last; ++pressed) {
-    const qint32 pressedCell = (pressed - start) / cell;
+  for (const Press& p : presses) {
+    const qint32 pressedCell = (p.along - start) / cell;
+    const bool onMiddle = p.across == middle;
+    const qint32 pressedAcross = acrossIndex(p.across);
     // A target for each move, on its cell's first, middle or last pixel in turn: each pixel of
     // the item is dragged onto all three, and each pixel of a cell onto a third of the targets.
     std::vector<Target> targets;
-    for (qint32 cells = -2; cells <= 2; ++cells) {
-      const qint32 to = pressedCell + cells;
-      if (to < 0 || to >= cellsShown) continue;  // the pointer would leave the cells
-      const qint32 at = std::array{0, cell / 2, cell - 1}[std::size_t(pressed - start + cells + 3) % 3];
-      targets.push_back({cells, at, dayOn(point(start + to * cell + at, middle), 0)});
+    // From the box's last pixel row (in the row below its own) the pointer also goes to the first
+    // row shown, where the item's own row would lie above the grid.
+    std::vector<qint32> moves = onMiddle ? std::vector<qint32>{roomsPerDay()} : std::vector<qint32>{-1, 0, 1};
+    if (p.across == held.bottom()) moves.push_back(-pressedAcross);
+    for (const qint32 rows : moves) {
+      // Across, the pointer moves the rows the item should, from the row pressed.
+      const qint32 pointerRow = pressedAcross + rows;
+      if (pointerRow < 0 || pointerRow >= acrossShown) continue;
+      for (qint32 cells = -2; cells <= 2; ++cells) {
+        const qint32 to = pressedCell + cells;
+        if (to < 0 || to >= cellsShown) continue;  // the pointer would leave the cells
+        const qint32 at = std::array{0, cell / 2, cell - 1}[std::size_t(p.along - start + cells + rows + 4) % 3];
+        const qint32 alongAt = start + to * cell + at;
+        const qint32 acrossAt = onMiddle ? p.across + rows * acrossCell()
+                                         : acrossStart() + pointerRow * acrossCell() +
+                                               std::array{0, acrossCell() / 2, acrossCell() - 1}[std::size_t(cells + 2) % 3];
+        targets.push_back({cells, at, rows, point(alongAt, acrossAt)});
+      }
     }
-    // Each press drags over every target. One press on each cell's first and last pixel is
-    // released, on a target that takes turns; the others are let go off the grid, so the item
-    // stays where it is drawn.
-    const bool drop = (pressed - start) % cell == 0 || (pressed - start) % cell == cell - 1;
+    if (targets.empty()) continue;
+    // Each press drags over every target. One press on each cell's first and last pixel (across:
+    // on the box's first and last pixel rows and its own row's first and last) is released, on a
+    // target that takes turns; the others are let go off the grid, so the item stays where it is.
+    const bool cellEdge = (p.along - start) % cell == 0 || (p.along - start) % cell == cell - 1;
+    const bool acrossEdge = onMiddle || p.across == held.top() || p.across == held.bottom() || p.across == ownEdge ||
+                            p.across == ownEdge + acrossCell() - 1;
+    const bool drop = cellEdge && acrossEdge;
     if (drop) {
       const std::size_t last = std::size_t(drops++) % targets.size();
       std::rotate(targets.begin(), targets.begin() + std::ptrdiff_t(last) + 1, targets.end());
     }
-    const QPoint grab = point(pressed, middle);
+    const QPoint grab = point(p.along, p.across);
     Qt::DropAction answer = Qt::IgnoreAction;
     prompt_.clear();
     {
@@ -449,10 +527,13 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
         for (const Target& t : targets) {
           session.moveTo(t.pointer);
           const qint32 lands = landing(t.cells);
-          const QString expected = QStringLiteral("tip ") + said(lands) + QStringLiteral(", outline ") +
-                                   said(lands < 0 ? -1 : std::max(firstShown_, lands));
-          const QString seen = shownAt(t.pointer);
-          if (seen != expected) wrong << describe(pressed, t) + QStringLiteral(": ") + seen + QStringLiteral(", not ") + expected;
+          const QString expected = ownAcross + t.rows < 0
+                                       ? QStringLiteral("tip elsewhere (Invalid!), outline none")
+                                       : QStringLiteral("tip ") + said(lands) + QStringLiteral(", outline ") +
+                                             said(lands < 0 ? -1 : std::max(firstShown_, lands));
+          const qint32 inside = acrossStart() + (ownAcross + t.rows) * acrossCell() + acrossCell() / 2;
+          const QString seen = shownAt(cellOn(t.rows), inside);
+          if (seen != expected) wrong << describe(p, t) + QStringLiteral(": ") + seen + QStringLiteral(", not ") + expected;
         }
         if (drop) return answer = session.release();
         session.leave();
@@ -468,10 +549,13 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
       continue;
     }
     const Target& t = targets.back();
-    const QString expected =
-        QStringLiteral("question ") + said(landing(t.cells)) + QStringLiteral(", stored ") + said(landing(t.cells));
-    const QString got = moved(answer);
-    if (got != expected) wrong << describe(pressed, t) + QStringLiteral(", dropped: ") + got + QStringLiteral(", not ") + expected;
+    // Released on its own place nothing changes and nothing is asked.
+    const bool ownPlace = t.rows == 0 && landing(t.cells) == start_;
+    const QString expected = ownPlace || ownAcross + t.rows < 0 ? QStringLiteral("not dropped")
+                                      : QStringLiteral("question ") + said(landing(t.cells)) +
+                                            QStringLiteral(", stored ") + said(landing(t.cells));
+    const QString got = moved(answer, cellOn(t.rows));
+    if (got != expected) wrong << describe(p, t) + QStringLiteral(", dropped: ") + got + QStringLiteral(", not ") + expected;
     item = addItem();
     ASSERT_EQ(box(*item), shown);
   }
@@ -487,8 +571,10 @@ INSTANTIATE_TEST_SUITE_P(
     Views, DragFromAnyPixel,
     testing::Values(AnyPixelCase{"DaysFirstShown", vmcNormalDayTopTimeLeft, kFirstShown},
                     AnyPixelCase{"DaysInTheDay", vmcNormalDayTopTimeLeft, kInTheDay},
+                    AnyPixelCase{"DaysInTheDayZoomed", vmcNormalDayTopTimeLeft, kInTheDay, 0, 150},
                     AnyPixelCase{"DaysCut", vmcNormalDayTopTimeLeft, kCut},
                     AnyPixelCase{"DaysAtTheEnd", vmcNormalDayTopTimeLeft, kAtTheEnd},
+                    AnyPixelCase{"DaysAtTheEndHalfAnHour", vmcNormalDayTopTimeLeft, kAtTheEnd, 30},
                     AnyPixelCase{"RoomsFirstShown", vmcNormalRoomTopTimeLeft, kFirstShown},
                     AnyPixelCase{"RoomsInTheDay", vmcNormalRoomTopTimeLeft, kInTheDay},
                     AnyPixelCase{"RoomsCut", vmcNormalRoomTopTimeLeft, kCut},
@@ -497,8 +583,10 @@ INSTANTIATE_TEST_SUITE_P(
                     AnyPixelCase{"DayRoomsCut", vmcNormalDayRoomTopTimeLeft, kCut},
                     AnyPixelCase{"DayRowsFirstShown", vmcNormalDayLeftTimeTop, kFirstShown},
                     AnyPixelCase{"DayRowsInTheDay", vmcNormalDayLeftTimeTop, kInTheDay},
+                    AnyPixelCase{"DayRowsInTheDayZoomed", vmcNormalDayLeftTimeTop, kInTheDay, 0, 150},
                     AnyPixelCase{"DayRowsCut", vmcNormalDayLeftTimeTop, kCut},
                     AnyPixelCase{"DayRowsAtTheEnd", vmcNormalDayLeftTimeTop, kAtTheEnd},
+                    AnyPixelCase{"DayRowsAtTheEndHalfAnHour", vmcNormalDayLeftTimeTop, kAtTheEnd, 30},
                     AnyPixelCase{"RoomRowsFirstShown", vmcNormalRoomLeftTimeTop, kFirstShown},
                     AnyPixelCase{"RoomRowsInTheDay", vmcNormalRoomLeftTimeTop, kInTheDay},
                     AnyPixelCase{"RoomRowsCut", vmcNormalRoomLeftTimeTop, kCut},

@@ -9,22 +9,39 @@ namespace {
 // press up to a pixel past its right and bottom edges picks it up, so some of the pixels it is
 // held by lie in the cells beside its own. Dragged, the item moves from its own cell by the days
 // and rooms the pointer moved, and keeps its time and length: these views show no time. An
-// 08:00-17:00 grid day, five rooms, the item in the third of them on the third day.
-class NoTimeDrag : public DragDrop, public testing::WithParamInterface<ViewModeConstants> {
+// 08:00-17:00 grid day, five rooms, the item in the third of them on the third day shown; or the
+// grid scrolled a day and a room on (twenty rooms), the item a day and a room further.
+struct NoTimeCase {
+  const char* name;
+  ViewModeConstants view;
+  bool scrolled;
+  friend void PrintTo(const NoTimeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NoTimeDrag : public DragDrop, public testing::WithParamInterface<NoTimeCase> {
  protected:
   NoTimeDrag() {
     control->setStartTime(QStringLiteral("08:00"));
     control->setDayLength(9);
     control->Rooms()->Clear();
-    for (int i = 1; i <= 5; ++i) control->Rooms()->Add(QStringLiteral("Room%1").arg(i));
-    control->setViewMode(GetParam());
+    for (int i = 1; i <= (scrolled() ? 20 : 5); ++i) control->Rooms()->Add(QStringLiteral("Room%1").arg(i));
+    control->setViewMode(GetParam().view);
     control->setColumnWidth(40);
     // Small: each drag repaints it.
     control->resize(420, 300);
     settle();
+    if (scrolled()) {
+      hbar()->setValue(1);
+      vbar()->setValue(1);
+      settle();
+    }
   }
 
-  bool daysDown() const { return GetParam() == vmcNormalDayLeftRoomTopNoTime; }
+  bool scrolled() const { return GetParam().scrolled; }
+  // The item's day and room, the third of each shown.
+  double ownDay() const { return kFirstDay + 2 + (scrolled() ? 1 : 0); }
+  QString roomOn(qint32 rooms) const { return QStringLiteral("Room%1").arg(3 + (scrolled() ? 1 : 0) + rooms); }
+  bool daysDown() const { return GetParam().view == vmcNormalDayLeftRoomTopNoTime; }
   QSize cellSize() { return QSize(geometry().columnWidth(), geometry().rowHeight()); }
   // The pixels of a move by days and rooms.
   QPoint step(qint32 days, qint32 rooms) {
@@ -68,13 +85,15 @@ constexpr qint32 kStarts[] = {600, 990, 1080};
 // 10:00, 16:30 or 18:00 in turn: the tip, the outline, the question and the stored item name the
 // item's own cell moved by the pointer's days and rooms, at its own time and length.
 TEST_P(NoTimeDrag, MovesTheItemsOwnCellByTheCellsThePointerMovedAndKeepsItsTime) {
-  const double ownDay = kFirstDay + 2;
+  const double ownDay = this->ownDay();
   const QString display = control->Rooms()->DisplayName();
+  ASSERT_DOUBLE_EQ(geometry().firstVisibleDay(), kFirstDay + (scrolled() ? 1 : 0));
+  ASSERT_EQ(geometry().firstVisibleRoom(), scrolled() ? 2 : 1);
   const QSize size = cellSize();
   const QPoint spots[] = {QPoint(0, 0), QPoint(size.width() / 2, size.height() / 2),
                           QPoint(size.width() - 1, size.height() - 1)};
   const char* spotNames[] = {"first pixel", "middle pixel", "last pixel"};
-  auto item = add(ownDay, 10, 0, 60, QStringLiteral("Room3"));
+  auto item = add(ownDay, 10, 0, 60, roomOn(0));
   const auto painted = item->Coordinates().FirstObject();
   ASSERT_TRUE(painted && painted->Left() != CMoreApptCorCol::kOffScreen);
   const QRect held(QPoint(painted->Left(), painted->Top()), QPoint(painted->Right(), painted->Bottom()));
@@ -101,14 +120,14 @@ TEST_P(NoTimeDrag, MovesTheItemsOwnCellByTheCellsThePointerMovedAndKeepsItsTime)
                        .arg(start)
                        .toStdString());
       items().Clear();
-      add(ownDay, start / 60, start % 60, 60, QStringLiteral("Room3"));
+      add(ownDay, start / 60, start % 60, 60, roomOn(0));
       const QPoint pointer = cellOf(grab) + step(m.days, m.rooms) + spots[spot];
       ASSERT_TRUE(surface()->rect().contains(pointer));
       const int asked = boxes();
       dragTo(grab, pointer);
 
       const double day = ownDay + m.days;
-      const QString room = QStringLiteral("Room%1").arg(3 + m.rooms);
+      const QString room = roomOn(m.rooms);
       ASSERT_TRUE(seen_->seen) << "picked up and dropped";
       const QString tip = QStringLiteral("Date: ") + mv::model::formatDate(day, control->DragFormatDate()) +
                           QStringLiteral("  ") + display + QStringLiteral(": ") + room;
@@ -142,7 +161,7 @@ TEST_P(NoTimeDrag, AnItemEndingAfterTheGridDayReleasedOnItsOwnCellStaysAsItIs) {
   for (const qint32 start : {990, 1080}) {
     SCOPED_TRACE(start);
     items().Clear();
-    auto item = add(kFirstDay + 2, start / 60, start % 60, 60, QStringLiteral("Room3"));
+    auto item = add(ownDay(), start / 60, start % 60, 60, roomOn(0));
     const QRect shown = box(*item);
     ASSERT_FALSE(shown.isEmpty());
     const QPoint own = cellOf(shown.center());
@@ -154,17 +173,18 @@ TEST_P(NoTimeDrag, AnItemEndingAfterTheGridDayReleasedOnItsOwnCellStaysAsItIs) {
     EXPECT_EQ(boxes(), asked) << prompt_.lastMessage().text.toStdString();
     ASSERT_EQ(items().Count(), 1);
     EXPECT_EQ(items().Item(ItemKey(1)), item);
-    EXPECT_DOUBLE_EQ(item->StartDate(), kFirstDay + 2);
-    EXPECT_EQ(item->Room(), "Room3");
+    EXPECT_DOUBLE_EQ(item->StartDate(), ownDay());
+    EXPECT_EQ(item->Room(), roomOn(0));
     EXPECT_EQ(qRound(item->GetStartTime() * 1440), start);
     EXPECT_EQ(item->Length(), 60);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, NoTimeDrag, testing::Values(vmcNormalDayLeftRoomTopNoTime, vmcNormalDayTopRoomLeftNoTime),
-                         [](const testing::TestParamInfo<ViewModeConstants>& info) {
-                           return info.param == vmcNormalDayLeftRoomTopNoTime ? std::string("DaysDown")
-                                                                              : std::string("DaysAcross");
-                         });
+INSTANTIATE_TEST_SUITE_P(Views, NoTimeDrag,
+                         testing::Values(NoTimeCase{"DaysDown", vmcNormalDayLeftRoomTopNoTime, false},
+                                         NoTimeCase{"DaysAcross", vmcNormalDayTopRoomLeftNoTime, false},
+                                         NoTimeCase{"DaysDownScrolled", vmcNormalDayLeftRoomTopNoTime, true},
+                                         NoTimeCase{"DaysAcrossScrolled", vmcNormalDayTopRoomLeftNoTime, true}),
+                         [](const testing::TestParamInfo<NoTimeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QDrag>
 #include <QLabel>
 #include <QMimeData>
+#include <QRegularExpression>
 
 #include "mvschedule/grid/interaction/DragSource.h"
 #include "mvschedule/model/transfer/DragMimeData.h"
@@ -10,6 +11,16 @@
 #include "mvschedule/grid/interaction/tests/support/ScopedRunner.h"
 #include "platform/Clock.h"
 #include "platform/testing/DragEvents.h"
+
+// The minutes of the time line in a question or tip ("Time: 12:30 AM" or "Time: 00:30"); -1
+// without one.
+inline qint32 minutesIn(const QString& text) {
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("Time: (\\d\\d):(\\d\\d)( AM| PM)?")).match(text);
+  if (!m.hasMatch()) return -1;
+  const qint32 hour = m.captured(1).toInt() % (m.captured(3).isEmpty() ? 24 : 12);
+  return (hour + (m.captured(3) == QStringLiteral(" PM") ? 12 : 0)) * 60 + m.captured(2).toInt();
+}
 
 // A shown control whose moves, copies, drag ends and conflict prompts are logged, with the drag
 // started the way a user starts it (press and hold on the item) and timers on a test clock.

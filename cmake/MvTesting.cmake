@@ -22,10 +22,7 @@ function(mv_add_test_program name dir)
   endif()
   add_executable(${name} ${test_sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} mv_testmain GTest::gtest GTest::gmock Qt6::Test)
-  # Parsing GoogleTest's and Qt's headers costs more than most test files themselves: each program
-  # parses them once, into a precompiled header its files share.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <QApplication> <QTest> <QWidget>
-                            <QPainter> <QImage> <QMimeData>)
+  mv_precompile(${name} <gtest/gtest.h> <gmock/gmock.h> <QTest>)
   # A process per test case costs more than the tests themselves (sanitizers, QApplication), so
   # each program runs as a few gtest shards that ctest spreads over the cores.
   set(shards 4)

@@ -499,8 +499,9 @@ TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCanc
         }
         EXPECT_EQ(items.Count(), before + (c.added ? 1 : 0));
         EXPECT_EQ(source->count(), 1) << "the source keeps its object";
-        if (kind.list)
+        if (kind.list) {
           EXPECT_EQ(source->completions, QStringList({c.took == Qt::CopyAction ? "DragComplete 1" : "DragComplete 0"}));
+        }
       }
     }
   }

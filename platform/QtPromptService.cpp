@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QLayout>
 #include <QPushButton>
@@ -84,11 +85,40 @@ void keepEnterForAnswers(QMessageBox& box, const QList<QPushButton*>& answers) {
   }
 }
 
+// A box of Yes and No has no button that answers neither, so Qt presses No for Escape and for the
+// window's close button: a question whose No throws work away would lose it to a step back. Such
+// a box is rejected instead, which gives Cancel; every caller that waits for Yes takes that as it
+// takes No. Other boxes keep Qt's own escape button.
+class MessageBox : public QMessageBox {
+ public:
+  MessageBox(QWidget* parent, bool yesNo) : QMessageBox(parent), yesNo_(yesNo) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (yesNo_ && event->matches(QKeySequence::Cancel)) {
+      reject();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+  // An answer closes the box without a close event: only the window's own close comes here.
+  void closeEvent(QCloseEvent* event) override {
+    if (yesNo_) {
+      QDialog::closeEvent(event);
+    } else {
+      QMessageBox::closeEvent(event);
+    }
+  }
+
+ private:
+  bool yesNo_;
+};
+
 }  // namespace
 
 PromptResult QtPromptService::messageBox(const PromptRequest& request) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return request.defaultResult();
-  QMessageBox box(QApplication::activeWindow());
+  MessageBox box(QApplication::activeWindow(), request.buttons() == pbYesNo);
   setUpBox(box, request);
   const QList<ButtonSpec> specs = buttonsOf(request.buttons());
   QList<QPushButton*> answers;

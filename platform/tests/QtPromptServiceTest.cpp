@@ -140,4 +140,46 @@ TEST(QtPromptService, EnterPressesTheDefaultButtonAfterTheDetailsWereOpened) {
   EXPECT_EQ(choice, 1);
 }
 
+// Regression: in a box of Yes and No, Escape and the window's close button answered No, so a
+// question whose No throws work away lost it to a key pressed to step back. Neither is an answer;
+// a box with a Cancel button, or a single button, answers as before.
+TEST(QtPromptService, EscapeOrTheCloseButtonAnswersNeitherYesNorNo) {
+  enum class Way { Yes, No, Cancel, EscapeKey, CloseBox };
+  struct Row {
+    int buttons;
+    Way way;
+    mv::PromptResult result;
+  };
+  const Row rows[] = {
+      {mv::pbYesNo, Way::EscapeKey, mv::prCancel},    {mv::pbYesNo, Way::CloseBox, mv::prCancel},
+      {mv::pbYesNo, Way::Yes, mv::prYes},             {mv::pbYesNo, Way::No, mv::prNo},
+      {mv::pbYesNoCancel, Way::EscapeKey, mv::prCancel}, {mv::pbYesNoCancel, Way::CloseBox, mv::prCancel},
+      {mv::pbYesNoCancel, Way::No, mv::prNo},         {mv::pbYesNoCancel, Way::Cancel, mv::prCancel},
+      {mv::pbOKOnly, Way::EscapeKey, mv::prOK},       {mv::pbOKOnly, Way::CloseBox, mv::prOK},
+      {mv::pbOKCancel, Way::EscapeKey, mv::prCancel},
+  };
+  mv::QtPromptService service;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "buttons " << row.buttons << ", way " << static_cast<int>(row.way));
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      answered = true;
+      switch (row.way) {
+        case Way::Yes: box->button(QMessageBox::Yes)->click(); break;
+        case Way::No: box->button(QMessageBox::No)->click(); break;
+        case Way::Cancel: box->button(QMessageBox::Cancel)->click(); break;
+        case Way::EscapeKey:
+          QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+          break;
+        case Way::CloseBox: box->close(); break;
+      }
+    });
+    EXPECT_EQ(service.messageBox(mv::PromptRequest{QStringLiteral("Save?"), QString(), row.buttons}), row.result);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box closed";
+  }
+}
+
 }  // namespace

@@ -1168,7 +1168,10 @@ void ScheduleProperties::CheckTimeBoundry() {
     int end = u.dtpEndTime->time().msecsSinceStartOfDay() / 60000;
     const int start = u.dtpStartTime->time().msecsSinceStartOfDay() / 60000;
     if (end == 0 && start > 0) end = kMinutesPerDay;
-    if (oneDay && limit < end) u.dtpEndTime->setTime(QTime(0, 0).addSecs(60 * (limit % kMinutesPerDay)));
+    // A start at or after the window's end cannot be kept inside it: the times stay as the user
+    // gave them, and the save names the hours instead of an end cut to before the start.
+    if (oneDay && start < limit && limit < end)
+      u.dtpEndTime->setTime(QTime(0, 0).addSecs(60 * (limit % kMinutesPerDay)));
   });
   checkingTimes_ = false;
 }

@@ -312,6 +312,9 @@ class ScheduleProperties : public QWidget {
   bool lengthLeftAlone() const;
   // The one rule for the length: ApptLength for `item` (the shown item, or one of its series).
   qint32 lengthOf(const CScheduleEl* item) const;
+  // With EnforceTimeLimits, the day's hours ("8:00 AM to 5:00 PM") when the timed appointment the
+  // fields hold would show no minute within them; nullopt when it would, or nothing is enforced.
+  std::optional<QString> hoursMissed() const;
   // One day or several: the whole days from `start` to `end` that the length counts. The length,
   // the time limits and the start date's coupling all ask this.
   qint64 daysCounted(const QDate& start, const QDate& end) const;

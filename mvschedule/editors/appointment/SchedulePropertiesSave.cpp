@@ -139,8 +139,30 @@ bool ScheduleProperties::IsValid(bool bPrompt) {
       if (bPrompt) warn(ResText(103), ResText(310));
       return false;
     }
+    if (const std::optional<QString> hours = hoursMissed()) {
+      if (bPrompt) {
+        warn(QStringLiteral("An appointment must start within the hours the schedule shows: from %1.").arg(*hours),
+             ResText(310));
+      }
+      return false;
+    }
     return true;
   });
+}
+
+std::optional<QString> ScheduleProperties::hoursMissed() const {
+  const Ui& u = *ui_;
+  if (!enforceTimeLimits_ || !allowTime_ || u.chkAllDay->isChecked()) return std::nullopt;
+  // The schedule draws no minute of a timed appointment that starts at or after the end of its
+  // day, nor of one that ends by its start: kept there, it could be found on no page.
+  const QTime dayStart = mv::OleDate::toTime(startTime_);
+  const qint32 from = minutesOf(dayStart);
+  const qint32 to = from + DayLength() * 60;
+  const qint32 start = minutesOf(u.dtpStartTime->time());
+  if (start < to && start + ApptLength() > from) return std::nullopt;
+  const QString format = u.dtpStartTime->displayFormat();
+  return QStringLiteral("%1 to %2").arg(QLocale().toString(dayStart, format),
+                                         QLocale().toString(QTime(0, 0).addSecs(60 * (to % kMinutesPerDay)), format));
 }
 
 ScheduleProperties::Values ScheduleProperties::readFields(const CScheduleEl& item) const {

@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "mvschedule/model/resources/CProviderCol.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
+#include "platform/OleDate.h"
 #include "platform/PropertyBag.h"
 
 namespace {
@@ -368,6 +370,67 @@ TEST_F(AppointmentEditor, TimeLimitsKeepTheTimesInsideTheDayWindow) {
   EXPECT_EQ(field<QTimeEdit>("dtpStartTime")->time(), QTime(8, 0));
   field<QTimeEdit>("dtpEndTime")->setTime(QTime(19, 30));
   EXPECT_EQ(field<QTimeEdit>("dtpEndTime")->time(), QTime(18, 0));
+}
+
+TEST_F(AppointmentEditor, TimeLimitsRefuseAnAppointmentTheDayWindowWouldNotShowNamingItsHours) {
+  // Regression: a start at or after the window's end had its end cut back to the window's end, and
+  // the save was refused with "The end time must be after the start time.", though the user had
+  // set no such end; a stored item whose span the window misses was saved as it stood.
+  struct Case {
+    const char* name;
+    QTime start, end;
+    bool allDay;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"starting at the window's end", QTime(17, 0), QTime(17, 30), false, false},
+      {"starting after it", QTime(18, 15), QTime(18, 45), false, false},
+      {"ending at the window's start", QTime(7, 0), QTime(8, 0), false, false},
+      {"the last half hour of the window", QTime(16, 30), QTime(17, 0), false, true},
+      {"starting before the window, ending in it", QTime(7, 30), QTime(8, 30), false, true},
+      {"starting in the window, ending after it", QTime(16, 30), QTime(18, 0), false, true},
+      {"all day", QTime(18, 15), QTime(18, 45), true, true},
+  };
+  editor.setDayLength(9);
+  editor.setStartTime(timeOf(8, 0));
+  editor.setEnforceTimeLimits(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    item->setStartTimeValue(timeOf(c.start.hour(), c.start.minute()));
+    item->setLength(static_cast<qint32>(c.start.secsTo(c.end) / 60));
+    item->setIsEvent(c.allDay);
+    bind(editor, item, 2);
+    field<QLineEdit>("txtSubject")->setText(QStringLiteral("Call back"));
+    prompt_.clear();
+    EXPECT_EQ(editor.Save(), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(prompt_.messageCount(), 0);
+      EXPECT_EQ(item->Subject(), "Call back");
+    } else {
+      EXPECT_EQ(prompt_.messageCount(), 1);
+      const QString hours = QStringLiteral("%1 to %2").arg(
+          QLocale().toString(QTime(8, 0), field<QTimeEdit>("dtpStartTime")->displayFormat()),
+          QLocale().toString(QTime(17, 0), field<QTimeEdit>("dtpStartTime")->displayFormat()));
+      EXPECT_EQ(prompt_.lastMessage().text.toStdString(),
+                QStringLiteral("An appointment must start within the hours the schedule shows: from %1.")
+                    .arg(hours)
+                    .toStdString());
+      EXPECT_EQ(prompt_.lastMessage().title, "Invalid!");
+      EXPECT_EQ(item->Subject(), "Review");
+    }
+    item->setSubject(QStringLiteral("Review"));
+  }
+  // Typed in: the end follows the start an increment on, and stays after it.
+  item->setIsEvent(false);
+  item->setStartTimeValue(timeOf(10, 0));
+  item->setLength(30);
+  bind(editor, item, 2);
+  field<QTimeEdit>("dtpStartTime")->setTime(QTime(18, 15));
+  EXPECT_EQ(field<QTimeEdit>("dtpEndTime")->time(), QTime(18, 45));
+  prompt_.clear();
+  EXPECT_FALSE(editor.Save());
+  EXPECT_EQ(prompt_.messageCount(), 1);
+  EXPECT_EQ(mv::OleDate::toTime(item->GetStartTime()), QTime(10, 0));
 }
 
 TEST_F(AppointmentEditor, WindowSettersCheckTheirValues) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTime>
+#include <algorithm>
 
 #include "kestavo/startup/AppMessages.h"
 #include "mvschedule/grid/surface/Schedule.h"
@@ -18,15 +19,20 @@ namespace {
 
 QString indexed(const char* name, int index) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index); }
 
-// A stored time of day ("HH:mm") as the panel's hour and AM/PM.
-std::pair<int, QString> twelveHour(const QString& stored) {
+// A stored time of day ("HH:mm"); midnight for a text that is none.
+QTime storedTime(const QString& stored) {
   QTime t;
   // Older settings rows hold "8:00:00 AM".
   for (const char* format : {"HH:mm", "H:mm", "HH:mm:ss", "H:mm:ss", "h:mm:ss AP", "h:mm AP"}) {
     t = QLocale::c().toTime(stored.trimmed(), QLatin1String(format));
-    if (t.isValid()) break;
+    if (t.isValid()) return t;
   }
-  const int h = t.isValid() ? t.hour() : 0;
+  return QTime(0, 0);
+}
+
+// A stored time of day as the panel's hour and AM/PM.
+std::pair<int, QString> twelveHour(const QString& stored) {
+  const int h = storedTime(stored).hour();
   return {h % 12 == 0 ? 12 : h % 12, h < 12 ? QStringLiteral("AM") : QStringLiteral("PM")};
 }
 
@@ -168,6 +174,24 @@ void applySettings(Schedule& schedule, const SettingsRow& row) {
   schedule.setAutoColumnFit(row.autosizeCol != 0);
   schedule.setAllowColumnResizing(row.autosizeCol == 0);
   schedule.setTextDisplay(row.showSubject == 1 ? ttdcSubject : ttdcDisplayText);
+}
+
+DayHours DayHours::of(const Schedule& schedule) { return DayHours{storedTime(schedule.StartTime()), schedule.DayLength()}; }
+
+DayHours DayHours::of(const SettingsRow& row) { return DayHours{storedTime(row.dayStart), row.length}; }
+
+QString DayHours::text() const {
+  const QString format = QStringLiteral("h:mm AP");
+  return QStringLiteral("%1 to %2").arg(QLocale::c().toString(start, format),
+                                        QLocale::c().toString(start.addSecs(hours * 3600), format));
+}
+
+bool DayHours::shows(const AppointmentRow& row) const {
+  if (row.allDay) return true;
+  const int from = start.msecsSinceStartOfDay() / 60000;
+  const int to = from + hours * 60;
+  const int begins = row.startTime.msecsSinceStartOfDay() / 60000;
+  return begins < to && begins + std::max(row.length, 1) > from;
 }
 
 }  // namespace kestavo

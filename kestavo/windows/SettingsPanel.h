@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QTime>
 #include <array>
 #include <functional>
 #include <optional>
@@ -51,5 +52,19 @@ void applySettings(Schedule& schedule, const SettingsRow& row);
 
 // The increments the grid interval may take.
 bool isGridInterval(int minutes);
+
+// The hours the schedule shows of each day: `hours` hours from `start`.
+struct DayHours {
+  QTime start;
+  int hours = 0;
+
+  static DayHours of(const Schedule& schedule);
+  static DayHours of(const SettingsRow& row);
+  // "8:00 AM to 5:00 PM".
+  QString text() const;
+  // True when the schedule draws the appointment: an all-day one in its band, a timed one when a
+  // minute of it lies within the hours.
+  bool shows(const AppointmentRow& row) const;
+};
 
 }  // namespace kestavo

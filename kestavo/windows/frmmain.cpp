@@ -127,6 +127,9 @@ frmmain::frmmain(const AppFolders& folders, QWidget* parent)
   setWindowIcon(AppIcon());
   schedule_ = new Schedule(loadFormData(folders_.programFolder));
   schedule_->setObjectName(QStringLiteral("Schedule1"));
+  // The appointment dialog takes no time the grid would not show: an appointment stored there
+  // could be found on no page.
+  schedule_->setEnforceTimeLimits(true);
   buildPages();
   buildMenus();
   statusBar()->setObjectName(QStringLiteral("statusBar"));
@@ -210,9 +213,15 @@ QWidget* frmmain::buildSchedulePage() {
   for (const char* caption : {"Daily", "Work Week", "Weekly"}) tabs_->addTab(QLatin1String(caption));
   schedule_->setParent(page);
   schedule_->setFocusPolicy(Qt::StrongFocus);
+  outsideHours_ = new QLabel(page);
+  outsideHours_->setObjectName(QStringLiteral("lblOutsideHours"));
+  outsideHours_->setWordWrap(true);
+  outsideHours_->setMargin(4);
+  outsideHours_->hide();
   auto* grid = new QVBoxLayout;
   grid->setSpacing(0);
   grid->addWidget(tabs_);
+  grid->addWidget(outsideHours_);
   grid->addWidget(schedule_, 1);
 
   auto* layout = new QHBoxLayout(page);
@@ -305,6 +314,7 @@ void frmmain::Form_Load(QWidget* splash) {
   // A stored value the schedule refuses (a day running past midnight) is shown, and the schedule
   // keeps its own value for it.
   reportErrors("frmmain", "Form_Load", [&] { applySettings(*schedule_, settings); });
+  countOutsideHoursSoon();
   schedule_->setAutoRedraw(true);
   schedule_->Refresh();
   schedule_->setIsDirty(false);
@@ -462,9 +472,9 @@ void frmmain::UnloadAllForms() {
   if (consultants_) consultants_->reject();
 }
 
-bool frmmain::saveOnClose() {
+frmmain::OnClose frmmain::saveOnClose() {
   // Nothing was stored, and a journal an earlier start left waits for a file that takes it.
-  if (readOnly_) return false;
+  if (readOnly_) return OnClose::Kept;
   // A quit request (a logout, a service manager) may have nobody to answer: the question takes
   // its default answer, Yes, and a failure is not offered again.
   const bool unattended = QuitRequest::closing();
@@ -490,15 +500,21 @@ bool frmmain::saveOnClose() {
     }
   };
   int promptSave = 0;
-  if (!attempt([&] { promptSave = ScheduleDb(folders_.programFolder).readSettings().promptSave; })) return false;
-  if (promptSave != 1) return true;
-  if (!unattended &&
-      AppMsgBox(QStringLiteral("Would you like to save your schedule?"), mv::pbYesNo | mv::piQuestion) != mv::prYes)
-    return true;
-  return attempt([this] {
+  if (!attempt([&] { promptSave = ScheduleDb(folders_.programFolder).readSettings().promptSave; }))
+    return OnClose::Kept;
+  if (promptSave != 1) return OnClose::Done;
+  if (!unattended) {
+    const mv::PromptResult answer =
+        AppMsgBox(QStringLiteral("Would you like to save your schedule?"), mv::pbYesNo | mv::piQuestion);
+    // Escape or the box's close button is a step back, not a No: nothing is thrown away.
+    if (answer == mv::prNo) return OnClose::Done;
+    if (answer != mv::prYes) return OnClose::StayOpen;
+  }
+  const bool stored = attempt([this] {
     BusyCursor busy;
     UpdateSchedule();
   });
+  return stored ? OnClose::Done : OnClose::Kept;
 }
 
 bool frmmain::formSavedOrDropped() {
@@ -524,7 +540,14 @@ void frmmain::closeEvent(QCloseEvent* event) {
   }
   // A journal left behind is offered at the next start: only a proper close lets it go. Saving
   // over a journal whose changes were never offered would mark them stored.
-  if (!recoveryUnanswered_ && saveOnClose()) mv::ignoreErrors([this] { journal_.clear(); });
+  if (!recoveryUnanswered_) {
+    const OnClose outcome = saveOnClose();
+    if (outcome == OnClose::StayOpen) {
+      event->ignore();
+      return;
+    }
+    if (outcome == OnClose::Done) mv::ignoreErrors([this] { journal_.clear(); });
+  }
   UnloadAllForms();
   event->accept();
 }

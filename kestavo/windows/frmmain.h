@@ -171,13 +171,24 @@ class frmmain : public QMainWindow {
   // A former consultant's column goes once none of their appointments is left, stored or on
   // screen; looked at once the event that may have emptied it has passed.
   void dropEmptyFormerColumns();
+  // The schedule page tells how many appointments of the days shown lie outside the hours shown,
+  // which the grid does not draw; looked at once the events under way have passed.
+  void countOutsideHoursSoon();
+  void countOutsideHours();
+  // Before "Save Settings" narrows the hours: True when no stored appointment shown now would be
+  // hidden by `row`'s hours, or the user saves them all the same.
+  bool hoursKeepStoredInSight(const SettingsRow& row);
   // The appointments on screen, and the column, of a consultant just renamed take the new name,
   // as the stored ones did: otherwise the next store would put back the old one.
   void followConsultantRename(const QString& from, const QString& to);
   // The steps of closing that may fail, the question and the store, each offered again after a
   // failure until the user gives up and leaves without saving.
-  // True when the program closes properly: the schedule was stored, or the user chose not to.
-  bool saveOnClose();
+  enum class OnClose {
+    Done,      // the schedule was stored, or the user chose not to store it
+    Kept,      // it could not be stored: its changes wait in the journal for the next start
+    StayOpen,  // the user stepped back from the question: the window stays as it is
+  };
+  OnClose saveOnClose();
   // Unsaved changes in the customer form are offered for saving; False when the form must stay
   // as it is (Cancel, or a save that failed).
   bool formSavedOrDropped();
@@ -199,8 +210,9 @@ class frmmain : public QMainWindow {
   QList<std::shared_ptr<CScheduleEl>> leaving_;
   // What a delete of the item does besides the grid's removal: its row deleted, the customer's
   // booking cleared where it was this appointment, the delete kept for recovery. Raises what
-  // failed to delete the row; nothing is changed then.
-  void deleteStored(const CScheduleEl& item);
+  // failed to delete the row; nothing is changed then. A booking whose own dialog was cancelled
+  // (`unasked`: the user chose the removal there) gives the customer back the time booked before.
+  void deleteStored(const CScheduleEl& item, bool unasked = false);
   // "Error Number", then the description, as a failed delete reports it.
   static QString errorText(const std::exception& e);
   void Schedule1_BeforeEdit(qint32 Index, bool& Cancel);
@@ -273,8 +285,14 @@ class frmmain : public QMainWindow {
   QList<std::weak_ptr<CScheduleEl>> startsOffered_;
   bool startsQueued_ = false;
   // The appointment just taken for the customer, until it is edited (in the dialog opened for it as
-  // a new item) or another dialog opens.
-  std::weak_ptr<CScheduleEl> booking_;
+  // a new item) or another dialog opens; with the customer's appointment field before and after
+  // the Yes, so a cancel of that dialog leaves the customer as before the add.
+  struct Booking {
+    std::weak_ptr<CScheduleEl> item;
+    QString fieldBefore;
+    QString fieldTaken;
+  };
+  Booking booking_;
 
   // Brings the appointments' file up to date, or notes why it can only be read.
   void upgradeAppointments();
@@ -323,6 +341,8 @@ class frmmain : public QMainWindow {
   std::unique_ptr<BusyCursor> seriesBusy_;
   // A look at the former consultants' columns is waiting for the events under way to pass.
   bool formerColumnsQueued_ = false;
+  QLabel* outsideHours_ = nullptr;
+  bool outsideQueued_ = false;
   // The series made to repeat anew since the last save: the save removes their former occurrences.
   QStringList repeatedAnew_;
   // Items edited whose change is to be kept for recovery once the edit is over, each with the row

@@ -129,13 +129,36 @@ void frmmain::offerUnsavedCustomer() {
   reportErrors("frmmain", "offerUnsavedCustomer", [&] { draft.clear(); });
 }
 
+bool frmmain::hoursKeepStoredInSight(const SettingsRow& row) {
+  const DayHours now = DayHours::of(*schedule_);
+  const DayHours then = DayHours::of(row);
+  QList<AppointmentRow> hidden;
+  const bool read = tellFailure(QStringLiteral("The settings were not saved."), [&] {
+    for (const AppointmentRow& stored : ScheduleDb(folders_.dataFolder).loadRange(QDate(1, 1, 1), QDate(9999, 12, 31))) {
+      if (now.shows(stored) && !then.shows(stored)) hidden << stored;
+    }
+  });
+  if (!read) return false;
+  if (hidden.isEmpty()) return true;
+  QStringList listed;
+  for (const AppointmentRow& stored : hidden.mid(0, 5)) listed << describe(stored);
+  if (hidden.size() > 5) listed << QStringLiteral("...");
+  const QString count = hidden.size() == 1 ? QStringLiteral("1 stored appointment lies")
+                                           : QStringLiteral("%1 stored appointments lie").arg(hidden.size());
+  return AppMsgBox(QStringLiteral("%1 outside %2 and would no longer show on the schedule:\r\n%3\r\n\r\nSave the "
+                                  "settings all the same?")
+                       .arg(count, then.text(), listed.join(QStringLiteral("\r\n"))),
+                   mv::pbYesNo | mv::piExclamation | mv::pdDefaultButton2) == mv::prYes;
+}
+
 void frmmain::SaveSettings() {
   const std::optional<SettingsRow> row = panel_->entered();
-  if (!row) return;
+  if (!row || !hoursKeepStoredInSight(*row)) return;
   if (!tellFailure(QStringLiteral("The settings were not saved."),
                    [&] { ScheduleDb(folders_.programFolder).writeSettings(*row); }))
     return;
   reportErrors("frmmain", "vbtinfo_Click", [&] { applySettings(*schedule_, *row); });
+  countOutsideHoursSoon();
 }
 
 }  // namespace kestavo

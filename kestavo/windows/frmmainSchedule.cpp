@@ -13,6 +13,7 @@
 #include <QTextCharFormat>
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <utility>
 
 #include "kestavo/consultants/ConsultantRooms.h"
@@ -26,6 +27,7 @@
 #include "kestavo/windows/CustomerForm.h"
 #include "kestavo/windows/DateField.h"
 #include "kestavo/windows/ScheduleSwitches.h"
+#include "kestavo/windows/SettingsPanel.h"
 #include "kestavo/windows/frmmain.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -189,6 +191,7 @@ void frmmain::LoadDates() {
     repeatedAnew_.clear();
   }
   MonthView1_GetDayBold();
+  countOutsideHoursSoon();
 }
 
 std::shared_ptr<CScheduleEl> frmmain::addStored(const AppointmentRow& row) {
@@ -491,6 +494,47 @@ void frmmain::connectSchedule() {
     MonthView1_GetDayBold();
     dropEmptyFormerColumns();
   });
+  // Whatever adds, removes or moves an appointment may put it outside the hours shown, or back.
+  for (auto signal : {&Schedule::AfterAdd, &Schedule::AfterDelete, &Schedule::AfterEdit, &Schedule::AfterItemResize})
+    connect(schedule_, signal, this, &frmmain::countOutsideHoursSoon);
+  connect(schedule_, &Schedule::AfterMove, this, &frmmain::countOutsideHoursSoon);
+  connect(schedule_, &Schedule::AfterCopy, this, &frmmain::countOutsideHoursSoon);
+  connect(schedule_, &Schedule::ViewModeChange, this, &frmmain::countOutsideHoursSoon);
+}
+
+void frmmain::countOutsideHoursSoon() {
+  if (std::exchange(outsideQueued_, true)) return;
+  QMetaObject::invokeMethod(this, [this] { countOutsideHours(); }, Qt::QueuedConnection);
+}
+
+void frmmain::countOutsideHours() {
+  outsideQueued_ = false;
+  reportErrors("frmmain", "countOutsideHours", [this] {
+    // The month and list views draw every appointment of their days.
+    const ViewModeConstants view = schedule_->ViewMode();
+    QList<AppointmentRow> outside;
+    const DayHours hours = DayHours::of(*schedule_);
+    if (view != vmcMonth && view != vmcList) {
+      for (const auto& item : *schedule_->ScheduleItems()) {
+        const AppointmentRow row = rowOf(*item);
+        if (!hours.shows(row)) outside << row;
+      }
+    }
+    outsideHours_->setVisible(!outside.isEmpty());
+    if (outside.isEmpty()) return;
+    const QString count = outside.size() == 1
+                              ? QStringLiteral("1 appointment of the days shown lies")
+                              : QStringLiteral("%1 appointments of the days shown lie").arg(outside.size());
+    outsideHours_->setText(
+        QStringLiteral("%1 outside the hours shown (%2). Customize Schedule widens the hours.").arg(count, hours.text()));
+    std::sort(outside.begin(), outside.end(), [](const AppointmentRow& a, const AppointmentRow& b) {
+      return std::tie(a.startDate, a.startTime) < std::tie(b.startDate, b.startTime);
+    });
+    QStringList listed;
+    for (const AppointmentRow& row : outside.mid(0, 10)) listed << describe(row);
+    if (outside.size() > 10) listed << QStringLiteral("...");
+    outsideHours_->setToolTip(listed.join(u'\n'));
+  });
 }
 
 void frmmain::dropEmptyFormerColumns() {
@@ -543,8 +587,10 @@ void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
                    QStringLiteral("Add Appointment")) != mv::prYes)
       return;
     taken = true;
-    booking_ = item;
-    form_->appointment()->setValue(startOf(*item));
+    DateField* field = form_->appointment();
+    const QString before = field->text();
+    field->setValue(startOf(*item));
+    booking_ = Booking{item, before, field->text()};
     item->setSubject(form_->text(0));
     item->setNotes(form_->notes());
     item->setDisplayText(form_->displayText());
@@ -626,7 +672,7 @@ void frmmain::Schedule1_BeforeEdit(qint32 Index, bool&) {
   if (!item) return;
   // A booking just taken for the customer is made in the dialog that opens for it as a new item,
   // and in no other.
-  if (booking_.lock() != item || !item->IsNew()) booking_.reset();
+  if (booking_.item.lock() != item || !item->IsNew()) booking_ = {};
 }
 
 void frmmain::seeStart(const std::shared_ptr<const CScheduleEl>& item) {
@@ -638,8 +684,8 @@ void frmmain::followStart(const std::shared_ptr<CScheduleEl>& item) {
   const SeenStart* seen = entryOf(startsSeen_, *item);
   const std::optional<QDateTime> before = seen ? std::optional(seen->start) : std::nullopt;
   seeStart(item);
-  const bool booking = booking_.lock() == item;
-  if (booking) booking_.reset();
+  const bool booking = booking_.item.lock() == item;
+  if (booking) booking_ = {};
   const QDateTime start = startOf(*item);
   if (!before || *before == start) return;
   // As after a drag: the calendar bolds the day it is on now.
@@ -733,7 +779,7 @@ void frmmain::Schedule1_BeforeDelete(qint32 Index, QString& Prompt, bool& Cancel
   }
   try {
     const std::shared_ptr<CScheduleEl> item = schedule_->ScheduleItems()->Item(ItemKey(Index));
-    if (item) deleteStored(*item);
+    if (item) deleteStored(*item, !ask);
   } catch (const std::exception& e) {
     // The row is still there, so the item stays too.
     AppMsgBox(errorText(e));
@@ -746,11 +792,20 @@ QString frmmain::errorText(const std::exception& e) {
   return QStringLiteral("Error Number %1\r\n%2").arg(number).arg(description);
 }
 
-void frmmain::deleteStored(const CScheduleEl& item) {
+void frmmain::deleteStored(const CScheduleEl& item, bool unasked) {
   // A row already gone (or never stored) leaves nothing to delete.
   if (item.Id() > 0) ScheduleDb(folders_.dataFolder).remove(item.Id());
-  const std::optional<QDateTime> booked = form_->appointment()->value();
-  if (booked && *booked == startOf(item)) form_->appointment()->clear();
+  DateField* field = form_->appointment();
+  if (unasked && booking_.item.lock().get() == &item) {
+    // The dialog of the appointment just booked was cancelled: the customer keeps the time booked
+    // before (unless it was changed meanwhile), and the appointment is still to be set.
+    if (field->text() == booking_.fieldTaken) field->setText(booking_.fieldBefore);
+    booking_ = {};
+    pendingAppointment_ = true;
+  } else {
+    const std::optional<QDateTime> booked = field->value();
+    if (booked && *booked == startOf(item)) field->clear();
+  }
   keepForRecovery(JournalEntry::Change::Deleted, item);
 }
 

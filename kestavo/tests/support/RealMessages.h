@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
@@ -21,11 +22,26 @@ class RealMessages : public mv::ScriptedPrompt {
   }
 };
 
-// Presses a button of each real message box as it comes up, the given ones in turn and then each
-// box's default, as a user at the screen does; keeps the text of every box it answered.
+// What the user does to a message box: presses one of its buttons, or Escape, or its window's close
+// button.
+struct BoxAnswer {
+  enum class Way { Button, EscapeKey, CloseBox };
+  BoxAnswer(QMessageBox::StandardButton pressed) : button(pressed) {}
+  static BoxAnswer escapeKey() { return BoxAnswer(Way::EscapeKey); }
+  static BoxAnswer closeBox() { return BoxAnswer(Way::CloseBox); }
+
+  QMessageBox::StandardButton button = QMessageBox::NoButton;
+  Way way = Way::Button;
+
+ private:
+  explicit BoxAnswer(Way how) : way(how) {}
+};
+
+// Answers each real message box as it comes up, the given ways in turn and then each box's
+// default button, as a user at the screen does; keeps the text of every box it answered.
 class MessageBoxAnswers : public QObject {
  public:
-  explicit MessageBoxAnswers(std::initializer_list<QMessageBox::StandardButton> answers) : answers_(answers) {
+  explicit MessageBoxAnswers(std::initializer_list<BoxAnswer> answers) : answers_(answers) {
     timer_.setInterval(10);
     connect(&timer_, &QTimer::timeout, this, &MessageBoxAnswers::answerOpenBox);
     timer_.start();
@@ -46,13 +62,22 @@ class MessageBoxAnswers : public QObject {
     }
     QAbstractButton* button = box->defaultButton();
     if (!answers_.empty()) {
-      button = box->button(answers_.front());
+      const BoxAnswer answer = answers_.front();
       answers_.pop_front();
+      if (answer.way == BoxAnswer::Way::EscapeKey) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+        return;
+      }
+      if (answer.way == BoxAnswer::Way::CloseBox) {
+        box->close();
+        return;
+      }
+      button = box->button(answer.button);
     }
     if (button) button->click();
   }
 
-  std::deque<QMessageBox::StandardButton> answers_;
+  std::deque<BoxAnswer> answers_;
   QString snapshots_;
   QTimer timer_;
 };

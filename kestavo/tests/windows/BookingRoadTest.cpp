@@ -9,11 +9,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTimeEdit>
 #include <QTimer>
@@ -25,6 +27,7 @@
 #include "kestavo/data/RecoveryJournal.h"
 #include "kestavo/tests/support/MainWindowFixture.h"
 #include "kestavo/tests/support/ReportScript.h"
+#include "kestavo/windows/SettingsPanel.h"
 #include "kestavo/windows/frmprint.h"
 #include "mvschedule/editors/appointment/frmApptProperties.h"
 #include "mvschedule/editors/pickers/frmGroupSelect.h"
@@ -1309,12 +1312,16 @@ TEST_F(BookingRoad, AnsweringNoKeepsTheAppointmentPendingForTheNextItem) {
 }
 
 
+// How the user leaves the real appointment dialog.
+enum class DialogEnd { Save, Escape, CloseBox };
+
 // The user in the real appointment dialog: makes the change, then presses Ctrl+S (Escape when
 // `cancel`).
 class DialogHand : public QObject {
  public:
   explicit DialogHand(std::function<void(frmApptProperties&)> change, bool cancel = false)
-      : change_(std::move(change)), cancel_(cancel) {
+      : DialogHand(std::move(change), cancel ? DialogEnd::Escape : DialogEnd::Save) {}
+  DialogHand(std::function<void(frmApptProperties&)> change, DialogEnd end) : change_(std::move(change)), end_(end) {
     connect(&tick_, &QTimer::timeout, this, &DialogHand::look);
     tick_.start(20);
   }
@@ -1329,10 +1336,10 @@ class DialogHand : public QObject {
       later(dialog, [this, dialog] {
         if (change_) change_(*dialog);
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
-        if (cancel_) {
-          QTest::keyClick(focus, Qt::Key_Escape);
-        } else {
-          QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        switch (end_) {
+          case DialogEnd::Escape: QTest::keyClick(focus, Qt::Key_Escape); break;
+          case DialogEnd::CloseBox: dialog->close(); break;
+          case DialogEnd::Save: QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier); break;
         }
       });
       return;
@@ -1340,7 +1347,7 @@ class DialogHand : public QObject {
   }
 
   std::function<void(frmApptProperties&)> change_;
-  bool cancel_;
+  DialogEnd end_;
   bool done_ = false;
   QTimer tick_;
 };
@@ -1563,6 +1570,145 @@ TEST_F(CustomerFollowsTheDialog, AnyAppointmentWhoseStartAnEditChangedIsOfferedT
     }
     EXPECT_EQ(asked.join('\n').toStdString(), kMoveQuestion.toStdString());
     EXPECT_EQ(form().appointment()->value(), c.customer);
+  }
+}
+
+TEST_F(CustomerFollowsTheDialog, NoAppointmentIsTakenOrLeftWhereTheHoursShownHideIt) {
+  // Regression: with the hours set from 8 AM to 5 PM, an appointment whose start the dialog raised
+  // to 6:15 PM was stored, and neither it nor one stored there before showed on any view; nothing
+  // told the user it was there.
+  window.reset();
+  sql(programFile(DbKind::Schedule), "UPDATE data SET daystart = '08:00', dayend = '17:00', Length = 9");
+  startBooking([this] { storeAppointment(kThursday, QTime(18, 15), "Alice", "Evening call"); });
+  auto* notice = window->findChild<QLabel*>("lblOutsideHours");
+  ASSERT_NE(notice, nullptr);
+  QApplication::processEvents();
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text().toStdString(),
+            "1 appointment of the days shown lies outside the hours shown (8:00 AM to 5:00 PM). Customize Schedule "
+            "widens the hours.");
+  EXPECT_TRUE(notice->toolTip().contains("Evening call")) << notice->toolTip().toStdString();
+  snapshot("kestavo-outside-hours");
+
+  // A new appointment given 6:15 PM in its dialog: the save is refused naming the hours, and the
+  // user leaves the dialog with Escape.
+  const QDate friday = kThursday.addDays(1);
+  QString format;
+  DialogHand hand(
+      [&](frmApptProperties& dialog) {
+        auto* start = dialog.findChild<QTimeEdit*>("dtpStartTime");
+        format = start->displayFormat();
+        start->setTime(QTime(18, 15));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(dialog.isVisible()) << "the dialog stays open after the refusal";
+      },
+      DialogEnd::Escape);
+  prompt.answer(mv::prNo);  // "add this to the current Customer?"
+  ASSERT_TRUE(openAt(friday, [&] { return hand.done(); }));
+  askedSoFar(2);
+  EXPECT_EQ(messages().join('\n').toStdString(),
+            (kAddQuestion + '\n' +
+             QStringLiteral("An appointment must start within the hours the schedule shows: from %1 to %2.")
+                 .arg(QLocale().toString(QTime(8, 0), format), QLocale().toString(QTime(17, 0), format)))
+                .toStdString());
+  click(20);
+  EXPECT_EQ(storedCount(), 1) << "only the evening call";
+  EXPECT_EQ(items().Count(), 1);
+
+  // Widened to 7 PM, the hours show it, and nothing is said.
+  click(22);
+  SettingsPanel* panel = window->settingsPanel();
+  panel->hour(1)->setValue(7);
+  prompt.clear();
+  click(3);
+  QApplication::processEvents();
+  EXPECT_TRUE(messages().isEmpty());
+  EXPECT_FALSE(notice->isVisible());
+  // Narrowed to 5 PM again, "Save Settings" asks first: No keeps the hours, Yes narrows them and
+  // the page tells of the appointment left outside.
+  panel->hour(1)->setValue(5);
+  const QString question =
+      "1 stored appointment lies outside 8:00 AM to 5:00 PM and would no longer show on the schedule:\r\n" +
+      QStringLiteral("%1 %2, Alice: Evening call")
+          .arg(QLocale().toString(kThursday, QLocale::ShortFormat), QLocale().toString(QTime(18, 15), QLocale::ShortFormat)) +
+      "\r\n\r\nSave the settings all the same?";
+  for (const mv::PromptResult answer : {mv::prNo, mv::prCancel, mv::prYes}) {
+    SCOPED_TRACE(answer);
+    prompt.clear();
+    prompt.answer(answer);
+    click(3);
+    QApplication::processEvents();
+    EXPECT_EQ(messages().join('\n').toStdString(), question.toStdString());
+    EXPECT_EQ(ScheduleDb(folders.programFolder).readSettings().dayEnd, answer == mv::prYes ? "17:00" : "19:00");
+    EXPECT_EQ(schedule().DayLength(), answer == mv::prYes ? 9 : 11);
+    EXPECT_EQ(notice->isVisible(), answer == mv::prYes);
+  }
+}
+
+TEST_F(CustomerFollowsTheDialog, ACancelledBookingLeavesTheCustomerAsBeforeItsAdd) {
+  // Regression: Yes to "add this to the current Customer?" and then Escape in the new appointment's
+  // dialog took the appointment away and emptied the customer's "Appointment Time" with it, also
+  // where an earlier booking was stored: Update Appointment then stored none, and the customer no
+  // longer pointed to the appointment still booked for them.
+  struct Case {
+    const char* what;
+    bool bookedBefore;  // Thursday 10:00 booked, the schedule and the proposal saved
+    DialogEnd end;      // how the second (or first) booking's dialog on Friday 10:00 is left
+    bool moved;         // its start set to 2 PM in that dialog first
+    std::optional<QDateTime> customer;  // the customer's time afterwards; nullopt: none
+  };
+  const QDate friday = kThursday.addDays(1);
+  const QDateTime thursday(kThursday, QTime(10, 0));
+  const Case cases[] = {
+      {"booked before, the new booking's dialog left by Escape", true, DialogEnd::Escape, false, thursday},
+      {"booked before, the new booking's dialog closed by its close box", true, DialogEnd::CloseBox, false, thursday},
+      {"booked before, the new booking saved", true, DialogEnd::Save, false, QDateTime(friday, QTime(10, 0))},
+      {"booked before, the new booking moved to 2 PM in its dialog and saved", true, DialogEnd::Save, true,
+       QDateTime(friday, QTime(14, 0))},
+      {"a first booking left by Escape", false, DialogEnd::Escape, false, std::nullopt},
+      {"a first booking closed by its close box", false, DialogEnd::CloseBox, false, std::nullopt},
+      {"a first booking moved to 2 PM in its dialog and saved", false, DialogEnd::Save, true,
+       QDateTime(friday, QTime(14, 0))},
+  };
+  const auto toTwo = [](frmApptProperties& dialog) {
+    dialog.findChild<QTimeEdit*>("dtpStartTime")->setTime(QTime(14, 0));
+    dialog.findChild<QTimeEdit*>("dtpEndTime")->setTime(QTime(14, 30));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startBooking();
+    if (c.bookedBefore) {
+      bookThursday();
+      // The user books the customer again.
+      window->SSTab1()->setCurrentIndex(frmmain::pgSurvey);
+      click(7);
+    }
+    const bool changedBefore = form().isModified();
+    prompt.answer(mv::prYes);  // "add this to the current Customer?"
+    DialogHand hand(c.moved ? std::function<void(frmApptProperties&)>(toTwo) : nullptr, c.end);
+    ASSERT_TRUE(openAt(friday, [&] { return hand.done(); }));
+    askedSoFar(1);
+    EXPECT_EQ(messages().join('\n').toStdString(), kAddQuestion.toStdString()) << "no question after the add's own";
+    const bool kept = c.end == DialogEnd::Save;
+    EXPECT_EQ(items().Count(), (c.bookedBefore ? 1 : 0) + (kept ? 1 : 0));
+    EXPECT_EQ(form().appointment()->value(), c.customer);
+    if (!c.customer) {
+      EXPECT_TRUE(form().appointment()->text().isEmpty());
+    }
+    EXPECT_EQ(window->PendingAppointment(), !kept) << "a cancelled booking is still to be made";
+    if (!kept) {
+      EXPECT_EQ(form().isModified(), changedBefore) << "the form holds what it held before the add";
+    }
+    // What "Update Appointment" (or "Save Appointment" for a new customer) stores.
+    window->SSTab1()->setCurrentIndex(frmmain::pgCustomer);
+    prompt.clear();
+    click(c.bookedBefore ? 14 : 11);
+    EXPECT_EQ(prompt.lastMessage().text, c.bookedBefore ? "Appointment Updated!" : "Appointment Saved!");
+    const std::optional<ProposalRow> stored = AppointDb(folders.dataFolder).find(form().key().toLongLong());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->appoint, c.customer.value_or(QDateTime()));
+    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+    click(20);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "kestavo/backup/BackupRestore.h"
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/tests/support/MainWindowFixture.h"
+#include "kestavo/tests/support/RealMessages.h"
 
 using namespace kestavo;
 
@@ -228,6 +229,76 @@ TEST_F(CrashRecovery, TheQuestionClosedWithoutAnAnswerKeepsTheChangesForTheNextS
   ASSERT_GE(prompt.messageCount(), 1);
   EXPECT_EQ(prompt.asked()[0].request.text, recoveryQuestion(1));
   EXPECT_EQ(storedSubjects(), QStringList{"kept for later"});
+}
+
+TEST_F(CrashRecovery, EscapeOrTheCloseButtonOnTheQuitAndRestoreQuestionsLosesNothing) {
+  // Regression: Escape, or the close button of the box, counted as No: at "Would you like to save
+  // your schedule?" Kestavo ended and the appointments not saved were gone with their journal; at
+  // the restore question after a crash the kept changes were cleared.
+  RealMessages office;
+  mv::ScopedPromptService real(&office);
+  struct Case {
+    const char* what;
+    BoxAnswer answer;
+    bool closes;  // the window closes
+    bool stored;  // the appointment is stored
+    bool kept;    // its change is still kept for the next start
+  };
+  const Case quitCases[] = {
+      {"Escape", BoxAnswer::escapeKey(), false, false, true},
+      {"the close button", BoxAnswer::closeBox(), false, false, true},
+      {"Yes", QMessageBox::Yes, true, true, false},
+      {"No", QMessageBox::No, true, false, false},
+  };
+  for (const Case& c : quitCases) {
+    SCOPED_TRACE(std::string("quit question: ") + c.what);
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    open();
+    addItem(kToday, QTime(10, 0), "Room1")->setSubject("not saved yet");
+    MessageBoxAnswers answers({c.answer});
+    window->close();
+    EXPECT_EQ(answers.texts, QStringList{"Would you like to save your schedule?"});
+    EXPECT_EQ(window->isVisible(), !c.closes);
+    EXPECT_EQ(storedSubjects(), c.stored ? QStringList{"not saved yet"} : QStringList());
+    EXPECT_EQ(window->journal().exists(), c.kept);
+    if (!c.closes) {
+      // Still open, with the appointment on the grid; a later Exit and Yes stores it.
+      ASSERT_EQ(items().Count(), 1);
+      EXPECT_EQ((*items().begin())->Subject(), "not saved yet");
+      MessageBoxAnswers yes({QMessageBox::Yes});
+      window->close();
+      EXPECT_FALSE(window->isVisible());
+      EXPECT_EQ(storedSubjects(), QStringList{"not saved yet"});
+    }
+  }
+  const Case restoreCases[] = {
+      {"Escape", BoxAnswer::escapeKey(), false, false, true},
+      {"the close button", BoxAnswer::closeBox(), false, false, true},
+      {"Yes", QMessageBox::Yes, false, true, false},
+      {"No", QMessageBox::No, false, false, false},
+  };
+  for (const Case& c : restoreCases) {
+    SCOPED_TRACE(std::string("restore question: ") + c.what);
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    open();
+    const auto item = addItem(kToday, QTime(10, 0), "Room1");
+    item->setSubject("kept by the journal");
+    item->GoAfterEdit(nullptr);
+    window.reset();  // a crash
+    {
+      MessageBoxAnswers answers({c.answer});
+      open();
+      EXPECT_EQ(answers.texts, QStringList{recoveryQuestion(1)});
+    }
+    EXPECT_EQ(storedSubjects(), c.stored ? QStringList{"kept by the journal"} : QStringList());
+    EXPECT_EQ(window->journal().exists(), c.kept);
+    // Offered again at the next start exactly when it was kept.
+    window.reset();
+    MessageBoxAnswers answers({QMessageBox::Yes});
+    open();
+    EXPECT_EQ(answers.texts, c.kept ? QStringList{recoveryQuestion(1)} : QStringList());
+    EXPECT_EQ(storedSubjects(), c.stored || c.kept ? QStringList{"kept by the journal"} : QStringList());
+  }
 }
 
 TEST_F(CrashRecovery, ChangesMadeBeforeARestoreAreSetAsideNotPlayedIntoTheRestoredFiles) {

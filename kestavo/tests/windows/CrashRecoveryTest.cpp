@@ -1,4 +1,5 @@
 #include "kestavo/backup/BackupRestore.h"
+#include "kestavo/data/CustomerDraft.h"
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/tests/support/MainWindowFixture.h"
 #include "kestavo/tests/support/RealMessages.h"
@@ -231,10 +232,11 @@ TEST_F(CrashRecovery, TheQuestionClosedWithoutAnAnswerKeepsTheChangesForTheNextS
   EXPECT_EQ(storedSubjects(), QStringList{"kept for later"});
 }
 
-TEST_F(CrashRecovery, EscapeOrTheCloseButtonOnTheQuitAndRestoreQuestionsLosesNothing) {
+TEST_F(CrashRecovery, EscapeOrTheCloseButtonOnAQuestionWhoseNoDiscardsLosesNothing) {
   // Regression: Escape, or the close button of the box, counted as No: at "Would you like to save
   // your schedule?" Kestavo ended and the appointments not saved were gone with their journal; at
-  // the restore question after a crash the kept changes were cleared.
+  // the restore question after a crash the kept changes were cleared, and so was the customer kept
+  // at a quit request when the start offered it back.
   RealMessages office;
   mv::ScopedPromptService real(&office);
   struct Case {
@@ -298,6 +300,32 @@ TEST_F(CrashRecovery, EscapeOrTheCloseButtonOnTheQuitAndRestoreQuestionsLosesNot
     open();
     EXPECT_EQ(answers.texts, c.kept ? QStringList{recoveryQuestion(1)} : QStringList());
     EXPECT_EQ(storedSubjects(), c.stored || c.kept ? QStringList{"kept by the journal"} : QStringList());
+  }
+  // "stored": the customer is back on the form.
+  const Case customerCases[] = {
+      {"Escape", BoxAnswer::escapeKey(), false, false, true},
+      {"the close button", BoxAnswer::closeBox(), false, false, true},
+      {"Yes", QMessageBox::Yes, false, true, false},
+      {"No", QMessageBox::No, false, false, false},
+  };
+  const QString bringBack = "Kestavo was closed while the customer information of \"Mary Smith\" had changes that "
+                            "were not saved. Bring them back to the form?";
+  for (const Case& c : customerCases) {
+    SCOPED_TRACE(std::string("customer question: ") + c.what);
+    window.reset();
+    CustomerDraft draft(folders.dataFolder);
+    draft.keep({{"txtcust_0", "Mary Smith"}});
+    {
+      MessageBoxAnswers answers({c.answer});
+      open();
+      EXPECT_EQ(answers.texts, QStringList{bringBack});
+    }
+    EXPECT_EQ(form().text(0), c.stored ? "Mary Smith" : "");
+    EXPECT_EQ(draft.exists(), c.kept);
+    window.reset();
+    MessageBoxAnswers answers({QMessageBox::No});
+    open();
+    EXPECT_EQ(answers.texts, c.kept ? QStringList{bringBack} : QStringList());
   }
 }
 

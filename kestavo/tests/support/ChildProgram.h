@@ -156,6 +156,16 @@ class ChildProgramFixture : public KestavoFixture {
     }
     return added;
   }
+  // The names the consultants helper said it could not add, in its order, with the reason it gave.
+  static QList<std::pair<QString, QString>> failedConsultants(const QByteArray& output) {
+    QList<std::pair<QString, QString>> failed;
+    for (const QByteArray& line : output.split('\n')) {
+      if (!line.startsWith("failed ")) continue;
+      const qsizetype colon = line.indexOf(": ");
+      failed.append({QString::fromUtf8(line.mid(7, colon - 7)), QString::fromUtf8(line.mid(colon + 2))});
+    }
+    return failed;
+  }
 
  private:
   QByteArray previousDataHome_;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "mvschedule/editors/appointment/frmApptProperties.h"
 #include "mvschedule/editors/tests/dialogkit/WhenModal.h"
@@ -274,6 +275,14 @@ class NewItemDialog : public ::testing::Test {
     });
   }
 
+  // Saves the item dialog once it is up, as it stands.
+  std::unique_ptr<dialogtest::WhenModal<frmApptProperties>> saveWhenUp() {
+    return std::make_unique<dialogtest::WhenModal<frmApptProperties>>([this](frmApptProperties& dialog) {
+      shown = dialog.SelectedItem();
+      dialog.action("save")->trigger();
+    });
+  }
+
   // The modeless item dialog that is open, if any.
   static frmApptProperties* openDialog() {
     QApplication::processEvents();
@@ -436,9 +445,11 @@ TEST_F(NewItemDialog, ATaskWhoseDialogIsCancelledStaysWithItsList) {
 // is a copy, so the source keeps its object whether the user then saves the item or cancels it.
 // Cancelled in a modal dialog, nothing landed: the source keeps it too. The drop reported a move
 // at once, and the list (or the other program) let go of an object whose item a cancel then took
-// away; other data dropped on the grid still moved when its modal dialog was cancelled.
+// away; other data dropped on the grid still moved when its modal dialog was cancelled. Saved in a
+// modal dialog, or added with no dialog, the item stays: the move is the host's, and the source
+// lets go of its object (the month view copies other programs' data whatever the host says).
 TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCancelled) {
-  enum class End { Escape, Closed, Saved, ModalEscape };
+  enum class End { Escape, Closed, Saved, ModalEscape, ModalSaved, NoDialog };
   struct Case {
     const char* what;
     End end;
@@ -448,7 +459,9 @@ TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCanc
   const Case cases[] = {{"modeless, Escape", End::Escape, false, Qt::CopyAction},
                         {"modeless, the window closed", End::Closed, false, Qt::CopyAction},
                         {"modeless, saved", End::Saved, true, Qt::CopyAction},
-                        {"modal, Escape", End::ModalEscape, false, Qt::IgnoreAction}};
+                        {"modal, Escape", End::ModalEscape, false, Qt::IgnoreAction},
+                        {"modal, saved", End::ModalSaved, true, Qt::MoveAction},
+                        {"no dialog", End::NoDialog, true, Qt::MoveAction}};
   struct Kind {
     const char* name;
     std::function<std::unique_ptr<Source>()> make;
@@ -470,7 +483,10 @@ TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCanc
         schedule.setAllowTaskDrops(true);
         schedule.setAllowContactDrops(true);
         schedule.setAllowOtherDrops(true);
-        schedule.setDefaultDialogModal(c.end == End::ModalEscape);
+        schedule.setDefaultDialogModal(c.end == End::ModalEscape || c.end == End::ModalSaved);
+        schedule.setAllowAddDialog(c.end != End::NoDialog);
+        const bool month = std::string_view(view.name) == kViews[3].name;
+        const Qt::DropAction took = c.took == Qt::MoveAction && month && !kind.list ? Qt::CopyAction : c.took;
         QObject::connect(&schedule, &Schedule::DragDropTask, &schedule,
                          [](std::shared_ptr<CTaskEl>, double, qint32, double, qint32&, DragOperationConstants, qint32,
                             qint32, qint32& effect, bool&) { effect = kMove; });
@@ -483,8 +499,19 @@ TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCanc
         const std::unique_ptr<Source> source = kind.make();
         const int before = items.Count();
         std::unique_ptr<dialogtest::WhenModal<frmApptProperties>> modal;
-        EXPECT_EQ(source->dragTo(place, [&] { if (c.end == End::ModalEscape) modal = cancelWith(true); }), c.took);
-        if (c.end != End::ModalEscape) {
+        EXPECT_EQ(source->dragTo(place,
+                                 [&] {
+                                   if (c.end == End::ModalEscape) modal = cancelWith(true);
+                                   if (c.end == End::ModalSaved) modal = saveWhenUp();
+                                 }),
+                  took);
+        if (modal) {
+          EXPECT_TRUE(shown) << "the modal dialog opened";
+        }
+        if (c.end == End::NoDialog) {
+          EXPECT_EQ(openDialog(), nullptr);
+        }
+        if (!modal && c.end != End::NoDialog) {
           QPointer<frmApptProperties> dialog = openDialog();
           ASSERT_TRUE(dialog) << "the modeless dialog is open";
           ASSERT_EQ(items.Count(), before + 1) << "its item is there while it is open";
@@ -498,9 +525,10 @@ TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCanc
           EXPECT_FALSE(dialog && dialog->isVisible()) << "the dialog ended";
         }
         EXPECT_EQ(items.Count(), before + (c.added ? 1 : 0));
-        EXPECT_EQ(source->count(), 1) << "the source keeps its object";
+        EXPECT_EQ(source->count(), took == Qt::MoveAction ? 0 : 1) << "the source keeps its object unless it moved";
         if (kind.list) {
-          EXPECT_EQ(source->completions, QStringList({c.took == Qt::CopyAction ? "DragComplete 1" : "DragComplete 0"}));
+          const int completed = took == Qt::MoveAction ? 2 : took == Qt::CopyAction ? 1 : 0;
+          EXPECT_EQ(source->completions, QStringList({QStringLiteral("DragComplete %1").arg(completed)}));
         }
       }
     }

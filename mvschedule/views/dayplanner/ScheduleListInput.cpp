@@ -223,7 +223,7 @@ std::shared_ptr<CScheduleEl> ScheduleList::MakeDefaultAppt(const std::shared_ptr
   if (flag("AllowAddDialog") && flag("AllowEdit")) {
     const NewItemMark mark(item);
     bool developerCancel = false;
-    items_->RaiseGoEdit(items_->Count(), developerCancel);
+    mark.openDialog(items_, [&](qint32 position) { items_->RaiseGoEdit(position, developerCancel); });
   }
   // An item moved back from the last row is shown on a row above: that row is selected.
   if (movedBack && item->Parent() == items_) {

@@ -344,10 +344,10 @@ std::shared_ptr<CScheduleEl> ScheduleMonth::MakeDefaultAppt(qint32 x, qint32 y, 
     }
     if (s_->flag(ms::AllowAddDialog) && s_->flag(ms::AllowEdit)) {
       bool developer = false;
-      items_->RaiseGoEdit(items_->Count(), developer);
-      // A cancelled dialog took the new item out again: nothing was added.
-      if (item->Parent() != items_) added.reset();
+      mark.openDialog(items_, [&](qint32 index) { items_->RaiseGoEdit(index, developer); });
     }
+    // A cancelled dialog, or the host, took the new item out again: nothing was added.
+    if (item->Parent() != items_) added.reset();
   });
   Refresh();
   return added;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
@@ -378,6 +379,109 @@ TEST_F(NewItemDialog, AnItemAddedWithoutItsDialogStaysWhenALaterDialogIsCancelle
       }
     }
   }
+}
+
+// An item as the user would see it changed: its key, texts, place and length.
+QString describe(const CScheduleEl& item) {
+  return QStringLiteral("%1 \"%2\" \"%3\" %4 %5 %6 %7")
+      .arg(item.UniqueKey())
+      .arg(item.Subject(), item.DisplayText(), item.Room())
+      .arg(item.StartDate())
+      .arg(item.StartTimeValue())
+      .arg(item.Length());
+}
+
+QStringList itemsOf(CScheduleCol& items) {
+  QStringList out;
+  for (const auto& item : items) out << describe(*item);
+  return out;
+}
+
+// Whatever item dialog opens, modal or not: the item it shows is kept, and the user types a subject
+// into it and saves.
+class TypeIntoAnyDialog : public QObject {
+ public:
+  TypeIntoAnyDialog() { qApp->installEventFilter(this); }
+  ~TypeIntoAnyDialog() override { qApp->removeEventFilter(this); }
+  QList<std::shared_ptr<CScheduleEl>> shown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<frmApptProperties*>(watched);
+    if (!dialog || event->type() != QEvent::Show) return false;
+    shown << dialog->SelectedItem();
+    QTimer::singleShot(0, dialog, [dialog] {
+      dialog->findChild<QLineEdit*>(QStringLiteral("txtSubject"))->setText(QStringLiteral("Typed"));
+      dialog->action("save")->trigger();
+    });
+    return false;
+  }
+};
+
+// A host that takes the item an add made out again in AfterAdd (to refuse it), or puts one of its
+// own in its place: no dialog opens, since the add's item is gone, and every other item stays as it
+// was. The month view and the day planner opened the dialog of the collection's last item, an
+// existing one or the host's, and the subject the user typed and saved went into it.
+TEST_F(NewItemDialog, AnAddWhoseItemTheHostTookAwayOpensNoOtherItemsDialog) {
+  for (const View& view : kViews) {
+    for (const bool replace : {false, true}) {
+      for (const bool enter : {false, true}) {
+        SCOPED_TRACE(QStringLiteral("%1, the host %2 the new item, %3")
+                         .arg(QString::fromLatin1(view.name), replace ? "replaces" : "removes",
+                              enter ? "Enter" : "a double-click")
+                         .toStdString());
+        const Place place = show(view);
+        prompt.clear();
+        CScheduleCol& items = *control->ScheduleItems();
+        std::shared_ptr<CScheduleEl> own;
+        QString ownAsAdded;
+        bool hostAdds = false;
+        QObject::connect(control.get(), &Schedule::AfterAdd, control.get(), [&](qint32 index) {
+          if (hostAdds) return;
+          const std::shared_ptr<CScheduleEl> added = items.Item(ItemKey(index));
+          items.Remove(ItemKey(index));
+          if (!replace) return;
+          hostAdds = true;
+          own = items.Add(QString(), added->StartDate(), added->Room(), added->StartTimeValue(), 60,
+                          QStringLiteral("Booked"));
+          hostAdds = false;
+          ownAsAdded = describe(*own);
+        });
+        QTest::mouseClick(place.surface, Qt::LeftButton, {}, place.at);
+        const QStringList before = itemsOf(items);
+        host.clear();
+        TypeIntoAnyDialog dialogs;
+        if (enter) {
+          QTest::keyClick(place.surface, Qt::Key_Return);
+        } else {
+          QTest::mouseDClick(place.surface, Qt::LeftButton, {}, place.at);
+          QTest::mouseRelease(place.surface, Qt::LeftButton, {}, place.at);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs.shown.size(), 0) << "a dialog opened, for "
+                                           << (dialogs.shown.value(0) == own ? "the host's item" : "another item");
+        QStringList after = before;
+        if (replace) {
+          ASSERT_TRUE(own) << "the host added its own";
+          after << ownAsAdded;
+        }
+        EXPECT_EQ(itemsOf(items), after);
+        QStringList heard = {"BeforeAdd", "AfterAdd 2", "BeforeDelete 2 \"\"", "ValidateDelete 2", "AfterDelete 2"};
+        if (replace) heard << "BeforeAdd" << "AfterAdd 2";
+        EXPECT_EQ(host, heard);
+        EXPECT_EQ(prompt.messageCount(), 0) << prompt.lastMessage().text.toStdString();
+      }
+    }
+  }
+  // Adding by dialog off, the month view's add gave the item the host had taken out as added.
+  const Place place = show(kViews[3]);
+  control->setAllowAddDialog(false);
+  CScheduleCol& items = *control->ScheduleItems();
+  QObject::connect(control.get(), &Schedule::AfterAdd, control.get(),
+                   [&](qint32 index) { items.Remove(ItemKey(index)); });
+  EXPECT_FALSE(control->findChild<ScheduleMonth*>()->MakeDefaultAppt(place.at.x(), place.at.y(), 30))
+      << "nothing was added";
+  EXPECT_EQ(items.Count(), 1);
 }
 
 // With effects on, the paint that ends an add without a dialog leaves the new item out and the

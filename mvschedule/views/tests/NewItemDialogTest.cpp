@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -419,9 +420,11 @@ class TypeIntoAnyDialog : public QObject {
 };
 
 // A host that takes the item an add made out again in AfterAdd (to refuse it), or puts one of its
-// own in its place: no dialog opens, since the add's item is gone, and every other item stays as it
-// was. The month view and the day planner opened the dialog of the collection's last item, an
-// existing one or the host's, and the subject the user typed and saved went into it.
+// own in its place (earlier that day): no dialog opens, since the add's item is gone, and every
+// other item stays as it was. The month view and the day planner opened the dialog of the
+// collection's last item, an existing one or the host's, and the subject the user typed and saved
+// went into it. The day planner keeps the row the add was made on selected; it selected the row at
+// that row's old position, one above once the host's item had a row of its own put before it.
 TEST_F(NewItemDialog, AnAddWhoseItemTheHostTookAwayOpensNoOtherItemsDialog) {
   for (const View& view : kViews) {
     for (const bool replace : {false, true}) {
@@ -442,7 +445,7 @@ TEST_F(NewItemDialog, AnAddWhoseItemTheHostTookAwayOpensNoOtherItemsDialog) {
           items.Remove(ItemKey(index));
           if (!replace) return;
           hostAdds = true;
-          own = items.Add(QString(), added->StartDate(), added->Room(), added->StartTimeValue(), 60,
+          own = items.Add(QString(), added->StartDate(), added->Room(), added->StartTimeValue() - 50 / 1440.0, 60,
                           QStringLiteral("Booked"));
           hostAdds = false;
           ownAsAdded = describe(*own);
@@ -470,6 +473,11 @@ TEST_F(NewItemDialog, AnAddWhoseItemTheHostTookAwayOpensNoOtherItemsDialog) {
         if (replace) heard << "BeforeAdd" << "AfterAdd 2";
         EXPECT_EQ(host, heard);
         EXPECT_EQ(prompt.messageCount(), 0) << prompt.lastMessage().text.toStdString();
+        if (std::string_view(view.name) == kViews[4].name) {
+          auto& planner = static_cast<ScheduleList&>(*ScheduleContext::of(*control).dayPlanner);
+          EXPECT_EQ(std::lround(planner.SelectorStartTime() * 1440), 11 * 60) << "the row added on is selected";
+          EXPECT_EQ(planner.SelectedItem(), nullptr);
+        }
       }
     }
   }

@@ -360,8 +360,10 @@ void ScheduleMonth::DisplayMoreAppointments(const CMoreApptCorEl& marker) {
   if (!result.isAccepted() || !result.uniqueKey() || !items_) return;
   const qint32 index = items_->GetUniqueIndex(*result.uniqueKey());
   if (index <= 0) return;
+  const std::shared_ptr<CScheduleEl> item = items_->Item(ItemKey(index));
   goAddEdit(index);
-  emit events_->DblClick(index);
+  // Where the item stands after its dialog: one deleted there is no item, not the next one.
+  emit events_->DblClick(item && items_ && item->Parent() == items_ ? item->Index() : 0);
 }
 
 // ---- Surface event plumbing ----

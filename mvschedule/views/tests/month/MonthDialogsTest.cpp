@@ -44,6 +44,23 @@ TEST_F(MonthDialogsTest, ChoosingFromTheMarkersListOpensTheItem) {
   EXPECT_EQ(dblClicks.at(0).at(0).toInt(), 3);
 }
 
+// The item chosen from the list is deleted in its dialog: the double-click reports no item. It
+// reported the position the item had held, which names the next item.
+TEST_F(MonthDialogsTest, AnItemDeletedInTheDialogTheMarkersListOpenedIsNotReportedByItsOldPosition) {
+  crowdADay();
+  QObject::connect(&items, &CScheduleCol::GoEdit,
+                   [&](qint32 index, bool&, bool&) { items.Remove(ItemKey(index)); });
+  QSignalSpy dblClicks(view->events(), &HostedViewEvents::DblClick);
+  dialogtest::WhenModal<frmMoreAppointments> choose([&](frmMoreAppointments& dialog) {
+    dialog.list()->setCurrentItem(dialog.list()->topLevelItem(2));
+    dialog.SelectComplete();
+  });
+  QTest::mouseClick(view->surface(), Qt::LeftButton, {}, markerCentre());
+  ASSERT_EQ(items.Count(), 4);
+  ASSERT_EQ(dblClicks.count(), 1);
+  EXPECT_EQ(dblClicks.at(0).at(0).toInt(), 0);
+}
+
 TEST_F(MonthDialogsTest, ClosingTheMarkersListDoesNothing) {
   crowdADay();
   QSignalSpy dblClicks(view->events(), &HostedViewEvents::DblClick);

@@ -497,6 +497,8 @@ void MouseController::doubleClick() {
       const QString key = selected->UKey();
       d_.events.raise<&Schedule::ScheduleItemDblClick>(index, qint16(m.Button), qint16(m.Shift));
       if (!edit(index, key)) return;
+      // Where the item stands after its dialog: one deleted there is no item, not the next one.
+      index = selected->Parent() == items ? selected->Index() : 0;
     }
     d_.events.raise<&Schedule::DblClick>(index);
   });

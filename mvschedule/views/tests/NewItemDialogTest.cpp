@@ -492,6 +492,33 @@ TEST_F(NewItemDialog, AnAddWhoseItemTheHostTookAwayOpensNoOtherItemsDialog) {
   EXPECT_EQ(items.Count(), 1);
 }
 
+// A double-click beside the items opens the selected item's dialog (here a host selects it as the
+// first click ends), and the item is deleted there: the double-click reports no item. It reported
+// the position the item had held, which names the next item.
+TEST_F(NewItemDialog, TheGridsDoubleClickReportsNoItemForOneDeletedInTheDialogItOpened) {
+  const Place place = show(kViews[0]);
+  CScheduleCol& items = *control->ScheduleItems();
+  const std::shared_ptr<CScheduleEl> visit = items.Item(ItemKey(1));
+  items.Add(QString(), visit->StartDate(), QStringLiteral("Room1"), 14 / 24.0, 30, QStringLiteral("Other"));
+  QObject::connect(control.get(), &Schedule::MouseUp, control.get(),
+                   [&](qint16, qint16, qint32, qint32) { control->setSelectedItem(visit); });
+  QObject::connect(control.get(), &Schedule::DblClick, control.get(),
+                   [this](qint32 i) { host << QStringLiteral("DblClick %1").arg(i); });
+  QTest::mouseClick(place.surface, Qt::LeftButton, {}, place.at);
+  ASSERT_EQ(control->SelectedItem(), visit);
+  host.clear();
+  prompt.answer(mv::prYes);
+  dialogtest::WhenModal<frmApptProperties> remove([this](frmApptProperties& dialog) {
+    shown = dialog.SelectedItem();
+    dialog.action("delete")->trigger();
+  });
+  QTest::mouseDClick(place.surface, Qt::LeftButton, {}, place.at);
+  ASSERT_EQ(shown, visit) << "the selected item's dialog opened";
+  EXPECT_EQ(visit->Parent(), nullptr);
+  EXPECT_EQ(host, QStringList({"BeforeEdit 1", "BeforeDelete 1 \"Do you wish to delete the selected item?\"",
+                               "ValidateDelete 1", "AfterDelete 1", "DblClick 0"}));
+}
+
 // With effects on, the paint that ends an add without a dialog leaves the new item out and the
 // next one shows it, as for any item just added; the add's mark goes with that paint.
 TEST_F(NewItemDialog, WithEffectsAnItemAddedWithoutItsDialogAppearsFromTheSecondPaint) {

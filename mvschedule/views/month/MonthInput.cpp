@@ -58,7 +58,7 @@ void ScheduleMonth::pressed(QMouseEvent* event) {
     const qint16 button = buttonCode(event->button());
     const qint16 shift = shiftCode(event->modifiers());
     emit events_->MouseDown(button, shift, at.x(), at.y());
-    selectedAtPress_ = selected_ ? selected_->Index() : 0;
+    selectedAtPress_ = selected_;
     if (!items_) return;
     drag_->armed = false;
     const int day = GetDateFromCor(at.x(), at.y());
@@ -93,8 +93,10 @@ void ScheduleMonth::released(QMouseEvent* event) {
     holdTimer_->stop();
     const auto pressEntry = GetItemFromCor(pressPoint_.x(), pressPoint_.y());
     if (pressEntry && pressEntry == GetItemFromCor(at.x(), at.y())) {
-      const qint32 index = pressEntry->ScheduleItem()->Index();
-      if (event->button() == Qt::LeftButton && index == selectedAtPress_ && index > 0) startEditBox(*pressEntry);
+      // A second click on the item selected before: the host's handlers may have moved the items since.
+      const std::shared_ptr<CScheduleEl> item = pressEntry->ScheduleItem();
+      if (event->button() == Qt::LeftButton && item == selectedAtPress_.lock() && item->Index() > 0)
+        startEditBox(*pressEntry);
       return;
     }
     const auto marker = markers_.IsInside(pressPoint_.x(), pressPoint_.y());
@@ -132,7 +134,7 @@ void ScheduleMonth::doubleClicked(QMouseEvent* event) {
     saveDisplayText();
     editTimer_->stop();
     // The release that ends a double-click is no second click on the entry: it starts no edit.
-    selectedAtPress_ = 0;
+    selectedAtPress_.reset();
     const QPoint at = event->position().toPoint();
     pressPoint_ = at;
     releasePoint_ = at;

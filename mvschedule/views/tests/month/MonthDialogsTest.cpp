@@ -93,6 +93,28 @@ TEST_F(MonthDialogsTest, SecondClickOnAnEntryEditsItsTextInPlace) {
   EXPECT_EQ(item->DisplayText(), QStringLiteral("call back"));
 }
 
+// A first click on an entry only selects it, also when the host's handlers of the press shift the
+// items' positions: the entry's item then took the position the item selected before had held, and
+// the click started an edit in place.
+TEST_F(MonthDialogsTest, AFirstClickStartsNoEditWhenTheItemsShiftUnderIt) {
+  view->SetCurDate(3, 2026);
+  const auto gone = add(day(2026, 3, 11), 9, 0, 30, QStringLiteral("gone"));
+  const auto selected = add(day(2026, 3, 12), 9, 0, 30, QStringLiteral("selected"));
+  const auto clicked = add(day(2026, 3, 13), 9, 0, 30, QStringLiteral("clicked"));
+  view->setSelectedItem(selected);
+  const auto entry = view->DisplayItems().GetObject(clicked.get());
+  ASSERT_TRUE(entry);
+  const QPoint at((entry->Left() + entry->Right()) / 2, (entry->Top() + entry->Bottom()) / 2);
+  QObject::connect(view->events(), &HostedViewEvents::ScheduleItemClick, view.get(), [&](qint32, qint16, qint16) {
+    if (gone->Parent()) items.Remove(ItemKey(gone));
+  });
+  QSignalSpy edits(view->events(), &HostedViewEvents::BeforeEditText);
+  QTest::mouseClick(view->surface(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(gone->Parent(), nullptr);
+  EXPECT_EQ(view->SelectedItem(), clicked);
+  EXPECT_EQ(edits.count(), 0) << "a first click only selects";
+}
+
 TEST_F(MonthDialogsTest, EscapeDiscardsTheInPlaceEdit) {
   view->SetCurDate(3, 2026);
   auto item = add(day(2026, 3, 12), 9, 0, 30, QStringLiteral("call"));

@@ -99,6 +99,7 @@ struct ScheduleState {
     qint32 Button = 0;  // button and modifiers of the last release
     qint32 Shift = 0;
     qint32 LastItemIndex = 0;
+    std::weak_ptr<CScheduleEl> LastItem;  // the item at LastItemIndex when it was released on
     qint32 ClickArea = 0;  // 0 none, 1 tab, 2 day header, 3 room header, 4 time header, 5 category bar,
                            // 6 category header, 7 item, 8 background
     bool ItemDoubleClicked = false;

@@ -519,6 +519,34 @@ TEST_F(NewItemDialog, TheGridsDoubleClickReportsNoItemForOneDeletedInTheDialogIt
                                "ValidateDelete 1", "AfterDelete 1", "DblClick 0"}));
 }
 
+// A double-click on an item opens that item's dialog, also when the host's handler of the first
+// click takes an item before it out: the grid opened the dialog of the item that had moved up into
+// the clicked item's old position.
+TEST_F(NewItemDialog, TheGridsDoubleClickOnAnItemOpensItsDialogWhenTheHostShiftedTheItems) {
+  const Place place = show(kViews[0]);
+  CScheduleCol& items = *control->ScheduleItems();
+  const std::shared_ptr<CScheduleEl> gone = items.Item(ItemKey(1));
+  const double day = gone->StartDate();
+  const auto clicked = items.Add(QString(), day, QStringLiteral("Room1"), 10.5 / 24.0, 30, QStringLiteral("Clicked"));
+  items.Add(QString(), day, QStringLiteral("Room1"), 11.5 / 24.0, 30, QStringLiteral("Next"));
+  QObject::connect(control.get(), &Schedule::ScheduleItemClick, control.get(), [&](qint32, qint16, qint16) {
+    if (gone->Parent()) items.Remove(ItemKey(gone));
+  });
+  QObject::connect(control.get(), &Schedule::ScheduleItemDblClick, control.get(),
+                   [this](qint32 i, qint16, qint16) { host << QStringLiteral("ScheduleItemDblClick %1").arg(i); });
+  const QPoint at = onTheGridItem(*control, *clicked);
+  ASSERT_EQ(control->HitTest(at.x(), at.y()), clicked);
+  host.clear();
+  const auto cancel = cancelWith(true);
+  QTest::mouseClick(place.surface, Qt::LeftButton, {}, at);
+  ASSERT_EQ(gone->Parent(), nullptr);
+  QTest::mouseDClick(place.surface, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(place.surface, Qt::LeftButton, {}, at);
+  EXPECT_EQ(shown ? shown->DisplayText() : QString(), "Clicked") << "the clicked item's dialog opened";
+  EXPECT_EQ(host, QStringList({"BeforeDelete 1 \"\"", "ValidateDelete 1", "AfterDelete 1",
+                               "ScheduleItemDblClick 1", "BeforeEdit 1", "DefaultDialogCancelClick 1"}));
+}
+
 // With effects on, the paint that ends an add without a dialog leaves the new item out and the
 // next one shows it, as for any item just added; the add's mark goes with that paint.
 TEST_F(NewItemDialog, WithEffectsAnItemAddedWithoutItsDialogAppearsFromTheSecondPaint) {

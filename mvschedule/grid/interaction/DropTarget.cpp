@@ -233,6 +233,10 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
         kind_ = kOther;
         effect = kCopy;
         operation = dragAdd;
+        // At a new point its own length, one increment where it names none: not what an earlier
+        // drag left, nor the 1 the tip makes of a length below 1. At the same point the host's
+        // answer to DragOverOtherObject stands.
+        if (x != s.LastOutlineX || y != s.LastOutlineY) s.DragLength = DraggedObjectLength(*data, increment);
       } else {
         kind_ = kOther;
         return void(effect = kNone);
@@ -282,7 +286,6 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
       s.LastOutlineY = y;
       s.DragIsEvent = false;
       s.DragDayCount = 1;
-      s.DragLength = DraggedObjectLength(*data, s.DragLength);
       const Place place = addPlaceAt(x, y, s.DragLength);
       d_.events.raise<&Schedule::DragOverOtherObject>(place.day, place.room, place.time, s.DragLength, dragAdd, x, y,
                                                       effect);

@@ -114,7 +114,7 @@ std::shared_ptr<CScheduleEl> ItemOperations::makeDefault(qint32 x, qint32 y, qin
       }
       time = mode > vmcNormalDayRoomLeftTimeTop ? g.startTime()
              : place                            ? g.dropTimeFromCor(x, y, 0, false, length)
-                                                : g.timeFromCor(x, y);
+                                                : g.cellTimeFromCor(x, y);
       if (place && !EnabledAreas(d_).byValues(g.dayFromCor(x, y), room, time, length)) return;
     }
     if (!roomless && (room < 1 || room > rooms)) return;

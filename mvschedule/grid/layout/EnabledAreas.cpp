@@ -82,7 +82,7 @@ bool EnabledAreas::cellByCor(qint32 x, qint32 y, bool checkTimeOnly) {
     room = geometry.roomFromCor(x, y);
     // Views 6 and 7 have no time axis: their cells are whole days of a room.
     const bool timeAxis = mode != vmcNormalDayLeftRoomTopNoTime && mode != vmcNormalDayTopRoomLeftNoTime;
-    time = timeAxis ? geometry.timeFromCor(x, y) : kNoTime;
+    time = timeAxis ? geometry.cellTimeFromCor(x, y) : kNoTime;
   }
   // The all-day band takes items only where they may be dragged into it.
   if (time == kWholeDay && !(d_.settings.AllowEventDrag && d_.q.AllowEventHeader())) return false;

@@ -840,6 +840,12 @@ double GridGeometry::placeTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutS
   return timeOfMinutes(minutes);
 }
 
+double GridGeometry::cellTimeFromCor(qint32 x, qint32 y) {
+  // With the time on the left and no grab, placeTimeFromCor differs from timeFromCor at that pixel
+  // only.
+  return isTimeLeftView(mode()) ? placeTimeFromCor(x, y, 0, false) : timeFromCor(x, y);
+}
+
 double GridGeometry::dropTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutStart, qint32 length) {
   return timeInGridDay(placeTimeFromCor(x, y, grab, cutStart), length);
 }

@@ -127,6 +127,9 @@ class GridGeometry {
   // takes an item cut at its start edge (cutStart) only where the pointer itself is over it, an
   // item not cut also where its start cell lies above the first row shown. Never before midnight.
   double placeTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutStart);
+  // The time of the cell a gesture at (x, y) takes: timeFromCor's, except that the first row's top
+  // pixel, on which the band's lower edge is drawn, is that row's (a drop takes it so too).
+  double cellTimeFromCor(qint32 x, qint32 y);
   // The time an object of length minutes dropped with its place at (x, y) takes: placeTimeFromCor's,
   // that much earlier where it would run past the end of the grid day (timeInGridDay). What the
   // drag tip shows and what a drop adds.

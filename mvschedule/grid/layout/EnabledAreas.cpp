@@ -93,7 +93,7 @@ bool EnabledAreas::bandByCor(qint32 x, qint32 y) {
   GridGeometry& geometry = d_.geometry();
   if (!isTimeLeftView(d_.viewMode()) || geometry.timeFromCor(x, y) != kWholeDay) return false;
   if (!(d_.settings.AllowEventDrag && d_.q.AllowEventHeader())) return false;
-  return byValues(geometry.dayFromCor(x, y), geometry.roomFromCor(x, y), kWholeDay, 1440);
+  return byValues(geometry.placeDayFromCor(x, y), geometry.roomFromCor(x, y), kWholeDay, 1440);
 }
 
 bool EnabledAreas::areaByCor(qint32 x, qint32 y, qint32 cells, bool checkTimeOnly) {

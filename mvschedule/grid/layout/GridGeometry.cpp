@@ -878,11 +878,22 @@ double GridGeometry::dayFromCor(qint32 x, qint32 y, bool inBounds) {
   return date > maxDate ? 0 : date;
 }
 
+double GridGeometry::placeDayFromCor(qint32 x, qint32 y) {
+  if (mode() != vmcNormalDayTopTimeLeft || x >= leftMarginCor()) return dayFromCor(x, y);
+  return placeDayOnAxis(x, y);
+}
+
+double GridGeometry::placeDayOnAxis(qint32 x, qint32 y) {
+  const qint64 margin = leftMarginCor();
+  if (mode() != vmcNormalDayTopTimeLeft || x >= margin) return dayOnAxis(x, y);
+  return firstVisibleDay() + floorQuot(x - margin, columnWidth());
+}
+
 bool GridGeometry::dayInRange(qint32 x, qint32 y) {
   const qint32 m = mode();
   if (m == vmcNormalRoomTopTimeLeft || m == vmcNormalRoomLeftTimeTop) return true;
   if (m != vmcNormalDayTopTimeLeft && m != vmcNormalDayLeftTimeTop && rooms() == 0) return true;
-  const double date = dayOnAxis(x, y);
+  const double date = placeDayOnAxis(x, y);
   if (date == kAnyDay) return false;
   constexpr double kTolerance = mv::OleDate::kTolerance;
   return date > d_.settings.MinDate - kTolerance && date < d_.settings.MaxDate + kTolerance;

@@ -138,8 +138,13 @@ class GridGeometry {
   qint64 timeCellOf(double time);
   double dayFromCor(qint32 x, qint32 y, bool inBounds = false);
   qint32 roomFromCor(qint32 x, qint32 y, bool inBounds = false);
+  // The day a dragged item's place at (x, y) lies on: dayFromCor's, but left of the grid of view 0
+  // whole columns count on into the days before the first one shown (a multi-day item held by a
+  // later day of its box starts there), where dayFromCor counts toward the first.
+  double placeDayFromCor(qint32 x, qint32 y);
   // The point lies on a day from MinDate to MaxDate, the day taken as the axis counts it (dayFromCor
-  // answers the zero date past MaxDate, which no range test sees); True in the views without days.
+  // answers the zero date past MaxDate, which no range test sees) and left of the grid of view 0 as
+  // placeDayFromCor counts it; True in the views without days.
   bool dayInRange(qint32 x, qint32 y);
   // The point lies in the grid proper (the in-bounds demand of the lookups above): right of the
   // margin, below the header and the all-day band, on a time of the grid day or (views 6, 7) a cell.
@@ -170,6 +175,8 @@ class GridGeometry {
   qint32 providerWidth(bool shown, const QString& caption) const;
   // The day under a point as the axis counts it, past MaxDate too; -3 where there is none.
   double dayOnAxis(qint32 x, qint32 y);
+  // The same as placeDayFromCor counts it.
+  double placeDayOnAxis(qint32 x, qint32 y);
   double timeOfMinutes(qint64 minutes) const;
   qint32 timeSlotOffset(double from, double to) const;
   // The all-day band of views 0 to 2 from the items of the visible days, when marked stale.

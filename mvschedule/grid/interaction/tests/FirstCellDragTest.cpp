@@ -5,6 +5,7 @@
 
 #include "mvschedule/grid/interaction/tests/support/DragDropFixture.h"
 #include "mvschedule/model/common/DateFormat.h"
+#include "mvschedule/model/resources/CScheduleAreaCol.h"
 
 namespace {
 
@@ -594,5 +595,176 @@ INSTANTIATE_TEST_SUITE_P(
                     AnyPixelCase{"DayRoomRowsInTheDay", vmcNormalDayRoomLeftTimeTop, kInTheDay},
                     AnyPixelCase{"DayRoomRowsCut", vmcNormalDayRoomLeftTimeTop, kCut}),
     [](const testing::TestParamInfo<AnyPixelCase>& info) { return std::string(info.param.name); });
+
+// A multi-day activity of view 0 is drawn in the all-day band across its days, from the first one
+// shown. Pressed on any of its days (each column's first, middle and last pixel in its box) and
+// moved a column back, none or on over the band, it lands that many days from its own start,
+// whichever day it was pressed on: the tip, the outline, the Move? question and the stored item
+// agree, and it keeps its time and length. Its start may go before the first day shown (only the
+// part in sight is framed) but not before MinDate ("Invalid!"), and not onto a day whose band a
+// no-drop area refuses. Moved down onto a timed cell it becomes a one-day item there, under the
+// pointer, as any item leaving the band does.
+struct HeldActivityCase {
+  const char* name;
+  qint32 firstShown;     // days from MinDate to the first day shown
+  qint32 start;          // days from MinDate to the activity's first day
+  qint32 areaDay = -1;   // days from MinDate to a day with a no-drop hour; -1 none
+  friend void PrintTo(const HeldActivityCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ActivityHeldByADay : public DragDrop, public testing::WithParamInterface<HeldActivityCase> {
+ protected:
+  ActivityHeldByADay() {
+    control->setAllowActivities(true);
+    // Every pixel of its box picks it up to drag, none to resize.
+    control->setAllowItemResizing(ircNone);
+    settle();
+    if (GetParam().firstShown > 0) {
+      hbar()->setValue(GetParam().firstShown);
+      settle();
+    }
+    if (GetParam().areaDay >= 0) control->NoDropAreas()->Add(kFirstDay + GetParam().areaDay, QString(), 0.5, 60);
+  }
+  // 09:00 on its first day to 10:00 on its third.
+  std::shared_ptr<CScheduleEl> addActivity() {
+    items().Clear();
+    return add(kFirstDay + GetParam().start, 9, 0, kLength);
+  }
+  static constexpr qint32 kDays = 3;
+  static constexpr qint32 kLength = 2 * 1440 + 60;
+};
+
+TEST_P(ActivityHeldByADay, LandsTheDaysThePointerMovedFromItsOwnStart) {
+  const HeldActivityCase& c = GetParam();
+  const double own = kFirstDay + c.start;
+  auto item = addActivity();
+  ASSERT_TRUE(item->IsActivity());
+  ASSERT_DOUBLE_EQ(geometry().firstVisibleDay(), kFirstDay + c.firstShown);
+  const qint32 colW = geometry().columnWidth();
+  const qint32 margin = geometry().leftMarginCor();
+  const qint32 bandBottom = geometry().headerSize() + control->EventHeaderHeight();
+  // Its first day's column, counted from the first shown (negative before it).
+  const qint32 ownColumn = c.start - c.firstShown;
+  const QRect shown = box(*item);
+  ASSERT_FALSE(shown.isEmpty());
+  ASSERT_LT(shown.bottom(), bandBottom) << "drawn in the band";
+  ASSERT_EQ(shown.left(), margin + std::max(0, ownColumn) * colW + 1);
+  ASSERT_EQ(shown.right(), margin + (ownColumn + kDays) * colW - 2) << "across its days";
+  const qint32 columnsShown = (context().state.layout.ScreenWidth - margin) / colW;
+  // A timed cell four rows into the grid, and its time.
+  const qint32 timedRow = bandBottom + 4 * geometry().rowHeight();
+  const qint32 timedAt = qRound(geometry().timeFromCor(margin, timedRow) * 1440);
+  ASSERT_GE(timedAt, 0);
+
+  enum Where { kBack, kSame, kOn, kTimedOn };
+  const char* whereNames[] = {"a column back", "the same column", "a column on", "a timed cell a column on"};
+  const char* pixelNames[] = {"first", "middle", "last"};
+  QStringList wrong;
+  qint32 n = 0;
+  for (qint32 day = 0; day < kDays; ++day) {
+    const qint32 pressedColumn = ownColumn + day;
+    if (pressedColumn < 0) continue;  // not drawn
+    for (qint32 pixel = 0; pixel < 3; ++pixel) {
+      const qint32 columnLeft = margin + pressedColumn * colW;
+      const qint32 x = std::clamp(columnLeft + std::array{0, colW / 2, colW - 1}[std::size_t(pixel)], shown.left(),
+                                  shown.right());
+      const QPoint grab(x, shown.center().y());
+      for (const Where where : {kBack, kSame, kOn, kTimedOn}) {
+        const qint32 moved = where == kBack ? -1 : where == kSame ? 0 : 1;
+        const qint32 pointerColumn = pressedColumn + moved;
+        if (pointerColumn < 0 || pointerColumn >= columnsShown) continue;  // off the grid
+        const qint32 at = std::array{0, colW / 2, colW - 1}[std::size_t(n++ % 3)];
+        const QPoint pointer(margin + pointerColumn * colW + at, where == kTimedOn ? timedRow + 5 : grab.y());
+        const QString what = QStringLiteral("pressed on its day %1 at its column's %2 pixel, moved %3")
+                                 .arg(day + 1)
+                                 .arg(QString::fromLatin1(pixelNames[pixel]), QString::fromLatin1(whereNames[where]));
+        item = addActivity();
+        ASSERT_EQ(box(*item), shown);
+        const int asked = boxes();
+        AtRelease seen(context());
+        const Qt::DropAction answer = pressHoldAndDrag(grab, pointer);
+        if (!seen.seen) {
+          wrong << what + QStringLiteral(": no drag");
+          continue;
+        }
+        const bool timed = where == kTimedOn;
+        // Over the band its start moves with the pointer; on a timed cell it starts under it.
+        const double lands = timed ? geometry().firstVisibleDay() + pointerColumn : own + moved;
+        const qint32 landsColumn = qint32(lands - geometry().firstVisibleDay());
+        // The band of a day with a no-drop hour takes nothing.
+        const bool noDrop = !timed && c.areaDay >= 0 && lands == kFirstDay + c.areaDay;
+        QStringList got;
+        QStringList expected;
+        got << QStringLiteral("tip ") + seen.tip;
+        if (lands < kFirstDay) {
+          expected << QStringLiteral("tip Invalid!");
+        } else {
+          expected << QStringLiteral("tip Date: ") + mv::model::formatDate(lands, control->DragFormatDate()) +
+                          (timed ? QStringLiteral("       Time: ") +
+                                       mv::model::formatDate(timedAt / 1440.0, control->DragFormatTime())
+                                 : QString());
+        }
+        got << QStringLiteral("outline ") +
+                   (seen.outlined ? QStringLiteral("%1..%2, %3")
+                                        .arg(seen.outline.left() - margin)
+                                        .arg(seen.outline.right() - margin)
+                                        .arg(seen.outline.bottom() < bandBottom ? QStringLiteral("band")
+                                                                                : QStringLiteral("from %1").arg(seen.outline.top()))
+                                  : QStringLiteral("none"));
+        if (lands < kFirstDay || noDrop) {
+          expected << QStringLiteral("outline none");
+        } else if (timed) {
+          expected << QStringLiteral("outline %1..%2, from %3")
+                          .arg(landsColumn * colW + 2)
+                          .arg((landsColumn + 1) * colW - 3)
+                          .arg(timedRow);
+        } else {
+          // Only the part in sight is framed.
+          expected << QStringLiteral("outline %1..%2, band")
+                          .arg(std::max(0, landsColumn) * colW + 2)
+                          .arg((landsColumn + kDays) * colW - 3);
+        }
+        const bool placed = lands >= kFirstDay && !noDrop && (timed || moved != 0);
+        QString to = QStringLiteral("none");
+        if (boxes() > asked && prompt_.lastMessage().title == QStringLiteral("Move?")) {
+          const QString text = prompt_.lastMessage().text.section(QStringLiteral("To: "), -1);
+          to = text.section(QStringLiteral("Date: "), 1).section(QStringLiteral("\r\n"), 0, 0) +
+               QStringLiteral(" at %1").arg(minutesIn(text));
+        }
+        got << QStringLiteral("question ") + to;
+        expected << QStringLiteral("question ") +
+                        (placed ? mv::model::formatShortDate(lands) + QStringLiteral(" at %1").arg(timed ? timedAt : 540)
+                                : QStringLiteral("none"));
+        const auto now = items().Count() == 1 ? items().Item(ItemKey(1)) : nullptr;
+        const auto stored = [](const std::shared_ptr<CScheduleEl>& i) {
+          if (!i) return QStringLiteral("no one item");
+          return QStringLiteral("%1 at %2 for %3 minutes%4")
+              .arg(mv::model::formatShortDate(i->StartDate()))
+              .arg(qRound(i->GetStartTime() * 1440))
+              .arg(i->Length())
+              .arg(i->IsActivity() ? QStringLiteral(", multi-day") : QString());
+        };
+        got << QStringLiteral("answer %1, stored ").arg(int(answer)) + stored(now);
+        expected << QStringLiteral("answer %1, stored ").arg(int(placed ? Qt::MoveAction : Qt::IgnoreAction)) +
+                        QStringLiteral("%1 at %2 for %3 minutes%4")
+                            .arg(mv::model::formatShortDate(placed ? lands : own))
+                            .arg(placed && timed ? timedAt : 540)
+                            .arg(placed && timed ? 60 : kLength)
+                            .arg(placed && timed ? QString() : QStringLiteral(", multi-day"));
+        if (got != expected)
+          wrong << what + QStringLiteral(":\n    ") + got.join(QStringLiteral("; ")) + QStringLiteral("\n not ") +
+                       expected.join(QStringLiteral("; "));
+      }
+    }
+  }
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong:\n" << wrong.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ActivityHeldByADay,
+    testing::Values(HeldActivityCase{"InView", 0, 1}, HeldActivityCase{"StartedBeforeTheFirstDayShown", 2, 1},
+                    HeldActivityCase{"StartedBeforeTheFirstDayShownOntoANoDropDay", 2, 1, 0},
+                    HeldActivityCase{"FromMinDate", 0, 0}),
+    [](const testing::TestParamInfo<HeldActivityCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -357,9 +357,10 @@ bool DropTarget::validPosition(qint32 x, qint32 y) {
   if ((isTimeTopView(mode) || isTimeLeftView(mode)) && placeTime(x, y) == -2) return false;
   ungrab(x, y);
   GridGeometry& g = d_.geometry();
-  // With the time across, an item held by a pixel in the row below its own lands nowhere with the
-  // pointer on the first row shown: the row above it is out of sight.
-  if (isTimeTopView(mode) && y < g.headerSize()) return false;
+  // With the time across, an item held by a pixel in the row above or below its own lands only on
+  // a row shown: with the pointer on the first or the last row shown its own row is out of sight.
+  if (isTimeTopView(mode) && (y < g.headerSize() || (y - g.headerSize()) / g.rowHeight() >= g.visibleRowCount()))
+    return false;
   // A day of the range: a multi-day item held by a later day may start before the first day shown.
   if (mode == vmcNormalDayTopTimeLeft || mode == vmcNormalDayLeftTimeTop) return g.dayInRange(x, y);
   const qint32 room = g.roomFromCor(x, y);

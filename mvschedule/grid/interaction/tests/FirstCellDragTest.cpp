@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "mvschedule/grid/interaction/tests/support/DragDropFixture.h"
@@ -273,7 +274,9 @@ TEST_F(FirstCellDrag, AnItemHeldByItsFirstPixelKeepsItsTime) {
 // start goes above the first row shown: its top edge is then in the band. Across the time axis
 // the same: with the time across, the box reaches a pixel into the rows above and below its own
 // (days, rooms); pressed on any of its pixel rows and dragged a row up, none or down, it lands
-// that many rows from its own. With the time down the box lies inside its column.
+// that many rows from its own, but only on a row shown: held by its first or last pixel row with
+// the pointer on the last or first row shown, its own row would be out of sight, and the tip says
+// "Invalid!" and the release drops nothing. With the time down the box lies inside its column.
 struct AnyPixelCase {
   const char* name;
   ViewModeConstants view;
@@ -285,6 +288,9 @@ struct AnyPixelCase {
   } spot;
   qint32 length = 0;  // of the item at the end, in minutes (60 when not given)
   qint32 zoom = 100;
+  // With the time across, the grid scrolled a row down: a day (room) lies above the first row
+  // shown, and the item a row further on.
+  bool scrolledDown = false;
   friend void PrintTo(const AnyPixelCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -306,12 +312,19 @@ class DragFromAnyPixel : public FirstCellDrag, public testing::WithParamInterfac
     // Short enough along the time axis for the whole day to scroll to 08:00 and to its end.
     if (wholeDay_) control->resize(across ? 450 : 800, across ? 600 : 400);
     // With the time across the item lies on the third row, with rows above and below it.
-    if (c.view == vmcNormalDayLeftTimeTop) ownDay_ = kFirstDay + 2;
+    const qint32 down = c.scrolledDown ? 1 : 0;
+    if (c.view == vmcNormalDayLeftTimeTop) ownDay_ = kFirstDay + 2 + down;
     if (c.view == vmcNormalRoomLeftTimeTop) {
-      for (int i = 3; i <= 5; ++i) control->Rooms()->Add(QStringLiteral("Room%1").arg(i));
-      ownRoom_ = 3;
+      // More rooms than rows shown, to scroll.
+      for (int i = 3; i <= (c.scrolledDown ? 40 : 5); ++i) control->Rooms()->Add(QStringLiteral("Room%1").arg(i));
+      ownRoom_ = 3 + down;
     }
+    if (c.view == vmcNormalDayRoomLeftTimeTop) ownRoom_ = 1 + down;
     useView(c.view);
+    if (c.scrolledDown) {
+      vbar()->setValue(1);
+      settle();
+    }
     length_ = spot == AnyPixelCase::kFirstShown ? 90 : spot == AnyPixelCase::kCut ? 120 : c.length > 0 ? c.length : 60;
     start_ = spot == AnyPixelCase::kInTheDay ? 720 : spot == AnyPixelCase::kCut ? 420 : spot == AnyPixelCase::kAtTheEnd ? 1440 - length_ : 480;
     dayEnd_ = wholeDay_ ? 1440 : 1020;
@@ -410,6 +423,9 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
     ASSERT_EQ(firstShown_, 480);
   }
   ASSERT_EQ(control->Zoom(), GetParam().zoom);
+  if (GetParam().scrolledDown) {
+    ASSERT_EQ(vbar()->value(), 1);
+  }
   ASSERT_EQ(item->IsCutTop(), cut);
   const qint32 start = gridStart();
   const qint32 cell = cellSize();
@@ -460,8 +476,18 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
         if ((pressed - start) % cell == 0 || (pressed - start) % cell == cell - 1) presses.push_back({pressed, row});
     }
   }
-  const qint32 acrossShown = acrossIndex(across() ? context().state.layout.ScreenHeight - 1
-                                                  : context().state.layout.ScreenWidth - 1);
+  // The last row (column) across the time axis shown, at least in part, and the last one shown
+  // whole, from the first shown; with the time across no further than the grid's last row.
+  const qint32 screenEnd = across() ? context().state.layout.ScreenHeight : context().state.layout.ScreenWidth;
+  qint32 lastShown = acrossIndex(screenEnd - 1);
+  qint32 lastWhole = acrossIndex(screenEnd) - 1;
+  if (across()) {
+    const qint32 lastRow = geometry().totalRowCount() - 1 - geometry().firstVisibleRow();
+    lastShown = std::min(lastShown, lastRow);
+    lastWhole = std::min(lastWhole, lastRow);
+  }
+  // The item lands only on a row (column) shown.
+  const auto outOfSight = [&](qint32 rows) { return ownAcross + rows < 0 || ownAcross + rows > lastShown; };
 
   struct Target {
     qint32 cells;  // moved along the time axis
@@ -484,25 +510,34 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
     const qint32 pressedCell = (p.along - start) / cell;
     const bool onMiddle = p.across == middle;
     const qint32 pressedAcross = acrossIndex(p.across);
+    const bool edgeRow = across() && (p.across == held.top() || p.across == held.bottom());
     // A target for each move, on its cell's first, middle or last pixel in turn: each pixel of
     // the item is dragged onto all three, and each pixel of a cell onto a third of the targets.
     std::vector<Target> targets;
-    // From the box's last pixel row (in the row below its own) the pointer also goes to the first
-    // row shown, where the item's own row would lie above the grid.
+    // From the box's first and last pixel rows (in the rows above and below its own) the pointer
+    // also goes to the first row shown, the last one shown whole and the last one shown: the
+    // item's own row would lie above the grid from its last pixel row on the first row, and
+    // below the rows shown from its first pixel row on the last one.
     std::vector<qint32> moves = onMiddle ? std::vector<qint32>{roomsPerDay()} : std::vector<qint32>{-1, 0, 1};
-    if (p.across == held.bottom()) moves.push_back(-pressedAcross);
+    if (edgeRow) {
+      for (const qint32 row : {0, lastWhole, lastShown})
+        if (std::find(moves.begin(), moves.end(), row - pressedAcross) == moves.end()) moves.push_back(row - pressedAcross);
+    }
     for (const qint32 rows : moves) {
       // Across, the pointer moves the rows the item should, from the row pressed.
       const qint32 pointerRow = pressedAcross + rows;
-      if (pointerRow < 0 || pointerRow >= acrossShown) continue;
+      if (pointerRow < 0 || pointerRow > lastShown) continue;
       for (qint32 cells = -2; cells <= 2; ++cells) {
         const qint32 to = pressedCell + cells;
         if (to < 0 || to >= cellsShown) continue;  // the pointer would leave the cells
         const qint32 at = std::array{0, cell / 2, cell - 1}[std::size_t(p.along - start + cells + rows + 4) % 3];
         const qint32 alongAt = start + to * cell + at;
+        // On the surface: the last row shown may be cut by its edge.
         const qint32 acrossAt = onMiddle ? p.across + rows * acrossCell()
-                                         : acrossStart() + pointerRow * acrossCell() +
-                                               std::array{0, acrossCell() / 2, acrossCell() - 1}[std::size_t(cells + 2) % 3];
+                                         : std::min(acrossStart() + pointerRow * acrossCell() +
+                                                        std::array{0, acrossCell() / 2,
+                                                                   acrossCell() - 1}[std::size_t(cells + 2) % 3],
+                                                    screenEnd - 1);
         targets.push_back({cells, at, rows, point(alongAt, acrossAt)});
       }
     }
@@ -510,12 +545,26 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
     // Each press drags over every target. One press on each cell's first and last pixel (across:
     // on the box's first and last pixel rows and its own row's first and last) is released, on a
     // target that takes turns; the others are let go off the grid, so the item stays where it is.
+    // From the box's first and last pixel rows the release takes turns between the first row
+    // shown, on its first pixel, and the last rows shown, on their last pixel shown.
     const bool cellEdge = (p.along - start) % cell == 0 || (p.along - start) % cell == cell - 1;
-    const bool acrossEdge = onMiddle || p.across == held.top() || p.across == held.bottom() || p.across == ownEdge ||
-                            p.across == ownEdge + acrossCell() - 1;
+    const bool acrossEdge = onMiddle || edgeRow || p.across == ownEdge || p.across == ownEdge + acrossCell() - 1;
     const bool drop = cellEdge && acrossEdge;
     if (drop) {
-      const std::size_t last = std::size_t(drops++) % targets.size();
+      std::vector<std::size_t> turns;
+      for (std::size_t i = 0; i < targets.size(); ++i) {
+        const qint32 pointerAt = across() ? targets[i].pointer.y() : targets[i].pointer.x();
+        const qint32 pointerRow = pressedAcross + targets[i].rows;
+        const bool firstPixel = pointerRow == 0 && pointerAt == acrossStart();
+        const bool lastPixel = (pointerRow == lastWhole || pointerRow == lastShown) &&
+                               pointerAt == std::min(acrossStart() + (pointerRow + 1) * acrossCell(), screenEnd) - 1;
+        if (!edgeRow || firstPixel || lastPixel) turns.push_back(i);
+      }
+      if (turns.empty()) {
+        turns.resize(targets.size());
+        std::iota(turns.begin(), turns.end(), std::size_t(0));
+      }
+      const std::size_t last = turns[std::size_t(drops++) % turns.size()];
       std::rotate(targets.begin(), targets.begin() + std::ptrdiff_t(last) + 1, targets.end());
     }
     const QPoint grab = point(p.along, p.across);
@@ -528,7 +577,7 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
         for (const Target& t : targets) {
           session.moveTo(t.pointer);
           const qint32 lands = landing(t.cells);
-          const QString expected = ownAcross + t.rows < 0
+          const QString expected = outOfSight(t.rows)
                                        ? QStringLiteral("tip elsewhere (Invalid!), outline none")
                                        : QStringLiteral("tip ") + said(lands) + QStringLiteral(", outline ") +
                                              said(lands < 0 ? -1 : std::max(firstShown_, lands));
@@ -552,7 +601,7 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
     const Target& t = targets.back();
     // Released on its own place nothing changes and nothing is asked.
     const bool ownPlace = t.rows == 0 && landing(t.cells) == start_;
-    const QString expected = ownPlace || ownAcross + t.rows < 0 ? QStringLiteral("not dropped")
+    const QString expected = ownPlace || outOfSight(t.rows) ? QStringLiteral("not dropped")
                                       : QStringLiteral("question ") + said(landing(t.cells)) +
                                             QStringLiteral(", stored ") + said(landing(t.cells));
     const QString got = moved(answer, cellOn(t.rows));
@@ -585,14 +634,17 @@ INSTANTIATE_TEST_SUITE_P(
                     AnyPixelCase{"DayRowsFirstShown", vmcNormalDayLeftTimeTop, kFirstShown},
                     AnyPixelCase{"DayRowsInTheDay", vmcNormalDayLeftTimeTop, kInTheDay},
                     AnyPixelCase{"DayRowsInTheDayZoomed", vmcNormalDayLeftTimeTop, kInTheDay, 0, 150},
+                    AnyPixelCase{"DayRowsInTheDayScrolledDown", vmcNormalDayLeftTimeTop, kInTheDay, 0, 100, true},
                     AnyPixelCase{"DayRowsCut", vmcNormalDayLeftTimeTop, kCut},
                     AnyPixelCase{"DayRowsAtTheEnd", vmcNormalDayLeftTimeTop, kAtTheEnd},
                     AnyPixelCase{"DayRowsAtTheEndHalfAnHour", vmcNormalDayLeftTimeTop, kAtTheEnd, 30},
                     AnyPixelCase{"RoomRowsFirstShown", vmcNormalRoomLeftTimeTop, kFirstShown},
                     AnyPixelCase{"RoomRowsInTheDay", vmcNormalRoomLeftTimeTop, kInTheDay},
+                    AnyPixelCase{"RoomRowsInTheDayScrolledDown", vmcNormalRoomLeftTimeTop, kInTheDay, 0, 100, true},
                     AnyPixelCase{"RoomRowsCut", vmcNormalRoomLeftTimeTop, kCut},
                     AnyPixelCase{"DayRoomRowsFirstShown", vmcNormalDayRoomLeftTimeTop, kFirstShown},
                     AnyPixelCase{"DayRoomRowsInTheDay", vmcNormalDayRoomLeftTimeTop, kInTheDay},
+                    AnyPixelCase{"DayRoomRowsInTheDayScrolledDown", vmcNormalDayRoomLeftTimeTop, kInTheDay, 0, 100, true},
                     AnyPixelCase{"DayRoomRowsCut", vmcNormalDayRoomLeftTimeTop, kCut}),
     [](const testing::TestParamInfo<AnyPixelCase>& info) { return std::string(info.param.name); });
 

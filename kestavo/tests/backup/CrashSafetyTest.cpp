@@ -254,11 +254,10 @@ TEST_F(KillAtRandom, ACompactionBesideAWriterInAnotherProcessLeavesItOnItsFileAn
   const QByteArray output = takeOutput(*writer);
   const QMap<QString, qint64> added = addedConsultants(output);
   QStringList failed;
-  for (const QByteArray& line : output.split('\n')) {
-    if (!line.startsWith("failed ")) continue;
-    failed << QString::fromUtf8(line.mid(7).split(':').first());
+  for (const auto& [name, reason] : failedConsultants(output)) {
+    failed << name;
     // A journal removed under a commit failed it with an I/O error: no failure but the refusals.
-    EXPECT_TRUE(line.contains("refused by the test")) << line.toStdString();
+    EXPECT_TRUE(reason.contains("refused by the test")) << name.toStdString() << ": " << reason.toStdString();
   }
   QStringList refused;
   for (int n = 7; n <= 200; n += 10) refused << QStringLiteral("w%1").arg(n);
@@ -309,13 +308,22 @@ TEST_F(KillAtRandom, KilledAnywhereInACompactionBesideAWriterNoConfirmedConsulta
     EXPECT_EQ(leftovers().filter(QRegularExpression("^(?!users\\.mdb-journal$)")), QStringList());
   });
   killNow(*writer);
-  const QMap<QString, qint64> added = addedConsultants(takeOutput(*writer));
+  const QByteArray output = takeOutput(*writer);
+  const QMap<QString, qint64> added = addedConsultants(output);
   EXPECT_GT(added.size(), 0);
   QMap<QString, qint64> stored;
   for (const ConsultantRow& row : UsersDb(folders.programFolder).consultants()) stored.insert(row.name, row.key);
   for (auto it = added.begin(); it != added.end(); ++it) EXPECT_EQ(stored.value(it.key()), it.value()) << it.key().toStdString();
+  // One the writer was told it could not add (the file busy past the wait) is not there.
+  for (const auto& [name, reason] : failedConsultants(output)) {
+    EXPECT_FALSE(stored.contains(name)) << name.toStdString() << ": " << reason.toStdString();
+  }
   // Besides Alice, at most the one that was on its way when the writer was killed.
-  EXPECT_LE(stored.size(), added.size() + 2);
+  QStringList unreported;
+  for (auto it = stored.begin(); it != stored.end(); ++it) {
+    if (!added.contains(it.key())) unreported << it.key();
+  }
+  EXPECT_LE(stored.size(), added.size() + 2) << "stored, never reported: " << unreported.join(' ').toStdString();
 }
 
 // The data folder on a small volume of its own when the system lets the test mount one (a real

@@ -27,8 +27,9 @@ class ChildProgramFixture : public KestavoFixture {
     QCoreApplication::setApplicationName(previousName_);
   }
 
-  // Starts the crash helper and waits until it prints `line`; nullptr (after a test failure)
-  // when it ended or stayed silent.
+  // Starts the crash helper and waits until it prints the line `line`; nullptr (after a test
+  // failure) when it ended or stayed silent. Only its lines up to that one are read: what it prints
+  // after it stays in its own QProcess for takeOutput(), whatever other helpers start meanwhile.
   std::unique_ptr<QProcess> startHelper(const QStringList& arguments, const QByteArray& line) {
     auto child = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -40,29 +41,26 @@ class ChildProgramFixture : public KestavoFixture {
       ADD_FAILURE() << "the helper did not start";
       return nullptr;
     }
+    const QByteArray ready = line.endsWith('\n') ? line : line + '\n';
+    QByteArray said;
     QElapsedTimer waited;
     waited.start();
-    while (!output_.contains(line) && waited.elapsed() < 120000 && child->state() == QProcess::Running) {
+    for (;;) {
+      while (child->canReadLine()) {
+        const QByteArray next = child->readLine();
+        if (next == ready) return child;
+        said += next;
+      }
+      if (waited.elapsed() >= 120000 || child->state() != QProcess::Running) break;
       child->waitForReadyRead(200);
-      output_ += child->readAllStandardOutput();
     }
-    output_ += child->readAllStandardOutput();
-    const qsizetype at = output_.indexOf(line);
-    if (at < 0) {
-      ADD_FAILURE() << "the helper never said " << line.toStdString() << ": " << output_.toStdString()
-                    << child->readAllStandardError().toStdString();
-      output_.clear();
-      return nullptr;
-    }
-    output_ = output_.mid(at + line.size());
-    return child;
+    ADD_FAILURE() << "the helper never said " << line.toStdString() << ": " << said.toStdString()
+                  << child->readAllStandardOutput().toStdString() << child->readAllStandardError().toStdString();
+    return nullptr;
   }
-  // What the helper printed after the line startHelper() waited for, up to now.
-  QByteArray takeOutput(QProcess& child) {
-    const QByteArray all = output_ + child.readAllStandardOutput();
-    output_.clear();
-    return all;
-  }
+  // What the helper printed after the line startHelper() waited for, up to now, that was not taken
+  // before.
+  static QByteArray takeOutput(QProcess& child) { return child.readAllStandardOutput(); }
   // Sends the child a quit request (SIGTERM), as a logout does, and waits until it has ended.
   static void requestQuit(QProcess& child) {
     // A process id of 0 would be the whole process group, this test among it.
@@ -158,9 +156,18 @@ class ChildProgramFixture : public KestavoFixture {
     }
     return added;
   }
+  // The names the consultants helper said it could not add, in its order, with the reason it gave.
+  static QList<std::pair<QString, QString>> failedConsultants(const QByteArray& output) {
+    QList<std::pair<QString, QString>> failed;
+    for (const QByteArray& line : output.split('\n')) {
+      if (!line.startsWith("failed ")) continue;
+      const qsizetype colon = line.indexOf(": ");
+      failed.append({QString::fromUtf8(line.mid(7, colon - 7)), QString::fromUtf8(line.mid(colon + 2))});
+    }
+    return failed;
+  }
 
  private:
   QByteArray previousDataHome_;
   QString previousName_;
-  QByteArray output_;
 };

@@ -36,6 +36,7 @@
 //   ask <data folder>            starts as the program does, quit requests handled as the program
 //                                handles them and every question in a real message box; prints
 //                                "asking" once one is shown and runs until a quit request ends it
+//   say <line>...                prints the lines in one write and waits to be killed
 //   customer <data folder> <move|add>   starts as the program does, every question in a real
 //                                message box, types a customer's name into the form, then moves
 //                                today's first appointment to 15:00 as a drop on the grid does, or
@@ -266,6 +267,14 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Kestavo"));
   const QStringList args = QApplication::arguments();
   if (args.size() < 3) return 2;
+  if (args[1] == u"say") {
+    // One write: the lines reach the reader together, its first among them.
+    QByteArray lines;
+    for (const QString& line : args.mid(2)) lines += line.toUtf8() + '\n';
+    std::fwrite(lines.constData(), 1, static_cast<size_t>(lines.size()), stdout);
+    std::fflush(stdout);
+    waitToBeKilled();
+  }
   // Every question is answered as Enter would, Yes to the replace questions.
   mv::ScriptedPrompt prompt;
   mv::ScopedPromptService scope(&prompt);

@@ -198,7 +198,8 @@ bool ClickAreas::overEventHeader(qint32 x1, qint32 y1, qint32 x2, qint32 y2, qin
     GridGeometry& g = d_.geometry();
     const qint32 margin = g.leftMarginCor();
     const qint32 top = g.headerSize();
-    const qint32 bottom = top + d_.q.EventHeaderHeight();
+    // The band's lower edge is drawn on the first row's top pixel, which is that row's cell.
+    const qint32 bottom = top + d_.q.EventHeaderHeight() - 1;
     if (x1 <= margin || x2 <= margin || !within(y1, top, bottom) || !within(y2, top, bottom)) return false;
     d_.events.raise<&Schedule::EventHeaderClick>(qint16(button), qint16(shift), x2, y2);
     return true;
@@ -216,7 +217,7 @@ bool ClickAreas::overBackground(qint32 x, qint32 y, qint32 button, qint32 shift,
     const qint32 rooms = d_.rooms ? d_.rooms->Count() : 0;
     const qint32 room = g.roomFromCor(x, y);
     const double day = g.dayFromCor(x, y);
-    const double time = g.timeFromCor(x, y);
+    const double time = g.cellTimeFromCor(x, y);
     const bool roomValid = room >= 1 && room <= rooms;
     const bool dayValid = day != 0 && day <= d_.settings.MaxDate;
     // Before the end of the grid day (-2 is at or after it).

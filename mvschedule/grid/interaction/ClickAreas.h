@@ -28,9 +28,11 @@ class ClickAreas {
   // The provider bars and their column headers (provider tab, views 0 to 2): their click events;
   // never claims, so the release goes on with the next test.
   bool overProvider(qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint32 button, qint32 shift);
-  // The all-day band of views 0 to 2: EventHeaderClick, also while the events are frozen.
+  // The all-day band of views 0 to 2, down to the pixel above the first row: EventHeaderClick,
+  // also while the events are frozen.
   bool overEventHeader(qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint32 button, qint32 shift);
-  // A cell of the grid (within the date range and the grid day): BackgroundClick when raise.
+  // A cell of the grid (within the date range and the grid day; the first row's top pixel is that
+  // row's): BackgroundClick when raise.
   bool overBackground(qint32 x, qint32 y, qint32 button, qint32 shift, bool raise);
 
  private:

@@ -99,7 +99,7 @@ qint32 DragSource::grabOffset(CScheduleEl& item) const {
   return static_cast<qint32>((g.timeCellFromCor(press.x(), press.y()) - own) * cell);
 }
 
-QPoint DragSource::cellGrab(const CScheduleEl& item) const {
+QPoint DragSource::cellGrab(CScheduleEl& item) const {
   const qint32 mode = d_.viewMode();
   GridGeometry& g = d_.geometry();
   const qint64 colW = g.columnWidth();
@@ -113,6 +113,16 @@ QPoint DragSource::cellGrab(const CScheduleEl& item) const {
   if (isTimeTopView(mode)) {
     const qint32 own = g.apptPos(item, true);
     return own < 0 ? QPoint() : QPoint(0, int(cells(press.y() - g.rowTop(own), rowH)));
+  }
+  // A multi-day item in the band of view 0 is drawn across its days, from its first one shown: it
+  // keeps the day it was pressed on under the pointer, counted from its own start, which may lie
+  // before the first day shown. Any other band box is one column wide.
+  if (mode == vmcNormalDayTopTimeLeft) {
+    const std::shared_ptr<CMoreApptCorEl> box = item.Coordinates().FirstObject();
+    if (!box || box->Left() == CMoreApptCorCol::kOffScreen || box->Top() >= g.headerSize() + d_.q.EventHeaderHeight())
+      return {};
+    const qint64 own = qint64(std::floor(item.StartDate())) - qint64(std::floor(g.firstVisibleDay()));
+    return QPoint(int(std::max<qint64>(0, cells(press.x() - (g.leftMarginCor() + own * colW), colW))), 0);
   }
   const bool daysDown = mode == vmcNormalDayLeftRoomTopNoTime;
   if (!daysDown && mode != vmcNormalDayTopRoomLeftNoTime) return {};

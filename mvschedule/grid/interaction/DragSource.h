@@ -60,8 +60,9 @@ class DragSource {
   struct Ticket;
   qint32 grabOffset(CScheduleEl& item) const;
   // The cells from the item's own day or room to the one pressed, in pixels: across the time axis
-  // in views 3 to 5, on both axes in views 6 and 7.
-  QPoint cellGrab(const CScheduleEl& item) const;
+  // in views 3 to 5, on both axes in views 6 and 7, and the days from a multi-day item's start to
+  // the one pressed in the band of view 0.
+  QPoint cellGrab(CScheduleEl& item) const;
   QByteArray supply(Ticket& ticket, int format);
   void complete(Ticket& ticket, Qt::DropAction effect);
 

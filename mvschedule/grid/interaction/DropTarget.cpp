@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <cmath>
 
 #include "mvschedule/grid/interaction/AddDragGesture.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
@@ -233,6 +234,10 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
         kind_ = kOther;
         effect = kCopy;
         operation = dragAdd;
+        // At a new point its own length, one increment where it names none: not what an earlier
+        // drag left, nor the 1 the tip makes of a length below 1. At the same point the host's
+        // answer to DragOverOtherObject stands.
+        if (x != s.LastOutlineX || y != s.LastOutlineY) s.DragLength = DraggedObjectLength(*data, increment);
       } else {
         kind_ = kOther;
         return void(effect = kNone);
@@ -282,7 +287,6 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
       s.LastOutlineY = y;
       s.DragIsEvent = false;
       s.DragDayCount = 1;
-      s.DragLength = DraggedObjectLength(*data, s.DragLength);
       const Place place = addPlaceAt(x, y, s.DragLength);
       d_.events.raise<&Schedule::DragOverOtherObject>(place.day, place.room, place.time, s.DragLength, dragAdd, x, y,
                                                       effect);
@@ -308,7 +312,10 @@ void DropTarget::ungrab(qint32& x, qint32& y) const {
   const qint32 mode = d_.viewMode();
   if (isTimeTopView(mode)) x -= s.DragGrabOffset;
   if (isTimeLeftView(mode)) y -= s.DragGrabOffset;
-  x -= s.DragCellGrab.x();
+  // A multi-day item keeps the day it was held by where it stays one, over the band; on a timed
+  // cell it becomes a one-day item under the pointer, as its time is the pointer's.
+  GridGeometry& g = d_.geometry();
+  if (!isTimeLeftView(mode) || y < g.headerSize() + d_.q.EventHeaderHeight()) x -= s.DragCellGrab.x();
   y -= s.DragCellGrab.y();
 }
 
@@ -325,7 +332,7 @@ DropTarget::Place DropTarget::placeAt(qint32 x, qint32 y, qint32 length) {
   GridGeometry& g = d_.geometry();
   const qint32 mode = d_.viewMode();
   ungrab(x, y);
-  Place place{g.dayFromCor(x, y), g.roomFromCor(x, y), -2};
+  Place place{g.placeDayFromCor(x, y), g.roomFromCor(x, y), -2};
   if (isTimeTopView(mode) || isTimeLeftView(mode))
     place.time = g.dropTimeFromCor(x, y, grabOffset(), cutStart(), length);
   return place;
@@ -353,14 +360,12 @@ bool DropTarget::validPosition(qint32 x, qint32 y) {
   if ((isTimeTopView(mode) || isTimeLeftView(mode)) && placeTime(x, y) == -2) return false;
   ungrab(x, y);
   GridGeometry& g = d_.geometry();
-  // With the time across, an item held by a pixel in the row below its own lands nowhere with the
-  // pointer on the first row shown: the row above it is out of sight.
-  if (isTimeTopView(mode) && y < g.headerSize()) return false;
-  if (mode == vmcNormalDayTopTimeLeft || mode == vmcNormalDayLeftTimeTop) {
-    const double day = g.dayFromCor(x, y);
-    const double first = g.firstVisibleDay();
-    return day >= first && day <= first + g.totalDayCount();
-  }
+  // With the time across, an item held by a pixel in the row above or below its own lands only on
+  // a row shown: with the pointer on the first or the last row shown its own row is out of sight.
+  if (isTimeTopView(mode) && (y < g.headerSize() || (y - g.headerSize()) / g.rowHeight() >= g.visibleRowCount()))
+    return false;
+  // A day of the range: a multi-day item held by a later day may start before the first day shown.
+  if (mode == vmcNormalDayTopTimeLeft || mode == vmcNormalDayLeftTimeTop) return g.dayInRange(x, y);
   const qint32 room = g.roomFromCor(x, y);
   return room >= 1 && room <= d_.rooms->Count() && g.dayInRange(x, y);
 }
@@ -462,6 +467,15 @@ QRect DropTarget::outlineAt(qint32 x, qint32 y) {
     return QRect(QPoint(int(l), int(top)), QPoint(int(r) - 1, int(top + rowH) - 1));
   }
   if (isTimeLeftView(mode)) {
+    if (time == -1 && x - left < 0) {
+      // A multi-day item held by a later day may start left of the first column shown: only the
+      // part in sight is framed.
+      const qint64 column = qint64(std::floor(g.placeDayFromCor(x, y))) - qint64(std::floor(g.firstVisibleDay()));
+      const qint64 r = left + (column + s.DragDayCount) * colW - 2;
+      if (r <= left + 2) return QRect();
+      const qint32 half = g.eventItemHeight() / 2;
+      return QRect(QPoint(left + 2, band - half), QPoint(int(r) - 1, band - 1));
+    }
     if (x - left < 0) return QRect();
     const qint64 l = left + n * colW + 2;
     const qint64 r = l + qint64(s.DragDayCount) * colW - 4;

@@ -114,7 +114,7 @@ std::shared_ptr<CScheduleEl> ItemOperations::makeDefault(qint32 x, qint32 y, qin
       }
       time = mode > vmcNormalDayRoomLeftTimeTop ? g.startTime()
              : place                            ? g.dropTimeFromCor(x, y, 0, false, length)
-                                                : g.timeFromCor(x, y);
+                                                : g.cellTimeFromCor(x, y);
       if (place && !EnabledAreas(d_).byValues(g.dayFromCor(x, y), room, time, length)) return;
     }
     if (!roomless && (room < 1 || room > rooms)) return;
@@ -129,8 +129,7 @@ std::shared_ptr<CScheduleEl> ItemOperations::makeDefault(qint32 x, qint32 y, qin
     item->setIsEvent(time == kAllDay);
     mark.emplace(item);
     result = item;
-    // The editor opens for the new item itself, wherever the host's handlers put it.
-    if (q.AllowAddDialog() && q.AllowEdit() && item->Index() > 0) EditItem(item->Index());
+    if (q.AllowAddDialog() && q.AllowEdit()) mark->openDialog(d_.items.get(), [&](qint32 index) { EditItem(index); });
   });
   // The first paint after the add leaves a new item out where effects are on; the add ends after it.
   d_.refresh();

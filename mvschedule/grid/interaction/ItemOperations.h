@@ -20,10 +20,10 @@ class ItemOperations {
  public:
   explicit ItemOperations(ScheduleContext& context);
 
-  // How MakeDefaultAppt reads its pixel: as the point the user pressed, where GetTimeFromCor's
-  // boundaries hold (the first row's top pixel is the all-day band's), or as the place a drop
-  // lands on, as its drag tip and outline showed it (the cell holding the pixel, ending with the
-  // grid day at the latest).
+  // How MakeDefaultAppt reads its pixel: as the point the user pressed, the cell holding it (the
+  // first row's top pixel is that row's, as the selection and the drag-to-add frame show it), or as
+  // the place a drop lands on, as its drag tip and outline showed it (the cell holding the pixel,
+  // ending with the grid day at the latest).
   enum PointRead { kPressed, kDropped };
 
   // A new item at a pixel of the grid (or, with useSelectorCell, at the selector's first cell)

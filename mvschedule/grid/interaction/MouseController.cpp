@@ -437,6 +437,7 @@ bool MouseController::release(qint32 button, qint32 shift, qint32 x, qint32 y) {
     if (const std::shared_ptr<CScheduleEl> item = q.HitTest(x, y); item && item == q.HitTest(px, py)) {
       if (button == kLeft) d_.inPlaceEditor().StartEditBox();
       m.LastItemIndex = item->Index();
+      m.LastItem = item;
       m.ClickArea = kItemArea;
       return;
     }
@@ -475,9 +476,11 @@ void MouseController::doubleClick() {
       return true;
     };
     if (m.ClickArea == kItemArea) {
-      const qint32 index = m.LastItemIndex;
-      if (index < 1 || index > items->Count()) return;
-      const QString key = items->Item(ItemKey(index))->UKey();
+      // The item released on, at its position now: the host's handlers of the click may have moved it.
+      const std::shared_ptr<CScheduleEl> last = m.LastItem.lock();
+      if (!last || last->Parent() != items) return;
+      const qint32 index = m.LastItemIndex = last->Index();
+      const QString key = last->UKey();
       m.ItemDoubleClicked = true;
       d_.events.raise<&Schedule::ScheduleItemDblClick>(index, qint16(m.Button), qint16(m.Shift));
       edit(index, key);
@@ -497,6 +500,8 @@ void MouseController::doubleClick() {
       const QString key = selected->UKey();
       d_.events.raise<&Schedule::ScheduleItemDblClick>(index, qint16(m.Button), qint16(m.Shift));
       if (!edit(index, key)) return;
+      // Where the item stands after its dialog: one deleted there is no item, not the next one.
+      index = selected->Parent() == items ? selected->Index() : 0;
     }
     d_.events.raise<&Schedule::DblClick>(index);
   });
@@ -506,6 +511,7 @@ void MouseController::doubleClickItem(qint32 index, qint32 button, qint32 shift)
   ScheduleState::Mouse& m = d_.state.mouse;
   m.ClickArea = kItemArea;
   m.LastItemIndex = index;
+  m.LastItem = d_.items && index >= 1 && index <= d_.items->Count() ? d_.items->Item(ItemKey(index)) : nullptr;
   m.Button = button;
   m.Shift = shift;
   doubleClick();

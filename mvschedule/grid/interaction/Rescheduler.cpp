@@ -117,7 +117,7 @@ bool Rescheduler::run(qint32 x, qint32 y, bool copy, qint32 operation, qint32& e
   const qint32 bandBottom = g.headerSize() + d_.q.EventHeaderHeight();
   Target target;
   if (!dayless(mode)) {
-    target.day = g.dayFromCor(x, y);
+    target.day = g.placeDayFromCor(x, y);
     // A point outside the range of days (where the lookup answers the zero date) places nothing.
     if (!g.dayInRange(x, y)) return true;
   }

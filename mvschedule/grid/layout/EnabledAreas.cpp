@@ -82,7 +82,7 @@ bool EnabledAreas::cellByCor(qint32 x, qint32 y, bool checkTimeOnly) {
     room = geometry.roomFromCor(x, y);
     // Views 6 and 7 have no time axis: their cells are whole days of a room.
     const bool timeAxis = mode != vmcNormalDayLeftRoomTopNoTime && mode != vmcNormalDayTopRoomLeftNoTime;
-    time = timeAxis ? geometry.timeFromCor(x, y) : kNoTime;
+    time = timeAxis ? geometry.cellTimeFromCor(x, y) : kNoTime;
   }
   // The all-day band takes items only where they may be dragged into it.
   if (time == kWholeDay && !(d_.settings.AllowEventDrag && d_.q.AllowEventHeader())) return false;
@@ -93,7 +93,7 @@ bool EnabledAreas::bandByCor(qint32 x, qint32 y) {
   GridGeometry& geometry = d_.geometry();
   if (!isTimeLeftView(d_.viewMode()) || geometry.timeFromCor(x, y) != kWholeDay) return false;
   if (!(d_.settings.AllowEventDrag && d_.q.AllowEventHeader())) return false;
-  return byValues(geometry.dayFromCor(x, y), geometry.roomFromCor(x, y), kWholeDay, 1440);
+  return byValues(geometry.placeDayFromCor(x, y), geometry.roomFromCor(x, y), kWholeDay, 1440);
 }
 
 bool EnabledAreas::areaByCor(qint32 x, qint32 y, qint32 cells, bool checkTimeOnly) {

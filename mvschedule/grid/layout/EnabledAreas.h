@@ -17,12 +17,13 @@ class EnabledAreas {
   bool byValues(double date, qint32 room, double time, qint32 length, bool checkTimeOnly = false);
   // One cell.
   bool cellByValues(double date, qint32 room, double time, bool checkTimeOnly = false);
-  // The cell under a pixel. In the all-day band of views 0 to 2 only while both AllowEventDrag
-  // and AllowEventHeader are True.
+  // The cell under a pixel (the first row's top pixel is that row's). In the all-day band of views 0
+  // to 2 only while both AllowEventDrag and AllowEventHeader are True.
   bool cellByCor(qint32 x, qint32 y, bool checkTimeOnly = false);
   // The all-day band under a pixel of views 0 to 2 takes an item for the whole day there: asked by
   // value from midnight, whatever rows of the day the grid shows, and only while both
-  // AllowEventDrag and AllowEventHeader are True. False off the band.
+  // AllowEventDrag and AllowEventHeader are True. False off the band. Left of the grid of view 0
+  // the day is a dragged item's place's (placeDayFromCor).
   bool bandByCor(qint32 x, qint32 y);
   // The cells cells along the time axis from the one under the pixel (views 8 and 9: True).
   bool areaByCor(qint32 x, qint32 y, qint32 cells, bool checkTimeOnly = false);

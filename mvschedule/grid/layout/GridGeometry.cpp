@@ -840,6 +840,12 @@ double GridGeometry::placeTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutS
   return timeOfMinutes(minutes);
 }
 
+double GridGeometry::cellTimeFromCor(qint32 x, qint32 y) {
+  // With the time on the left and no grab, placeTimeFromCor differs from timeFromCor at that pixel
+  // only.
+  return isTimeLeftView(mode()) ? placeTimeFromCor(x, y, 0, false) : timeFromCor(x, y);
+}
+
 double GridGeometry::dropTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutStart, qint32 length) {
   return timeInGridDay(placeTimeFromCor(x, y, grab, cutStart), length);
 }
@@ -878,11 +884,22 @@ double GridGeometry::dayFromCor(qint32 x, qint32 y, bool inBounds) {
   return date > maxDate ? 0 : date;
 }
 
+double GridGeometry::placeDayFromCor(qint32 x, qint32 y) {
+  if (mode() != vmcNormalDayTopTimeLeft || x >= leftMarginCor()) return dayFromCor(x, y);
+  return placeDayOnAxis(x, y);
+}
+
+double GridGeometry::placeDayOnAxis(qint32 x, qint32 y) {
+  const qint64 margin = leftMarginCor();
+  if (mode() != vmcNormalDayTopTimeLeft || x >= margin) return dayOnAxis(x, y);
+  return firstVisibleDay() + floorQuot(x - margin, columnWidth());
+}
+
 bool GridGeometry::dayInRange(qint32 x, qint32 y) {
   const qint32 m = mode();
   if (m == vmcNormalRoomTopTimeLeft || m == vmcNormalRoomLeftTimeTop) return true;
   if (m != vmcNormalDayTopTimeLeft && m != vmcNormalDayLeftTimeTop && rooms() == 0) return true;
-  const double date = dayOnAxis(x, y);
+  const double date = placeDayOnAxis(x, y);
   if (date == kAnyDay) return false;
   constexpr double kTolerance = mv::OleDate::kTolerance;
   return date > d_.settings.MinDate - kTolerance && date < d_.settings.MaxDate + kTolerance;

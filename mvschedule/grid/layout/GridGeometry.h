@@ -127,6 +127,9 @@ class GridGeometry {
   // takes an item cut at its start edge (cutStart) only where the pointer itself is over it, an
   // item not cut also where its start cell lies above the first row shown. Never before midnight.
   double placeTimeFromCor(qint32 x, qint32 y, qint32 grab, bool cutStart);
+  // The time of the cell a gesture at (x, y) takes: timeFromCor's, except that the first row's top
+  // pixel, on which the band's lower edge is drawn, is that row's (a drop takes it so too).
+  double cellTimeFromCor(qint32 x, qint32 y);
   // The time an object of length minutes dropped with its place at (x, y) takes: placeTimeFromCor's,
   // that much earlier where it would run past the end of the grid day (timeInGridDay). What the
   // drag tip shows and what a drop adds.
@@ -138,8 +141,13 @@ class GridGeometry {
   qint64 timeCellOf(double time);
   double dayFromCor(qint32 x, qint32 y, bool inBounds = false);
   qint32 roomFromCor(qint32 x, qint32 y, bool inBounds = false);
+  // The day a dragged item's place at (x, y) lies on: dayFromCor's, but left of the grid of view 0
+  // whole columns count on into the days before the first one shown (a multi-day item held by a
+  // later day of its box starts there), where dayFromCor counts toward the first.
+  double placeDayFromCor(qint32 x, qint32 y);
   // The point lies on a day from MinDate to MaxDate, the day taken as the axis counts it (dayFromCor
-  // answers the zero date past MaxDate, which no range test sees); True in the views without days.
+  // answers the zero date past MaxDate, which no range test sees) and left of the grid of view 0 as
+  // placeDayFromCor counts it; True in the views without days.
   bool dayInRange(qint32 x, qint32 y);
   // The point lies in the grid proper (the in-bounds demand of the lookups above): right of the
   // margin, below the header and the all-day band, on a time of the grid day or (views 6, 7) a cell.
@@ -170,6 +178,8 @@ class GridGeometry {
   qint32 providerWidth(bool shown, const QString& caption) const;
   // The day under a point as the axis counts it, past MaxDate too; -3 where there is none.
   double dayOnAxis(qint32 x, qint32 y);
+  // The same as placeDayFromCor counts it.
+  double placeDayOnAxis(qint32 x, qint32 y);
   double timeOfMinutes(qint64 minutes) const;
   qint32 timeSlotOffset(double from, double to) const;
   // The all-day band of views 0 to 2 from the items of the visible days, when marked stale.

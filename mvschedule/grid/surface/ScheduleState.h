@@ -99,6 +99,7 @@ struct ScheduleState {
     qint32 Button = 0;  // button and modifiers of the last release
     qint32 Shift = 0;
     qint32 LastItemIndex = 0;
+    std::weak_ptr<CScheduleEl> LastItem;  // the item at LastItemIndex when it was released on
     qint32 ClickArea = 0;  // 0 none, 1 tab, 2 day header, 3 room header, 4 time header, 5 category bar,
                            // 6 category header, 7 item, 8 background
     bool ItemDoubleClicked = false;
@@ -174,7 +175,8 @@ struct ScheduleState {
     bool DragCutStart = false;  // the dragged item was drawn cut at its start edge
     // Pixels from the cell the dragged item belongs to to the cell it was pressed in, in whole
     // cells, across the time axis with the time across (views 3 to 5), on both axes in views 6 and 7:
-    // its drawn box reaches a pixel into the cells beside it.
+    // its drawn box reaches a pixel into the cells beside it. In view 0 the columns from a
+    // multi-day item's start to the day it was pressed on in the band, where it spans its days.
     QPoint DragCellGrab;
     qint32 DragUniqueKey = 0;   // UniqueKey of the item last saved into this control's temp file
     // The ".qsf" files this control wrote for drags to the file system, deleted when it ends.

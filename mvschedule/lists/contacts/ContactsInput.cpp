@@ -165,10 +165,12 @@ void Contacts::mouseDoubleClick() {
       if (s.AllowAdd && !g.overColumnBreak(pt.x())) makeDefaultContact();
       return;
     }
+    const auto contact = s.contacts->Item(index);
     emit ContactDblClick(index);
     if (s.subIndex == 0) {
       emit ContactDblHeaderClick(index);
-      if (s.AllowEdit) EditItem(index);
+      // The host's handlers may have taken the contact out or moved it: the dialog is its own only.
+      if (s.AllowEdit && contact && contact->Index() == index) EditItem(index);
     }
   });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "mvschedule/model/appointments/CScheduleEl.h"
@@ -14,6 +15,14 @@ class NewItemMark {
   ~NewItemMark() { item_->setIsNew(false); }
   NewItemMark(const NewItemMark&) = delete;
   NewItemMark& operator=(const NewItemMark&) = delete;
+
+  // Opens the add's dialog through open(position) for the item this add made, at the position it
+  // holds now in the collection it was added to. The host's AfterAdd may have added items of its
+  // own or taken this one out: the last position is not this item's, and an item taken out gets no
+  // dialog.
+  void openDialog(const CScheduleCol* items, const std::function<void(qint32)>& open) const {
+    if (items && item_->Parent() == items && item_->Index() > 0) open(item_->Index());
+  }
 
  private:
   std::shared_ptr<CScheduleEl> item_;

@@ -429,9 +429,10 @@ void ScheduleList::setCollections(CScheduleCol* items, CRoomCol* rooms, CSchedul
     if (const auto item = items_->Item(ItemKey(i))) placeOffPage(*item);
   auto changed = [this] { mv::reportErrors("ScheduleList", "ScheduleItems_Changed", [&] { itemsChanged(); }); };
   itemConnections_.push_back(connect(items_, &CScheduleCol::AfterAdd, this, [this, changed](qint32 index) {
-    // A new appointment is off the page until a redraw puts it on a row.
-    if (const auto item = items_->Item(ItemKey(index)); item && item->Coordinates().Count() == 0)
-      placeOffPage(*item);
+    // A new appointment is off the page until a redraw puts it on a row. The host heard of the add
+    // first and may have taken the item out again: its position may be past the end now.
+    const auto item = index >= 1 && index <= items_->Count() ? items_->Item(ItemKey(index)) : nullptr;
+    if (item && item->Coordinates().Count() == 0) placeOffPage(*item);
     changed();
   }));
   itemConnections_.push_back(connect(items_, &CScheduleCol::AfterDelete, this, changed));

@@ -197,6 +197,8 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   void itemsChanged();
   // The selection moved without ending an edit (the rows are being rebuilt).
   void selectRow(const std::shared_ptr<CListBoxEl>& row);
+  // The row of that time an add was made on: the one showing its item, else a free one, else the first.
+  std::shared_ptr<CListBoxEl> addedRow(double rowTime, const CScheduleEl& item) const;
   bool flag(const char* name) const;
   qint32 number(const char* name) const;
   QColor color(const char* name) const;

@@ -12,6 +12,7 @@
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/appointments/NewItemMark.h"
+#include "mvschedule/model/common/Globals.h"
 #include "mvschedule/views/dayplanner/PlannerDrag.h"
 #include "mvschedule/views/dayplanner/PlannerSurface.h"
 #include "mvschedule/views/dayplanner/ScheduleList.h"
@@ -209,8 +210,8 @@ std::shared_ptr<CScheduleEl> ScheduleList::MakeDefaultAppt(const std::shared_ptr
                                                           const std::function<void(CScheduleEl&)>& fromSource) {
   if (!row || !items_) return nullptr;
   if (length <= 0) length = incrementMinutes();
-  const int index = row->Index();
-  const double start = drag_->addedStart(row->StartTime(), length);
+  const double rowTime = row->StartTime();
+  const double start = drag_->addedStart(rowTime, length);
   const bool movedBack = start != row->StartTime();
   std::shared_ptr<CScheduleEl> item =
       items_->Add(QString(), DisplayDate(), QString(), start < 0 ? 0.0 : start, length, QString());
@@ -223,18 +224,30 @@ std::shared_ptr<CScheduleEl> ScheduleList::MakeDefaultAppt(const std::shared_ptr
   if (flag("AllowAddDialog") && flag("AllowEdit")) {
     const NewItemMark mark(item);
     bool developerCancel = false;
-    items_->RaiseGoEdit(items_->Count(), developerCancel);
+    mark.openDialog(items_, [&](qint32 position) { items_->RaiseGoEdit(position, developerCancel); });
   }
   // An item moved back from the last row is shown on a row above: that row is selected.
   if (movedBack && item->Parent() == items_) {
     ReloadDisplayItems();
     if (const auto shown = rows_.GetObjectByScheduleItem(item.get())) setSelectedDisplayItem(shown);
-  } else if (index >= 1 && index <= rows_.Count()) {
-    setSelectedDisplayItem(rows_.Item(index));
+  } else if (const auto added = addedRow(rowTime, *item)) {
+    setSelectedDisplayItem(added);
   }
   Refresh();
   // A cancelled dialog took the new item out: nothing was added.
   return item->Parent() == items_ ? item : nullptr;
+}
+
+// The rows were built again as items came and went (the host's too), so the row an add was made on
+// is found by its time, not its old position: the one showing the new item, else a free one.
+std::shared_ptr<CListBoxEl> ScheduleList::addedRow(double rowTime, const CScheduleEl& item) const {
+  std::shared_ptr<CListBoxEl> free;
+  for (const auto& row : rows_) {
+    if (!Globals::DateMatch(row->StartTime(), rowTime, 0)) continue;
+    if (row->ScheduleItem().get() == &item) return row;
+    if (!free && !row->ScheduleItem()) free = row;
+  }
+  return free ? free : rows_.GetObject(rowTime, false);
 }
 
 // ---- Pointer ----

@@ -58,7 +58,7 @@ void ScheduleMonth::pressed(QMouseEvent* event) {
     const qint16 button = buttonCode(event->button());
     const qint16 shift = shiftCode(event->modifiers());
     emit events_->MouseDown(button, shift, at.x(), at.y());
-    selectedAtPress_ = selected_ ? selected_->Index() : 0;
+    selectedAtPress_ = selected_;
     if (!items_) return;
     drag_->armed = false;
     const int day = GetDateFromCor(at.x(), at.y());
@@ -93,8 +93,10 @@ void ScheduleMonth::released(QMouseEvent* event) {
     holdTimer_->stop();
     const auto pressEntry = GetItemFromCor(pressPoint_.x(), pressPoint_.y());
     if (pressEntry && pressEntry == GetItemFromCor(at.x(), at.y())) {
-      const qint32 index = pressEntry->ScheduleItem()->Index();
-      if (event->button() == Qt::LeftButton && index == selectedAtPress_ && index > 0) startEditBox(*pressEntry);
+      // A second click on the item selected before: the host's handlers may have moved the items since.
+      const std::shared_ptr<CScheduleEl> item = pressEntry->ScheduleItem();
+      if (event->button() == Qt::LeftButton && item == selectedAtPress_.lock() && item->Index() > 0)
+        startEditBox(*pressEntry);
       return;
     }
     const auto marker = markers_.IsInside(pressPoint_.x(), pressPoint_.y());
@@ -132,7 +134,7 @@ void ScheduleMonth::doubleClicked(QMouseEvent* event) {
     saveDisplayText();
     editTimer_->stop();
     // The release that ends a double-click is no second click on the entry: it starts no edit.
-    selectedAtPress_ = 0;
+    selectedAtPress_.reset();
     const QPoint at = event->position().toPoint();
     pressPoint_ = at;
     releasePoint_ = at;
@@ -344,10 +346,10 @@ std::shared_ptr<CScheduleEl> ScheduleMonth::MakeDefaultAppt(qint32 x, qint32 y, 
     }
     if (s_->flag(ms::AllowAddDialog) && s_->flag(ms::AllowEdit)) {
       bool developer = false;
-      items_->RaiseGoEdit(items_->Count(), developer);
-      // A cancelled dialog took the new item out again: nothing was added.
-      if (item->Parent() != items_) added.reset();
+      mark.openDialog(items_, [&](qint32 index) { items_->RaiseGoEdit(index, developer); });
     }
+    // A cancelled dialog, or the host, took the new item out again: nothing was added.
+    if (item->Parent() != items_) added.reset();
   });
   Refresh();
   return added;
@@ -360,8 +362,10 @@ void ScheduleMonth::DisplayMoreAppointments(const CMoreApptCorEl& marker) {
   if (!result.isAccepted() || !result.uniqueKey() || !items_) return;
   const qint32 index = items_->GetUniqueIndex(*result.uniqueKey());
   if (index <= 0) return;
+  const std::shared_ptr<CScheduleEl> item = items_->Item(ItemKey(index));
   goAddEdit(index);
-  emit events_->DblClick(index);
+  // Where the item stands after its dialog: one deleted there is no item, not the next one.
+  emit events_->DblClick(item && items_ && item->Parent() == items_ ? item->Index() : 0);
 }
 
 // ---- Surface event plumbing ----

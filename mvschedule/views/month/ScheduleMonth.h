@@ -289,7 +289,7 @@ class ScheduleMonth : public QWidget, public HostedMonthView {
   qint16 releaseButton_ = 0;
   qint16 releaseShift_ = 0;
   bool pressOutside_ = false;
-  qint32 selectedAtPress_ = 0;
+  std::weak_ptr<CScheduleEl> selectedAtPress_;
 
   std::unique_ptr<DragState> drag_;
   // The context of every pending drag completion: a member, so none runs once the view is going.

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QTimer>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "mvschedule/editors/appointment/frmApptProperties.h"
 #include "mvschedule/editors/tests/dialogkit/WhenModal.h"
@@ -274,6 +277,14 @@ class NewItemDialog : public ::testing::Test {
     });
   }
 
+  // Saves the item dialog once it is up, as it stands.
+  std::unique_ptr<dialogtest::WhenModal<frmApptProperties>> saveWhenUp() {
+    return std::make_unique<dialogtest::WhenModal<frmApptProperties>>([this](frmApptProperties& dialog) {
+      shown = dialog.SelectedItem();
+      dialog.action("save")->trigger();
+    });
+  }
+
   // The modeless item dialog that is open, if any.
   static frmApptProperties* openDialog() {
     QApplication::processEvents();
@@ -371,6 +382,171 @@ TEST_F(NewItemDialog, AnItemAddedWithoutItsDialogStaysWhenALaterDialogIsCancelle
   }
 }
 
+// An item as the user would see it changed: its key, texts, place and length.
+QString describe(const CScheduleEl& item) {
+  return QStringLiteral("%1 \"%2\" \"%3\" %4 %5 %6 %7")
+      .arg(item.UniqueKey())
+      .arg(item.Subject(), item.DisplayText(), item.Room())
+      .arg(item.StartDate())
+      .arg(item.StartTimeValue())
+      .arg(item.Length());
+}
+
+QStringList itemsOf(CScheduleCol& items) {
+  QStringList out;
+  for (const auto& item : items) out << describe(*item);
+  return out;
+}
+
+// Whatever item dialog opens, modal or not: the item it shows is kept, and the user types a subject
+// into it and saves.
+class TypeIntoAnyDialog : public QObject {
+ public:
+  TypeIntoAnyDialog() { qApp->installEventFilter(this); }
+  ~TypeIntoAnyDialog() override { qApp->removeEventFilter(this); }
+  QList<std::shared_ptr<CScheduleEl>> shown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<frmApptProperties*>(watched);
+    if (!dialog || event->type() != QEvent::Show) return false;
+    shown << dialog->SelectedItem();
+    QTimer::singleShot(0, dialog, [dialog] {
+      dialog->findChild<QLineEdit*>(QStringLiteral("txtSubject"))->setText(QStringLiteral("Typed"));
+      dialog->action("save")->trigger();
+    });
+    return false;
+  }
+};
+
+// A host that takes the item an add made out again in AfterAdd (to refuse it), or puts one of its
+// own in its place (earlier that day): no dialog opens, since the add's item is gone, and every
+// other item stays as it was. The month view and the day planner opened the dialog of the
+// collection's last item, an existing one or the host's, and the subject the user typed and saved
+// went into it. The day planner keeps the row the add was made on selected; it selected the row at
+// that row's old position, one above once the host's item had a row of its own put before it.
+TEST_F(NewItemDialog, AnAddWhoseItemTheHostTookAwayOpensNoOtherItemsDialog) {
+  for (const View& view : kViews) {
+    for (const bool replace : {false, true}) {
+      for (const bool enter : {false, true}) {
+        SCOPED_TRACE(QStringLiteral("%1, the host %2 the new item, %3")
+                         .arg(QString::fromLatin1(view.name), replace ? "replaces" : "removes",
+                              enter ? "Enter" : "a double-click")
+                         .toStdString());
+        const Place place = show(view);
+        prompt.clear();
+        CScheduleCol& items = *control->ScheduleItems();
+        std::shared_ptr<CScheduleEl> own;
+        QString ownAsAdded;
+        bool hostAdds = false;
+        QObject::connect(control.get(), &Schedule::AfterAdd, control.get(), [&](qint32 index) {
+          if (hostAdds) return;
+          const std::shared_ptr<CScheduleEl> added = items.Item(ItemKey(index));
+          items.Remove(ItemKey(index));
+          if (!replace) return;
+          hostAdds = true;
+          own = items.Add(QString(), added->StartDate(), added->Room(), added->StartTimeValue() - 50 / 1440.0, 60,
+                          QStringLiteral("Booked"));
+          hostAdds = false;
+          ownAsAdded = describe(*own);
+        });
+        QTest::mouseClick(place.surface, Qt::LeftButton, {}, place.at);
+        const QStringList before = itemsOf(items);
+        host.clear();
+        TypeIntoAnyDialog dialogs;
+        if (enter) {
+          QTest::keyClick(place.surface, Qt::Key_Return);
+        } else {
+          QTest::mouseDClick(place.surface, Qt::LeftButton, {}, place.at);
+          QTest::mouseRelease(place.surface, Qt::LeftButton, {}, place.at);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs.shown.size(), 0) << "a dialog opened, for "
+                                           << (dialogs.shown.value(0) == own ? "the host's item" : "another item");
+        QStringList after = before;
+        if (replace) {
+          ASSERT_TRUE(own) << "the host added its own";
+          after << ownAsAdded;
+        }
+        EXPECT_EQ(itemsOf(items), after);
+        QStringList heard = {"BeforeAdd", "AfterAdd 2", "BeforeDelete 2 \"\"", "ValidateDelete 2", "AfterDelete 2"};
+        if (replace) heard << "BeforeAdd" << "AfterAdd 2";
+        EXPECT_EQ(host, heard);
+        EXPECT_EQ(prompt.messageCount(), 0) << prompt.lastMessage().text.toStdString();
+        if (std::string_view(view.name) == kViews[4].name) {
+          auto& planner = static_cast<ScheduleList&>(*ScheduleContext::of(*control).dayPlanner);
+          EXPECT_EQ(std::lround(planner.SelectorStartTime() * 1440), 11 * 60) << "the row added on is selected";
+          EXPECT_EQ(planner.SelectedItem(), nullptr);
+        }
+      }
+    }
+  }
+  // Adding by dialog off, the month view's add gave the item the host had taken out as added.
+  const Place place = show(kViews[3]);
+  control->setAllowAddDialog(false);
+  CScheduleCol& items = *control->ScheduleItems();
+  QObject::connect(control.get(), &Schedule::AfterAdd, control.get(),
+                   [&](qint32 index) { items.Remove(ItemKey(index)); });
+  EXPECT_FALSE(control->findChild<ScheduleMonth*>()->MakeDefaultAppt(place.at.x(), place.at.y(), 30))
+      << "nothing was added";
+  EXPECT_EQ(items.Count(), 1);
+}
+
+// A double-click beside the items opens the selected item's dialog (here a host selects it as the
+// first click ends), and the item is deleted there: the double-click reports no item. It reported
+// the position the item had held, which names the next item.
+TEST_F(NewItemDialog, TheGridsDoubleClickReportsNoItemForOneDeletedInTheDialogItOpened) {
+  const Place place = show(kViews[0]);
+  CScheduleCol& items = *control->ScheduleItems();
+  const std::shared_ptr<CScheduleEl> visit = items.Item(ItemKey(1));
+  items.Add(QString(), visit->StartDate(), QStringLiteral("Room1"), 14 / 24.0, 30, QStringLiteral("Other"));
+  QObject::connect(control.get(), &Schedule::MouseUp, control.get(),
+                   [&](qint16, qint16, qint32, qint32) { control->setSelectedItem(visit); });
+  QObject::connect(control.get(), &Schedule::DblClick, control.get(),
+                   [this](qint32 i) { host << QStringLiteral("DblClick %1").arg(i); });
+  QTest::mouseClick(place.surface, Qt::LeftButton, {}, place.at);
+  ASSERT_EQ(control->SelectedItem(), visit);
+  host.clear();
+  prompt.answer(mv::prYes);
+  dialogtest::WhenModal<frmApptProperties> remove([this](frmApptProperties& dialog) {
+    shown = dialog.SelectedItem();
+    dialog.action("delete")->trigger();
+  });
+  QTest::mouseDClick(place.surface, Qt::LeftButton, {}, place.at);
+  ASSERT_EQ(shown, visit) << "the selected item's dialog opened";
+  EXPECT_EQ(visit->Parent(), nullptr);
+  EXPECT_EQ(host, QStringList({"BeforeEdit 1", "BeforeDelete 1 \"Do you wish to delete the selected item?\"",
+                               "ValidateDelete 1", "AfterDelete 1", "DblClick 0"}));
+}
+
+// A double-click on an item opens that item's dialog, also when the host's handler of the first
+// click takes an item before it out: the grid opened the dialog of the item that had moved up into
+// the clicked item's old position.
+TEST_F(NewItemDialog, TheGridsDoubleClickOnAnItemOpensItsDialogWhenTheHostShiftedTheItems) {
+  const Place place = show(kViews[0]);
+  CScheduleCol& items = *control->ScheduleItems();
+  const std::shared_ptr<CScheduleEl> gone = items.Item(ItemKey(1));
+  const double day = gone->StartDate();
+  const auto clicked = items.Add(QString(), day, QStringLiteral("Room1"), 10.5 / 24.0, 30, QStringLiteral("Clicked"));
+  items.Add(QString(), day, QStringLiteral("Room1"), 11.5 / 24.0, 30, QStringLiteral("Next"));
+  QObject::connect(control.get(), &Schedule::ScheduleItemClick, control.get(), [&](qint32, qint16, qint16) {
+    if (gone->Parent()) items.Remove(ItemKey(gone));
+  });
+  QObject::connect(control.get(), &Schedule::ScheduleItemDblClick, control.get(),
+                   [this](qint32 i, qint16, qint16) { host << QStringLiteral("ScheduleItemDblClick %1").arg(i); });
+  const QPoint at = onTheGridItem(*control, *clicked);
+  ASSERT_EQ(control->HitTest(at.x(), at.y()), clicked);
+  host.clear();
+  const auto cancel = cancelWith(true);
+  QTest::mouseClick(place.surface, Qt::LeftButton, {}, at);
+  ASSERT_EQ(gone->Parent(), nullptr);
+  QTest::mouseDClick(place.surface, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(place.surface, Qt::LeftButton, {}, at);
+  EXPECT_EQ(shown ? shown->DisplayText() : QString(), "Clicked") << "the clicked item's dialog opened";
+  EXPECT_EQ(host, QStringList({"BeforeDelete 1 \"\"", "ValidateDelete 1", "AfterDelete 1",
+                               "ScheduleItemDblClick 1", "BeforeEdit 1", "DefaultDialogCancelClick 1"}));
+}
+
 // With effects on, the paint that ends an add without a dialog leaves the new item out and the
 // next one shows it, as for any item just added; the add's mark goes with that paint.
 TEST_F(NewItemDialog, WithEffectsAnItemAddedWithoutItsDialogAppearsFromTheSecondPaint) {
@@ -436,9 +612,11 @@ TEST_F(NewItemDialog, ATaskWhoseDialogIsCancelledStaysWithItsList) {
 // is a copy, so the source keeps its object whether the user then saves the item or cancels it.
 // Cancelled in a modal dialog, nothing landed: the source keeps it too. The drop reported a move
 // at once, and the list (or the other program) let go of an object whose item a cancel then took
-// away; other data dropped on the grid still moved when its modal dialog was cancelled.
+// away; other data dropped on the grid still moved when its modal dialog was cancelled. Saved in a
+// modal dialog, or added with no dialog, the item stays: the move is the host's, and the source
+// lets go of its object (the month view copies other programs' data whatever the host says).
 TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCancelled) {
-  enum class End { Escape, Closed, Saved, ModalEscape };
+  enum class End { Escape, Closed, Saved, ModalEscape, ModalSaved, NoDialog };
   struct Case {
     const char* what;
     End end;
@@ -448,7 +626,9 @@ TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCanc
   const Case cases[] = {{"modeless, Escape", End::Escape, false, Qt::CopyAction},
                         {"modeless, the window closed", End::Closed, false, Qt::CopyAction},
                         {"modeless, saved", End::Saved, true, Qt::CopyAction},
-                        {"modal, Escape", End::ModalEscape, false, Qt::IgnoreAction}};
+                        {"modal, Escape", End::ModalEscape, false, Qt::IgnoreAction},
+                        {"modal, saved", End::ModalSaved, true, Qt::MoveAction},
+                        {"no dialog", End::NoDialog, true, Qt::MoveAction}};
   struct Kind {
     const char* name;
     std::function<std::unique_ptr<Source>()> make;
@@ -470,7 +650,10 @@ TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCanc
         schedule.setAllowTaskDrops(true);
         schedule.setAllowContactDrops(true);
         schedule.setAllowOtherDrops(true);
-        schedule.setDefaultDialogModal(c.end == End::ModalEscape);
+        schedule.setDefaultDialogModal(c.end == End::ModalEscape || c.end == End::ModalSaved);
+        schedule.setAllowAddDialog(c.end != End::NoDialog);
+        const bool month = std::string_view(view.name) == kViews[3].name;
+        const Qt::DropAction took = c.took == Qt::MoveAction && month && !kind.list ? Qt::CopyAction : c.took;
         QObject::connect(&schedule, &Schedule::DragDropTask, &schedule,
                          [](std::shared_ptr<CTaskEl>, double, qint32, double, qint32&, DragOperationConstants, qint32,
                             qint32, qint32& effect, bool&) { effect = kMove; });
@@ -483,8 +666,19 @@ TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCanc
         const std::unique_ptr<Source> source = kind.make();
         const int before = items.Count();
         std::unique_ptr<dialogtest::WhenModal<frmApptProperties>> modal;
-        EXPECT_EQ(source->dragTo(place, [&] { if (c.end == End::ModalEscape) modal = cancelWith(true); }), c.took);
-        if (c.end != End::ModalEscape) {
+        EXPECT_EQ(source->dragTo(place,
+                                 [&] {
+                                   if (c.end == End::ModalEscape) modal = cancelWith(true);
+                                   if (c.end == End::ModalSaved) modal = saveWhenUp();
+                                 }),
+                  took);
+        if (modal) {
+          EXPECT_TRUE(shown) << "the modal dialog opened";
+        }
+        if (c.end == End::NoDialog) {
+          EXPECT_EQ(openDialog(), nullptr);
+        }
+        if (!modal && c.end != End::NoDialog) {
           QPointer<frmApptProperties> dialog = openDialog();
           ASSERT_TRUE(dialog) << "the modeless dialog is open";
           ASSERT_EQ(items.Count(), before + 1) << "its item is there while it is open";
@@ -498,9 +692,10 @@ TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCanc
           EXPECT_FALSE(dialog && dialog->isVisible()) << "the dialog ended";
         }
         EXPECT_EQ(items.Count(), before + (c.added ? 1 : 0));
-        EXPECT_EQ(source->count(), 1) << "the source keeps its object";
+        EXPECT_EQ(source->count(), took == Qt::MoveAction ? 0 : 1) << "the source keeps its object unless it moved";
         if (kind.list) {
-          EXPECT_EQ(source->completions, QStringList({c.took == Qt::CopyAction ? "DragComplete 1" : "DragComplete 0"}));
+          const int completed = took == Qt::MoveAction ? 2 : took == Qt::CopyAction ? 1 : 0;
+          EXPECT_EQ(source->completions, QStringList({QStringLiteral("DragComplete %1").arg(completed)}));
         }
       }
     }

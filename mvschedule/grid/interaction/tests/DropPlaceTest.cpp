@@ -1,4 +1,6 @@
+#include "mvschedule/grid/interaction/AddDragGesture.h"
 #include "mvschedule/grid/interaction/DropTarget.h"
+#include "mvschedule/grid/interaction/MouseController.h"
 #include "mvschedule/grid/interaction/Rescheduler.h"
 #include "mvschedule/grid/interaction/tests/support/DragDropFixture.h"
 #include "mvschedule/lists/contacts/CContactCol.h"
@@ -768,8 +770,10 @@ INSTANTIATE_TEST_SUITE_P(
 // an item where the drag tip and the outline said: on each row's (column's) first and last pixel,
 // so also the first row's top pixel, at that row's time (other data of an hour on the last row an
 // hour before the grid day ends), also while all-day drags are off. Over the band's last pixel
-// nothing is taken. The host's drop event names the same time. An 08:00-17:00 grid, the cross axis
-// on its second column (row).
+// nothing is taken. The host's drop event names the same time. The item is as long as the outline
+// framed: text, which names no length, one increment, also where its drag first reached the grid
+// past the grid day's end and after a drag of an hour. An 08:00-17:00 grid, the cross axis on its
+// second column (row).
 class AddedFromADrop : public DragDrop, public testing::WithParamInterface<ViewModeConstants> {
  protected:
   AddedFromADrop() {
@@ -805,10 +809,28 @@ TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastP
   auto task = CTaskEl::create();
   CContactCol contacts;
   auto contact = contacts.Add(QStringLiteral("Ann"), QString(), QStringLiteral("Berg"));
-  enum Kind { kTask, kContact, kOther, kOtherHour };
-  const char* const kindNames[] = {"task", "contact", "other data", "other data of an hour"};
+  enum Kind { kTask, kContact, kOther, kOtherHour, kText };
+  struct Dragged {
+    Kind kind;
+    const char* name;
+    bool fromPastTheEnd = false;  // the drag reaches the grid past the grid day's end first
+  };
+  // Text first, before any drag left a length behind; again after an hour of other data.
+  const Dragged draggedData[] = {{kText, "text first past the grid day's end", true},
+                                 {kTask, "task"},
+                                 {kContact, "contact"},
+                                 {kOther, "other data"},
+                                 {kOtherHour, "other data of an hour"},
+                                 {kText, "text after other data of an hour"}};
+  const QPoint pastTheEnd = pointAt(start + 18 * cell + 2);
+  ASSERT_TRUE(surface()->rect().contains(pastTheEnd));
+  ASSERT_EQ(g.timeFromCor(pastTheEnd.x(), pastTheEnd.y()), -2) << "no time lies there";
   const auto dataOf = [&](Kind kind) {
     auto data = std::make_unique<QMimeData>();
+    if (kind == kText) {
+      data->setText(QStringLiteral("Call Berg"));
+      return data;
+    }
     if (kind == kOther || kind == kOtherHour) {
       data->setData(DragFormatMimeType(ObjectLengthFormat),
                     control->CreateByteArray(kind == kOther ? QStringLiteral("30") : QStringLiteral("60")));
@@ -857,7 +879,8 @@ TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastP
     spots.push_back({QStringLiteral("row %1's last pixel").arg(row), start + (row + 1) * cell - 1, row});
   }
   QStringList wrong;
-  for (const Kind kind : {kTask, kContact, kOther, kOtherHour}) {
+  for (const Dragged& dragged : draggedData) {
+    const Kind kind = dragged.kind;
     for (const Spot& spot : spots) {
       items().Clear();
       hostSaw = -3;
@@ -865,10 +888,11 @@ TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastP
       const QPoint at = pointAt(spot.along);
       const auto data = dataOf(kind);
       mv::DragSession session(surface(), data.get(), Qt::CopyAction | Qt::MoveAction);
+      if (dragged.fromPastTheEnd) session.moveTo(pastTheEnd);
       session.moveTo(at);
       ScheduleContext& c = context();
       const QString tip = c.lblToolTip && c.lblToolTip->isVisible() ? c.lblToolTip->text() : QString();
-      const bool other = kind == kOther || kind == kOtherHour;
+      const bool other = kind == kOther || kind == kOtherHour || kind == kText;
       // The outline: the item's own, or for other data the span of the new item.
       qint32 outlined = -2;
       if (c.picScreen->hasOverlay()) {
@@ -880,23 +904,28 @@ TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastP
       settle();
       const qint32 tipSays = tip.contains(QStringLiteral("Time: ")) ? minutesIn(tip) : tip.isEmpty() ? -2 : -1;
       qint32 added = -2;
+      qint32 addedLength = 0;
       if (items().Count() == 1) {
         const auto item = items().Item(ItemKey(1));
         const bool days = view != vmcNormalRoomTopTimeLeft && view != vmcNormalRoomLeftTimeTop;
         const bool place = (!days || mv::OleDate::equal(item->StartDate(), day)) &&
                            (room == 0 || item->Room() == QStringLiteral("Room%1").arg(room));
         added = !place ? -3 : item->IsEvent() ? -1 : qRound(item->GetStartTime() * 1440);
+        addedLength = item->Length();
       }
       // An hour on the last row would run past the grid day: it starts that much earlier.
       const qint32 lands = spot.row < 0 ? -2 : std::min(480 + spot.row * 30, kind == kOtherHour ? 960 : 990);
-      const QString expected = QStringLiteral("tip %1, outline %2, host %3, added %4")
+      const QString expected = QStringLiteral("tip %1, outline %2, host %3, added %4 for %5 minutes")
                                    .arg(said(spot.row < 0 ? -1 : lands), said(lands), said(spot.row < 0 ? -3 : lands),
-                                        said(lands));
-      const QString seen = QStringLiteral("tip %1, outline %2, host %3, added %4")
+                                        said(lands))
+                                   .arg(spot.row < 0 ? 0 : kind == kOtherHour ? 60 : 30);
+      const QString seen = QStringLiteral("tip %1, outline %2, host %3, added %4 for %5 minutes")
                                .arg(said(tipSays), said(outlined), said(qint32(hostSaw < 0 ? std::lround(hostSaw) : std::lround(hostSaw * 1440))),
-                                    said(added));
+                                    said(added))
+                               .arg(addedLength);
       if (seen != expected || (spot.row < 0) != (answer == Qt::IgnoreAction))
-        wrong << QStringLiteral("%1 on %2: %3, not %4").arg(QString::fromLatin1(kindNames[kind]), spot.name, seen, expected);
+        wrong << QStringLiteral("%1 on %2: %3, not %4")
+                     .arg(QString::fromLatin1(dragged.name), spot.name, seen, expected);
     }
   }
   EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong, the first:\n" << wrong.mid(0, 30).join(u'\n').toStdString();
@@ -907,6 +936,47 @@ INSTANTIATE_TEST_SUITE_P(Views, AddedFromADrop,
                                          vmcNormalDayLeftTimeTop, vmcNormalRoomLeftTimeTop,
                                          vmcNormalDayRoomLeftTimeTop),
                          viewName);
+
+// A host may give text a length in DragOverOtherObject. It is asked at each new point with the
+// text's own length, one increment; the frame shows its answer, and a drop where the pointer
+// rests (a second move there, as a key pressed during the drag brings) adds the item it asked for.
+TEST_F(DragDrop, TextTakesTheLengthTheHostGaveItWhereThePointerRests) {
+  control->setStartTime(QStringLiteral("08:00"));
+  control->setDayLength(9);
+  control->setAllowOtherDrops(true);
+  control->setAllowInterWindowDrop(true);
+  control->setAllowAddDialog(false);
+  settle();
+  QList<qint32> asked;
+  qint32 dropped = 0;
+  QObject::connect(control.get(), &Schedule::DragOverOtherObject, control.get(),
+                   [&](double, qint32, double, qint32& length, DragOperationConstants, qint32, qint32, qint32&) {
+                     asked << length;
+                     length = 90;
+                   });
+  QObject::connect(control.get(), &Schedule::DragDropOtherObject, control.get(),
+                   [&](double, qint32, double, qint32& length, DragOperationConstants, qint32, qint32, qint32&,
+                       bool&) { dropped = length; });
+  GridGeometry& g = geometry();
+  const QPoint first(g.columnLeft(1) + g.columnWidth() / 2, g.rowTop(2) + g.rowHeight() / 2);  // 09:00
+  const QPoint rests = first + QPoint(0, g.rowHeight());                                           // 09:30
+  QMimeData data;
+  data.setText(QStringLiteral("Call Berg"));
+  mv::DragSession session(surface(), &data, Qt::CopyAction | Qt::MoveAction);
+  session.moveTo(first);
+  session.moveTo(rests);
+  session.moveTo(rests);
+  EXPECT_EQ(context().mouse().addDrag().spanLength(), 90) << "the frame";
+  EXPECT_EQ(session.release(), Qt::CopyAction);
+  settle();
+
+  EXPECT_EQ(asked, (QList<qint32>{30, 30}));
+  EXPECT_EQ(dropped, 90);
+  ASSERT_EQ(items().Count(), 1);
+  const auto item = items().Item(ItemKey(1));
+  EXPECT_EQ(qRound(item->GetStartTime() * 1440), 570);
+  EXPECT_EQ(item->Length(), 90);
+}
 
 // ---- A drag timer at an end of the grid ----
 

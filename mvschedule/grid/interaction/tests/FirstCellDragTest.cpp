@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "mvschedule/grid/interaction/tests/support/DragDropFixture.h"
 #include "mvschedule/model/common/DateFormat.h"
+#include "mvschedule/model/resources/CScheduleAreaCol.h"
 
 namespace {
 
@@ -272,7 +274,9 @@ TEST_F(FirstCellDrag, AnItemHeldByItsFirstPixelKeepsItsTime) {
 // start goes above the first row shown: its top edge is then in the band. Across the time axis
 // the same: with the time across, the box reaches a pixel into the rows above and below its own
 // (days, rooms); pressed on any of its pixel rows and dragged a row up, none or down, it lands
-// that many rows from its own. With the time down the box lies inside its column.
+// that many rows from its own, but only on a row shown: held by its first or last pixel row with
+// the pointer on the last or first row shown, its own row would be out of sight, and the tip says
+// "Invalid!" and the release drops nothing. With the time down the box lies inside its column.
 struct AnyPixelCase {
   const char* name;
   ViewModeConstants view;
@@ -284,6 +288,9 @@ struct AnyPixelCase {
   } spot;
   qint32 length = 0;  // of the item at the end, in minutes (60 when not given)
   qint32 zoom = 100;
+  // With the time across, the grid scrolled a row down: a day (room) lies above the first row
+  // shown, and the item a row further on.
+  bool scrolledDown = false;
   friend void PrintTo(const AnyPixelCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -305,12 +312,19 @@ class DragFromAnyPixel : public FirstCellDrag, public testing::WithParamInterfac
     // Short enough along the time axis for the whole day to scroll to 08:00 and to its end.
     if (wholeDay_) control->resize(across ? 450 : 800, across ? 600 : 400);
     // With the time across the item lies on the third row, with rows above and below it.
-    if (c.view == vmcNormalDayLeftTimeTop) ownDay_ = kFirstDay + 2;
+    const qint32 down = c.scrolledDown ? 1 : 0;
+    if (c.view == vmcNormalDayLeftTimeTop) ownDay_ = kFirstDay + 2 + down;
     if (c.view == vmcNormalRoomLeftTimeTop) {
-      for (int i = 3; i <= 5; ++i) control->Rooms()->Add(QStringLiteral("Room%1").arg(i));
-      ownRoom_ = 3;
+      // More rooms than rows shown, to scroll.
+      for (int i = 3; i <= (c.scrolledDown ? 40 : 5); ++i) control->Rooms()->Add(QStringLiteral("Room%1").arg(i));
+      ownRoom_ = 3 + down;
     }
+    if (c.view == vmcNormalDayRoomLeftTimeTop) ownRoom_ = 1 + down;
     useView(c.view);
+    if (c.scrolledDown) {
+      vbar()->setValue(1);
+      settle();
+    }
     length_ = spot == AnyPixelCase::kFirstShown ? 90 : spot == AnyPixelCase::kCut ? 120 : c.length > 0 ? c.length : 60;
     start_ = spot == AnyPixelCase::kInTheDay ? 720 : spot == AnyPixelCase::kCut ? 420 : spot == AnyPixelCase::kAtTheEnd ? 1440 - length_ : 480;
     dayEnd_ = wholeDay_ ? 1440 : 1020;
@@ -409,6 +423,9 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
     ASSERT_EQ(firstShown_, 480);
   }
   ASSERT_EQ(control->Zoom(), GetParam().zoom);
+  if (GetParam().scrolledDown) {
+    ASSERT_EQ(vbar()->value(), 1);
+  }
   ASSERT_EQ(item->IsCutTop(), cut);
   const qint32 start = gridStart();
   const qint32 cell = cellSize();
@@ -459,8 +476,18 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
         if ((pressed - start) % cell == 0 || (pressed - start) % cell == cell - 1) presses.push_back({pressed, row});
     }
   }
-  const qint32 acrossShown = acrossIndex(across() ? context().state.layout.ScreenHeight - 1
-                                                  : context().state.layout.ScreenWidth - 1);
+  // The last row (column) across the time axis shown, at least in part, and the last one shown
+  // whole, from the first shown; with the time across no further than the grid's last row.
+  const qint32 screenEnd = across() ? context().state.layout.ScreenHeight : context().state.layout.ScreenWidth;
+  qint32 lastShown = acrossIndex(screenEnd - 1);
+  qint32 lastWhole = acrossIndex(screenEnd) - 1;
+  if (across()) {
+    const qint32 lastRow = geometry().totalRowCount() - 1 - geometry().firstVisibleRow();
+    lastShown = std::min(lastShown, lastRow);
+    lastWhole = std::min(lastWhole, lastRow);
+  }
+  // The item lands only on a row (column) shown.
+  const auto outOfSight = [&](qint32 rows) { return ownAcross + rows < 0 || ownAcross + rows > lastShown; };
 
   struct Target {
     qint32 cells;  // moved along the time axis
@@ -483,25 +510,34 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
     const qint32 pressedCell = (p.along - start) / cell;
     const bool onMiddle = p.across == middle;
     const qint32 pressedAcross = acrossIndex(p.across);
+    const bool edgeRow = across() && (p.across == held.top() || p.across == held.bottom());
     // A target for each move, on its cell's first, middle or last pixel in turn: each pixel of
     // the item is dragged onto all three, and each pixel of a cell onto a third of the targets.
     std::vector<Target> targets;
-    // From the box's last pixel row (in the row below its own) the pointer also goes to the first
-    // row shown, where the item's own row would lie above the grid.
+    // From the box's first and last pixel rows (in the rows above and below its own) the pointer
+    // also goes to the first row shown, the last one shown whole and the last one shown: the
+    // item's own row would lie above the grid from its last pixel row on the first row, and
+    // below the rows shown from its first pixel row on the last one.
     std::vector<qint32> moves = onMiddle ? std::vector<qint32>{roomsPerDay()} : std::vector<qint32>{-1, 0, 1};
-    if (p.across == held.bottom()) moves.push_back(-pressedAcross);
+    if (edgeRow) {
+      for (const qint32 row : {0, lastWhole, lastShown})
+        if (std::find(moves.begin(), moves.end(), row - pressedAcross) == moves.end()) moves.push_back(row - pressedAcross);
+    }
     for (const qint32 rows : moves) {
       // Across, the pointer moves the rows the item should, from the row pressed.
       const qint32 pointerRow = pressedAcross + rows;
-      if (pointerRow < 0 || pointerRow >= acrossShown) continue;
+      if (pointerRow < 0 || pointerRow > lastShown) continue;
       for (qint32 cells = -2; cells <= 2; ++cells) {
         const qint32 to = pressedCell + cells;
         if (to < 0 || to >= cellsShown) continue;  // the pointer would leave the cells
         const qint32 at = std::array{0, cell / 2, cell - 1}[std::size_t(p.along - start + cells + rows + 4) % 3];
         const qint32 alongAt = start + to * cell + at;
+        // On the surface: the last row shown may be cut by its edge.
         const qint32 acrossAt = onMiddle ? p.across + rows * acrossCell()
-                                         : acrossStart() + pointerRow * acrossCell() +
-                                               std::array{0, acrossCell() / 2, acrossCell() - 1}[std::size_t(cells + 2) % 3];
+                                         : std::min(acrossStart() + pointerRow * acrossCell() +
+                                                        std::array{0, acrossCell() / 2,
+                                                                   acrossCell() - 1}[std::size_t(cells + 2) % 3],
+                                                    screenEnd - 1);
         targets.push_back({cells, at, rows, point(alongAt, acrossAt)});
       }
     }
@@ -509,12 +545,26 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
     // Each press drags over every target. One press on each cell's first and last pixel (across:
     // on the box's first and last pixel rows and its own row's first and last) is released, on a
     // target that takes turns; the others are let go off the grid, so the item stays where it is.
+    // From the box's first and last pixel rows the release takes turns between the first row
+    // shown, on its first pixel, and the last rows shown, on their last pixel shown.
     const bool cellEdge = (p.along - start) % cell == 0 || (p.along - start) % cell == cell - 1;
-    const bool acrossEdge = onMiddle || p.across == held.top() || p.across == held.bottom() || p.across == ownEdge ||
-                            p.across == ownEdge + acrossCell() - 1;
+    const bool acrossEdge = onMiddle || edgeRow || p.across == ownEdge || p.across == ownEdge + acrossCell() - 1;
     const bool drop = cellEdge && acrossEdge;
     if (drop) {
-      const std::size_t last = std::size_t(drops++) % targets.size();
+      std::vector<std::size_t> turns;
+      for (std::size_t i = 0; i < targets.size(); ++i) {
+        const qint32 pointerAt = across() ? targets[i].pointer.y() : targets[i].pointer.x();
+        const qint32 pointerRow = pressedAcross + targets[i].rows;
+        const bool firstPixel = pointerRow == 0 && pointerAt == acrossStart();
+        const bool lastPixel = (pointerRow == lastWhole || pointerRow == lastShown) &&
+                               pointerAt == std::min(acrossStart() + (pointerRow + 1) * acrossCell(), screenEnd) - 1;
+        if (!edgeRow || firstPixel || lastPixel) turns.push_back(i);
+      }
+      if (turns.empty()) {
+        turns.resize(targets.size());
+        std::iota(turns.begin(), turns.end(), std::size_t(0));
+      }
+      const std::size_t last = turns[std::size_t(drops++) % turns.size()];
       std::rotate(targets.begin(), targets.begin() + std::ptrdiff_t(last) + 1, targets.end());
     }
     const QPoint grab = point(p.along, p.across);
@@ -527,7 +577,7 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
         for (const Target& t : targets) {
           session.moveTo(t.pointer);
           const qint32 lands = landing(t.cells);
-          const QString expected = ownAcross + t.rows < 0
+          const QString expected = outOfSight(t.rows)
                                        ? QStringLiteral("tip elsewhere (Invalid!), outline none")
                                        : QStringLiteral("tip ") + said(lands) + QStringLiteral(", outline ") +
                                              said(lands < 0 ? -1 : std::max(firstShown_, lands));
@@ -551,7 +601,7 @@ TEST_P(DragFromAnyPixel, LandsTheCellsThePointerMovedFromItsOwnStart) {
     const Target& t = targets.back();
     // Released on its own place nothing changes and nothing is asked.
     const bool ownPlace = t.rows == 0 && landing(t.cells) == start_;
-    const QString expected = ownPlace || ownAcross + t.rows < 0 ? QStringLiteral("not dropped")
+    const QString expected = ownPlace || outOfSight(t.rows) ? QStringLiteral("not dropped")
                                       : QStringLiteral("question ") + said(landing(t.cells)) +
                                             QStringLiteral(", stored ") + said(landing(t.cells));
     const QString got = moved(answer, cellOn(t.rows));
@@ -584,15 +634,189 @@ INSTANTIATE_TEST_SUITE_P(
                     AnyPixelCase{"DayRowsFirstShown", vmcNormalDayLeftTimeTop, kFirstShown},
                     AnyPixelCase{"DayRowsInTheDay", vmcNormalDayLeftTimeTop, kInTheDay},
                     AnyPixelCase{"DayRowsInTheDayZoomed", vmcNormalDayLeftTimeTop, kInTheDay, 0, 150},
+                    AnyPixelCase{"DayRowsInTheDayScrolledDown", vmcNormalDayLeftTimeTop, kInTheDay, 0, 100, true},
                     AnyPixelCase{"DayRowsCut", vmcNormalDayLeftTimeTop, kCut},
                     AnyPixelCase{"DayRowsAtTheEnd", vmcNormalDayLeftTimeTop, kAtTheEnd},
                     AnyPixelCase{"DayRowsAtTheEndHalfAnHour", vmcNormalDayLeftTimeTop, kAtTheEnd, 30},
                     AnyPixelCase{"RoomRowsFirstShown", vmcNormalRoomLeftTimeTop, kFirstShown},
                     AnyPixelCase{"RoomRowsInTheDay", vmcNormalRoomLeftTimeTop, kInTheDay},
+                    AnyPixelCase{"RoomRowsInTheDayScrolledDown", vmcNormalRoomLeftTimeTop, kInTheDay, 0, 100, true},
                     AnyPixelCase{"RoomRowsCut", vmcNormalRoomLeftTimeTop, kCut},
                     AnyPixelCase{"DayRoomRowsFirstShown", vmcNormalDayRoomLeftTimeTop, kFirstShown},
                     AnyPixelCase{"DayRoomRowsInTheDay", vmcNormalDayRoomLeftTimeTop, kInTheDay},
+                    AnyPixelCase{"DayRoomRowsInTheDayScrolledDown", vmcNormalDayRoomLeftTimeTop, kInTheDay, 0, 100, true},
                     AnyPixelCase{"DayRoomRowsCut", vmcNormalDayRoomLeftTimeTop, kCut}),
     [](const testing::TestParamInfo<AnyPixelCase>& info) { return std::string(info.param.name); });
+
+// A multi-day activity of view 0 is drawn in the all-day band across its days, from the first one
+// shown. Pressed on any of its days (each column's first, middle and last pixel in its box) and
+// moved a column back, none or on over the band, it lands that many days from its own start,
+// whichever day it was pressed on: the tip, the outline, the Move? question and the stored item
+// agree, and it keeps its time and length. Its start may go before the first day shown (only the
+// part in sight is framed) but not before MinDate ("Invalid!"), and not onto a day whose band a
+// no-drop area refuses. Moved down onto a timed cell it becomes a one-day item there, under the
+// pointer, as any item leaving the band does.
+struct HeldActivityCase {
+  const char* name;
+  qint32 firstShown;     // days from MinDate to the first day shown
+  qint32 start;          // days from MinDate to the activity's first day
+  qint32 areaDay = -1;   // days from MinDate to a day with a no-drop hour; -1 none
+  friend void PrintTo(const HeldActivityCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ActivityHeldByADay : public DragDrop, public testing::WithParamInterface<HeldActivityCase> {
+ protected:
+  ActivityHeldByADay() {
+    control->setAllowActivities(true);
+    // Every pixel of its box picks it up to drag, none to resize.
+    control->setAllowItemResizing(ircNone);
+    settle();
+    if (GetParam().firstShown > 0) {
+      hbar()->setValue(GetParam().firstShown);
+      settle();
+    }
+    if (GetParam().areaDay >= 0) control->NoDropAreas()->Add(kFirstDay + GetParam().areaDay, QString(), 0.5, 60);
+  }
+  // 09:00 on its first day to 10:00 on its third.
+  std::shared_ptr<CScheduleEl> addActivity() {
+    items().Clear();
+    return add(kFirstDay + GetParam().start, 9, 0, kLength);
+  }
+  static constexpr qint32 kDays = 3;
+  static constexpr qint32 kLength = 2 * 1440 + 60;
+};
+
+TEST_P(ActivityHeldByADay, LandsTheDaysThePointerMovedFromItsOwnStart) {
+  const HeldActivityCase& c = GetParam();
+  const double own = kFirstDay + c.start;
+  auto item = addActivity();
+  ASSERT_TRUE(item->IsActivity());
+  ASSERT_DOUBLE_EQ(geometry().firstVisibleDay(), kFirstDay + c.firstShown);
+  const qint32 colW = geometry().columnWidth();
+  const qint32 margin = geometry().leftMarginCor();
+  const qint32 bandBottom = geometry().headerSize() + control->EventHeaderHeight();
+  // Its first day's column, counted from the first shown (negative before it).
+  const qint32 ownColumn = c.start - c.firstShown;
+  const QRect shown = box(*item);
+  ASSERT_FALSE(shown.isEmpty());
+  ASSERT_LT(shown.bottom(), bandBottom) << "drawn in the band";
+  ASSERT_EQ(shown.left(), margin + std::max(0, ownColumn) * colW + 1);
+  ASSERT_EQ(shown.right(), margin + (ownColumn + kDays) * colW - 2) << "across its days";
+  const qint32 columnsShown = (context().state.layout.ScreenWidth - margin) / colW;
+  // A timed cell four rows into the grid, and its time.
+  const qint32 timedRow = bandBottom + 4 * geometry().rowHeight();
+  const qint32 timedAt = qRound(geometry().timeFromCor(margin, timedRow) * 1440);
+  ASSERT_GE(timedAt, 0);
+
+  enum Where { kBack, kSame, kOn, kTimedOn };
+  const char* whereNames[] = {"a column back", "the same column", "a column on", "a timed cell a column on"};
+  const char* pixelNames[] = {"first", "middle", "last"};
+  QStringList wrong;
+  qint32 n = 0;
+  for (qint32 day = 0; day < kDays; ++day) {
+    const qint32 pressedColumn = ownColumn + day;
+    if (pressedColumn < 0) continue;  // not drawn
+    for (qint32 pixel = 0; pixel < 3; ++pixel) {
+      const qint32 columnLeft = margin + pressedColumn * colW;
+      const qint32 x = std::clamp(columnLeft + std::array{0, colW / 2, colW - 1}[std::size_t(pixel)], shown.left(),
+                                  shown.right());
+      const QPoint grab(x, shown.center().y());
+      for (const Where where : {kBack, kSame, kOn, kTimedOn}) {
+        const qint32 moved = where == kBack ? -1 : where == kSame ? 0 : 1;
+        const qint32 pointerColumn = pressedColumn + moved;
+        if (pointerColumn < 0 || pointerColumn >= columnsShown) continue;  // off the grid
+        const qint32 at = std::array{0, colW / 2, colW - 1}[std::size_t(n++ % 3)];
+        const QPoint pointer(margin + pointerColumn * colW + at, where == kTimedOn ? timedRow + 5 : grab.y());
+        const QString what = QStringLiteral("pressed on its day %1 at its column's %2 pixel, moved %3")
+                                 .arg(day + 1)
+                                 .arg(QString::fromLatin1(pixelNames[pixel]), QString::fromLatin1(whereNames[where]));
+        item = addActivity();
+        ASSERT_EQ(box(*item), shown);
+        const int asked = boxes();
+        AtRelease seen(context());
+        const Qt::DropAction answer = pressHoldAndDrag(grab, pointer);
+        if (!seen.seen) {
+          wrong << what + QStringLiteral(": no drag");
+          continue;
+        }
+        const bool timed = where == kTimedOn;
+        // Over the band its start moves with the pointer; on a timed cell it starts under it.
+        const double lands = timed ? geometry().firstVisibleDay() + pointerColumn : own + moved;
+        const qint32 landsColumn = qint32(lands - geometry().firstVisibleDay());
+        // The band of a day with a no-drop hour takes nothing.
+        const bool noDrop = !timed && c.areaDay >= 0 && lands == kFirstDay + c.areaDay;
+        QStringList got;
+        QStringList expected;
+        got << QStringLiteral("tip ") + seen.tip;
+        if (lands < kFirstDay) {
+          expected << QStringLiteral("tip Invalid!");
+        } else {
+          expected << QStringLiteral("tip Date: ") + mv::model::formatDate(lands, control->DragFormatDate()) +
+                          (timed ? QStringLiteral("       Time: ") +
+                                       mv::model::formatDate(timedAt / 1440.0, control->DragFormatTime())
+                                 : QString());
+        }
+        got << QStringLiteral("outline ") +
+                   (seen.outlined ? QStringLiteral("%1..%2, %3")
+                                        .arg(seen.outline.left() - margin)
+                                        .arg(seen.outline.right() - margin)
+                                        .arg(seen.outline.bottom() < bandBottom ? QStringLiteral("band")
+                                                                                : QStringLiteral("from %1").arg(seen.outline.top()))
+                                  : QStringLiteral("none"));
+        if (lands < kFirstDay || noDrop) {
+          expected << QStringLiteral("outline none");
+        } else if (timed) {
+          expected << QStringLiteral("outline %1..%2, from %3")
+                          .arg(landsColumn * colW + 2)
+                          .arg((landsColumn + 1) * colW - 3)
+                          .arg(timedRow);
+        } else {
+          // Only the part in sight is framed.
+          expected << QStringLiteral("outline %1..%2, band")
+                          .arg(std::max(0, landsColumn) * colW + 2)
+                          .arg((landsColumn + kDays) * colW - 3);
+        }
+        const bool placed = lands >= kFirstDay && !noDrop && (timed || moved != 0);
+        QString to = QStringLiteral("none");
+        if (boxes() > asked && prompt_.lastMessage().title == QStringLiteral("Move?")) {
+          const QString text = prompt_.lastMessage().text.section(QStringLiteral("To: "), -1);
+          to = text.section(QStringLiteral("Date: "), 1).section(QStringLiteral("\r\n"), 0, 0) +
+               QStringLiteral(" at %1").arg(minutesIn(text));
+        }
+        got << QStringLiteral("question ") + to;
+        expected << QStringLiteral("question ") +
+                        (placed ? mv::model::formatShortDate(lands) + QStringLiteral(" at %1").arg(timed ? timedAt : 540)
+                                : QStringLiteral("none"));
+        const auto now = items().Count() == 1 ? items().Item(ItemKey(1)) : nullptr;
+        const auto stored = [](const std::shared_ptr<CScheduleEl>& i) {
+          if (!i) return QStringLiteral("no one item");
+          return QStringLiteral("%1 at %2 for %3 minutes%4")
+              .arg(mv::model::formatShortDate(i->StartDate()))
+              .arg(qRound(i->GetStartTime() * 1440))
+              .arg(i->Length())
+              .arg(i->IsActivity() ? QStringLiteral(", multi-day") : QString());
+        };
+        got << QStringLiteral("answer %1, stored ").arg(int(answer)) + stored(now);
+        expected << QStringLiteral("answer %1, stored ").arg(int(placed ? Qt::MoveAction : Qt::IgnoreAction)) +
+                        QStringLiteral("%1 at %2 for %3 minutes%4")
+                            .arg(mv::model::formatShortDate(placed ? lands : own))
+                            .arg(placed && timed ? timedAt : 540)
+                            .arg(placed && timed ? 60 : kLength)
+                            .arg(placed && timed ? QString() : QStringLiteral(", multi-day"));
+        if (got != expected)
+          wrong << what + QStringLiteral(":\n    ") + got.join(QStringLiteral("; ")) + QStringLiteral("\n not ") +
+                       expected.join(QStringLiteral("; "));
+      }
+    }
+  }
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong:\n" << wrong.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ActivityHeldByADay,
+    testing::Values(HeldActivityCase{"InView", 0, 1}, HeldActivityCase{"StartedBeforeTheFirstDayShown", 2, 1},
+                    HeldActivityCase{"StartedBeforeTheFirstDayShownOntoANoDropDay", 2, 1, 0},
+                    HeldActivityCase{"FromMinDate", 0, 0}),
+    [](const testing::TestParamInfo<HeldActivityCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

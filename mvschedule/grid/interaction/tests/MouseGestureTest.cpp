@@ -1,9 +1,15 @@
+#include <QLabel>
+#include <QMimeData>
 #include <QRegularExpression>
 
+#include "mvschedule/grid/interaction/AddDragGesture.h"
 #include "mvschedule/grid/interaction/MouseController.h"
+#include "mvschedule/grid/interaction/tests/support/DragDropFixture.h"
 #include "mvschedule/grid/interaction/tests/support/InteractionFixture.h"
 #include "mvschedule/model/resources/CScheduleAreaCol.h"
+#include "mvschedule/model/transfer/DragData.h"
 #include "platform/Clock.h"
+#include "platform/testing/DragEvents.h"
 
 namespace {
 
@@ -358,5 +364,155 @@ INSTANTIATE_TEST_SUITE_P(
                     LostReleaseCase{"ColumnBorderThenMove", Gesture::ColumnBorder, false},
                     LostReleaseCase{"ColumnBorderThenPress", Gesture::ColumnBorder, true}),
     [](const testing::TestParamInfo<LostReleaseCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// ---- The first row's top pixel ----
+
+// The band's lower edge is drawn on the first row's top pixel, and that pixel is the first row's
+// for every gesture, as it is for a drop: a double-click, a drag-to-add, a click then Enter and a
+// drop there add a timed item at the first row shown, where the selection, the frame or the tip
+// showed it, and a click there is a click on that row's cell. The band's own last pixel still
+// takes an all-day item. Views 0 to 2, 30-minute rows from midnight, the second column.
+enum class OnTheEdge { kDoubleClick, kDragToAdd, kClickThenEnter, kDrop };
+
+struct TopPixelCase {
+  const char* name;
+  ViewModeConstants view;
+  OnTheEdge gesture;
+  qint32 firstRow = 16;  // the row scrolled to the top (16 is 08:00)
+  bool allDayDragsOff = false;
+  bool band = false;  // the band's last pixel instead
+  friend void PrintTo(const TopPixelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FirstRowsTopPixel : public MouseGesture, public testing::WithParamInterface<TopPixelCase> {
+ protected:
+  FirstRowsTopPixel() {
+    control->setAllowAddDialog(false);
+    control->setAllowOtherDrops(true);
+    control->setAllowInterWindowDrop(true);
+    control->setAllowEventDrag(!GetParam().allDayDragsOff);
+    control->setViewMode(GetParam().view);
+    settle();
+  }
+  mv::FakeClock clock;
+  mv::ScopedClock useClock{&clock};
+};
+
+TEST_P(FirstRowsTopPixel, TakesThePlaceItsSelectionFrameOrTipShowed) {
+  const TopPixelCase& c = GetParam();
+  GridGeometry& g = geometry();
+  ASSERT_GT(control->EventHeaderHeight(), 0);
+  vbar()->setValue(c.firstRow);
+  settle();
+  ASSERT_EQ(qRound(g.firstVisibleTime() * 1440), c.firstRow * 30);
+  const qint32 top = g.headerSize() + control->EventHeaderHeight();
+  const QPoint at(g.columnLeft(1) + g.columnWidth() / 2, c.band ? top - 1 : top);
+  const QPoint twoRowsDown = at + QPoint(0, 2 * g.rowHeight());
+
+  // A place as this test's lines show it: the minutes of its start and its length, or all day.
+  const auto placeText = [](double time, qint32 length) {
+    return time == -1 ? QStringLiteral("all day") : QStringLiteral("%1 for %2").arg(qRound(time * 1440)).arg(length);
+  };
+  QString clicked;
+  QObject::connect(control.get(), &Schedule::BackgroundClick, control.get(),
+                   [&](qint16, qint16, double, qint32, double time) { clicked = "cell " + placeText(time, 30); });
+  QObject::connect(control.get(), &Schedule::EventHeaderClick, control.get(),
+                   [&](qint16, qint16, qint32, qint32) { clicked = QStringLiteral("band"); });
+  const auto selection = [&] {
+    const ScheduleState::Paint& p = context().state.paint;
+    return placeText(p.SelectorCellTime, control->SelectorCellLength() * 30);
+  };
+  // The frame of a span (a drag-to-add, or the new item of dropped data) from its anchor.
+  const auto frame = [&] {
+    const ScheduleState::AddDrag& span = context().state.addDrag;
+    const double time = g.firstVisibleTime() + (span.Anchor.y() - top) / g.rowHeight() * 30 / 1440.0;
+    return placeText(time, context().mouse().addDrag().spanLength());
+  };
+
+  QString shown;
+  switch (c.gesture) {
+    case OnTheEdge::kDoubleClick:
+      doubleClick(at);
+      shown = selection();
+      break;
+    case OnTheEdge::kDragToAdd:
+      press(at);
+      clock.advanceMs(300);
+      drag(twoRowsDown);
+      shown = context().picScreen->hasOverlay() ? frame() : QStringLiteral("no frame");
+      release(twoRowsDown);
+      break;
+    case OnTheEdge::kClickThenEnter:
+      click(at);
+      settle();
+      shown = selection();
+      QTest::keyClick(control.get(), Qt::Key_Return);
+      break;
+    case OnTheEdge::kDrop: {
+      QMimeData data;
+      data.setData(Globals::DragFormatMimeType(Globals::ObjectLengthFormat),
+                   control->CreateByteArray(QStringLiteral("30")));
+      mv::DragSession session(surface(), &data, Qt::CopyAction);
+      session.moveTo(at);
+      const QLabel* tip = context().lblToolTip;
+      shown = QStringLiteral("tip %1, ").arg(minutesIn(tip && tip->isVisible() ? tip->text() : QString())) + frame();
+      session.release();
+      break;
+    }
+  }
+  settle();
+  QString stored = QStringLiteral("nothing");
+  if (items().Count() == 1) {
+    const auto item = items().Item(ItemKey(1));
+    stored = placeText(item->IsEvent() ? -1 : item->GetStartTime(), item->Length());
+  }
+
+  const qint32 first = c.firstRow * 30;
+  const qint32 length = c.gesture == OnTheEdge::kDragToAdd ? 90 : 30;
+  if (c.band) {
+    EXPECT_EQ(stored.toStdString(), "all day");
+    EXPECT_EQ(clicked.toStdString(), "band");
+    return;
+  }
+  const QString place = QStringLiteral("%1 for %2").arg(first).arg(length);
+  EXPECT_EQ(shown.toStdString(),
+            (c.gesture == OnTheEdge::kDrop ? QStringLiteral("tip %1, ").arg(first) + place : place).toStdString());
+  EXPECT_EQ(stored.toStdString(), place.toStdString());
+  const bool clicks = c.gesture == OnTheEdge::kDoubleClick || c.gesture == OnTheEdge::kClickThenEnter;
+  EXPECT_EQ(clicked.toStdString(), clicks ? QStringLiteral("cell %1 for 30").arg(first).toStdString() : "");
+}
+
+constexpr auto kDoubleClick = OnTheEdge::kDoubleClick;
+constexpr auto kDragToAdd = OnTheEdge::kDragToAdd;
+constexpr auto kClickThenEnter = OnTheEdge::kClickThenEnter;
+constexpr auto kDrop = OnTheEdge::kDrop;
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, FirstRowsTopPixel,
+    testing::Values(TopPixelCase{"DaysDoubleClick", vmcNormalDayTopTimeLeft, kDoubleClick},
+                    TopPixelCase{"DaysDragToAdd", vmcNormalDayTopTimeLeft, kDragToAdd},
+                    TopPixelCase{"DaysClickThenEnter", vmcNormalDayTopTimeLeft, kClickThenEnter},
+                    TopPixelCase{"DaysDrop", vmcNormalDayTopTimeLeft, kDrop},
+                    TopPixelCase{"RoomsDoubleClick", vmcNormalRoomTopTimeLeft, kDoubleClick},
+                    TopPixelCase{"RoomsDragToAdd", vmcNormalRoomTopTimeLeft, kDragToAdd},
+                    TopPixelCase{"RoomsClickThenEnter", vmcNormalRoomTopTimeLeft, kClickThenEnter},
+                    TopPixelCase{"RoomsDrop", vmcNormalRoomTopTimeLeft, kDrop},
+                    TopPixelCase{"DayRoomsDoubleClick", vmcNormalDayRoomTopTimeLeft, kDoubleClick},
+                    TopPixelCase{"DayRoomsDragToAdd", vmcNormalDayRoomTopTimeLeft, kDragToAdd},
+                    TopPixelCase{"DayRoomsClickThenEnter", vmcNormalDayRoomTopTimeLeft, kClickThenEnter},
+                    TopPixelCase{"DayRoomsDrop", vmcNormalDayRoomTopTimeLeft, kDrop},
+                    TopPixelCase{"DaysAtMidnightDoubleClick", vmcNormalDayTopTimeLeft, kDoubleClick, 0},
+                    TopPixelCase{"DaysAtMidnightDragToAdd", vmcNormalDayTopTimeLeft, kDragToAdd, 0},
+                    TopPixelCase{"DaysAllDayDragsOffDoubleClick", vmcNormalDayTopTimeLeft, kDoubleClick, 16, true},
+                    TopPixelCase{"DaysAllDayDragsOffDragToAdd", vmcNormalDayTopTimeLeft, kDragToAdd, 16, true},
+                    TopPixelCase{"DaysAllDayDragsOffClickThenEnter", vmcNormalDayTopTimeLeft, kClickThenEnter, 16,
+                                 true},
+                    TopPixelCase{"DaysBandsLastPixelDoubleClick", vmcNormalDayTopTimeLeft, kDoubleClick, 16, false,
+                                 true}),
+    [](const testing::TestParamInfo<TopPixelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -162,6 +162,29 @@ TEST_F(ContactDialogTest, SavingTheDialogOfANewContactKeepsAndSelectsIt) {
   EXPECT_EQ(control.SelectedItem(), col().Item(1));
 }
 
+// A host that takes the double-clicked contact out while it hears of the double-click: no other
+// contact's dialog opens. The list opened the dialog of the contact that had moved up into its place.
+TEST_F(ContactDialogTest, ADoubleClickedContactTheHostTookOutOpensNoOtherContactsDialog) {
+  const auto first = add(QStringLiteral("Ahlberg"));
+  add(QStringLiteral("Berg"));
+  control.Refresh();
+  ASSERT_EQ(first->Index(), 1);
+  QStringList heard;
+  QObject::connect(&control, &Contacts::ContactDblClick, &control, [&](qint32 index) {
+    heard << QStringLiteral("ContactDblClick %1").arg(index);
+    col().Remove(index);
+  });
+  QObject::connect(&control, &Contacts::BeforeEdit, &control, [&](qint32 index, bool& cancel) {
+    heard << QStringLiteral("BeforeEdit %1 (%2)").arg(index).arg(col().Item(index)->NameLast());
+    cancel = true;
+  });
+  const QPoint header(40, first->CardTop + 3);
+  QTest::mouseDClick(surface(), Qt::LeftButton, {}, header);
+  EXPECT_EQ(heard.join(QStringLiteral("; ")).toStdString(), "ContactDblClick 1");
+  ASSERT_EQ(col().Count(), 1);
+  EXPECT_EQ(col().Item(1)->NameLast().toStdString(), "Berg");
+}
+
 // An appointment dropped on the list opens a new contact; the program it came from hears that it
 // landed only when the contact was kept.
 TEST_F(ContactDialogTest, AnAppointmentDroppedOpensANewContactAndItsSourceHearsWhetherItLanded) {

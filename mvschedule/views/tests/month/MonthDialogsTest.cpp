@@ -44,6 +44,23 @@ TEST_F(MonthDialogsTest, ChoosingFromTheMarkersListOpensTheItem) {
   EXPECT_EQ(dblClicks.at(0).at(0).toInt(), 3);
 }
 
+// The item chosen from the list is deleted in its dialog: the double-click reports no item. It
+// reported the position the item had held, which names the next item.
+TEST_F(MonthDialogsTest, AnItemDeletedInTheDialogTheMarkersListOpenedIsNotReportedByItsOldPosition) {
+  crowdADay();
+  QObject::connect(&items, &CScheduleCol::GoEdit,
+                   [&](qint32 index, bool&, bool&) { items.Remove(ItemKey(index)); });
+  QSignalSpy dblClicks(view->events(), &HostedViewEvents::DblClick);
+  dialogtest::WhenModal<frmMoreAppointments> choose([&](frmMoreAppointments& dialog) {
+    dialog.list()->setCurrentItem(dialog.list()->topLevelItem(2));
+    dialog.SelectComplete();
+  });
+  QTest::mouseClick(view->surface(), Qt::LeftButton, {}, markerCentre());
+  ASSERT_EQ(items.Count(), 4);
+  ASSERT_EQ(dblClicks.count(), 1);
+  EXPECT_EQ(dblClicks.at(0).at(0).toInt(), 0);
+}
+
 TEST_F(MonthDialogsTest, ClosingTheMarkersListDoesNothing) {
   crowdADay();
   QSignalSpy dblClicks(view->events(), &HostedViewEvents::DblClick);
@@ -74,6 +91,28 @@ TEST_F(MonthDialogsTest, SecondClickOnAnEntryEditsItsTextInPlace) {
   EXPECT_FALSE(box->isVisible());
   EXPECT_EQ(texts, QList<QString>{QStringLiteral("call back")});
   EXPECT_EQ(item->DisplayText(), QStringLiteral("call back"));
+}
+
+// A first click on an entry only selects it, also when the host's handlers of the press shift the
+// items' positions: the entry's item then took the position the item selected before had held, and
+// the click started an edit in place.
+TEST_F(MonthDialogsTest, AFirstClickStartsNoEditWhenTheItemsShiftUnderIt) {
+  view->SetCurDate(3, 2026);
+  const auto gone = add(day(2026, 3, 11), 9, 0, 30, QStringLiteral("gone"));
+  const auto selected = add(day(2026, 3, 12), 9, 0, 30, QStringLiteral("selected"));
+  const auto clicked = add(day(2026, 3, 13), 9, 0, 30, QStringLiteral("clicked"));
+  view->setSelectedItem(selected);
+  const auto entry = view->DisplayItems().GetObject(clicked.get());
+  ASSERT_TRUE(entry);
+  const QPoint at((entry->Left() + entry->Right()) / 2, (entry->Top() + entry->Bottom()) / 2);
+  QObject::connect(view->events(), &HostedViewEvents::ScheduleItemClick, view.get(), [&](qint32, qint16, qint16) {
+    if (gone->Parent()) items.Remove(ItemKey(gone));
+  });
+  QSignalSpy edits(view->events(), &HostedViewEvents::BeforeEditText);
+  QTest::mouseClick(view->surface(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(gone->Parent(), nullptr);
+  EXPECT_EQ(view->SelectedItem(), clicked);
+  EXPECT_EQ(edits.count(), 0) << "a first click only selects";
 }
 
 TEST_F(MonthDialogsTest, EscapeDiscardsTheInPlaceEdit) {

@@ -188,10 +188,14 @@ QString DayHours::text() const {
 
 bool DayHours::shows(const AppointmentRow& row) const {
   if (row.allDay) return true;
-  const int from = start.msecsSinceStartOfDay() / 60000;
-  const int to = from + hours * 60;
   const int begins = row.startTime.msecsSinceStartOfDay() / 60000;
-  return begins < to && begins + std::max(row.length, 1) > from;
+  return begins < to() && begins + std::max(row.length, 1) > from();
 }
+
+bool DayHours::covers(const DayHours& other) const { return from() <= other.from() && to() >= other.to(); }
+
+int DayHours::from() const { return start.msecsSinceStartOfDay() / 60000; }
+
+int DayHours::to() const { return from() + hours * 60; }
 
 }  // namespace kestavo

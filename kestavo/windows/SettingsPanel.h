@@ -65,6 +65,13 @@ struct DayHours {
   // True when the schedule draws the appointment: an all-day one in its band, a timed one when a
   // minute of it lies within the hours.
   bool shows(const AppointmentRow& row) const;
+  // True when these hours hold all of `other`'s: whatever `other` shows, these show too.
+  bool covers(const DayHours& other) const;
+
+ private:
+  // The hours' first minute of the day, and the minute after their last.
+  int from() const;
+  int to() const;
 };
 
 }  // namespace kestavo

@@ -132,6 +132,8 @@ void frmmain::offerUnsavedCustomer() {
 bool frmmain::hoursKeepStoredInSight(const SettingsRow& row) {
   const DayHours now = DayHours::of(*schedule_);
   const DayHours then = DayHours::of(row);
+  // Hours that only widen hide nothing: the stored appointments need no reading.
+  if (then.covers(now)) return true;
   QList<AppointmentRow> hidden;
   const bool read = tellFailure(QStringLiteral("The settings were not saved."), [&] {
     for (const AppointmentRow& stored : ScheduleDb(folders_.dataFolder).loadRange(QDate(1, 1, 1), QDate(9999, 12, 31))) {

@@ -150,11 +150,12 @@ class MainWindowFixture : public KestavoFixture {
     return at.y() < 0 ? QPoint(-1, -1) : at;
   }
 
-  // Writes a picture of the window into the folder MV_SNAPSHOTS names, for people to look at.
+  // Writes pictures of the window, in the light and the dark palette, into the folder MV_SNAPSHOTS
+  // names, for people to look at.
   void snapshot(const QString& name) const {
     if (mv::snapshotFolder().isEmpty()) return;
     QApplication::processEvents();
-    EXPECT_TRUE(mv::saveSnapshot(window->grab(), name));
+    EXPECT_TRUE(mv::writeSnapshots(*window, name, {}, QString()));
   }
 
   mv::FakeClock clock{QDateTime(kToday, QTime(9, 0))};

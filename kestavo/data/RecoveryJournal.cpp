@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
@@ -219,17 +220,30 @@ void RecoveryJournal::record(const QList<JournalEntry>& entries) {
   durable::write(path_, headerOf(id) + lines, step);
 }
 
-JournalContents RecoveryJournal::read() const {
+// A journal file as read: what it holds, and each of its lines as written, grouped by change.
+struct RecoveryJournal::Scan {
   JournalContents contents;
-  if (!durable::isRegularFile(path_)) return contents;
+  // The first line, which names the journal (empty when it names none).
+  QByteArray header;
+  // Each line of changes as written, its end included, beside contents.lines.
+  QList<QByteArray> raw;
+  // For each line, the first line of the change it belongs to: a batch is one change, and so is
+  // each other line.
+  QList<qsizetype> change;
+};
+
+RecoveryJournal::Scan RecoveryJournal::scan() const {
+  Scan scan;
+  JournalContents& contents = scan.contents;
+  if (!durable::isRegularFile(path_)) return scan;
   QFile file(path_);
   if (!file.open(QIODevice::ReadOnly)) {
     contents.unread = file.errorString();
-    return contents;
+    return scan;
   }
   if (file.size() > kMaxBytes) {
     contents.unread = QStringLiteral("it is larger than %1 MB").arg(kMaxBytes / (1024 * 1024));
-    return contents;
+    return scan;
   }
   bool first = true;
   // The batch being read: where its first line is and its changes so far. Its lines count as
@@ -255,13 +269,17 @@ JournalContents RecoveryJournal::read() const {
     if (std::exchange(first, false)) {
       if (const std::optional<QString> id = idOf(line.chopped(1))) {
         contents.id = *id;
+        scan.header = line;
         continue;
       }
     }
     const std::optional<JournalLine> read = entryOf(line.chopped(1));
+    const qsizetype at = contents.lines.size();
     contents.lines << std::nullopt;
+    scan.raw << line;
     const bool continues = read && read->batch && batch && read->batch->size == batch->size &&
                            read->batch->at == batch->entries.size();
+    scan.change << (continues ? batch->first : at);
     if (!continues) batch.reset();
     if (!read) continue;
     if (!read->batch) {
@@ -271,7 +289,7 @@ JournalContents RecoveryJournal::read() const {
     if (!continues) {
       // A line from the middle of a batch whose start is missing stays damaged.
       if (read->batch->at != 0) continue;
-      batch = OpenBatch{contents.lines.size() - 1, read->batch->size, {}};
+      batch = OpenBatch{at, read->batch->size, {}};
     }
     batch->entries << read->entry;
     if (batch->entries.size() == batch->size) {
@@ -279,8 +297,10 @@ JournalContents RecoveryJournal::read() const {
       batch.reset();
     }
   }
-  return contents;
+  return scan;
 }
+
+JournalContents RecoveryJournal::read() const { return scan().contents; }
 
 std::optional<JournalMark> RecoveryJournal::mark() const {
   const JournalContents contents = read();
@@ -296,6 +316,7 @@ QString RecoveryJournal::setAside() {
     // A new name only: link() never replaces what is there.
     if (::link(from.constData(), QFile::encodeName(aside).constData()) == 0) {
       durable::remove(path_, step);
+      unanswered_.reset();
       return aside;
     }
     if (errno != EEXIST || n >= 1000) throw StepError(path_, step, QString::fromLocal8Bit(std::strerror(errno)));
@@ -304,6 +325,66 @@ QString RecoveryJournal::setAside() {
 
 void RecoveryJournal::clear() {
   durable::remove(path_, QStringLiteral("removing the recovery journal"));
+  unanswered_.reset();
+}
+
+void RecoveryJournal::keepUnanswered(qsizetype first) {
+  const qsizetype lines = read().lines.size();
+  unanswered_ = Unanswered{qBound<qsizetype>(0, first, lines), lines - qBound<qsizetype>(0, first, lines)};
+}
+
+std::optional<JournalMark> RecoveryJournal::markForStore() {
+  if (!unanswered_) return mark();
+  const QString step = QStringLiteral("keeping the unanswered changes to the schedule for recovery");
+  const Scan kept = scan();
+  if (!kept.contents.unread.isEmpty()) throw StepError(path_, step, kept.contents.unread);
+  QByteArray header = kept.header;
+  QString id = kept.contents.id;
+  if (id.isEmpty()) {
+    // A journal of an earlier version names no files: it is named now, the appointments first (a
+    // kill before the file follows has it set aside at the next start, not played twice).
+    id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    ScheduleDb(folder_).tieJournal(JournalMark{id, 0});
+    header = headerOf(id);
+  }
+  const qsizetype first = unanswered_->first, end = first + unanswered_->count, lines = kept.raw.size();
+  if (end > lines) throw StepError(path_, step, QStringLiteral("lines are missing"));
+  // The appointments the changes after the unanswered ones changed: the store makes those newer
+  // changes the appointments' last.
+  QSet<qint64> changedSince;
+  for (qsizetype i = end; i < lines; ++i) {
+    if (kept.contents.lines[i] && kept.contents.lines[i]->row.key > 0) changedSince << kept.contents.lines[i]->row.key;
+  }
+  // An unanswered change (a whole batch, which is one) to such an appointment is older than what
+  // the store writes: it goes before the newer changes, stored with them, never played over them.
+  QSet<qsizetype> older;
+  for (qsizetype i = first; i < end; ++i) {
+    if (kept.contents.lines[i] && changedSince.contains(kept.contents.lines[i]->row.key)) older << kept.change[i];
+  }
+  QByteArray before, after;
+  qsizetype waiting = 0;
+  for (qsizetype i = first; i < end; ++i) {
+    const bool replaced = older.contains(kept.change[i]);
+    (replaced ? before : after) += kept.raw[i];
+    waiting += replaced ? 0 : 1;
+  }
+  if (end < lines || !older.isEmpty() || header != kept.header) {
+    // In one replace: a kill before the store commits finds every change still there, an older
+    // one before the newer one to the same appointment.
+    QByteArray bytes = header;
+    for (qsizetype i = 0; i < first; ++i) bytes += kept.raw[i];
+    bytes += before;
+    for (qsizetype i = end; i < lines; ++i) bytes += kept.raw[i];
+    bytes += after;
+    durable::write(path_, bytes, step);
+  }
+  unanswered_ = Unanswered{lines - waiting, waiting};
+  return JournalMark{id, lines - waiting};
+}
+
+void RecoveryJournal::stored() {
+  if (unanswered_ && unanswered_->count > 0) return;
+  clear();
 }
 
 }  // namespace kestavo

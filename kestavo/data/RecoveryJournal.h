@@ -79,9 +79,30 @@ class RecoveryJournal {
   // Removes the file. Raises StepError when it stays.
   void clear();
 
+  // The lines from `first` (0-based) on were offered back and not answered: they are kept out of
+  // every store and stay for the next start, however often the schedule is stored meanwhile.
+  void keepUnanswered(qsizetype first);
+  // The mark to store with the appointments, which are to hold every change but the unanswered
+  // ones: mark() when none wait. Those that wait are first put behind the rest of the file, and an
+  // unanswered change to an appointment changed again since goes before that newer change: the
+  // store holds it, as the newer change replaced it. Raises StepError.
+  std::optional<JournalMark> markForStore();
+  // After a store with markForStore()'s mark: removes the file unless unanswered changes wait in
+  // it. Raises StepError.
+  void stored();
+
  private:
+  struct Scan;
+  Scan scan() const;
+  // Where the unanswered lines are in the file: from `first`, `count` lines.
+  struct Unanswered {
+    qsizetype first = 0;
+    qsizetype count = 0;
+  };
+
   QString folder_;
   QString path_;
+  std::optional<Unanswered> unanswered_;
 };
 
 }  // namespace kestavo

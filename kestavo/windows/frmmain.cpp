@@ -538,8 +538,9 @@ void frmmain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  // A journal left behind is offered at the next start: only a proper close lets it go. Saving
-  // over a journal whose changes were never offered would mark them stored.
+  // A journal left behind is offered at the next start: only a proper close lets it go. While
+  // changes offered at the start wait unanswered, leaving stores nothing: what was not stored
+  // waits with them.
   if (!recoveryUnanswered_) {
     const OnClose outcome = saveOnClose();
     if (outcome == OnClose::StayOpen) {

@@ -91,7 +91,8 @@ class frmmain : public QMainWindow {
   // stay as they were then.
   void LoadDates();
   // Writes every item (when there is one), in one transaction, and marks them unchanged; the
-  // recovery journal goes with that. An item whose row was deleted meanwhile is not written
+  // recovery journal goes with that, unless changes offered at the start wait in it unanswered
+  // (those stay for the next start). An item whose row was deleted meanwhile is not written
   // again: it leaves the grid and is reported. Raises StepError when they cannot be written;
   // nothing is written then.
   void UpdateSchedule();
@@ -357,8 +358,8 @@ class frmmain : public QMainWindow {
   // brought up to date), or nullopt when they can be stored. While they can only be read the
   // schedule takes no change and nothing is written to the file.
   std::optional<StepError> readOnly_;
-  // Nobody answered the start's offer of the journal's changes (a quit request closed it): the
-  // journal waits for the next start, and this program stores nothing over it.
+  // Nobody answered the start's offer of the journal's changes (Escape, the close box, a quit
+  // request): they wait in the journal for the next start, whatever this program stores meanwhile.
   bool recoveryUnanswered_ = false;
 
   QPointer<frmaddconsult> consultants_;

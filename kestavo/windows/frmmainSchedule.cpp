@@ -252,7 +252,8 @@ void frmmain::UpdateSchedule() {
   CScheduleCol* items = schedule_->ScheduleItems();
   if (items->Count() < 1 && repeatedAnew_.isEmpty()) {
     // Nothing on screen to keep: what the journal holds was deleted, and deletes are stored at once.
-    if (journal_.exists()) journal_.clear();
+    // Changes offered at the start and not answered stay.
+    if (journal_.exists()) journal_.stored();
     return;
   }
   QList<AppointmentRow> gone;
@@ -272,16 +273,17 @@ void frmmain::UpdateSchedule() {
       stored << item;
     }
     // The rows and the note that they hold every change of the journal go in one transaction: a
-    // kill before the journal is removed offers nothing twice.
+    // kill before the journal is removed offers nothing twice. Changes offered at the start and
+    // not answered are not on the grid: they stay in the journal, left out of the note.
     const QList<qsizetype> missing =
-        ScheduleDb(folders_.dataFolder).store(rows, journal_.mark(), repeatedAnew_, unchanged);
+        ScheduleDb(folders_.dataFolder).store(rows, journal_.markForStore(), repeatedAnew_, unchanged);
     repeatedAnew_.clear();
     for (qsizetype i = 0; i < stored.size(); ++i) {
       stored[i]->setId(static_cast<qint32>(rows[i].key));
       // The table holds what was written: changed back after this, the item is written again.
       if (!unchanged.contains(i)) keepStoredRow(stored[i], rows[i]);
     }
-    journal_.clear();
+    journal_.stored();
     if (!missing.isEmpty()) {
       const QScopedValueRollback<bool> loading(loading_, true);
       EventsFrozen frozen(*schedule_);
@@ -442,6 +444,7 @@ void frmmain::offerRecovery() {
     // A quit request that closed the question is nobody's No: the changes wait for the next start.
     if (QuitRequest::requests() != requests || (answer != mv::prYes && answer != mv::prNo)) {
       recoveryUnanswered_ = true;
+      journal_.keepUnanswered(first);
       return;
     }
     if (answer == mv::prYes) {

@@ -175,6 +175,47 @@ TEST_F(RecoveryJournalTest, ABatchIsReadWholeOrAsDamagedLinesAndOlderJournalsSti
   });
 }
 
+TEST_F(RecoveryJournalTest, UnansweredChangesStayOutOfTheMarkAndGiveWayToNewerChangesOfTheirAppointments) {
+  using C = JournalEntry::Change;
+  struct Case {
+    const char* what;
+    QList<JournalEntry> since;  // changes recorded after the unanswered ones, each on its own
+    QStringList order;          // the changes as the file holds them then
+    qsizetype marked;           // the lines the mark says the appointments hold
+    bool kept;                  // the file stays once the store is done
+  };
+  const Case cases[] = {
+      {"nothing since", {}, {"stored", "kept a", "kept c", "kept d"}, 1, true},
+      {"a change to another appointment", {entry(C::Edited, "{b}", 9, "newer b")},
+       {"stored", "newer b", "kept a", "kept c", "kept d"}, 2, true},
+      // The batch is one change: it goes whole, also its change to an appointment changed since.
+      {"a newer change to an appointment of a batch", {entry(C::Moved, "{c2}", 7, "newer c")},
+       {"stored", "kept a", "kept c", "newer c", "kept d"}, 4, true},
+      {"newer changes to every kept appointment",
+       {entry(C::Edited, "{c2}", 7, "newer c"), entry(C::Deleted, "{d2}", 8, "newer d")},
+       {"stored", "kept a", "kept c", "kept d", "newer c", "newer d"}, 6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    journal.clear();
+    journal.record(entry(C::Added, "{s}", 3, "stored"));
+    journal.record({entry(C::Edited, "{a}", 5, "kept a"), entry(C::Edited, "{c}", 7, "kept c")});
+    journal.record(entry(C::Edited, "{d}", 8, "kept d"));
+    journal.keepUnanswered(1);
+    for (const JournalEntry& e : c.since) journal.record(e);
+    const std::optional<JournalMark> mark = journal.markForStore();
+    const JournalContents read = journal.read();
+    EXPECT_EQ(subjectsOf(read), c.order);
+    EXPECT_EQ(read.unreadableFrom(0), 0);
+    ASSERT_TRUE(mark.has_value());
+    EXPECT_EQ(mark->journal, read.id);
+    EXPECT_EQ(mark->stored, c.marked);
+    EXPECT_EQ(durable::modeOf(journal.path()), 0600);
+    journal.stored();
+    EXPECT_EQ(journal.exists(), c.kept);
+  }
+}
+
 TEST_F(RecoveryJournalTest, AJournalThatIsALinkIsNotRead) {
   const QString folder = makeFolder("other");
   ensureDatabase(folder, DbKind::Schedule);

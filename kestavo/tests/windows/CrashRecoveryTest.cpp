@@ -3,6 +3,7 @@
 #include "kestavo/data/DurableFile.h"
 #include "kestavo/tests/support/MainWindowFixture.h"
 #include "kestavo/tests/support/RealMessages.h"
+#include "kestavo/windows/frmprint.h"
 
 using namespace kestavo;
 
@@ -326,6 +327,141 @@ TEST_F(CrashRecovery, EscapeOrTheCloseButtonOnAQuestionWhoseNoDiscardsLosesNothi
     MessageBoxAnswers answers({QMessageBox::No});
     open();
     EXPECT_EQ(answers.texts, c.kept ? QStringList{bringBack} : QStringList());
+  }
+}
+
+TEST_F(CrashRecovery, ChangesKeptAtAnUnansweredRestoreQuestionOutlastEveryStoreUntilAnswered) {
+  // Regression: after Escape or the close box at the restore question, the first store of the
+  // schedule (a view tab, a day of the calendar, Print Schedule, Save/Update Schedule) cleared
+  // the kept changes with the journal: they were never offered again.
+  RealMessages office;
+  mv::ScopedPromptService real(&office);
+  // Closes the print dialog, as the user does, once it is up.
+  const auto closePrintDialog = [] {
+    auto* closer = new QTimer;
+    closer->setInterval(10);
+    QObject::connect(closer, &QTimer::timeout, closer, [closer] {
+      if (auto* dialog = qobject_cast<frmprint*>(QApplication::activeModalWidget())) {
+        dialog->reject();
+        closer->deleteLater();
+      }
+    });
+    closer->start();
+  };
+  struct Action {
+    const char* what;
+    std::function<void()> run;
+    QStringList boxes;  // the message boxes it shows
+  };
+  const Action actions[] = {
+      {"a view tab", [this] {
+         window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+         clickViewTab("Work Week");
+       }, {}},
+      {"a day of the calendar", [this] { window->MonthView1()->setSelectedDate(kToday.addDays(1)); }, {}},
+      {"Save/Update Schedule", [this] { window->vbtinfo_Click(20); }, {"Saved schedule."}},
+      {"Print Schedule", [&] {
+         closePrintDialog();
+         window->vbtinfo_Click(16);
+       }, {}},
+  };
+  const std::pair<const char*, BoxAnswer> unanswered[] = {{"Escape", BoxAnswer::escapeKey()},
+                                                          {"the close button", BoxAnswer::closeBox()}};
+  for (const auto& [how, answer] : unanswered) {
+    for (const Action& action : actions) {
+      SCOPED_TRACE(std::string(how) + ", then " + action.what);
+      window.reset();
+      sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+      storeAppointment(kToday, QTime(8, 0), "Room1", "as stored");
+      open();
+      ASSERT_EQ(items().Count(), 1);
+      const auto edited = *items().begin();
+      edited->setSubject("edited before the kill");
+      edited->GoAfterEdit(nullptr);
+      const auto added = addItem(kToday, QTime(10, 0), "Room1");
+      added->setSubject("added before the kill");
+      added->GoAfterEdit(nullptr);
+      window.reset();  // a kill
+      {
+        MessageBoxAnswers answers({answer});
+        open();
+        EXPECT_EQ(answers.texts, QStringList{recoveryQuestion(2)});
+      }
+      // This session's own change is stored by the action; the kept ones are not.
+      const auto later = addItem(kToday, QTime(12, 0), "Room1");
+      later->setSubject("added after the start");
+      later->GoAfterEdit(nullptr);
+      {
+        MessageBoxAnswers boxes({});
+        action.run();
+        EXPECT_EQ(boxes.texts, action.boxes);
+      }
+      EXPECT_EQ(storedSubjects(), (QStringList{"as stored", "added after the start"}));
+      EXPECT_TRUE(window->journal().exists());
+      {
+        MessageBoxAnswers none({});
+        window->close();
+        EXPECT_EQ(none.texts, QStringList());
+      }
+      // Offered again at the next start, without this session's stored change; Yes restores them.
+      MessageBoxAnswers yes({QMessageBox::Yes});
+      open();
+      EXPECT_EQ(yes.texts, QStringList{recoveryQuestion(2)});
+      EXPECT_EQ(storedSubjects(),
+                (QStringList{"edited before the kill", "added after the start", "added before the kill"}));
+      EXPECT_FALSE(window->journal().exists());
+    }
+  }
+}
+
+TEST_F(CrashRecovery, AnUnansweredChangeIsNeverPlayedOverANewerChangeToTheSameAppointment) {
+  // The change kept at an unanswered restore question is older than the one made to the same
+  // appointment after the start: a store makes the newer one last, also when it is cut short.
+  struct Case {
+    const char* what;
+    bool killedMidStore;  // the store fails after the journal was rewritten, as a kill leaves it
+    int offered;          // changes offered at the next start
+  };
+  const Case cases[] = {
+      {"stored", false, 1},
+      // The older change, then the newer one, then the other kept change.
+      {"killed while storing", true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.reset();
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    storeAppointment(kToday, QTime(8, 0), "Room1", "as stored");
+    open();
+    ASSERT_EQ(items().Count(), 1);
+    const auto before = *items().begin();
+    before->setSubject("edited before the kill");
+    before->GoAfterEdit(nullptr);
+    const auto added = addItem(kToday, QTime(10, 0), "Room1");
+    added->setSubject("added before the kill");
+    added->GoAfterEdit(nullptr);
+    crashAndStartAgain(mv::prCancel);
+    ASSERT_EQ(prompt.messageCount(), 1);
+    ASSERT_EQ(items().Count(), 1);
+    const auto after = *items().begin();
+    after->setSubject("edited after the start");
+    after->GoAfterEdit(nullptr);
+    if (c.killedMidStore) {
+      sql(dataFile(DbKind::Schedule),
+          "CREATE TRIGGER held BEFORE UPDATE ON schedule BEGIN SELECT RAISE(ABORT, 'database is locked'); END");
+    }
+    window->vbtinfo_Click(20);
+    if (c.killedMidStore) {
+      sql(dataFile(DbKind::Schedule), "DROP TRIGGER held");
+      EXPECT_EQ(storedSubjects(), QStringList{"as stored"});
+    } else {
+      EXPECT_EQ(storedSubjects(), QStringList{"edited after the start"});
+    }
+    crashAndStartAgain(mv::prYes);
+    ASSERT_GE(prompt.messageCount(), 1);
+    EXPECT_EQ(prompt.asked()[0].request.text, recoveryQuestion(c.offered));
+    EXPECT_EQ(storedSubjects(), (QStringList{"edited after the start", "added before the kill"}));
+    EXPECT_FALSE(window->journal().exists());
   }
 }
 

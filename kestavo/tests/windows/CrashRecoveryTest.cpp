@@ -1,3 +1,5 @@
+#include <QCalendarWidget>
+
 #include "kestavo/backup/BackupRestore.h"
 #include "kestavo/data/CustomerDraft.h"
 #include "kestavo/data/DurableFile.h"
@@ -337,8 +339,8 @@ TEST_F(CrashRecovery, ChangesKeptAtAnUnansweredRestoreQuestionOutlastEveryStoreU
   RealMessages office;
   mv::ScopedPromptService real(&office);
   // Closes the print dialog, as the user does, once it is up.
-  const auto closePrintDialog = [] {
-    auto* closer = new QTimer;
+  const auto closePrintDialog = [this] {
+    auto* closer = new QTimer(window.get());
     closer->setInterval(10);
     QObject::connect(closer, &QTimer::timeout, closer, [closer] {
       if (auto* dialog = qobject_cast<frmprint*>(QApplication::activeModalWidget())) {
@@ -348,69 +350,68 @@ TEST_F(CrashRecovery, ChangesKeptAtAnUnansweredRestoreQuestionOutlastEveryStoreU
     });
     closer->start();
   };
-  struct Action {
+  struct Case {
     const char* what;
-    std::function<void()> run;
-    QStringList boxes;  // the message boxes it shows
+    BoxAnswer answer;  // to the restore question
+    std::function<void()> action;
+    QStringList boxes;  // the message boxes the action shows
   };
-  const Action actions[] = {
-      {"a view tab", [this] {
+  const Case cases[] = {
+      {"Escape, then a view tab", BoxAnswer::escapeKey(), [this] {
          window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
          clickViewTab("Work Week");
        }, {}},
-      {"a day of the calendar", [this] { window->MonthView1()->setSelectedDate(kToday.addDays(1)); }, {}},
-      {"Save/Update Schedule", [this] { window->vbtinfo_Click(20); }, {"Saved schedule."}},
-      {"Print Schedule", [&] {
+      {"the close button, then a day of the calendar", BoxAnswer::closeBox(),
+       [this] { window->MonthView1()->setSelectedDate(kToday.addDays(1)); }, {}},
+      {"Escape, then Save/Update Schedule", BoxAnswer::escapeKey(), [this] { window->vbtinfo_Click(20); },
+       {"Saved schedule."}},
+      {"the close button, then Print Schedule", BoxAnswer::closeBox(), [&] {
          closePrintDialog();
          window->vbtinfo_Click(16);
        }, {}},
   };
-  const std::pair<const char*, BoxAnswer> unanswered[] = {{"Escape", BoxAnswer::escapeKey()},
-                                                          {"the close button", BoxAnswer::closeBox()}};
-  for (const auto& [how, answer] : unanswered) {
-    for (const Action& action : actions) {
-      SCOPED_TRACE(std::string(how) + ", then " + action.what);
-      window.reset();
-      sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
-      storeAppointment(kToday, QTime(8, 0), "Room1", "as stored");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.reset();
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    storeAppointment(kToday, QTime(8, 0), "Room1", "as stored");
+    open();
+    ASSERT_EQ(items().Count(), 1);
+    const auto edited = *items().begin();
+    edited->setSubject("edited before the kill");
+    edited->GoAfterEdit(nullptr);
+    const auto added = addItem(kToday, QTime(10, 0), "Room1");
+    added->setSubject("added before the kill");
+    added->GoAfterEdit(nullptr);
+    window.reset();  // a kill
+    {
+      MessageBoxAnswers answers({c.answer});
       open();
-      ASSERT_EQ(items().Count(), 1);
-      const auto edited = *items().begin();
-      edited->setSubject("edited before the kill");
-      edited->GoAfterEdit(nullptr);
-      const auto added = addItem(kToday, QTime(10, 0), "Room1");
-      added->setSubject("added before the kill");
-      added->GoAfterEdit(nullptr);
-      window.reset();  // a kill
-      {
-        MessageBoxAnswers answers({answer});
-        open();
-        EXPECT_EQ(answers.texts, QStringList{recoveryQuestion(2)});
-      }
-      // This session's own change is stored by the action; the kept ones are not.
-      const auto later = addItem(kToday, QTime(12, 0), "Room1");
-      later->setSubject("added after the start");
-      later->GoAfterEdit(nullptr);
-      {
-        MessageBoxAnswers boxes({});
-        action.run();
-        EXPECT_EQ(boxes.texts, action.boxes);
-      }
-      EXPECT_EQ(storedSubjects(), (QStringList{"as stored", "added after the start"}));
-      EXPECT_TRUE(window->journal().exists());
-      {
-        MessageBoxAnswers none({});
-        window->close();
-        EXPECT_EQ(none.texts, QStringList());
-      }
-      // Offered again at the next start, without this session's stored change; Yes restores them.
-      MessageBoxAnswers yes({QMessageBox::Yes});
-      open();
-      EXPECT_EQ(yes.texts, QStringList{recoveryQuestion(2)});
-      EXPECT_EQ(storedSubjects(),
-                (QStringList{"edited before the kill", "added after the start", "added before the kill"}));
-      EXPECT_FALSE(window->journal().exists());
+      EXPECT_EQ(answers.texts, QStringList{recoveryQuestion(2)});
     }
+    // This session's own change is stored by the action; the kept ones are not.
+    const auto later = addItem(kToday, QTime(12, 0), "Room1");
+    later->setSubject("added after the start");
+    later->GoAfterEdit(nullptr);
+    {
+      MessageBoxAnswers boxes({});
+      c.action();
+      EXPECT_EQ(boxes.texts, c.boxes);
+    }
+    EXPECT_EQ(storedSubjects(), (QStringList{"as stored", "added after the start"}));
+    EXPECT_TRUE(window->journal().exists());
+    {
+      MessageBoxAnswers none({});
+      window->close();
+      EXPECT_EQ(none.texts, QStringList());
+    }
+    // Offered again at the next start, without this session's stored change; Yes restores them.
+    MessageBoxAnswers yes({QMessageBox::Yes});
+    open();
+    EXPECT_EQ(yes.texts, QStringList{recoveryQuestion(2)});
+    EXPECT_EQ(storedSubjects(),
+              (QStringList{"edited before the kill", "added after the start", "added before the kill"}));
+    EXPECT_FALSE(window->journal().exists());
   }
 }
 

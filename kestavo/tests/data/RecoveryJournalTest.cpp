@@ -216,6 +216,29 @@ TEST_F(RecoveryJournalTest, UnansweredChangesStayOutOfTheMarkAndGiveWayToNewerCh
   }
 }
 
+TEST_F(RecoveryJournalTest, AnUnansweredJournalOfAnEarlierVersionIsNamedWhenAStoreLeavesItsChangesOut) {
+  // A journal of the version before the mark names no files, and its files know no mark.
+  using C = JournalEntry::Change;
+  journal.record(entry(C::Added, "{a}", 0, "kept a"));
+  const QByteArray written = bytes(journal.path());
+  writeText(journal.path(), written.mid(written.indexOf('\n') + 1));
+  sql(dataFile(DbKind::Schedule), "DROP TABLE kestavo_recovery");
+  journal.keepUnanswered(0);
+  journal.record(entry(C::Added, "{b}", 0, "newer b"));
+  const std::optional<JournalMark> mark = journal.markForStore();
+  const JournalContents read = journal.read();
+  EXPECT_FALSE(read.id.isEmpty());
+  EXPECT_EQ(subjectsOf(read), (QStringList{"newer b", "kept a"}));
+  ASSERT_TRUE(mark.has_value());
+  EXPECT_EQ(mark->journal, read.id);
+  EXPECT_EQ(mark->stored, 1);
+  // Named in the appointments before the file: a kill between the two sets the journal aside.
+  const std::optional<JournalMark> tied = ScheduleDb(folders.dataFolder).journalMark();
+  ASSERT_TRUE(tied.has_value());
+  EXPECT_EQ(tied->journal, read.id);
+  EXPECT_EQ(tied->stored, 0);
+}
+
 TEST_F(RecoveryJournalTest, AJournalThatIsALinkIsNotRead) {
   const QString folder = makeFolder("other");
   ensureDatabase(folder, DbKind::Schedule);

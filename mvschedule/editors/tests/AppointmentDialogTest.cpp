@@ -476,6 +476,11 @@ TEST_F(AppointmentDialog, TabbingThroughAndSavingKeepsTheTimesTheUserLeftAloneWi
       {"start moved past the hours", QTime(16, 0), 30, false, nullptr, "dtpStartTime", 2, false, std::nullopt},
       {"end moved on an item wholly after the hours", QTime(18, 15), 30, false, nullptr, "dtpEndTime", 1, false,
        std::nullopt},
+      // The other time stays where it was stored.
+      {"end moved on an item partly before the hours", QTime(7, 30), 60, false, nullptr, "dtpEndTime", 1, false,
+       {{QTime(7, 30), 120}}},
+      {"start moved on an item partly after the hours", QTime(16, 30), 60, false, nullptr, "dtpStartTime", -1, false,
+       {{QTime(15, 30), 120}}},
       // A new appointment's times are all checked, as they always were.
       {"new, partly before the hours", QTime(7, 30), 60, true, nullptr, nullptr, 0, false, {{QTime(8, 0), 30}}},
       {"new, wholly after the hours", QTime(18, 15), 30, true, "Call back", nullptr, 0, false, std::nullopt},

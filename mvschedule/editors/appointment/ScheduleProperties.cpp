@@ -1155,8 +1155,8 @@ void ScheduleProperties::limitDisplayText() {
 }
 
 // A stored item keeps the times the user leaves alone, inside the hours or not: focus leaving a
-// picker, the all-day box or the hours set after loading must not move them. A time he changes is
-// held to the hours.
+// picker, the all-day box or the hours set after loading must not move them. A time the user
+// changes is held to the hours.
 void ScheduleProperties::CheckTimeBoundry() {
   if (!enforceTimeLimits_ || !allowTime_ || checkingTimes_) return;
   const ChangedTimes changed = timesToCheck();

@@ -100,7 +100,8 @@ class ScheduleProperties : public QWidget {
   void setStartTime(double value);
   // The same from any date value; one that is no date raises 0x80040000 "Invalid property value!".
   void setStartTime(const QVariant& value);
-  // Keep the edited times inside the window (False).
+  // Keep the edited times inside the window (False). A time the user changes, and every time of a
+  // new item, is held to it; a stored item's times left alone stay as they are, and save.
   bool EnforceTimeLimits() const { return enforceTimeLimits_; }
   void setEnforceTimeLimits(bool value);
   // The recurrence dialog is kept above its window (False).

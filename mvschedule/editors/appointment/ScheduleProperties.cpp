@@ -1055,6 +1055,7 @@ void ScheduleProperties::fillFields() {
   u.chkAlarm->setChecked(item_->Alarm());
   if (allowEventHeader_) u.chkAllDay->setChecked(item_->IsEvent());
   filledTimes_ = shownTimes();
+  filledNew_ = item_->IsNew();
   mv::loadText(u.txtDisplayText, item_->DisplayText());
   displayTextShown_ = u.txtDisplayText->document()->characterCount() - 1;
   mv::loadText(u.txtSubject, item_->Subject());
@@ -1153,16 +1154,22 @@ void ScheduleProperties::limitDisplayText() {
   cursor.removeSelectedText();
 }
 
+// A stored item keeps the times the user leaves alone, inside the hours or not: focus leaving a
+// picker, the all-day box or the hours set after loading must not move them. A time the user
+// changes is held to the hours.
 void ScheduleProperties::CheckTimeBoundry() {
   if (!enforceTimeLimits_ || !allowTime_ || checkingTimes_) return;
+  const ChangedTimes changed = timesToCheck();
+  if (!changed.any()) return;
   checkingTimes_ = true;
   mv::reportErrors(kModule, "CheckTimeBoundry", [&] {
     Ui& u = *ui_;
     const QTime windowStart = timeOfDay(startTime_);
-    if (u.dtpStartTime->time() < windowStart) u.dtpStartTime->setTime(windowStart);
+    if (changed.start && u.dtpStartTime->time() < windowStart) u.dtpStartTime->setTime(windowStart);
     const bool oneDay = daysCounted(u.dtpStartDate->date(), u.dtpEndDate->date()) == 0;
     if (oneDay && u.dtpStartTime->time() >= u.dtpEndTime->time() && item_)
       u.dtpEndTime->setTime(u.dtpStartTime->time().addSecs(60 * ownerIncrement()));
+    if (!timesToCheck().end) return;
     // The window ends DayLength hours after its start, never past midnight (the setters see to that).
     const int limit = windowStart.hour() * 60 + DayLength() * 60;
     int end = u.dtpEndTime->time().msecsSinceStartOfDay() / 60000;

@@ -100,7 +100,8 @@ class ScheduleProperties : public QWidget {
   void setStartTime(double value);
   // The same from any date value; one that is no date raises 0x80040000 "Invalid property value!".
   void setStartTime(const QVariant& value);
-  // Keep the edited times inside the window (False).
+  // Keep the edited times inside the window (False). A time the user changes, and every time of a
+  // new item, is held to it; a stored item's times left alone stay as they are, and save.
   bool EnforceTimeLimits() const { return enforceTimeLimits_; }
   void setEnforceTimeLimits(bool value);
   // The recurrence dialog is kept above its window (False).
@@ -308,8 +309,17 @@ class ScheduleProperties : public QWidget {
   double patternStart() const;
   // True when that start passes the end the user chose by date.
   bool startPassesChosenEnd() const;
+  // Which of the start and the end (its time, or the days to it) no longer show what the item
+  // filled them with: both while no item filled them.
+  struct ChangedTimes {
+    bool start = true, end = true;
+    bool any() const { return start || end; }
+  };
+  ChangedTimes changedTimes() const;
   // True while the fields the length is read from show what the item filled them with.
-  bool lengthLeftAlone() const;
+  bool lengthLeftAlone() const { return !changedTimes().any(); }
+  // The times the time limits hold: those changed, or all of a new item's.
+  ChangedTimes timesToCheck() const { return filledNew_ ? ChangedTimes{} : changedTimes(); }
   // The one rule for the length: ApptLength for `item` (the shown item, or one of its series).
   qint32 lengthOf(const CScheduleEl* item) const;
   // With EnforceTimeLimits, the day's hours ("8:00 AM to 5:00 PM") when the timed appointment the
@@ -373,6 +383,7 @@ class ScheduleProperties : public QWidget {
   };
   ShownTimes shownTimes() const;
   std::optional<ShownTimes> filledTimes_;  // as the item filled them
+  bool filledNew_ = false;                 // the item was new when it filled them
   QDate startDateShown_;                   // the start date before its picker's latest change
   EditorLayout::Result layout_;
   // Where the fields and the time pickers start and how wide the pickers and the whole column are

@@ -118,11 +118,11 @@ qint64 ScheduleProperties::daysCounted(const QDate& start, const QDate& end) con
 // Asked of the editor, not of the screen: the dialog fills and checks its editor while hidden.
 bool ScheduleProperties::endDateShown() const { return ui_->dtpEndDate->isVisibleTo(this); }
 
-bool ScheduleProperties::lengthLeftAlone() const {
-  if (!item_ || !filledTimes_) return false;
+ScheduleProperties::ChangedTimes ScheduleProperties::changedTimes() const {
+  if (!item_ || !filledTimes_) return {};
   const ShownTimes now = shownTimes();
-  return now.startTime == filledTimes_->startTime && now.endTime == filledTimes_->endTime &&
-         now.days == filledTimes_->days;
+  return {now.startTime != filledTimes_->startTime,
+          now.endTime != filledTimes_->endTime || now.days != filledTimes_->days};
 }
 
 bool ScheduleProperties::IsValid(bool bPrompt) {
@@ -153,6 +153,8 @@ bool ScheduleProperties::IsValid(bool bPrompt) {
 std::optional<QString> ScheduleProperties::hoursMissed() const {
   const Ui& u = *ui_;
   if (!enforceTimeLimits_ || !allowTime_ || u.chkAllDay->isChecked()) return std::nullopt;
+  // Times the user left alone are the item's own: it is saved where it stands.
+  if (!timesToCheck().any()) return std::nullopt;
   // The schedule draws no minute of a timed appointment that starts at or after the end of its
   // day, nor of one that ends by its start: kept there, it could be found on no page.
   const QTime dayStart = mv::OleDate::toTime(startTime_);

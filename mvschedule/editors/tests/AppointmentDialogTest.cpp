@@ -3,9 +3,11 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -19,6 +21,8 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolBar>
+#include <optional>
+#include <utility>
 
 #include "mvschedule/editors/tests/dialogkit/DialogLayout.h"
 #include "mvschedule/editors/LibraryDialogs.h"
@@ -439,6 +443,115 @@ TEST_P(DialogLength, IsStoredAsCheckedAfterTheDateOrATimeChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Views, DialogLength, ::testing::Range(0, 10),
                          [](const ::testing::TestParamInfo<int>& info) { return "view" + std::to_string(info.param); });
+
+// Focus leaving a time picker held the times to the hours even when the user had changed none: a
+// stored appointment from 07:30 for an hour came back from 08:00 for 30 minutes after Tab alone,
+// one from 16:30 for an hour lasted 30 minutes, ticking the all-day box cut the times it keeps,
+// and one wholly outside the hours could not be saved at all, not even with a new subject.
+TEST_F(AppointmentDialog, TabbingThroughAndSavingKeepsTheTimesTheUserLeftAloneWithTimeLimits) {
+  struct Case {
+    const char* name;
+    QTime start;
+    qint32 length;
+    bool isNew = false;
+    const char* subject = nullptr;  // typed first
+    const char* picker = nullptr;   // whose hours the arrow keys move on the way
+    int hours = 0;
+    bool allDay = false;  // Space on the all-day box on the way
+    // What is stored; nothing when the save is refused with the hours named.
+    std::optional<std::pair<QTime, qint32>> stored;
+  };
+  const Case cases[] = {
+      {"partly before the hours", QTime(7, 30), 60, false, nullptr, nullptr, 0, false, {{QTime(7, 30), 60}}},
+      {"partly after the hours", QTime(16, 30), 60, false, nullptr, nullptr, 0, false, {{QTime(16, 30), 60}}},
+      {"wholly after the hours", QTime(18, 15), 30, false, nullptr, nullptr, 0, false, {{QTime(18, 15), 30}}},
+      {"wholly before the hours, subject typed", QTime(6, 0), 60, false, "Call back", nullptr, 0, false,
+       {{QTime(6, 0), 60}}},
+      {"partly before the hours, all day ticked", QTime(7, 30), 60, false, nullptr, nullptr, 0, true,
+       {{QTime(7, 30), 60}}},
+      // Times the user does change are held to the hours as they always were.
+      {"start moved before the hours", QTime(10, 0), 60, false, nullptr, "dtpStartTime", -3, false,
+       {{QTime(8, 0), 180}}},
+      {"end moved past the hours", QTime(16, 0), 30, false, nullptr, "dtpEndTime", 2, false, {{QTime(16, 0), 60}}},
+      {"start moved past the hours", QTime(16, 0), 30, false, nullptr, "dtpStartTime", 2, false, std::nullopt},
+      {"end moved on an item wholly after the hours", QTime(18, 15), 30, false, nullptr, "dtpEndTime", 1, false,
+       std::nullopt},
+      // The other time stays where it was stored.
+      {"end moved on an item partly before the hours", QTime(7, 30), 60, false, nullptr, "dtpEndTime", 1, false,
+       {{QTime(7, 30), 120}}},
+      {"start moved on an item partly after the hours", QTime(16, 30), 60, false, nullptr, "dtpStartTime", -1, false,
+       {{QTime(15, 30), 120}}},
+      // A new appointment's times are all checked, as they always were.
+      {"new, partly before the hours", QTime(7, 30), 60, true, nullptr, nullptr, 0, false, {{QTime(8, 0), 30}}},
+      {"new, wholly after the hours", QTime(18, 15), 30, true, "Call back", nullptr, 0, false, std::nullopt},
+  };
+  control->setStartTime(QStringLiteral("08:00"));
+  control->setDayLength(9);
+  control->setEnforceTimeLimits(true);
+  int shift = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double date = day(2002, 3, 4) + 7 * shift++;
+    auto item = addItem(date, QStringLiteral("Room2"), timeOf(c.start.hour(), c.start.minute()), c.length,
+                        QStringLiteral("Review"));
+    item->setIsNew(c.isNew);
+    const int messages = prompt_.messageCount();
+    frmApptProperties* dialog = openModeless(item);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+    auto* subject = field<QLineEdit>(*dialog, "txtSubject");
+    ASSERT_EQ(QApplication::focusWidget(), subject);
+    if (c.subject) QTest::keyClicks(subject, QString::fromLatin1(c.subject));
+    // Round the whole focus chain, every section of every picker, back to the subject.
+    QSet<QString> visited;
+    bool edited = false;
+    for (int tab = 0; tab < 80; ++tab) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr);
+      if (focus == subject) break;
+      visited.insert(focus->objectName());
+      if (!edited && c.picker && focus->objectName() == QLatin1String(c.picker)) {
+        edited = true;
+        for (int n = 0; n < std::abs(c.hours); ++n) QTest::keyClick(focus, c.hours > 0 ? Qt::Key_Up : Qt::Key_Down);
+      }
+      if (!edited && c.allDay && focus->objectName() == QLatin1String("chkAllDay")) {
+        edited = true;
+        QTest::keyClick(focus, Qt::Key_Space);
+      }
+    }
+    ASSERT_EQ(QApplication::focusWidget(), subject) << "the focus did not come round";
+    EXPECT_TRUE(visited.contains(QStringLiteral("dtpStartTime")));
+    EXPECT_TRUE(visited.contains(QStringLiteral("chkAllDay")));
+    EXPECT_EQ(visited.contains(QStringLiteral("dtpEndTime")), !c.allDay);
+    EXPECT_EQ(edited, c.picker != nullptr || c.allDay);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+
+    if (c.stored) {
+      EXPECT_FALSE(dialog->isVisible()) << "the save was refused: " << prompt_.lastMessage().text.toStdString();
+      EXPECT_EQ(prompt_.messageCount(), messages);
+      EXPECT_EQ(mv::OleDate::toTime(item->StartTimeValue()).toString().toStdString(),
+                c.stored->first.toString().toStdString());
+      EXPECT_EQ(item->GetLength(), c.stored->second);
+      EXPECT_EQ(item->IsEvent(), c.allDay);
+      EXPECT_EQ(item->Subject(), c.subject ? c.subject : "Review");
+    } else {
+      ASSERT_TRUE(dialog->isVisible());
+      EXPECT_EQ(prompt_.messageCount(), messages + 1);
+      const QString format = field<QTimeEdit>(*dialog, "dtpStartTime")->displayFormat();
+      EXPECT_EQ(prompt_.lastMessage().text.toStdString(),
+                QStringLiteral("An appointment must start within the hours the schedule shows: from %1 to %2.")
+                    .arg(QLocale().toString(QTime(8, 0), format), QLocale().toString(QTime(17, 0), format))
+                    .toStdString());
+      EXPECT_EQ(prompt_.lastMessage().title, "Invalid!");
+      EXPECT_EQ(mv::OleDate::toTime(item->StartTimeValue()).toString().toStdString(), c.start.toString().toStdString());
+      EXPECT_EQ(item->GetLength(), c.length);
+      EXPECT_EQ(item->Subject(), "Review");
+      dialog->Unload();
+    }
+    items().Remove(ItemKey(item->Index()));
+  }
+}
 
 // The times an all-day item goes back to when the box is unticked are those the user set before
 // ticking it: a save with the box ticked kept the start time but not the length, so an item raised

@@ -372,10 +372,44 @@ TEST_F(AppointmentEditor, TimeLimitsKeepTheTimesInsideTheDayWindow) {
   EXPECT_EQ(field<QTimeEdit>("dtpEndTime")->time(), QTime(18, 0));
 }
 
+// A host that set the hours after loading an item had the item's stored times cut in the fields, and
+// a save of any other field wrote them: 07:30 for an hour became 08:00 for 30 minutes.
+TEST_F(AppointmentEditor, HoursSetAfterLoadingLeaveTheStoredTimesAlone) {
+  struct Case {
+    const char* name;
+    QTime start;
+    qint32 length;
+  };
+  const Case cases[] = {
+      {"partly before the hours", QTime(7, 30), 60},
+      {"partly after the hours", QTime(16, 30), 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor.setEnforceTimeLimits(false);
+    item->setStartTimeValue(timeOf(c.start.hour(), c.start.minute()));
+    item->setLength(c.length);
+    bind(editor, item, 2);
+    editor.setEnforceTimeLimits(true);
+    editor.setStartTime(timeOf(8, 0));
+    editor.setDayLength(9);
+    EXPECT_EQ(field<QTimeEdit>("dtpStartTime")->time().toString().toStdString(), c.start.toString().toStdString());
+    EXPECT_EQ(field<QTimeEdit>("dtpEndTime")->time().toString().toStdString(),
+              c.start.addSecs(60 * c.length).toString().toStdString());
+    EXPECT_FALSE(editor.IsChanged());
+    field<QLineEdit>("txtSubject")->setText(QStringLiteral("Call back"));
+    EXPECT_TRUE(editor.Save());
+    EXPECT_EQ(item->Subject(), "Call back");
+    EXPECT_EQ(mv::OleDate::toTime(item->StartTimeValue()).toString().toStdString(), c.start.toString().toStdString());
+    EXPECT_EQ(item->GetLength(), c.length);
+  }
+}
+
 TEST_F(AppointmentEditor, TimeLimitsRefuseAnAppointmentTheDayWindowWouldNotShowNamingItsHours) {
   // Regression: a start at or after the window's end had its end cut back to the window's end, and
   // the save was refused with "The end time must be after the start time.", though the user had
-  // set no such end; a stored item whose span the window misses was saved as it stood.
+  // set no such end; a new item whose span the window misses was saved as it stood. A stored one
+  // whose times the user left alone is saved with them: the refusal left it no way to be saved.
   struct Case {
     const char* name;
     QTime start, end;
@@ -394,33 +428,42 @@ TEST_F(AppointmentEditor, TimeLimitsRefuseAnAppointmentTheDayWindowWouldNotShowN
   editor.setDayLength(9);
   editor.setStartTime(timeOf(8, 0));
   editor.setEnforceTimeLimits(true);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    item->setStartTimeValue(timeOf(c.start.hour(), c.start.minute()));
-    item->setLength(static_cast<qint32>(c.start.secsTo(c.end) / 60));
-    item->setIsEvent(c.allDay);
-    bind(editor, item, 2);
-    field<QLineEdit>("txtSubject")->setText(QStringLiteral("Call back"));
-    prompt_.clear();
-    EXPECT_EQ(editor.Save(), c.saved);
-    if (c.saved) {
-      EXPECT_EQ(prompt_.messageCount(), 0);
-      EXPECT_EQ(item->Subject(), "Call back");
-    } else {
-      EXPECT_EQ(prompt_.messageCount(), 1);
-      const QString hours = QStringLiteral("%1 to %2").arg(
-          QLocale().toString(QTime(8, 0), field<QTimeEdit>("dtpStartTime")->displayFormat()),
-          QLocale().toString(QTime(17, 0), field<QTimeEdit>("dtpStartTime")->displayFormat()));
-      EXPECT_EQ(prompt_.lastMessage().text.toStdString(),
-                QStringLiteral("An appointment must start within the hours the schedule shows: from %1.")
-                    .arg(hours)
-                    .toStdString());
-      EXPECT_EQ(prompt_.lastMessage().title, "Invalid!");
-      EXPECT_EQ(item->Subject(), "Review");
+  for (const bool isNew : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(isNew ? "a new item" : "a stored item");
+      item->setStartTimeValue(timeOf(c.start.hour(), c.start.minute()));
+      item->setLength(static_cast<qint32>(c.start.secsTo(c.end) / 60));
+      item->setIsEvent(c.allDay);
+      item->setIsNew(isNew);
+      bind(editor, item, 2);
+      field<QLineEdit>("txtSubject")->setText(QStringLiteral("Call back"));
+      prompt_.clear();
+      const bool saved = c.saved || !isNew;
+      EXPECT_EQ(editor.Save(), saved);
+      if (saved) {
+        EXPECT_EQ(prompt_.messageCount(), 0);
+        EXPECT_EQ(item->Subject(), "Call back");
+        EXPECT_EQ(mv::OleDate::toTime(item->StartTimeValue()).toString().toStdString(),
+                  c.start.toString().toStdString());
+        EXPECT_EQ(item->GetLength(), c.start.secsTo(c.end) / 60);
+      } else {
+        EXPECT_EQ(prompt_.messageCount(), 1);
+        const QString hours = QStringLiteral("%1 to %2").arg(
+            QLocale().toString(QTime(8, 0), field<QTimeEdit>("dtpStartTime")->displayFormat()),
+            QLocale().toString(QTime(17, 0), field<QTimeEdit>("dtpStartTime")->displayFormat()));
+        EXPECT_EQ(prompt_.lastMessage().text.toStdString(),
+                  QStringLiteral("An appointment must start within the hours the schedule shows: from %1.")
+                      .arg(hours)
+                      .toStdString());
+        EXPECT_EQ(prompt_.lastMessage().title, "Invalid!");
+        EXPECT_EQ(item->Subject(), "Review");
+      }
+      item->setSubject(QStringLiteral("Review"));
     }
-    item->setSubject(QStringLiteral("Review"));
   }
   // Typed in: the end follows the start an increment on, and stays after it.
+  item->setIsNew(false);
   item->setIsEvent(false);
   item->setStartTimeValue(timeOf(10, 0));
   item->setLength(30);

@@ -36,8 +36,8 @@ class ActivityOnThePartShown : public DragDrop, public testing::WithParamInterfa
     settle();
   }
 
-  // Its box and the fill colour at its first pixel inside the border, as drawn with its first day
-  // `start` days from the first shown; empty when it is not drawn.
+  // The item's box as the last paint left it and the fill colour at its first pixel inside the
+  // border; an empty box when it is not drawn.
   struct Drawn {
     QRect box;
     QColor fill;

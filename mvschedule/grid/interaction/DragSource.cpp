@@ -175,6 +175,11 @@ QString DragSource::GetDragToFileName() {
 
 QString DragSource::SourceTempFile() const { return current_ ? current_->tempFile : QString(); }
 
+qint32 DragSource::DraggedItemDays() const {
+  const std::shared_ptr<CScheduleEl> item = current_ ? current_->item.lock() : nullptr;
+  return item ? GridGeometry::daysOf(*item) : 1;
+}
+
 QString DragSource::ExportItem(const CScheduleEl& item) {
   return mv::reportErrors("Schedule", "GetDragToFileName", QString(), [&] {
     // The ".tmp" name only reserves a unique name; it goes with this object.

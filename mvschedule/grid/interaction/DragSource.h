@@ -45,6 +45,9 @@ class DragSource {
   void complete(Qt::DropAction effect);
   // The temp file made for the drag begun last; empty until a target asked for the item.
   QString SourceTempFile() const;
+  // The days the item of the drag begun last covers, from its start day to its last (1 when it is
+  // gone): its record gives none for an all-day item, whose Length reads 0.
+  qint32 DraggedItemDays() const;
 
   // The item of the drag begun last exported as a saved schedule file in the temp folder; its
   // path, or the empty text after a failure (reported).

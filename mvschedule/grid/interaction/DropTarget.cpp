@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "mvschedule/grid/interaction/AddDragGesture.h"
+#include "mvschedule/grid/interaction/DragSource.h"
 #include "mvschedule/grid/interaction/ItemOperations.h"
 #include "mvschedule/grid/interaction/MouseController.h"
 #include "mvschedule/grid/interaction/Rescheduler.h"
@@ -210,6 +211,9 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
             const qint64 startMinutes = minutesOf(start - std::floor(start));
             s.DragDayCount = 1 + static_cast<qint32>((startMinutes + s.DragLength - 1) / kMinutesInDay);
           }
+          // This grid's own item covers the days it is drawn across, all-day or not; its record
+          // carries no length for an all-day one.
+          if (held_) s.DragDayCount = d_.dragSource().DraggedItemDays();
         } else if (s.DragIsEvent) {
           s.DragLength %= kMinutesInDay;
           if (s.DragLength == 0) s.DragLength = increment;

@@ -1100,15 +1100,25 @@ std::shared_ptr<CProviderEl> GridGeometry::providerScheduledFromCor(qint32 x) {
   return providerAt(*d_.providers, x, start, d_.settings.ProviderBarWidth);
 }
 
-qint32 GridGeometry::apptPos(const CScheduleEl& item, bool start) const {
+qint64 GridGeometry::lastDayOf(const CScheduleEl& item) {
+  // A multi-day item ends on its end date, the day its list entry and its drawn box end on; an
+  // all-day one too, as its stored length still spans its days while its Length reads 0.
+  if (item.IsActivity()) return wholeDays(item.EndDate());
   qint64 day = wholeDays(item.StartDate());
-  if (!start && !item.IsEvent()) {
-    // The end instant, to the millisecond; an end at midnight belongs to the day before unless
-    // the item spans days.
-    const qint64 endMs = std::llround(item.StartTimeValue() * kMsPerDay) + qint64(item.Length()) * 60000;
-    day += endMs / kMsPerDay;
-    if (endMs % kMsPerDay == 0 && !item.IsActivity()) day -= 1;
-  }
+  if (item.IsEvent()) return day;
+  // The end instant, to the millisecond; an end at midnight belongs to the day before.
+  const qint64 endMs = std::llround(item.StartTimeValue() * kMsPerDay) + qint64(item.Length()) * 60000;
+  day += endMs / kMsPerDay;
+  if (endMs % kMsPerDay == 0) day -= 1;
+  return day;
+}
+
+qint32 GridGeometry::daysOf(const CScheduleEl& item) {
+  return clamp32(std::max<qint64>(1, lastDayOf(item) - wholeDays(item.StartDate()) + 1));
+}
+
+qint32 GridGeometry::apptPos(const CScheduleEl& item, bool start) const {
+  const qint64 day = start ? wholeDays(item.StartDate()) : lastDayOf(item);
   const qint64 days = day - wholeDays(d_.settings.MinDate);
   const qint32 m = mode();
   if (m == vmcNormalDayTopTimeLeft || m == vmcNormalDayLeftTimeTop) return clamp32(days);

@@ -159,8 +159,14 @@ class GridGeometry {
   std::shared_ptr<CProviderEl> providerAvailableFromCor(qint32 x);
   std::shared_ptr<CProviderEl> providerScheduledFromCor(qint32 x);
   // The column (views 0-2, 6, 7) or row (3-5) of an item's start or end in the current view; -1
-  // when it has none. An end at midnight counts to the day before, except for multi-day items.
+  // when it has none. The end lies on the item's last day (lastDayOf).
   qint32 apptPos(const CScheduleEl& item, bool start) const;
+  // The day (a whole day count) an item ends on: a multi-day item's end date, timed or all-day;
+  // its start day for a one-day all-day item; for a timed one the day of its end, an end at
+  // midnight counted to the day before.
+  static qint64 lastDayOf(const CScheduleEl& item);
+  // The days an item covers, from its start day to lastDayOf; at least 1.
+  static qint32 daysOf(const CScheduleEl& item);
 
   // ---- Cell to pixel (the inverses of the mapping above) ----
 

@@ -112,7 +112,7 @@ std::optional<PlacedItem> TimeLeftLayout::place(CScheduleEl& item, bool fullPass
     p.height = bandRow_;
     const qint32 hidden = std::max(0, c0_ + col - start);
     if (item.IsActivity()) {
-      const double lastOfItem = std::min(std::floor(item.EndDate()), std::floor(d_.settings.MaxDate));
+      const double lastOfItem = std::min(double(GridGeometry::lastDayOf(item)), std::floor(d_.settings.MaxDate));
       p.width = static_cast<qint32>((1 + daysBetween(item.StartDate(), lastOfItem) - hidden) * colW_ - 2 * inset_);
     } else {
       p.width = colW_ - 2 * inset_;

@@ -291,7 +291,7 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
     s.LastOutlineY = y;
     DrawDragOverOutline(x, y, Over);
   });
-  // Where the release would drop nothing, no outline (nor the span of other data) says otherwise.
+  // Where the release would drop nothing, no outline says otherwise.
   if (state == Over && effect == kNone && d_.state.drag.OutlineDrawn) eraseOutline();
   // The pointer sees what lies under it, not the tip.
   if (state != Leave) Globals::KeepTipOffPoint(d_.lblToolTip, d_.picScreen, QPoint(x, y));

@@ -936,7 +936,8 @@ TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastP
 // names, and beside a no-drop area at 15:30: where the pointer rests after a move from noon the
 // tip, the outline, the answer and the added item take the host's length. An item that would run
 // past 17:00 starts that much earlier; one that then takes 15:30 is refused at rest, the tip says
-// "Invalid!" and nothing is outlined, dropped or added.
+// "Invalid!" and nothing is outlined, dropped or added. A host that answers no effect refuses the
+// point too, while the tip names it.
 TEST_P(AddedFromADrop, TheHostsLengthHoldsForTipOutlineAnswerAndItemOnTheLastCells) {
   const ViewModeConstants view = GetParam();
   const bool across = isTimeTopView(view);
@@ -957,10 +958,15 @@ TEST_P(AddedFromADrop, TheHostsLengthHoldsForTipOutlineAnswerAndItemOnTheLastCel
   const double day = g.placeDayFromCor(pointAt(990).x(), pointAt(990).y());
   const qint32 room = g.roomFromCor(pointAt(990).x(), pointAt(990).y());
 
-  qint32 hostGives = 0;
+  struct Answer {
+    qint32 length;
+    qint32 effect;
+  };
+  Answer hostGives{};
   QObject::connect(control.get(), &Schedule::DragOverOtherObject, control.get(),
-                   [&](double, qint32, double, qint32& length, DragOperationConstants, qint32, qint32, qint32&) {
-                     length = hostGives;
+                   [&](double, qint32, double, qint32& length, DragOperationConstants, qint32, qint32, qint32& effect) {
+                     length = hostGives.length;
+                     effect = hostGives.effect;
                    });
   QString dropSaw;
   QObject::connect(control.get(), &Schedule::DragDropOtherObject, control.get(),
@@ -974,14 +980,16 @@ TEST_P(AddedFromADrop, TheHostsLengthHoldsForTipOutlineAnswerAndItemOnTheLastCel
   const Row data[] = {{"text", 0}, {"data of 90 minutes", 90}};
   QStringList wrong;
   for (const Row& dragged : data) {
-    for (const qint32 host : {30, 60, 90}) {
+    // The last answer refuses the point: nothing is outlined or dropped, the tip names the place.
+    for (const Answer answerOfHost : {Answer{30, 1}, Answer{60, 1}, Answer{90, 1}, Answer{90, 0}}) {
+      const qint32 host = answerOfHost.length;
       for (const qint32 at : {960, 990}) {
         for (const bool area : {false, true}) {
           items().Clear();
           control->NoDropAreas()->Clear();
           if (area) control->NoDropAreas()->Add(day, rooms ? QStringLiteral("Room%1").arg(room) : QString(), 930 / 1440.0, 30);
           settle();
-          hostGives = host;
+          hostGives = answerOfHost;
           dropSaw = QStringLiteral("none");
           QMimeData mime;
           if (dragged.names == 0)
@@ -1021,15 +1029,17 @@ TEST_P(AddedFromADrop, TheHostsLengthHoldsForTipOutlineAnswerAndItemOnTheLastCel
           const qint32 lands = std::min(at, 1020 - host);
           const bool refused = area && lands <= 930;
           const QString there = QStringLiteral("%1 for %2").arg(lands).arg(host);
+          const QString none = QStringLiteral("none");
           const QString expected =
-              refused ? line(QStringLiteral("Invalid!"), QStringLiteral("none"), Qt::IgnoreAction, QStringLiteral("none"),
-                             Qt::IgnoreAction, QStringLiteral("none"))
-                      : line(QString::number(lands), there, Qt::CopyAction, there, Qt::CopyAction, there);
+              refused                     ? line(QStringLiteral("Invalid!"), none, Qt::IgnoreAction, none, Qt::IgnoreAction, none)
+              : answerOfHost.effect == 0 ? line(QString::number(lands), none, Qt::IgnoreAction, none, Qt::IgnoreAction, none)
+                                          : line(QString::number(lands), there, Qt::CopyAction, there, Qt::CopyAction, there);
           const QString seen = line(tipSays, outline, atRest, dropSaw, answer, added);
           if (seen != expected)
-            wrong << QStringLiteral("%1, host %2, at %3%4: %5, not %6")
+            wrong << QStringLiteral("%1, host %2%3, at %4%5: %6, not %7")
                          .arg(QString::fromLatin1(dragged.data))
                          .arg(host)
+                         .arg(answerOfHost.effect == 0 ? QStringLiteral(" refusing") : QString())
                          .arg(at)
                          .arg(area ? QStringLiteral(" beside a no-drop area") : QString(), seen, expected);
         }

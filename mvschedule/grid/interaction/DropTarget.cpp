@@ -238,10 +238,9 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
         kind_ = kOther;
         effect = kCopy;
         operation = dragAdd;
-        // At a new point its own length, one increment where it names none: not what an earlier
-        // drag left, nor the 1 the tip makes of a length below 1. At the same point the host's
-        // answer to DragOverOtherObject stands.
-        if (x != s.LastOutlineX || y != s.LastOutlineY) s.DragLength = DraggedObjectLength(*data, increment);
+        // The host answers at each new point before anything is tested or drawn; where the
+        // pointer rests its answer stands.
+        if (x != s.LastOutlineX || y != s.LastOutlineY) askOtherObject(*data, offered, x, y);
       } else {
         kind_ = kOther;
         return void(effect = kNone);
@@ -276,7 +275,10 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
       d_.events.raise<&Schedule::DragEnterSchedule>(DragOperationConstants(operation));
       return;
     }
-    if (!ShowDragTip(s.DragLength, operation, effect, x, y, kind_, fits)) return void(effect = kNone);
+    // Other data the drop would refuse here is called so; what the host answered stands elsewhere.
+    const bool refused = kind_ == kOther && effect == kNone;
+    if (kind_ == kOther && !refused) effect = otherEffect_;
+    if (!ShowDragTip(s.DragLength, operation, effect, x, y, kind_, fits, refused)) return void(effect = kNone);
     s.DragScrollDirection = d_.mouse().resizer().NeedToScroll(x, y);
     if (d_.dragOutline) {
       // Moves come faster than the ticks: a running timer keeps its pace.
@@ -286,17 +288,7 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
         d_.dragOutline->start();
     }
     if (kind_ == kOther) {
-      if (x == s.LastOutlineX && y == s.LastOutlineY) return;
-      s.LastOutlineX = x;
-      s.LastOutlineY = y;
-      s.DragIsEvent = false;
-      s.DragDayCount = 1;
-      const Place place = addPlaceAt(x, y, s.DragLength);
-      d_.events.raise<&Schedule::DragOverOtherObject>(place.day, place.room, place.time, s.DragLength, dragAdd, x, y,
-                                                      effect);
-      if (effect == kNone) return;
-      if (s.DragLength < 1) s.DragLength = q.ScheduleIncrement();
-      markOtherSpan(x, y);
+      if (effect != kNone) markOtherSpan(x, y);
       return;
     }
     s.LastOutlineX = x;
@@ -308,6 +300,25 @@ qint32 DropTarget::dragOver(const QMimeData* data, Qt::DropActions offered, bool
   // The pointer sees what lies under it, not the tip.
   if (state != Leave) Globals::KeepTipOffPoint(d_.lblToolTip, d_.picScreen, QPoint(x, y));
   return effect;
+}
+
+void DropTarget::askOtherObject(const QMimeData& data, Qt::DropActions offered, qint32 x, qint32 y) {
+  ScheduleState::Drag& s = d_.state.drag;
+  const qint32 increment = d_.q.ScheduleIncrement();
+  // Its own length, one increment where it names none: not what an earlier drag left, nor the 1
+  // the tip makes of a length below 1.
+  s.DragLength = DraggedObjectLength(data, increment);
+  s.DragIsEvent = false;
+  s.DragDayCount = 1;
+  otherEffect_ = offeredEffect(offered, kCopy);
+  // Where no place lies under the pointer the host is not asked, and is asked on coming back.
+  if (!validPosition(x, y)) return;
+  s.LastOutlineX = x;
+  s.LastOutlineY = y;
+  const Place place = addPlaceAt(x, y, s.DragLength);
+  d_.events.raise<&Schedule::DragOverOtherObject>(place.day, place.room, place.time, s.DragLength, dragAdd, x, y,
+                                                  otherEffect_);
+  if (s.DragLength < 1) s.DragLength = increment;
 }
 
 void DropTarget::ungrab(qint32& x, qint32& y) const {
@@ -375,7 +386,7 @@ bool DropTarget::validPosition(qint32 x, qint32 y) {
 }
 
 bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, qint32 x, qint32 y, Kind kind,
-                             bool fits) {
+                             bool fits, bool refused) {
   return mv::reportErrors("Schedule", "ShowDragTip", false, [&] {
     Schedule& q = d_.q;
     const qint32 mode = d_.viewMode();
@@ -405,7 +416,7 @@ bool DropTarget::ShowDragTip(qint32& length, qint32 operation, qint32& effect, q
         text = date + QString(2, u' ') + roomText;
         break;
     }
-    if (!valid) text = ResText(310);
+    if (!valid || refused) text = ResText(310);
     const bool dayAxis = mode != vmcNormalRoomTopTimeLeft && mode != vmcNormalRoomLeftTimeTop;
     const bool roomAxis = mode != vmcNormalDayTopTimeLeft && mode != vmcNormalDayLeftTimeTop;
     const double eventDay = dayAxis ? day : 0;
@@ -643,8 +654,10 @@ qint32 DropTarget::drop(const QMimeData* data, Qt::DropActions offered, bool ctr
       d_.refresh();
       return;
     }
+    // Where the drag-over asked the host the length it gave stands; elsewhere the data's own.
+    if (x != s.LastOutlineX || y != s.LastOutlineY) s.DragLength = DraggedObjectLength(*data, s.DragLength);
     if (!landing()) return;
-    effect = dropOther(data, offered, x, y);
+    effect = dropOther(offered, x, y);
   });
   return effect;
 }
@@ -669,9 +682,8 @@ qint32 DropTarget::dropAppointment(const QMimeData* data, Qt::DropActions offere
   return effect;
 }
 
-qint32 DropTarget::dropOther(const QMimeData* data, Qt::DropActions offered, qint32 x, qint32 y) {
+qint32 DropTarget::dropOther(Qt::DropActions offered, qint32 x, qint32 y) {
   ScheduleState::Drag& s = d_.state.drag;
-  s.DragLength = DraggedObjectLength(*data, s.DragLength);
   qint32 effect = kCopy;
   bool cancel = false;
   const Place place = addPlaceAt(x, y, s.DragLength);

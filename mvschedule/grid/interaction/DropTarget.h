@@ -65,7 +65,12 @@ class DropTarget : public QObject {
   bool placeTakes(qint32 x, qint32 y);
   // The tip text of the point and the host's DragOver event; False for an invalid position, which
   // is also one where the item fits nowhere in the grid day (fits False, the cell test's finding).
-  bool ShowDragTip(qint32& length, qint32 operation, qint32& effect, qint32 x, qint32 y, Kind kind, bool fits);
+  // A refused point (refused True) is called invalid in the tip but stays a position.
+  bool ShowDragTip(qint32& length, qint32 operation, qint32& effect, qint32 x, qint32 y, Kind kind, bool fits,
+                   bool refused = false);
+  // Other data at a new point: its own length, then DragOverOtherObject, whose length and effect
+  // stand for the point until the pointer moves on.
+  void askOtherObject(const QMimeData& data, Qt::DropActions offered, qint32 x, qint32 y);
   // The outline of the dragged item at its would-be place; True when it did not change.
   bool DrawDragOverOutline(qint32 x, qint32 y, State state);
   QRect outlineAt(qint32 x, qint32 y);
@@ -98,9 +103,9 @@ class DropTarget : public QObject {
   // as the drop takes it, lies in the band of a view with the time on the left.
   bool bandUnder(qint32 x, qint32 y);
   qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, qint32 x, qint32 y);
-  // Other data, a task or a contact becomes a new item at the point; the effect answered is the
-  // host's, as far as the item stayed (AddedItemDropEffect).
-  qint32 dropOther(const QMimeData* data, Qt::DropActions offered, qint32 x, qint32 y);
+  // Other data becomes a new item at the point, as long as DragLength says; the effect answered is
+  // the host's, as far as the item stayed (AddedItemDropEffect).
+  qint32 dropOther(Qt::DropActions offered, qint32 x, qint32 y);
   // A task from a task list (DropTargetTasks.cpp).
   qint32 dropTask(const QMimeData* data, Qt::DropActions offered, qint32 x, qint32 y);
   // A contact from a contact list (DropTargetContact.cpp): the item is named after it.
@@ -110,4 +115,5 @@ class DropTarget : public QObject {
   Kind kind_ = kNoKind;
   bool held_ = false;  // the data handled is that of the drag this grid began last: its grab applies
   LastDragMove lastMove_;
+  qint32 otherEffect_ = kNone;  // the host's effect for other data at the point it was asked for
 };

@@ -931,6 +931,122 @@ TEST_P(AddedFromADrop, LandsWhereTheTipAndTheOutlineSaidOnEveryRowsFirstAndLastP
   EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong, the first:\n" << wrong.mid(0, 30).join(u'\n').toStdString();
 }
 
+// Other data dragged onto the grid day's last cell (16:30) of an 08:00-17:00 grid, where the host
+// gives it 30, 60 or 90 minutes in DragOverOtherObject, also against the length the data names,
+// and beside a no-drop area at 15:30: where the pointer rests after a move from noon the
+// tip, the outline, the answer and the added item take the host's length. An item that would run
+// past 17:00 starts that much earlier; one that then takes 15:30 is refused at rest, the tip says
+// "Invalid!" and nothing is outlined, dropped or added. A host that answers no effect refuses the
+// point too, while the tip names it.
+TEST_P(AddedFromADrop, TheHostsLengthHoldsForTipOutlineAnswerAndItemOnTheLastCell) {
+  const ViewModeConstants view = GetParam();
+  const bool across = isTimeTopView(view);
+  GridGeometry& g = geometry();
+  ASSERT_EQ(g.totalTimeCount(), 18);
+  const qint32 start = across ? g.leftMarginCor() : g.headerSize() + control->EventHeaderHeight();
+  const qint32 cell = across ? g.columnWidth() : g.rowHeight();
+  const qint32 crossAt = across ? g.headerSize() + g.rowHeight() + g.rowHeight() / 2
+                                : g.leftMarginCor() + g.columnWidth() + g.columnWidth() / 2;
+  // The middle of the cell at minutes since midnight.
+  const auto pointAt = [&](qint32 minutes) {
+    const qint32 along = start + (minutes - 480) / 30 * cell + cell / 2;
+    return across ? QPoint(along, crossAt) : QPoint(crossAt, along);
+  };
+  ASSERT_TRUE(surface()->rect().contains(pointAt(990)));
+  ASSERT_DOUBLE_EQ(g.timeFromCor(pointAt(990).x(), pointAt(990).y()), 990 / 1440.0);
+  const bool rooms = view != vmcNormalDayTopTimeLeft && view != vmcNormalDayLeftTimeTop;
+  const double day = g.placeDayFromCor(pointAt(990).x(), pointAt(990).y());
+  const qint32 room = g.roomFromCor(pointAt(990).x(), pointAt(990).y());
+
+  struct Answer {
+    qint32 length;
+    qint32 effect;
+  };
+  Answer hostGives{};
+  QObject::connect(control.get(), &Schedule::DragOverOtherObject, control.get(),
+                   [&](double, qint32, double, qint32& length, DragOperationConstants, qint32, qint32, qint32& effect) {
+                     length = hostGives.length;
+                     effect = hostGives.effect;
+                   });
+  QString dropSaw;
+  QObject::connect(control.get(), &Schedule::DragDropOtherObject, control.get(),
+                   [&](double, qint32, double time, qint32& length, DragOperationConstants, qint32, qint32, qint32&,
+                       bool&) { dropSaw = QStringLiteral("%1 for %2").arg(std::lround(time * 1440)).arg(length); });
+
+  struct Row {
+    const char* data;  // what the dragged data names
+    qint32 names;      // its own length, 0 for none
+  };
+  const Row data[] = {{"text", 0}, {"data of 90 minutes", 90}};
+  QStringList wrong;
+  for (const Row& dragged : data) {
+    // The last answer refuses the point: nothing is outlined or dropped, the tip names the place.
+    for (const Answer answerOfHost : {Answer{30, 1}, Answer{60, 1}, Answer{90, 1}, Answer{90, 0}}) {
+      const qint32 host = answerOfHost.length;
+      for (const bool area : {false, true}) {
+        items().Clear();
+        control->NoDropAreas()->Clear();
+        if (area)
+          control->NoDropAreas()->Add(day, rooms ? QStringLiteral("Room%1").arg(room) : QString(), 930 / 1440.0, 30);
+        settle();
+        hostGives = answerOfHost;
+        dropSaw = QStringLiteral("none");
+        QMimeData mime;
+        if (dragged.names == 0)
+          mime.setText(QStringLiteral("Call Berg"));
+        else
+          mime.setData(DragFormatMimeType(ObjectLengthFormat),
+                       control->CreateByteArray(QString::number(dragged.names)));
+        mv::DragSession session(surface(), &mime, Qt::CopyAction | Qt::MoveAction);
+        session.moveTo(pointAt(720));
+        const Qt::DropAction atRest = session.moveTo(pointAt(990));
+        ScheduleContext& c = context();
+        const QString tip = shownTip(c);
+        QString outline = QStringLiteral("none");
+        if (c.picScreen->hasOverlay()) {
+          const QPoint anchor = c.state.addDrag.Anchor;
+          outline = QStringLiteral("%1 for %2")
+                        .arg(480 + ((across ? anchor.x() : anchor.y()) - start) / cell * 30)
+                        .arg(c.mouse().addDrag().spanLength());
+        }
+        const Qt::DropAction answer = session.release();
+        settle();
+        QString added = QStringLiteral("none");
+        if (items().Count() == 1) {
+          const auto item = items().Item(ItemKey(1));
+          added = QStringLiteral("%1 for %2").arg(qRound(item->GetStartTime() * 1440)).arg(item->Length());
+        }
+        const QString tipSays = tip.contains(QStringLiteral("Time: ")) ? QString::number(minutesIn(tip)) : tip;
+        const auto line = [](const QString& tipText, const QString& frame, Qt::DropAction rest, const QString& drop,
+                             Qt::DropAction released, const QString& item) {
+          return QStringLiteral("tip %1, outline %2, at rest %3, drop event %4, release %5, added %6")
+              .arg(tipText, frame)
+              .arg(int(rest))
+              .arg(drop)
+              .arg(int(released))
+              .arg(item);
+        };
+        const qint32 lands = std::min(990, 1020 - host);
+        const bool refused = area && lands <= 930;
+        const QString there = QStringLiteral("%1 for %2").arg(lands).arg(host);
+        const QString none = QStringLiteral("none");
+        const QString named = refused ? QStringLiteral("Invalid!") : QString::number(lands);
+        const QString expected = refused || answerOfHost.effect == 0
+                                     ? line(named, none, Qt::IgnoreAction, none, Qt::IgnoreAction, none)
+                                     : line(named, there, Qt::CopyAction, there, Qt::CopyAction, there);
+        const QString seen = line(tipSays, outline, atRest, dropSaw, answer, added);
+        if (seen != expected)
+          wrong << QStringLiteral("%1, host %2%3%4: %5, not %6")
+                       .arg(QString::fromLatin1(dragged.data))
+                       .arg(host)
+                       .arg(answerOfHost.effect == 0 ? QStringLiteral(" refusing") : QString())
+                       .arg(area ? QStringLiteral(" beside a no-drop area") : QString(), seen, expected);
+      }
+    }
+  }
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong:\n" << wrong.join(u'\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, AddedFromADrop,
                          testing::Values(vmcNormalDayTopTimeLeft, vmcNormalRoomTopTimeLeft, vmcNormalDayRoomTopTimeLeft,
                                          vmcNormalDayLeftTimeTop, vmcNormalRoomLeftTimeTop,

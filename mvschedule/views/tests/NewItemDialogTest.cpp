@@ -607,14 +607,16 @@ TEST_F(NewItemDialog, ATaskWhoseDialogIsCancelledStaysWithItsList) {
 }
 
 
-// A task, a contact or other data dropped on the grid or the month view, the host letting it move,
-// becomes an item whose dialog opens. A modeless dialog is still open when the drop ends: the drop
-// is a copy, so the source keeps its object whether the user then saves the item or cancels it.
-// Cancelled in a modal dialog, nothing landed: the source keeps it too. The drop reported a move
-// at once, and the list (or the other program) let go of an object whose item a cancel then took
-// away; other data dropped on the grid still moved when its modal dialog was cancelled. Saved in a
-// modal dialog, or added with no dialog, the item stays: the move is the host's, and the source
-// lets go of its object (the month view copies other programs' data whatever the host says).
+// A task, a contact or other data dropped on the grid, the month view or the day planner, the host
+// letting it move, becomes an item whose dialog opens. A modeless dialog is still open when the
+// drop ends: the drop is a copy, so the source keeps its object whether the user then saves the
+// item or cancels it. Cancelled in a modal dialog, nothing landed: the source keeps it too. The
+// drop reported a move at once, and the list (or the other program) let go of an object whose item
+// a cancel then took away; other data dropped on the grid still moved when its modal dialog was
+// cancelled. Saved in a modal dialog, or added with no dialog, the item stays: the move is the
+// host's, and the source lets go of its object (the month view and the day planner copy other
+// programs' data whatever the host says). The day planner answered a copy for a task or a contact
+// whatever the host said, so the list kept it.
 TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCancelled) {
   enum class End { Escape, Closed, Saved, ModalEscape, ModalSaved, NoDialog };
   struct Case {
@@ -637,7 +639,7 @@ TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCanc
   const Kind kinds[] = {{"a task", [this] { return std::make_unique<FromATaskList>(clock); }, true},
                         {"a contact", [] { return std::make_unique<FromAContactList>(); }, true},
                         {"other data", [] { return std::make_unique<FromAnotherProgram>(); }, false}};
-  const View onto[] = {kViews[0], kViews[3]};
+  const View onto[] = {kViews[0], kViews[3], kViews[4]};
   for (const View& view : onto) {
     for (const Kind& kind : kinds) {
       for (const Case& c : cases) {
@@ -652,8 +654,9 @@ TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCanc
         schedule.setAllowOtherDrops(true);
         schedule.setDefaultDialogModal(c.end == End::ModalEscape || c.end == End::ModalSaved);
         schedule.setAllowAddDialog(c.end != End::NoDialog);
-        const bool month = std::string_view(view.name) == kViews[3].name;
-        const Qt::DropAction took = c.took == Qt::MoveAction && month && !kind.list ? Qt::CopyAction : c.took;
+        const bool copiesOtherData = std::string_view(view.name) != kViews[0].name;
+        const Qt::DropAction took =
+            c.took == Qt::MoveAction && copiesOtherData && !kind.list ? Qt::CopyAction : c.took;
         QObject::connect(&schedule, &Schedule::DragDropTask, &schedule,
                          [](std::shared_ptr<CTaskEl>, double, qint32, double, qint32&, DragOperationConstants, qint32,
                             qint32, qint32& effect, bool&) { effect = kMove; });

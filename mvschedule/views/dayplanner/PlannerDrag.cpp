@@ -512,9 +512,9 @@ qint32 PlannerDrag::drop(const QMimeData* data, Qt::DropActions offered, bool ct
     if (has(data, ScheduleItemFileFormat)) {
       effect = dropAppointment(data, offered, ctrl, at);
     } else if (has(data, ContactFileFormat) && l_.flag("AllowContactDrops")) {
-      effect = dropContact(data, at);
+      effect = dropContact(data, offered, at);
     } else if (has(data, TaskFileFormat) && l_.flag("AllowTaskDrops")) {
-      effect = dropTask(data, at);
+      effect = dropTask(data, offered, at);
     } else if (has(data, ContactFileFormat) || has(data, TaskFileFormat)) {
       return;
     } else if (l_.flag("AllowDragFromFile") && isScheduleFile(data, false)) {
@@ -549,7 +549,7 @@ qint32 PlannerDrag::dropAppointment(const QMimeData* data, Qt::DropActions offer
   return effect == kNone ? kNone : copy ? kCopy : kMove;
 }
 
-qint32 PlannerDrag::dropContact(const QMimeData* data, QPoint at) {
+qint32 PlannerDrag::dropContact(const QMimeData* data, Qt::DropActions offered, QPoint at) {
   dragLength_ = l_.incrementMinutes();
   int position = 0;
   const QString path = GetNextFieldFromByteArray(data->data(DragFormatMimeType(ContactFileFormat)), position);
@@ -573,10 +573,10 @@ qint32 PlannerDrag::dropContact(const QMimeData* data, QPoint at) {
   if (!item) return kNone;
   // The source learns that its contact landed: without that answer it reports no drop.
   file.ConfirmTempFile(true, true);
-  return kCopy;
+  return AddedItemDropEffect(item.get(), effect, offered);
 }
 
-qint32 PlannerDrag::dropTask(const QMimeData* data, QPoint at) {
+qint32 PlannerDrag::dropTask(const QMimeData* data, Qt::DropActions offered, QPoint at) {
   int position = 0;
   const QByteArray record = data->data(DragFormatMimeType(TaskFileFormat));
   const QString path = GetNextFieldFromByteArray(record, position);
@@ -596,9 +596,10 @@ qint32 PlannerDrag::dropTask(const QMimeData* data, QPoint at) {
   if (dragLength_ < 1) dragLength_ = 1;
   if (cancel || effect == kNone) return kNone;
   task->setTempFileName(path);
-  if (!l_.MakeDefaultAppt(l_.GetDisplayItemFromCor(at.x(), at.y()), dragLength_)) return kNone;
+  const auto item = l_.MakeDefaultAppt(l_.GetDisplayItemFromCor(at.x(), at.y()), dragLength_);
+  if (!item) return kNone;
   file.ConfirmTempFile(true, true);
-  return kCopy;
+  return AddedItemDropEffect(item.get(), effect, offered);
 }
 
 qint32 PlannerDrag::dropOther(const QMimeData* data, QPoint at) {

@@ -128,8 +128,8 @@ class PlannerDrag : public QObject {
   std::shared_ptr<CListBoxEl> rowHolding(double time) const;
   void eraseOutline();
   qint32 dropAppointment(const QMimeData* data, Qt::DropActions offered, bool ctrl, QPoint at);
-  qint32 dropContact(const QMimeData* data, QPoint at);
-  qint32 dropTask(const QMimeData* data, QPoint at);
+  qint32 dropContact(const QMimeData* data, Qt::DropActions offered, QPoint at);
+  qint32 dropTask(const QMimeData* data, Qt::DropActions offered, QPoint at);
   qint32 dropOther(const QMimeData* data, QPoint at);
   // Places a dropped appointment at the row under the point; True when it was placed.
   bool RescheduleAppt(CTempFile& file, QPoint at, bool copy, qint32 operation, qint32& effect);

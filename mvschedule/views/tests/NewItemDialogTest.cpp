@@ -231,6 +231,33 @@ class FromAnotherProgram : public Source {
   bool taken_ = false;
 };
 
+// How the dialog of an item added for a dropped object ends, and what the drop then left.
+enum class DropEnd { Escape, Closed, Saved, ModalEscape, ModalSaved, NoDialog };
+struct DropCase {
+  const char* what;
+  DropEnd end;
+  bool added;           // one item stays
+  Qt::DropAction took;  // the drop's answer, the host letting the object move
+};
+const DropCase kDropCases[] = {{"modeless, Escape", DropEnd::Escape, false, Qt::CopyAction},
+                               {"modeless, the window closed", DropEnd::Closed, false, Qt::CopyAction},
+                               {"modeless, saved", DropEnd::Saved, true, Qt::CopyAction},
+                               {"modal, Escape", DropEnd::ModalEscape, false, Qt::IgnoreAction},
+                               {"modal, saved", DropEnd::ModalSaved, true, Qt::MoveAction},
+                               {"no dialog", DropEnd::NoDialog, true, Qt::MoveAction}};
+
+struct DropSource {
+  const char* name;
+  std::function<std::unique_ptr<Source>(mv::FakeClock&)> make;
+  bool list;  // a list of this program, which hears how its drag ended
+};
+const DropSource kTaskDrop{"a task", [](mv::FakeClock& clock) { return std::make_unique<FromATaskList>(clock); },
+                           true};
+const DropSource kContactDrop{"a contact", [](mv::FakeClock&) { return std::make_unique<FromAContactList>(); },
+                              true};
+const DropSource kOtherDataDrop{"other data", [](mv::FakeClock&) { return std::make_unique<FromAnotherProgram>(); },
+                                false};
+
 // Controls of the default settings, adding by dialog allowed, their host's events logged.
 class NewItemDialog : public ::testing::Test {
  protected:
@@ -292,6 +319,11 @@ class NewItemDialog : public ::testing::Test {
       if (auto* dialog = qobject_cast<frmApptProperties*>(window); dialog && dialog->isVisible()) return dialog;
     return nullptr;
   }
+
+  // A control showing the view, its host letting a dropped task, contact or other data move: the
+  // object dragged from its source onto the view's empty place, its item's dialog ended as the
+  // case says; then what the view kept, what the source kept and what the drop answered (took).
+  void dropAndEnd(const View& view, const DropSource& from, const DropCase& c, Qt::DropAction took);
 
   mv::ScriptedPrompt prompt;
   mv::ScopedPromptService usePrompt{&prompt};
@@ -607,6 +639,63 @@ TEST_F(NewItemDialog, ATaskWhoseDialogIsCancelledStaysWithItsList) {
 }
 
 
+void NewItemDialog::dropAndEnd(const View& view, const DropSource& from, const DropCase& c, Qt::DropAction took) {
+  SCOPED_TRACE(QStringLiteral("%1 on the %2, %3")
+                   .arg(QString::fromLatin1(from.name), QString::fromLatin1(view.name), QString::fromLatin1(c.what))
+                   .toStdString());
+  const Place place = show(view);
+  Schedule& schedule = *control;
+  CScheduleCol& items = *schedule.ScheduleItems();
+  schedule.setAllowTaskDrops(true);
+  schedule.setAllowContactDrops(true);
+  schedule.setAllowOtherDrops(true);
+  schedule.setDefaultDialogModal(c.end == DropEnd::ModalEscape || c.end == DropEnd::ModalSaved);
+  schedule.setAllowAddDialog(c.end != DropEnd::NoDialog);
+  QObject::connect(&schedule, &Schedule::DragDropTask, &schedule,
+                   [](std::shared_ptr<CTaskEl>, double, qint32, double, qint32&, DragOperationConstants, qint32,
+                      qint32, qint32& effect, bool&) { effect = kMove; });
+  QObject::connect(&schedule, &Schedule::DragDropContact, &schedule,
+                   [](std::shared_ptr<CContactEl>, double, qint32, double, qint32&, DragOperationConstants,
+                      qint32, qint32, qint32& effect, bool&) { effect = kMove; });
+  QObject::connect(&schedule, &Schedule::DragDropOtherObject, &schedule,
+                   [](double, qint32, double, qint32&, DragOperationConstants, qint32, qint32, qint32& effect,
+                      bool&) { effect = kMove; });
+  const std::unique_ptr<Source> source = from.make(clock);
+  const int before = items.Count();
+  std::unique_ptr<dialogtest::WhenModal<frmApptProperties>> modal;
+  EXPECT_EQ(source->dragTo(place,
+                           [&] {
+                             if (c.end == DropEnd::ModalEscape) modal = cancelWith(true);
+                             if (c.end == DropEnd::ModalSaved) modal = saveWhenUp();
+                           }),
+            took);
+  if (modal) {
+    EXPECT_TRUE(shown) << "the modal dialog opened";
+  }
+  if (c.end == DropEnd::NoDialog) {
+    EXPECT_EQ(openDialog(), nullptr);
+  }
+  if (!modal && c.end != DropEnd::NoDialog) {
+    QPointer<frmApptProperties> dialog = openDialog();
+    ASSERT_TRUE(dialog) << "the modeless dialog is open";
+    ASSERT_EQ(items.Count(), before + 1) << "its item is there while it is open";
+    if (c.end == DropEnd::Escape)
+      QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog.data(), Qt::Key_Escape);
+    else if (c.end == DropEnd::Closed)
+      dialog->close();
+    else
+      dialog->action("save")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialog && dialog->isVisible()) << "the dialog ended";
+  }
+  EXPECT_EQ(items.Count(), before + (c.added ? 1 : 0));
+  EXPECT_EQ(source->count(), took == Qt::MoveAction ? 0 : 1) << "the source keeps its object unless it moved";
+  if (from.list) {
+    const int completed = took == Qt::MoveAction ? 2 : took == Qt::CopyAction ? 1 : 0;
+    EXPECT_EQ(source->completions, QStringList({QStringLiteral("DragComplete %1").arg(completed)}));
+  }
+}
+
 // A task, a contact or other data dropped on the grid or the month view, the host letting it move,
 // becomes an item whose dialog opens. A modeless dialog is still open when the drop ends: the drop
 // is a copy, so the source keeps its object whether the user then saves the item or cancels it.
@@ -616,90 +705,24 @@ TEST_F(NewItemDialog, ATaskWhoseDialogIsCancelledStaysWithItsList) {
 // modal dialog, or added with no dialog, the item stays: the move is the host's, and the source
 // lets go of its object (the month view copies other programs' data whatever the host says).
 TEST_F(NewItemDialog, ADroppedObjectStaysWithItsSourceWhileItsItemMayStillBeCancelled) {
-  enum class End { Escape, Closed, Saved, ModalEscape, ModalSaved, NoDialog };
-  struct Case {
-    const char* what;
-    End end;
-    bool added;                 // one item stays
-    Qt::DropAction took;        // the drop's answer
-  };
-  const Case cases[] = {{"modeless, Escape", End::Escape, false, Qt::CopyAction},
-                        {"modeless, the window closed", End::Closed, false, Qt::CopyAction},
-                        {"modeless, saved", End::Saved, true, Qt::CopyAction},
-                        {"modal, Escape", End::ModalEscape, false, Qt::IgnoreAction},
-                        {"modal, saved", End::ModalSaved, true, Qt::MoveAction},
-                        {"no dialog", End::NoDialog, true, Qt::MoveAction}};
-  struct Kind {
-    const char* name;
-    std::function<std::unique_ptr<Source>()> make;
-    bool list;  // a list of this program, which hears how its drag ended
-  };
-  const Kind kinds[] = {{"a task", [this] { return std::make_unique<FromATaskList>(clock); }, true},
-                        {"a contact", [] { return std::make_unique<FromAContactList>(); }, true},
-                        {"other data", [] { return std::make_unique<FromAnotherProgram>(); }, false}};
-  const View onto[] = {kViews[0], kViews[3]};
-  for (const View& view : onto) {
-    for (const Kind& kind : kinds) {
-      for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 on the %2, %3")
-                         .arg(QString::fromLatin1(kind.name), QString::fromLatin1(view.name), QString::fromLatin1(c.what))
-                         .toStdString());
-        const Place place = show(view);
-        Schedule& schedule = *control;
-        CScheduleCol& items = *schedule.ScheduleItems();
-        schedule.setAllowTaskDrops(true);
-        schedule.setAllowContactDrops(true);
-        schedule.setAllowOtherDrops(true);
-        schedule.setDefaultDialogModal(c.end == End::ModalEscape || c.end == End::ModalSaved);
-        schedule.setAllowAddDialog(c.end != End::NoDialog);
-        const bool month = std::string_view(view.name) == kViews[3].name;
-        const Qt::DropAction took = c.took == Qt::MoveAction && month && !kind.list ? Qt::CopyAction : c.took;
-        QObject::connect(&schedule, &Schedule::DragDropTask, &schedule,
-                         [](std::shared_ptr<CTaskEl>, double, qint32, double, qint32&, DragOperationConstants, qint32,
-                            qint32, qint32& effect, bool&) { effect = kMove; });
-        QObject::connect(&schedule, &Schedule::DragDropContact, &schedule,
-                         [](std::shared_ptr<CContactEl>, double, qint32, double, qint32&, DragOperationConstants,
-                            qint32, qint32, qint32& effect, bool&) { effect = kMove; });
-        QObject::connect(&schedule, &Schedule::DragDropOtherObject, &schedule,
-                         [](double, qint32, double, qint32&, DragOperationConstants, qint32, qint32, qint32& effect,
-                            bool&) { effect = kMove; });
-        const std::unique_ptr<Source> source = kind.make();
-        const int before = items.Count();
-        std::unique_ptr<dialogtest::WhenModal<frmApptProperties>> modal;
-        EXPECT_EQ(source->dragTo(place,
-                                 [&] {
-                                   if (c.end == End::ModalEscape) modal = cancelWith(true);
-                                   if (c.end == End::ModalSaved) modal = saveWhenUp();
-                                 }),
-                  took);
-        if (modal) {
-          EXPECT_TRUE(shown) << "the modal dialog opened";
-        }
-        if (c.end == End::NoDialog) {
-          EXPECT_EQ(openDialog(), nullptr);
-        }
-        if (!modal && c.end != End::NoDialog) {
-          QPointer<frmApptProperties> dialog = openDialog();
-          ASSERT_TRUE(dialog) << "the modeless dialog is open";
-          ASSERT_EQ(items.Count(), before + 1) << "its item is there while it is open";
-          if (c.end == End::Escape)
-            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog.data(), Qt::Key_Escape);
-          else if (c.end == End::Closed)
-            dialog->close();
-          else
-            dialog->action("save")->trigger();
-          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-          EXPECT_FALSE(dialog && dialog->isVisible()) << "the dialog ended";
-        }
-        EXPECT_EQ(items.Count(), before + (c.added ? 1 : 0));
-        EXPECT_EQ(source->count(), took == Qt::MoveAction ? 0 : 1) << "the source keeps its object unless it moved";
-        if (kind.list) {
-          const int completed = took == Qt::MoveAction ? 2 : took == Qt::CopyAction ? 1 : 0;
-          EXPECT_EQ(source->completions, QStringList({QStringLiteral("DragComplete %1").arg(completed)}));
-        }
-      }
-    }
+  for (const View& view : {kViews[0], kViews[3]}) {
+    const bool month = std::string_view(view.name) == kViews[3].name;
+    for (const DropSource& from : {kTaskDrop, kContactDrop, kOtherDataDrop})
+      for (const DropCase& c : kDropCases)
+        dropAndEnd(view, from, c, c.took == Qt::MoveAction && month && !from.list ? Qt::CopyAction : c.took);
   }
+}
+
+// A task or a contact dropped on the day planner, the host letting it move, goes as on the grid and
+// the month view: saved in a modal dialog, or added with no dialog, the list lets go of it; with its
+// modal dialog cancelled, or while its modeless dialog is open, the list keeps it. The day planner
+// answered a copy whatever the host said, so the list kept what the host had moved.
+TEST_F(NewItemDialog, TheDayPlannerAnswersTheHostsMoveOfADroppedTaskOrContact) {
+  const DropEnd ends[] = {DropEnd::ModalSaved, DropEnd::ModalEscape, DropEnd::NoDialog, DropEnd::Escape};
+  for (const DropSource& from : {kTaskDrop, kContactDrop})
+    for (const DropEnd end : ends)
+      for (const DropCase& c : kDropCases)
+        if (c.end == end) dropAndEnd(kViews[4], from, c, c.took);
 }
 
 }  // namespace

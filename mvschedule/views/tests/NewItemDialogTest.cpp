@@ -14,6 +14,7 @@
 
 #include "mvschedule/editors/appointment/frmApptProperties.h"
 #include "mvschedule/editors/tests/dialogkit/WhenModal.h"
+#include "mvschedule/editors/tests/dialogkit/WhenShown.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
@@ -400,23 +401,16 @@ QStringList itemsOf(CScheduleCol& items) {
 
 // Whatever item dialog opens, modal or not: the item it shows is kept, and the user types a subject
 // into it and saves.
-class TypeIntoAnyDialog : public QObject {
+class TypeIntoAnyDialog {
  public:
-  TypeIntoAnyDialog() { qApp->installEventFilter(this); }
-  ~TypeIntoAnyDialog() override { qApp->removeEventFilter(this); }
   QList<std::shared_ptr<CScheduleEl>> shown;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* dialog = qobject_cast<frmApptProperties*>(watched);
-    if (!dialog || event->type() != QEvent::Show) return false;
-    shown << dialog->SelectedItem();
-    QTimer::singleShot(0, dialog, [dialog] {
-      dialog->findChild<QLineEdit*>(QStringLiteral("txtSubject"))->setText(QStringLiteral("Typed"));
-      dialog->action("save")->trigger();
-    });
-    return false;
-  }
+ private:
+  dialogtest::WhenShown<frmApptProperties> typing_{[this](frmApptProperties& dialog) {
+    shown << dialog.SelectedItem();
+    dialog.findChild<QLineEdit*>(QStringLiteral("txtSubject"))->setText(QStringLiteral("Typed"));
+    dialog.action("save")->trigger();
+  }};
 };
 
 // A host that takes the item an add made out again in AfterAdd (to refuse it), or puts one of its

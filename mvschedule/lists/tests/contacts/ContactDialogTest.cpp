@@ -11,11 +11,11 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
 #include "mvschedule/editors/tests/dialogkit/WhenModal.h"
+#include "mvschedule/editors/tests/dialogkit/WhenShown.h"
 #include "mvschedule/lists/contacts/ContactLinks.h"
 #include "mvschedule/lists/contacts/ContactProperties.h"
 #include "mvschedule/lists/contacts/frmContactProperties.h"
@@ -188,20 +188,15 @@ TEST_F(ContactDialogTest, ADoubleClickedContactTheHostTookOutOpensNoOtherContact
 }
 
 // Whatever contact dialog shows: the contact it shows is kept, and the dialog is closed.
-class CloseAnyContactDialog : public QObject {
+class CloseAnyContactDialog {
  public:
-  CloseAnyContactDialog() { qApp->installEventFilter(this); }
-  ~CloseAnyContactDialog() override { qApp->removeEventFilter(this); }
   QList<std::shared_ptr<CContactEl>> shown;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* dialog = qobject_cast<frmContactProperties*>(watched);
-    if (!dialog || event->type() != QEvent::Show) return false;
-    shown << dialog->Contact();
-    QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
-    return false;
-  }
+ private:
+  dialogtest::WhenShown<frmContactProperties> closing_{[this](frmContactProperties& dialog) {
+    shown << dialog.Contact();
+    dialog.close();
+  }};
 };
 
 // Every step after a host's event acts on the contact double-clicked, found again where it stands

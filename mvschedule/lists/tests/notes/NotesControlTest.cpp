@@ -2,12 +2,12 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include "platform/PropertyBag.h"
 
 #include "mvschedule/editors/controls/TitleBar.h"
 #include "mvschedule/editors/tests/dialogkit/WhenModal.h"
+#include "mvschedule/editors/tests/dialogkit/WhenShown.h"
 #include "mvschedule/lists/notes/frmNoteProperties.h"
 #include "mvschedule/lists/tests/notes/NotesFixture.h"
 #include "mvschedule/model/transfer/EditorWindowRegistry.h"
@@ -550,20 +550,15 @@ TEST_F(NotesControlTest, DoubleClickWithEditingOffAddsNothing) {
 }
 
 // Whatever note window shows: the note it shows is kept, and the window is closed.
-class CloseAnyNoteWindow : public QObject {
+class CloseAnyNoteWindow {
  public:
-  CloseAnyNoteWindow() { qApp->installEventFilter(this); }
-  ~CloseAnyNoteWindow() override { qApp->removeEventFilter(this); }
   QList<std::shared_ptr<CNoteEl>> shown;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* window = qobject_cast<frmNoteProperties*>(watched);
-    if (!window || event->type() != QEvent::Show) return false;
-    shown << window->Note();
-    QTimer::singleShot(0, window, [window] { window->close(); });
-    return false;
-  }
+ private:
+  dialogtest::WhenShown<frmNoteProperties> closing_{[this](frmNoteProperties& window) {
+    shown << window.Note();
+    window.close();
+  }};
 };
 
 // A double-clicked note is found again where it stands after the host's NoteDblClick or BeforeEdit:

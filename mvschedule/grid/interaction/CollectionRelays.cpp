@@ -1,5 +1,6 @@
 #include "mvschedule/grid/interaction/CollectionRelays.h"
 
+#include "mvschedule/grid/interaction/ItemOperations.h"
 #include "mvschedule/grid/surface/ScheduleContext.h"
 #include "mvschedule/model/appointments/CMoreApptCorCol.h"
 #include "mvschedule/model/appointments/CScheduleCol.h"
@@ -86,7 +87,8 @@ void CollectionRelays::connectItems() {
   });
   QObject::connect(items, &CScheduleCol::GoEdit, q, [&d](qint32 index, bool& developerCancelled, bool& cancel) {
     d.report("ScheduleItems_GoEdit", "", [&] {
-      if (index >= 1 && index <= d.items->Count()) cancel = !d.q.EditItem(index);
+      // Asked by the control's own views: an item their host took out opens nothing, quietly.
+      if (index >= 1 && index <= d.items->Count()) cancel = !d.itemOps().OpenEditor(index);
     });
     developerCancelled = d.state.itemOps.EditCancelledByHost;
   });

@@ -19,6 +19,7 @@
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/common/ModelErrors.h"
 #include "mvschedule/model/common/ModelSupport.h"
+#include "mvschedule/model/common/PositionNow.h"
 #include "mvschedule/model/resources/CRoomCol.h"
 #include "mvschedule/model/resources/CSchCategoryCol.h"
 #include "mvschedule/model/resources/CSchCategoryEl.h"
@@ -129,7 +130,7 @@ std::shared_ptr<CScheduleEl> ItemOperations::makeDefault(qint32 x, qint32 y, qin
     item->setIsEvent(time == kAllDay);
     mark.emplace(item);
     result = item;
-    if (q.AllowAddDialog() && q.AllowEdit()) mark->openDialog(d_.items.get(), [&](qint32 index) { EditItem(index); });
+    if (q.AllowAddDialog() && q.AllowEdit()) mark->openDialog(d_.items.get(), [&](qint32 index) { OpenEditor(index); });
   });
   // The first paint after the add leaves a new item out where effects are on; the add ends after it.
   d_.refresh();
@@ -142,27 +143,33 @@ std::shared_ptr<CScheduleEl> ItemOperations::makeDefault(qint32 x, qint32 y, qin
 // ---- The editor ----
 
 bool ItemOperations::EditItem(qint32 index) {
+  const std::optional<bool> shown = edit(index);
+  // The host took the item out while its events were raised: the caller hears of it.
+  if (!shown) throw indexError(index);
+  return *shown;
+}
+
+bool ItemOperations::OpenEditor(qint32 index) { return edit(index).value_or(false); }
+
+std::optional<bool> ItemOperations::edit(qint32 index) {
   if (d_.printing()) return false;
   if (d_.state.flags.UserAction && !d_.q.AllowEdit()) return false;
   d_.state.addDrag.Cancelled = true;
   if (!d_.items || index < 1 || index > d_.items->Count()) throw indexError(index);
-  std::optional<bool> shown;
   try {
-    shown = editChecked(index);
+    return editChecked(index);
   } catch (const std::exception& e) {
     auto [number, description] = mv::describeException(e);
     mv::showErrorBox(number, description + QStringLiteral("\r\nIndex:") + QString::number(index),
                      QStringLiteral("Schedule"), QStringLiteral("EditItem"));
     return false;
   }
-  // The host removed the item while BeforeEdit was raised: the caller hears of it.
-  if (!shown) throw indexError(index);
-  return *shown;
 }
 
 std::optional<bool> ItemOperations::editChecked(qint32 index) {
   Schedule& q = d_.q;
-  const std::shared_ptr<CScheduleEl> item = d_.items->Item(ItemKey(index));
+  const CScheduleCol* items = d_.items.get();
+  const std::shared_ptr<CScheduleEl> item = items->Item(ItemKey(index));
   if (!item || item->BlackOut()) return false;
   // One dialog per item or series: an open one comes forward instead.
   if (ScheduleModule::IsApptPropertyWindowOpen(*item, true, false)) return false;
@@ -186,16 +193,19 @@ std::optional<bool> ItemOperations::editChecked(qint32 index) {
     const DialogResult picked = dialogs->PickOccurrences(q, item);
     if (!picked.isAccepted() || !picked.keys()) return false;
     keys = *picked.keys();
-  } else {
-    keys.Add(index, item->GroupId(), item->ClusterId(), item->UniqueKey());
   }
+  // The host's handlers may have removed, added or sorted items since the index was read.
+  index = positionNow(item, items);
+  if (index == 0) return std::nullopt;
   ScheduleState::ItemOps& ops = d_.state.itemOps;
   ops.EditCancelledByHost = true;
   bool cancel = false;
   d_.events.raise<&Schedule::BeforeEdit>(index, cancel);
   if (cancel) return false;
   ops.EditCancelledByHost = false;
-  if (index > d_.items->Count() || item->Index() == 0) return std::nullopt;
+  index = positionNow(item, items);
+  if (index == 0) return std::nullopt;
+  if (!series) keys.Add(index, item->GroupId(), item->ClusterId(), item->UniqueKey());
   const AppointmentDialogOutcome outcome = dialogs->EditAppointment(q, item, keys, series);
   d_.mouse().setPointer(MouseController::kDefaultPointer);
   d_.state.mouse.Pressed = false;

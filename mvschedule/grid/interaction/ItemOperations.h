@@ -47,6 +47,9 @@ class ItemOperations {
 
   // Schedule's members of the same names.
   bool EditItem(qint32 index);
+  // The editor for the control's own gestures and views: as EditItem, but an item the host takes
+  // out while its events are raised opens nothing and raises no error.
+  bool OpenEditor(qint32 index);
   bool DeleteItem(qint32 index);
   std::shared_ptr<CScheduleEl> CloneItem(const std::shared_ptr<CScheduleEl>& oldItem, const QString& newName,
                                          double newDate, const QString& newRoom, double newStartTime);
@@ -56,8 +59,10 @@ class ItemOperations {
   void CloseAllPropertyWindows();
 
  private:
+  // EditItem up to its error 9 for an item the host took out: none then.
+  std::optional<bool> edit(qint32 index);
   // The editor itself, from the series question on (EditItem once its early checks passed).
-  // None when the host removed the item while BeforeEdit was raised.
+  // None when the host took the item out while its events were raised.
   std::optional<bool> editChecked(qint32 index);
   // MakeDefaultAppt with a step that fills the new item from its source before the editor opens.
   std::shared_ptr<CScheduleEl> makeDefault(qint32 x, qint32 y, qint32 length, bool useSelectorCell, PointRead read,

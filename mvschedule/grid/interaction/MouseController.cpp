@@ -20,6 +20,7 @@
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/DateFormat.h"
+#include "mvschedule/model/common/PositionNow.h"
 #include "mvschedule/model/common/ViewModeConstants.h"
 #include "mvschedule/model/resources/CCategoryCol.h"
 #include "mvschedule/model/resources/CProviderCol.h"
@@ -464,44 +465,42 @@ void MouseController::doubleClick() {
     Schedule& q = d_.q;
     ScheduleState::Mouse& m = d_.state.mouse;
     CScheduleCol* items = d_.items.get();
-    // Opens the editor of the item at index unless the host removed or replaced it meanwhile.
-    auto edit = [&](qint32 index, const QString& key) {
-      const std::shared_ptr<CScheduleEl> now =
-          index >= 1 && index <= items->Count() ? items->Item(ItemKey(index)) : nullptr;
-      if (!now || now->UKey() != key) return false;
-      if (m.Button == kLeft && !now->BlackOut()) {
+    // Opens the editor of the item where it stands once the host heard of the double-click; one
+    // the host took out opens nothing.
+    auto edit = [&](const std::shared_ptr<CScheduleEl>& item) {
+      const qint32 index = positionNow(item, items);
+      if (index == 0) return false;
+      if (m.Button == kLeft && !item->BlackOut()) {
         QScopedValueRollback user(d_.state.flags.UserAction, true);
-        q.EditItem(index);
+        d_.itemOps().OpenEditor(index);
       }
       return true;
     };
     if (m.ClickArea == kItemArea) {
       // The item released on, at its position now: the host's handlers of the click may have moved it.
       const std::shared_ptr<CScheduleEl> last = m.LastItem.lock();
-      if (!last || last->Parent() != items) return;
-      const qint32 index = m.LastItemIndex = last->Index();
-      const QString key = last->UKey();
+      const qint32 index = positionNow(last, items);
+      if (index == 0) return;
+      m.LastItemIndex = index;
       m.ItemDoubleClicked = true;
       d_.events.raise<&Schedule::ScheduleItemDblClick>(index, qint16(m.Button), qint16(m.Shift));
-      edit(index, key);
+      edit(last);
       return;
     }
     d_.inPlaceEditor().SaveDisplayText();
     const std::shared_ptr<CScheduleEl> selected = d_.state.selection.SelectedItem.lock();
-    qint32 index = selected ? selected->Index() : 0;
-    if (index < 1 || index > items->Count()) {
-      index = 0;
+    qint32 index = positionNow(selected, items);
+    if (index == 0) {
       if (q.AllowAdd() && q.AllowDblClickAdd()) {
         const std::shared_ptr<CScheduleEl> added =
             d_.itemOps().MakeDefaultAppt(m.PressPoint.x(), m.PressPoint.y(), -1, false);
         if (added) index = added->Index();
       }
     } else if (m.Button == kLeft && !selected->BlackOut()) {
-      const QString key = selected->UKey();
       d_.events.raise<&Schedule::ScheduleItemDblClick>(index, qint16(m.Button), qint16(m.Shift));
-      if (!edit(index, key)) return;
+      if (!edit(selected)) return;
       // Where the item stands after its dialog: one deleted there is no item, not the next one.
-      index = selected->Parent() == items ? selected->Index() : 0;
+      index = positionNow(selected, items);
     }
     d_.events.raise<&Schedule::DblClick>(index);
   });

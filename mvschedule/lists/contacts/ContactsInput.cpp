@@ -16,6 +16,7 @@
 #include "mvschedule/lists/contacts/Contacts.h"
 #include "mvschedule/lists/contacts/ContactsPrivate.h"
 #include "mvschedule/lists/contacts/frmContactProperties.h"
+#include "mvschedule/model/common/PositionNow.h"
 #include "mvschedule/model/transfer/ScheduleModule.h"
 #include "platform/ErrorBox.h"
 #include "platform/VirtualKeys.h"
@@ -167,11 +168,13 @@ void Contacts::mouseDoubleClick() {
     }
     const auto contact = s.contacts->Item(index);
     emit ContactDblClick(index);
-    if (s.subIndex == 0) {
-      emit ContactDblHeaderClick(index);
-      // The host's handlers may have taken the contact out or moved it: the dialog is its own only.
-      if (s.AllowEdit && contact && contact->Index() == index) EditItem(index);
-    }
+    if (s.subIndex != 0) return;
+    // After each host event the contact is found again where it stands; one taken out opens nothing.
+    const qint32 header = positionNow(contact, s.contacts.get());
+    if (header == 0) return;
+    emit ContactDblHeaderClick(header);
+    const qint32 now = positionNow(contact, s.contacts.get());
+    if (s.AllowEdit && now > 0) EditItem(now);
   });
 }
 
@@ -365,6 +368,8 @@ bool Contacts::EditItem(qint32 Index) {
     bool cancel = false;
     emit BeforeEdit(Index, cancel);
     if (cancel) return false;
+    // The host may take the contact out in BeforeEdit.
+    if (positionNow(contact, s.contacts.get()) == 0) return false;
     // A modal dialog lives for this call; a modeless one deletes itself once closed.
     QPointer<frmContactProperties> dialog = new frmContactProperties(window());
     const auto cleanup = qScopeGuard([&] {

@@ -20,6 +20,7 @@
 #include "mvschedule/grid/surface/ScheduleDialogs.h"
 #include "mvschedule/lists/notes/CNoteCol.h"
 #include "mvschedule/lists/notes/frmNoteProperties.h"
+#include "mvschedule/model/common/PositionNow.h"
 #include "mvschedule/model/text/ResStrings.h"
 #include "mvschedule/model/transfer/CTempFile.h"
 #include "mvschedule/model/transfer/DragData.h"
@@ -704,7 +705,9 @@ void Notes::onDoubleClick() {
     const qint32 position = list_->row(item) + 1;
     const std::shared_ptr<CNoteEl> note = noteAt(position);
     emit NoteDblClick(position);
-    if (note && note->Index() == position && allowEdit_) EditItem(position);
+    // The note where it stands after the host's handler; one taken out opens nothing.
+    const qint32 now = positionNow(note, notes_);
+    if (now > 0 && allowEdit_) EditItem(now);
   });
 }
 

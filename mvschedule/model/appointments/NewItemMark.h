@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "mvschedule/model/appointments/CScheduleEl.h"
+#include "mvschedule/model/common/PositionNow.h"
 
 // Marks an item new (IsNew) for the add that made it, and for no longer: the dialog that add opens
 // takes it as new, so a cancel there takes it out again (a modeless dialog keeps its own mark). Once
@@ -21,7 +22,7 @@ class NewItemMark {
   // own or taken this one out: the last position is not this item's, and an item taken out gets no
   // dialog.
   void openDialog(const CScheduleCol* items, const std::function<void(qint32)>& open) const {
-    if (items && item_->Parent() == items && item_->Index() > 0) open(item_->Index());
+    if (const qint32 position = positionNow(item_, items)) open(position);
   }
 
  private:

@@ -197,6 +197,9 @@ class ScheduleList : public QWidget, public HostedDayPlanner {
   void itemsChanged();
   // The selection moved without ending an edit (the rows are being rebuilt).
   void selectRow(const std::shared_ptr<CListBoxEl>& row);
+  // Asks the host to open the appointment where it stands now (AllowEdit, no edit open); one no
+  // longer in the collection opens nothing.
+  void openItem(const std::shared_ptr<CScheduleEl>& item);
   // The row of that time an add was made on: the one showing its item, else a free one, else the first.
   std::shared_ptr<CListBoxEl> addedRow(double rowTime, const CScheduleEl& item) const;
   bool flag(const char* name) const;

@@ -13,6 +13,7 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/appointments/NewItemMark.h"
 #include "mvschedule/model/common/Globals.h"
+#include "mvschedule/model/common/PositionNow.h"
 #include "mvschedule/views/dayplanner/PlannerDrag.h"
 #include "mvschedule/views/dayplanner/PlannerSurface.h"
 #include "mvschedule/views/dayplanner/ScheduleList.h"
@@ -196,10 +197,14 @@ void ScheduleList::GoAddEdit(const std::shared_ptr<CListBoxEl>& row) {
     if (flag("AllowAdd")) MakeDefaultAppt(row, incrementMinutes());
     return;
   }
-  if (selectedRow_ && selectedRow_->ScheduleItem() && flag("AllowEdit") && items_) {
-    bool developerCancel = false;
-    items_->RaiseGoEdit(selectedRow_->ScheduleItem()->Index(), developerCancel);
-  }
+  if (selectedRow_) openItem(selectedRow_->ScheduleItem());
+}
+
+void ScheduleList::openItem(const std::shared_ptr<CScheduleEl>& item) {
+  const qint32 position = positionNow(item, items_);
+  if (position == 0 || IsEditing() || !flag("AllowEdit")) return;
+  bool developerCancel = false;
+  items_->RaiseGoEdit(position, developerCancel);
 }
 
 std::shared_ptr<CScheduleEl> ScheduleList::MakeDefaultAppt(const std::shared_ptr<CListBoxEl>& row, qint32 length) {
@@ -345,15 +350,13 @@ void ScheduleList::doubleClicked(QMouseEvent* event) {
       GoAddEdit(row);
       return;
     }
-    const qint32 index = item->Index();
-    emit events_->DblClick(index);
+    emit events_->DblClick(positionNow(item, items_));
+    // After each host event the item is found again where it stands; one taken out opens nothing.
+    const qint32 index = positionNow(item, items_);
     if (index == 0) return;
-    const QString key = item->UKey();
     emit events_->ScheduleItemDblClick(index, releaseButton_ ? releaseButton_ : qint16(1), releaseShift_);
-    const auto now = row->ScheduleItem();
-    if (now && now->Index() != 0 && items_ && now->Index() <= items_->Count() &&
-        items_->Item(ItemKey(now->Index()))->UKey() == key)
-      GoAddEdit(row);
+    // The double-clicked appointment itself: the host's handlers may have moved the selection on.
+    openItem(item);
   });
 }
 

@@ -14,6 +14,7 @@
 #include "mvschedule/model/appointments/CScheduleCol.h"
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/appointments/NewItemMark.h"
+#include "mvschedule/model/common/PositionNow.h"
 #include "mvschedule/views/month/MonthDrag.h"
 #include "mvschedule/views/month/MonthSettings.h"
 #include "mvschedule/views/month/MonthSurface.h"
@@ -145,11 +146,11 @@ void ScheduleMonth::doubleClicked(QMouseEvent* event) {
     if (day == 0) return;
     if (selected_) {
       emit events_->DblClick(selected_->Index());
-      if (selected_ && selected_->Index() > 0) {
-        const std::shared_ptr<CScheduleEl> item = selected_;
-        const qint32 index = item->Index();
+      // After each host event the item is found again where it stands; one taken out opens nothing.
+      const std::shared_ptr<CScheduleEl> item = selected_;
+      if (const qint32 index = positionNow(item, items_)) {
         emit events_->ScheduleItemDblClick(index, releaseButton_, releaseShift_);
-        if (selected_ == item && item->Index() == index && s_->flag(ms::AllowEdit)) goAddEdit(0);
+        if (selected_ == item && positionNow(item, items_) > 0 && s_->flag(ms::AllowEdit)) goAddEdit(0);
       }
       return;
     }

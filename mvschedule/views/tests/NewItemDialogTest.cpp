@@ -14,6 +14,7 @@
 
 #include "mvschedule/editors/appointment/frmApptProperties.h"
 #include "mvschedule/editors/tests/dialogkit/WhenModal.h"
+#include "mvschedule/editors/tests/dialogkit/WhenShown.h"
 #include "mvschedule/grid/layout/GridGeometry.h"
 #include "mvschedule/grid/surface/Schedule.h"
 #include "mvschedule/grid/surface/ScheduleCanvas.h"
@@ -432,23 +433,16 @@ QStringList itemsOf(CScheduleCol& items) {
 
 // Whatever item dialog opens, modal or not: the item it shows is kept, and the user types a subject
 // into it and saves.
-class TypeIntoAnyDialog : public QObject {
+class TypeIntoAnyDialog {
  public:
-  TypeIntoAnyDialog() { qApp->installEventFilter(this); }
-  ~TypeIntoAnyDialog() override { qApp->removeEventFilter(this); }
   QList<std::shared_ptr<CScheduleEl>> shown;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* dialog = qobject_cast<frmApptProperties*>(watched);
-    if (!dialog || event->type() != QEvent::Show) return false;
-    shown << dialog->SelectedItem();
-    QTimer::singleShot(0, dialog, [dialog] {
-      dialog->findChild<QLineEdit*>(QStringLiteral("txtSubject"))->setText(QStringLiteral("Typed"));
-      dialog->action("save")->trigger();
-    });
-    return false;
-  }
+ private:
+  dialogtest::WhenShown<frmApptProperties> typing_{[this](frmApptProperties& dialog) {
+    shown << dialog.SelectedItem();
+    dialog.findChild<QLineEdit*>(QStringLiteral("txtSubject"))->setText(QStringLiteral("Typed"));
+    dialog.action("save")->trigger();
+  }};
 };
 
 // A host that takes the item an add made out again in AfterAdd (to refuse it), or puts one of its
@@ -723,6 +717,149 @@ TEST_F(NewItemDialog, TheDayPlannerAnswersTheHostsMoveOfADroppedTaskOrContact) {
     for (const DropEnd end : ends)
       for (const DropCase& c : kDropCases)
         if (c.end == end) dropAndEnd(kViews[4], from, c, c.took);
+}
+
+// Every step after a host's event acts on the item the user acted on, found again where it stands
+// then: the host removes an earlier item, puts one before it or reverses the order while it hears of
+// the add's BeforeEdit or of one of a double-click's events. The dialog that opens is that item's,
+// every later event names its position then, and no error box shows; an item the host takes out
+// opens nothing. The add's dialog was lost to an error box (index out of range) once an earlier
+// item was gone, the day planner's ScheduleItemDblClick named the position read before its
+// DblClick, and the grid and the month view opened nothing for an item the host had moved.
+TEST_F(NewItemDialog, EveryStepAfterAHostsEventActsOnTheItemWhereItNowStands) {
+  enum class Gesture { Add, OnItem, BesideTheSelectedItem };
+  enum class Event { DblClick, ScheduleItemDblClick, BeforeEdit };
+  // What the host does in its handler (a set of them per case, each run on its own).
+  enum Moves { kRemovesAnEarlierItem = 1, kPutsOneBefore = 2, kReversesTheOrder = 4, kTakesItOut = 8 };
+  struct Case {
+    int view;  // in kViews
+    Gesture gesture;
+    Event movedIn;
+    int moves;
+    const char* heard;  // the events after the gesture, each with what its index names
+  };
+  const Case cases[] = {
+      {0, Gesture::Add, Event::BeforeEdit, kRemovesAnEarlierItem | kPutsOneBefore | kTakesItOut,
+       "BeforeEdit it, DblClick it"},
+      {0, Gesture::OnItem, Event::ScheduleItemDblClick, kReversesTheOrder | kTakesItOut,
+       "ScheduleItemDblClick it, BeforeEdit it"},
+      {0, Gesture::OnItem, Event::BeforeEdit, kReversesTheOrder, "ScheduleItemDblClick it, BeforeEdit it"},
+      {0, Gesture::BesideTheSelectedItem, Event::ScheduleItemDblClick, kPutsOneBefore,
+       "ScheduleItemDblClick it, BeforeEdit it, DblClick it"},
+      {3, Gesture::Add, Event::BeforeEdit, kRemovesAnEarlierItem, "BeforeEdit it, DblClick 0"},
+      {3, Gesture::OnItem, Event::DblClick, kPutsOneBefore | kTakesItOut,
+       "DblClick it, ScheduleItemDblClick it, BeforeEdit it"},
+      {3, Gesture::OnItem, Event::ScheduleItemDblClick, kReversesTheOrder,
+       "DblClick it, ScheduleItemDblClick it, BeforeEdit it"},
+      {3, Gesture::OnItem, Event::BeforeEdit, kRemovesAnEarlierItem,
+       "DblClick it, ScheduleItemDblClick it, BeforeEdit it"},
+      {4, Gesture::Add, Event::BeforeEdit, kRemovesAnEarlierItem | kTakesItOut, "BeforeEdit it"},
+      {4, Gesture::OnItem, Event::DblClick, kReversesTheOrder | kPutsOneBefore,
+       "DblClick it, ScheduleItemDblClick it, BeforeEdit it"},
+      {4, Gesture::OnItem, Event::ScheduleItemDblClick, kRemovesAnEarlierItem,
+       "DblClick it, ScheduleItemDblClick it, BeforeEdit it"},
+      {4, Gesture::OnItem, Event::BeforeEdit, kPutsOneBefore,
+       "DblClick it, ScheduleItemDblClick it, BeforeEdit it"}};
+  using Items = CScheduleCol;
+  using Item = std::shared_ptr<CScheduleEl>;
+  struct Move {
+    int is;
+    const char* what;
+    std::function<void(Items&, const Item&)> run;
+  };
+  const Move moves[] = {
+      {kRemovesAnEarlierItem, "removes an earlier item", [](Items& items, const Item&) { items.Remove(ItemKey(1)); }},
+      {kPutsOneBefore, "puts an item before it",
+       [](Items& items, const Item& it) {
+         const Item extra = items.Add(QString(), it->StartDate(), it->Room(), 17 / 24.0, 30, QStringLiteral("Extra"));
+         items.setIndex(ItemKey(extra), 1);
+       }},
+      {kReversesTheOrder, "reverses the order",
+       [](Items& items, const Item&) {
+         const qint32 count = items.Count();
+         for (qint32 i = 1; i < count; ++i) items.setIndex(ItemKey(items.Item(ItemKey(count))), i);
+       }},
+      {kTakesItOut, "takes it out", [](Items& items, const Item& it) { items.Remove(ItemKey(it)); }}};
+  const char* const gestures[] = {"an add", "a double-click on an item", "a double-click beside the selected item"};
+  const char* const events[] = {"DblClick", "ScheduleItemDblClick", "BeforeEdit"};
+  for (const Case& c : cases) {
+    for (const Move& move : moves) {
+      if (!(c.moves & move.is)) continue;
+      SCOPED_TRACE(QStringLiteral("%1, %2, the host %3 in %4")
+                       .arg(QString::fromLatin1(kViews[c.view].name), gestures[int(c.gesture)], move.what,
+                            events[int(c.movedIn)])
+                       .toStdString());
+      const Place place = show(kViews[c.view]);
+      prompt.clear();
+      Schedule& schedule = *control;
+      Items& items = *schedule.ScheduleItems();
+      // Items before and after the one double-clicked, all on the shown day.
+      const Item visit = items.Item(ItemKey(1));
+      items.Add(QString(), visit->StartDate(), visit->Room(), 15 / 24.0, 30, QStringLiteral("Early"));
+      const Item onItem =
+          items.Add(QString(), visit->StartDate(), visit->Room(), 10 / 24.0, 30, QStringLiteral("Clicked"));
+      items.Add(QString(), visit->StartDate(), visit->Room(), 16 / 24.0, 30, QStringLiteral("Late"));
+      Item it = c.gesture == Gesture::Add ? nullptr : onItem;
+      QStringList heard;
+      auto names = [&](qint32 index) -> QString {
+        if (index == 0) return QStringLiteral("0");
+        if (index < 0 || index > items.Count()) return QStringLiteral("past the end");
+        return items.Item(ItemKey(index)) == it ? QStringLiteral("it") : QStringLiteral("another");
+      };
+      // The log hears each event before the host's handler that moves items.
+      QObject::connect(&schedule, &Schedule::AfterAdd, &schedule, [&](qint32 index) {
+        if (!it) it = items.Item(ItemKey(index));
+      });
+      QObject::connect(&schedule, &Schedule::DblClick, &schedule,
+                       [&](qint32 index) { heard << "DblClick " + names(index); });
+      QObject::connect(&schedule, &Schedule::ScheduleItemDblClick, &schedule,
+                       [&](qint32 index, qint16, qint16) { heard << "ScheduleItemDblClick " + names(index); });
+      QObject::connect(&schedule, &Schedule::BeforeEdit, &schedule,
+                       [&](qint32 index, bool&) { heard << "BeforeEdit " + names(index); });
+      bool moved = false;
+      auto moveOnce = [&](Event event) {
+        if (event != c.movedIn || moved) return;
+        moved = true;
+        move.run(items, it);
+      };
+      QObject::connect(&schedule, &Schedule::DblClick, &schedule, [&](qint32) { moveOnce(Event::DblClick); });
+      QObject::connect(&schedule, &Schedule::ScheduleItemDblClick, &schedule,
+                       [&](qint32, qint16, qint16) { moveOnce(Event::ScheduleItemDblClick); });
+      QObject::connect(&schedule, &Schedule::BeforeEdit, &schedule,
+                       [&](qint32, bool&) { moveOnce(Event::BeforeEdit); });
+      QPoint at = place.at;
+      if (c.gesture == Gesture::OnItem) at = kViews[c.view].itemAt(schedule, *onItem);
+      ASSERT_GE(at.x(), 0) << "the view shows the item";
+      if (c.gesture == Gesture::BesideTheSelectedItem)
+        QObject::connect(&schedule, &Schedule::MouseUp, &schedule,
+                         [&](qint16, qint16, qint32, qint32) {
+                           if (onItem->Parent()) schedule.setSelectedItem(onItem);
+                         });
+      QTest::mouseClick(place.surface, Qt::LeftButton, {}, at);
+      if (c.gesture == Gesture::BesideTheSelectedItem) {
+        ASSERT_EQ(schedule.SelectedItem(), onItem);
+      }
+      TypeIntoAnyDialog dialogs;
+      QTest::mouseDClick(place.surface, Qt::LeftButton, {}, at);
+      QTest::mouseRelease(place.surface, Qt::LeftButton, {}, at);
+      QApplication::processEvents();
+      ASSERT_TRUE(it) << "the add made an item";
+      EXPECT_TRUE(moved) << "the host's handler ran";
+      EXPECT_EQ(prompt.messageCount(), 0) << prompt.lastMessage().text.toStdString();
+      // Whose dialogs opened.
+      QStringList opened;
+      for (const Item& item : dialogs.shown) opened << (item == it ? QStringLiteral("it") : QStringLiteral("another"));
+      if (move.is == kTakesItOut) {
+        EXPECT_EQ(opened.join(QStringLiteral(", ")).toStdString(), "") << "no dialog opens";
+        EXPECT_FALSE(heard.join(QStringLiteral(", ")).contains(QStringLiteral("another")) ||
+                     heard.join(QStringLiteral(", ")).contains(QStringLiteral("past the end")))
+            << heard.join(QStringLiteral(", ")).toStdString();
+        continue;
+      }
+      EXPECT_EQ(opened.join(QStringLiteral(", ")).toStdString(), "it") << "the dialog of the item acted on opens";
+      EXPECT_EQ(heard.join(QStringLiteral(", ")).toStdString(), c.heard);
+    }
+  }
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <functional>
 
 #include "mvschedule/editors/tests/dialogkit/WhenModal.h"
+#include "mvschedule/editors/tests/dialogkit/WhenShown.h"
 #include "mvschedule/lists/contacts/ContactLinks.h"
 #include "mvschedule/lists/contacts/ContactProperties.h"
 #include "mvschedule/lists/contacts/frmContactProperties.h"
@@ -183,6 +185,90 @@ TEST_F(ContactDialogTest, ADoubleClickedContactTheHostTookOutOpensNoOtherContact
   EXPECT_EQ(heard.join(QStringLiteral("; ")).toStdString(), "ContactDblClick 1");
   ASSERT_EQ(col().Count(), 1);
   EXPECT_EQ(col().Item(1)->NameLast().toStdString(), "Berg");
+}
+
+// Whatever contact dialog shows: the contact it shows is kept, and the dialog is closed.
+class CloseAnyContactDialog {
+ public:
+  QList<std::shared_ptr<CContactEl>> shown;
+
+ private:
+  dialogtest::WhenShown<frmContactProperties> closing_{[this](frmContactProperties& dialog) {
+    shown << dialog.Contact();
+    dialog.close();
+  }};
+};
+
+// Every step after a host's event acts on the contact double-clicked, found again where it stands
+// then: the host removes a contact before it, adds one that sorts before it or renames one before
+// it so that it sorts after it, while it hears of ContactDblClick, ContactDblHeaderClick or
+// BeforeEdit. The contact's dialog opens, each later event names its position then, and no error
+// box shows; a contact the host takes out opens nothing. The list opened nothing for a contact that
+// had moved, ContactDblHeaderClick named the position read before ContactDblClick, and a contact
+// taken out in BeforeEdit still got its dialog.
+TEST_F(ContactDialogTest, EveryStepAfterAHostsEventActsOnTheContactWhereItNowStands) {
+  using Contact = std::shared_ptr<CContactEl>;
+  struct Move {
+    const char* what;
+    std::function<void(CContactCol&, const Contact&)> run;
+    bool takesItOut;
+  };
+  const Move moves[] = {
+      {"removes a contact before it", [](CContactCol& contacts, const Contact&) { contacts.Remove(1); }, false},
+      {"adds one that sorts before it",
+       [](CContactCol& contacts, const Contact&) { contacts.Add(QString(), QString(), QStringLiteral("Aalto")); },
+       false},
+      {"renames one before it to sort after it",
+       [](CContactCol& contacts, const Contact&) { contacts.Item(1)->setNameLast(QStringLiteral("Zorn")); }, false},
+      {"takes it out", [](CContactCol& contacts, const Contact& it) { contacts.Remove(it->Index()); }, true}};
+  enum Event { kDblClick, kDblHeaderClick, kBeforeEdit };
+  const char* const events[] = {"ContactDblClick", "ContactDblHeaderClick", "BeforeEdit"};
+  for (const Event movedIn : {kDblClick, kDblHeaderClick, kBeforeEdit}) {
+    for (const Move& move : moves) {
+      SCOPED_TRACE(QStringLiteral("the host %1 in %2").arg(move.what, events[movedIn]).toStdString());
+      col().Clear();
+      add(QStringLiteral("Berg"));
+      add(QStringLiteral("Dahl"));
+      const Contact it = add(QStringLiteral("Falk"));
+      add(QStringLiteral("Hahn"));
+      control.Refresh();
+      ASSERT_EQ(it->Index(), 3);
+      QStringList heard;
+      auto names = [&](qint32 index) {
+        if (index < 1 || index > col().Count()) return QStringLiteral("%1").arg(index);
+        return col().Item(index) == it ? QStringLiteral("it") : QStringLiteral("another");
+      };
+      bool moved = false;
+      // Each event is logged before the host's handler moves the contacts.
+      auto hear = [&](Event event, qint32 index) {
+        heard << QStringLiteral("%1 %2").arg(events[event], names(index));
+        if (event != movedIn || moved) return;
+        moved = true;
+        move.run(col(), it);
+      };
+      const QMetaObject::Connection connections[] = {
+          QObject::connect(&control, &Contacts::ContactDblClick, &control, [&](qint32 i) { hear(kDblClick, i); }),
+          QObject::connect(&control, &Contacts::ContactDblHeaderClick, &control,
+                           [&](qint32 i) { hear(kDblHeaderClick, i); }),
+          QObject::connect(&control, &Contacts::BeforeEdit, &control, [&](qint32 i, bool&) { hear(kBeforeEdit, i); })};
+      CloseAnyContactDialog dialogs;
+      QTest::mouseDClick(surface(), Qt::LeftButton, {}, QPoint(40, it->CardTop + 3));
+      QApplication::processEvents();
+      for (const auto& connection : connections) QObject::disconnect(connection);
+      EXPECT_TRUE(moved) << "the host's handler ran";
+      const QString log = heard.join(QStringLiteral(", "));
+      QStringList opened;
+      for (const Contact& contact : dialogs.shown)
+        opened << (contact == it ? QStringLiteral("it") : QStringLiteral("another"));
+      if (move.takesItOut) {
+        EXPECT_EQ(opened.join(QStringLiteral(", ")).toStdString(), "") << "no dialog opens";
+        EXPECT_FALSE(log.contains(QStringLiteral("another"))) << log.toStdString();
+        continue;
+      }
+      EXPECT_EQ(opened.join(QStringLiteral(", ")).toStdString(), "it") << "the double-clicked contact's dialog opens";
+      EXPECT_EQ(log.toStdString(), "ContactDblClick it, ContactDblHeaderClick it, BeforeEdit it");
+    }
+  }
 }
 
 // An appointment dropped on the list opens a new contact; the program it came from hears that it

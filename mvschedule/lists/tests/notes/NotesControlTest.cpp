@@ -7,6 +7,7 @@
 
 #include "mvschedule/editors/controls/TitleBar.h"
 #include "mvschedule/editors/tests/dialogkit/WhenModal.h"
+#include "mvschedule/editors/tests/dialogkit/WhenShown.h"
 #include "mvschedule/lists/notes/frmNoteProperties.h"
 #include "mvschedule/lists/tests/notes/NotesFixture.h"
 #include "mvschedule/model/transfer/EditorWindowRegistry.h"
@@ -546,6 +547,65 @@ TEST_F(NotesControlTest, DoubleClickWithEditingOffAddsNothing) {
   control->setAllowEdit(false);
   doubleClickEmptySpace();
   EXPECT_EQ(notes().Count(), 0);
+}
+
+// Whatever note window shows: the note it shows is kept, and the window is closed.
+class CloseAnyNoteWindow {
+ public:
+  QList<std::shared_ptr<CNoteEl>> shown;
+
+ private:
+  dialogtest::WhenShown<frmNoteProperties> closing_{[this](frmNoteProperties& window) {
+    shown << window.Note();
+    window.close();
+  }};
+};
+
+// A double-clicked note is found again where it stands after the host's NoteDblClick or BeforeEdit:
+// with a note before it removed there, its window opens and BeforeEdit names its position then;
+// taken out itself, nothing opens and no error box shows. The list opened nothing for a note that
+// had moved up.
+TEST_F(NotesControlTest, ADoubleClickedNoteIsFoundWhereItStandsAfterTheHostsEvents) {
+  using Note = std::shared_ptr<CNoteEl>;
+  enum Event { kDblClick, kBeforeEdit };
+  const char* const events[] = {"NoteDblClick", "BeforeEdit"};
+  for (const Event movedIn : {kDblClick, kBeforeEdit}) {
+    for (const bool takesItOut : {false, true}) {
+      SCOPED_TRACE(QStringLiteral("the host %1 in %2")
+                       .arg(takesItOut ? "takes it out" : "removes a note before it", events[movedIn])
+                       .toStdString());
+      notes().Clear();
+      addNotes({"alpha", "beta", "gamma", "delta"});
+      const Note it = notes().Item(3);
+      QStringList heard;
+      bool moved = false;
+      // Each event is logged before the host's handler moves the notes.
+      auto hear = [&](Event event, qint32 index) {
+        const bool names = index >= 1 && index <= notes().Count() && notes().Item(index) == it;
+        heard << QStringLiteral("%1 %2").arg(events[event], names ? QStringLiteral("it") : QString::number(index));
+        if (event != movedIn || moved) return;
+        moved = true;
+        notes().Remove(takesItOut ? it->Index() : 1);
+      };
+      const QMetaObject::Connection connections[] = {
+          QObject::connect(control.get(), &Notes::NoteDblClick, control.get(), [&](qint32 i) { hear(kDblClick, i); }),
+          QObject::connect(control.get(), &Notes::BeforeEdit, control.get(),
+                           [&](qint32 i, bool&) { hear(kBeforeEdit, i); })};
+      CloseAnyNoteWindow windows;
+      QTest::mouseDClick(list().viewport(), Qt::LeftButton, Qt::NoModifier,
+                         list().visualItemRect(list().item(2)).center());
+      QApplication::processEvents();
+      for (const auto& connection : connections) QObject::disconnect(connection);
+      EXPECT_TRUE(moved) << "the host's handler ran";
+      QStringList opened;
+      for (const Note& note : windows.shown) opened << (note == it ? QStringLiteral("it") : QStringLiteral("another"));
+      EXPECT_EQ(opened.join(QStringLiteral(", ")).toStdString(), takesItOut ? "" : "it") << "whose window opens";
+      // A note taken out in NoteDblClick is asked about no further.
+      EXPECT_EQ(heard.join(QStringLiteral(", ")).toStdString(),
+                takesItOut && movedIn == kDblClick ? "NoteDblClick it" : "NoteDblClick it, BeforeEdit it");
+      EXPECT_EQ(prompt_.messageCount(), 0) << prompt_.lastMessage().text.toStdString();
+    }
+  }
 }
 
 TEST_F(NotesControlTest, DeleteAsksAndRemovesOnlyOnYes) {

@@ -30,6 +30,9 @@ QTime storedTime(const QString& stored) {
   return QTime(0, 0);
 }
 
+// A time of day as the page names the hours: "5:00 PM".
+QString hoursTime(const QTime& time) { return QLocale::c().toString(time, QStringLiteral("h:mm AP")); }
+
 // A stored time of day as the panel's hour and AM/PM.
 std::pair<int, QString> twelveHour(const QString& stored) {
   const int h = storedTime(stored).hour();
@@ -180,11 +183,11 @@ DayHours DayHours::of(const Schedule& schedule) { return DayHours{storedTime(sch
 
 DayHours DayHours::of(const SettingsRow& row) { return DayHours{storedTime(row.dayStart), row.length}; }
 
-QString DayHours::text() const {
-  const QString format = QStringLiteral("h:mm AP");
-  return QStringLiteral("%1 to %2").arg(QLocale::c().toString(start, format),
-                                        QLocale::c().toString(start.addSecs(hours * 3600), format));
-}
+DayHours DayHours::widest() { return DayHours{QTime(0, 0), 23}; }
+
+QString DayHours::text() const { return QStringLiteral("%1 to %2").arg(hoursTime(start), endText()); }
+
+QString DayHours::endText() const { return hoursTime(start.addSecs(hours * 3600)); }
 
 bool DayHours::shows(const AppointmentRow& row) const {
   if (row.allDay) return true;

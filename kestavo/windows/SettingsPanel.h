@@ -60,8 +60,12 @@ struct DayHours {
 
   static DayHours of(const Schedule& schedule);
   static DayHours of(const SettingsRow& row);
+  // The widest hours the panel offers: 12 AM to 11 PM, for an end hour of 12 AM is refused.
+  static DayHours widest();
   // "8:00 AM to 5:00 PM".
   QString text() const;
+  // "5:00 PM".
+  QString endText() const;
   // True when the schedule draws the appointment: an all-day one in its band, a timed one when a
   // minute of it lies within the hours.
   bool shows(const AppointmentRow& row) const;

@@ -11,11 +11,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -213,15 +215,41 @@ QWidget* frmmain::buildSchedulePage() {
   for (const char* caption : {"Daily", "Work Week", "Weekly"}) tabs_->addTab(QLatin1String(caption));
   schedule_->setParent(page);
   schedule_->setFocusPolicy(Qt::StrongFocus);
-  outsideHours_ = new QLabel(page);
+  // The notice, and the button that opens what it counts, shown together.
+  outsideNotice_ = new QWidget(page);
+  outsideNotice_->setObjectName(QStringLiteral("fraOutsideHours"));
+  outsideNotice_->hide();
+  outsideHours_ = new QLabel(outsideNotice_);
   outsideHours_->setObjectName(QStringLiteral("lblOutsideHours"));
   outsideHours_->setWordWrap(true);
   outsideHours_->setMargin(4);
-  outsideHours_->hide();
+  auto* openButton = new QToolButton(outsideNotice_);
+  openButton->setObjectName(QStringLiteral("cmdOpenHidden"));
+  openButton->setText(QStringLiteral("Open Hidden Appointment"));
+  openButton->setPopupMode(QToolButton::InstantPopup);
+  auto* hidden = new QMenu(openButton);
+  hidden->setObjectName(QStringLiteral("mnuOpenHidden"));
+  openButton->setMenu(hidden);
+  // Listed as they are when the user looks; the dialog opens once the menu has closed.
+  connect(hidden, &QMenu::aboutToShow, this, [this, hidden] {
+    hidden->clear();
+    for (const Hidden& h : hiddenByHours()) {
+      QString text = describe(h.row);
+      hidden->addAction(text.replace(u'&', QStringLiteral("&&")))->setData(h.uniqueKey);
+    }
+  });
+  connect(hidden, &QMenu::triggered, this, [this](QAction* chosen) {
+    const qint32 key = chosen->data().toInt();
+    QMetaObject::invokeMethod(this, [this, key] { openHidden(key); }, Qt::QueuedConnection);
+  });
+  auto* notice = new QHBoxLayout(outsideNotice_);
+  notice->setContentsMargins(0, 0, 4, 0);
+  notice->addWidget(outsideHours_, 1);
+  notice->addWidget(openButton);
   auto* grid = new QVBoxLayout;
   grid->setSpacing(0);
   grid->addWidget(tabs_);
-  grid->addWidget(outsideHours_);
+  grid->addWidget(outsideNotice_);
   grid->addWidget(schedule_, 1);
 
   auto* layout = new QHBoxLayout(page);

@@ -176,6 +176,15 @@ class frmmain : public QMainWindow {
   // which the grid does not draw; looked at once the events under way have passed.
   void countOutsideHoursSoon();
   void countOutsideHours();
+  // Those appointments, by start, each with the UniqueKey of its item.
+  struct Hidden {
+    AppointmentRow row;
+    qint32 uniqueKey = 0;
+  };
+  QList<Hidden> hiddenByHours() const;
+  // Opens the hidden appointment in its dialog, as a double-click on it would: some lie where no
+  // hours the panel offers reach, and can be moved or deleted only there.
+  void openHidden(qint32 uniqueKey);
   // Before "Save Settings" narrows the hours: True when no stored appointment shown now would be
   // hidden by `row`'s hours, or the user saves them all the same.
   bool hoursKeepStoredInSight(const SettingsRow& row);
@@ -343,6 +352,7 @@ class frmmain : public QMainWindow {
   // A look at the former consultants' columns is waiting for the events under way to pass.
   bool formerColumnsQueued_ = false;
   QLabel* outsideHours_ = nullptr;
+  QWidget* outsideNotice_ = nullptr;
   bool outsideQueued_ = false;
   // The series made to repeat anew since the last save: the save removes their former occurrences.
   QStringList repeatedAnew_;

@@ -513,30 +513,60 @@ void frmmain::countOutsideHoursSoon() {
 void frmmain::countOutsideHours() {
   outsideQueued_ = false;
   reportErrors("frmmain", "countOutsideHours", [this] {
-    // The month and list views draw every appointment of their days.
-    const ViewModeConstants view = schedule_->ViewMode();
-    QList<AppointmentRow> outside;
-    const DayHours hours = DayHours::of(*schedule_);
-    if (view != vmcMonth && view != vmcList) {
-      for (const auto& item : *schedule_->ScheduleItems()) {
-        const AppointmentRow row = rowOf(*item);
-        if (!hours.shows(row)) outside << row;
-      }
-    }
-    outsideHours_->setVisible(!outside.isEmpty());
+    const QList<Hidden> outside = hiddenByHours();
+    outsideNotice_->setVisible(!outside.isEmpty());
     if (outside.isEmpty()) return;
+    const DayHours widest = DayHours::widest();
+    const auto beyond = std::count_if(outside.cbegin(), outside.cend(),
+                                      [&](const Hidden& h) { return !widest.shows(h.row); });
     const QString count = outside.size() == 1
                               ? QStringLiteral("1 appointment of the days shown lies")
                               : QStringLiteral("%1 appointments of the days shown lie").arg(outside.size());
-    outsideHours_->setText(
-        QStringLiteral("%1 outside the hours shown (%2). Customize Schedule widens the hours.").arg(count, hours.text()));
-    std::sort(outside.begin(), outside.end(), [](const AppointmentRow& a, const AppointmentRow& b) {
-      return std::tie(a.startDate, a.startTime) < std::tie(b.startDate, b.startTime);
-    });
+    QString text = QStringLiteral("%1 outside the hours shown (%2).").arg(count, DayHours::of(*schedule_).text());
+    if (beyond < outside.size()) text += QStringLiteral(" Customize Schedule widens the hours.");
+    // No hours the panel offers reach the last hour of the day: the dialog is the way to them.
+    if (beyond > 0) {
+      const QString which = beyond == outside.size() ? (beyond == 1 ? QStringLiteral("It starts")
+                                                                    : QStringLiteral("They start"))
+                            : beyond == 1 ? QStringLiteral("1 of them starts")
+                                          : QStringLiteral("%1 of them start").arg(beyond);
+      text += QStringLiteral(" %1 at %2 or later, which no hours show: Open Hidden Appointment opens %3, to move it "
+                             "into the hours or delete it.")
+                  .arg(which, widest.endText(), beyond == 1 ? QStringLiteral("it") : QStringLiteral("each"));
+    }
+    outsideHours_->setText(text);
     QStringList listed;
-    for (const AppointmentRow& row : outside.mid(0, 10)) listed << describe(row);
+    for (const Hidden& h : outside.mid(0, 10)) listed << describe(h.row);
     if (outside.size() > 10) listed << QStringLiteral("...");
     outsideHours_->setToolTip(listed.join(u'\n'));
+  });
+}
+
+QList<frmmain::Hidden> frmmain::hiddenByHours() const {
+  QList<Hidden> hidden;
+  // The month and list views draw every appointment of their days.
+  const ViewModeConstants view = schedule_->ViewMode();
+  if (view == vmcMonth || view == vmcList) return hidden;
+  const DayHours hours = DayHours::of(*schedule_);
+  for (const auto& item : *schedule_->ScheduleItems()) {
+    AppointmentRow row = rowOf(*item);
+    if (!hours.shows(row)) hidden << Hidden{std::move(row), item->UniqueKey()};
+  }
+  std::stable_sort(hidden.begin(), hidden.end(), [](const Hidden& a, const Hidden& b) {
+    return std::tie(a.row.startDate, a.row.startTime) < std::tie(b.row.startDate, b.row.startTime);
+  });
+  return hidden;
+}
+
+void frmmain::openHidden(qint32 uniqueKey) {
+  reportErrors("frmmain", "openHidden", [&] {
+    CScheduleCol* items = schedule_->ScheduleItems();
+    // Found again: the schedule may have changed since the menu was filled.
+    if (items->GetUniqueIndex(uniqueKey) < 1) return;
+    // As a double-click on it does: a stored series brings its occurrences of other days along.
+    holdStoredSeries(items->GetUniqueIndex(uniqueKey));
+    const qint32 index = items->GetUniqueIndex(uniqueKey);
+    if (index >= 1) schedule_->EditItem(index);
   });
 }
 

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -19,6 +20,7 @@
 #include <QTabBar>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QToolBar>
 
@@ -1312,8 +1314,8 @@ TEST_F(BookingRoad, AnsweringNoKeepsTheAppointmentPendingForTheNextItem) {
 }
 
 
-// How the user leaves the real appointment dialog.
-enum class DialogEnd { Save, Escape, CloseBox };
+// How the user leaves the real appointment dialog: Delete is Ctrl+D.
+enum class DialogEnd { Save, Escape, CloseBox, Delete };
 
 // The user in the real appointment dialog: makes the change, then presses Ctrl+S (Escape when
 // `cancel`).
@@ -1340,6 +1342,7 @@ class DialogHand : public QObject {
           case DialogEnd::Escape: QTest::keyClick(focus, Qt::Key_Escape); break;
           case DialogEnd::CloseBox: dialog->close(); break;
           case DialogEnd::Save: QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier); break;
+          case DialogEnd::Delete: QTest::keyClick(focus, Qt::Key_D, Qt::ControlModifier); break;
         }
       });
       return;
@@ -1642,6 +1645,161 @@ TEST_F(CustomerFollowsTheDialog, NoAppointmentIsTakenOrLeftWhereTheHoursShownHid
     EXPECT_EQ(ScheduleDb(folders.programFolder).readSettings().dayEnd, answer == mv::prYes ? "17:00" : "19:00");
     EXPECT_EQ(schedule().DayLength(), answer == mv::prYes ? 9 : 11);
     EXPECT_EQ(notice->isVisible(), answer == mv::prYes);
+  }
+}
+
+class HiddenAppointments : public RepeatingAppointments {};
+
+TEST_F(HiddenAppointments, OneNoHoursShowIsOpenedFromTheNoticeAndMovedOrDeletedThere) {
+  // Regression: an appointment stored at 11:15 PM (earlier versions stored any time the dialog
+  // took) showed under no hours the panel offers, the widest being 12 AM to 11 PM. The page told of
+  // it and sent the user to Customize Schedule, which could not show it: it could be neither
+  // opened, moved nor deleted.
+  struct Stored {
+    QTime time;
+    const char* subject;
+  };
+  struct Case {
+    const char* what;
+    const char* dayStart;  // the hours set, as a settings row holds them
+    const char* dayEnd;
+    int length;
+    QList<Stored> stored;  // on the day shown, in Alice's column
+    const char* notice;
+    const char* opened;  // the appointment chosen from the button's list
+    DialogEnd end;       // Save after its start is set to 10:00, or Delete
+    const char* after;   // what the page says afterwards; nullptr: nothing
+  };
+  const Case cases[] = {
+      {"the widest hours, one at 11:15 PM, moved to 10:00",
+       "00:00",
+       "23:00",
+       23,
+       {{QTime(23, 15), "Late call"}},
+       "1 appointment of the days shown lies outside the hours shown (12:00 AM to 11:00 PM). It starts at 11:00 PM or "
+       "later, which no hours show: Open Hidden Appointment opens it, to move it into the hours or delete it.",
+       "Late call",
+       DialogEnd::Save,
+       nullptr},
+      {"the widest hours, two after 11 PM, the later deleted",
+       "00:00",
+       "23:00",
+       23,
+       {{QTime(23, 45), "Night call"}, {QTime(23, 0), "Late call"}},
+       "2 appointments of the days shown lie outside the hours shown (12:00 AM to 11:00 PM). They start at 11:00 PM "
+       "or later, which no hours show: Open Hidden Appointment opens each, to move it into the hours or delete it.",
+       "Night call",
+       DialogEnd::Delete,
+       "1 appointment of the days shown lies outside the hours shown (12:00 AM to 11:00 PM). It starts at 11:00 PM or "
+       "later, which no hours show: Open Hidden Appointment opens it, to move it into the hours or delete it."},
+      {"8 AM to 5 PM, one at 6:15 PM and one at 11:15 PM, the later moved to 10:00",
+       "08:00",
+       "17:00",
+       9,
+       {{QTime(23, 15), "Late call"}, {QTime(18, 15), "Evening call"}},
+       "2 appointments of the days shown lie outside the hours shown (8:00 AM to 5:00 PM). Customize Schedule widens "
+       "the hours. 1 of them starts at 11:00 PM or later, which no hours show: Open Hidden Appointment opens it, to "
+       "move it into the hours or delete it.",
+       "Late call",
+       DialogEnd::Save,
+       "1 appointment of the days shown lies outside the hours shown (8:00 AM to 5:00 PM). Customize Schedule widens "
+       "the hours."},
+  };
+  const QString schedule = dataFile(DbKind::Schedule);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.reset();
+    sql(schedule, "DELETE FROM schedule");
+    sql(programFile(DbKind::Schedule), "UPDATE data SET daystart = ?, dayend = ?, Length = ?",
+        {c.dayStart, c.dayEnd, c.length});
+    // Written as an earlier version left them: the time of day as 24-hour text.
+    QHash<QString, qint64> keys;
+    QStringList expectedList;
+    for (const Stored& stored : c.stored) {
+      sql(schedule,
+          "INSERT INTO schedule (StartDate, StartTime, Length, roomname, Description, Notes, Subject, Roomid) "
+          "VALUES (?, ?, 30, 'Alice', ?, '', ?, ?)",
+          {kToday.toString(Qt::ISODate), stored.time.toString("HH:mm"), stored.subject, stored.subject,
+           stored.subject});
+      keys[stored.subject] = sqlValue(schedule, "SELECT max(scheduleid) FROM schedule").toLongLong();
+    }
+    std::vector<Stored> byStart(c.stored.begin(), c.stored.end());
+    std::sort(byStart.begin(), byStart.end(), [](const Stored& a, const Stored& b) { return a.time < b.time; });
+    for (const Stored& stored : byStart) {
+      expectedList << QStringLiteral("%1 %2, Alice: %3")
+                          .arg(QLocale().toString(kToday, QLocale::ShortFormat),
+                               QLocale().toString(stored.time, QLocale::ShortFormat), stored.subject);
+    }
+    openOn(frmmain::dmDaily);
+    QApplication::processEvents();
+    auto* notice = window->findChild<QLabel*>("lblOutsideHours");
+    auto* button = window->findChild<QToolButton*>("cmdOpenHidden");
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(button, nullptr) << "nothing opens them";
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text().toStdString(), c.notice);
+    EXPECT_TRUE(button->isVisible());
+    if (&c == &cases[0]) snapshot("kestavo-hidden-appointment");
+
+    // The user presses the button and clicks the appointment in the list it drops.
+    QStringList listed;
+    bool chosen = false;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+      auto* menu = window->findChild<QMenu*>("mnuOpenHidden");
+      if (chosen || !menu || !menu->isVisible()) return;
+      chosen = true;
+      for (QAction* entry : menu->actions()) listed << entry->text();
+      for (QAction* entry : menu->actions()) {
+        if (!entry->text().endsWith(QStringLiteral(": ") + c.opened)) continue;
+        const QPoint at = menu->actionGeometry(entry).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+        return;
+      }
+      menu->close();
+    });
+    hand.start(20);
+    prompt.clear();
+    if (c.end == DialogEnd::Delete) prompt.answer(mv::prYes);  // "Do you wish to delete this entry?"
+    const auto toTen = [](frmApptProperties& dialog) {
+      dialog.findChild<QTimeEdit*>("dtpStartTime")->setTime(QTime(10, 0));
+      dialog.findChild<QTimeEdit*>("dtpEndTime")->setTime(QTime(10, 30));
+    };
+    DialogHand dialogHand(
+        c.end == DialogEnd::Delete ? std::function<void(frmApptProperties&)>() : std::function(toTen), c.end);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          if (!dialogHand.done()) return false;
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmApptProperties*>(w) && w->isVisible()) return false;
+          return true;
+        },
+        10000));
+    hand.stop();
+    EXPECT_EQ(listed.join('\n').toStdString(), expectedList.join('\n').toStdString());
+    QApplication::processEvents();
+    EXPECT_EQ(messages().join('\n').toStdString(),
+              c.end == DialogEnd::Delete ? "Do you wish to delete this entry?" : "");
+
+    click(20);  // "Save/Update Schedule"
+    const qint64 key = keys[c.opened];
+    if (c.end == DialogEnd::Delete) {
+      EXPECT_EQ(sqlValue(schedule, "SELECT count(*) FROM schedule WHERE scheduleid = ?", {key}).toInt(), 0);
+    } else {
+      EXPECT_EQ(sqlValue(schedule, "SELECT StartDate || ' ' || StartTime FROM schedule WHERE scheduleid = ?", {key})
+                    .toString()
+                    .toStdString(),
+                kToday.toString(Qt::ISODate).toStdString() + " 10:00");
+    }
+    EXPECT_EQ(storedCount(), c.stored.size() - (c.end == DialogEnd::Delete ? 1 : 0));
+    QApplication::processEvents();
+    EXPECT_EQ(notice->isVisible(), c.after != nullptr);
+    EXPECT_EQ(button->isVisible(), c.after != nullptr);
+    if (c.after) {
+      EXPECT_EQ(notice->text().toStdString(), c.after);
+    }
   }
 }
 

@@ -1403,6 +1403,18 @@ class CustomerFollowsTheDialog : public RepeatingAppointments {
     EXPECT_EQ(report.last().item("Field25").text, shown(start));
     window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
   }
+  // What "Update Appointment" (`update`), or "Save Appointment" for a proposal never saved, stores
+  // as the customer's time: `customer`, or none.
+  void expectStoredTime(const std::optional<QDateTime>& customer, bool update) {
+    window->SSTab1()->setCurrentIndex(frmmain::pgCustomer);
+    prompt.clear();
+    click(update ? 14 : 11);
+    EXPECT_EQ(prompt.lastMessage().text, update ? "Appointment Updated!" : "Appointment Saved!");
+    const std::optional<ProposalRow> stored = AppointDb(folders.dataFolder).find(form().key().toLongLong());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->appoint, customer.value_or(QDateTime()));
+    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  }
   static std::function<void(frmApptProperties&)> moveTo(const QDate& day) {
     return [day](frmApptProperties& dialog) { dialog.findChild<QDateEdit*>("dtpStartDate")->setDate(day); };
   }
@@ -1700,15 +1712,7 @@ TEST_F(CustomerFollowsTheDialog, ACancelledBookingLeavesTheCustomerAsBeforeItsAd
     if (!kept) {
       EXPECT_EQ(form().isModified(), changedBefore) << "the form holds what it held before the add";
     }
-    // What "Update Appointment" (or "Save Appointment" for a new customer) stores.
-    window->SSTab1()->setCurrentIndex(frmmain::pgCustomer);
-    prompt.clear();
-    click(c.bookedBefore ? 14 : 11);
-    EXPECT_EQ(prompt.lastMessage().text, c.bookedBefore ? "Appointment Updated!" : "Appointment Saved!");
-    const std::optional<ProposalRow> stored = AppointDb(folders.dataFolder).find(form().key().toLongLong());
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->appoint, c.customer.value_or(QDateTime()));
-    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+    expectStoredTime(c.customer, c.bookedBefore);
     click(20);
   }
 }
@@ -1794,15 +1798,7 @@ TEST_F(CustomerFollowsTheDialog, OnlyTheCustomersOwnAppointmentTakesItsTimeAway)
       EXPECT_TRUE(form().appointment()->text().isEmpty());
     }
     EXPECT_EQ(window->PendingAppointment(), c.pending);
-    // What "Update Appointment" (or "Save Appointment" for a new customer) stores.
-    window->SSTab1()->setCurrentIndex(frmmain::pgCustomer);
-    prompt.clear();
-    click(c.bookedBefore ? 14 : 11);
-    EXPECT_EQ(prompt.lastMessage().text, c.bookedBefore ? "Appointment Updated!" : "Appointment Saved!");
-    const std::optional<ProposalRow> stored = AppointDb(folders.dataFolder).find(form().key().toLongLong());
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->appoint, c.customer.value_or(QDateTime()));
-    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+    expectStoredTime(c.customer, c.bookedBefore);
     click(20);
     EXPECT_EQ(storedCount(), items().Count());
   }

@@ -216,8 +216,9 @@ class frmmain : public QMainWindow {
   void deleteStored(const CScheduleEl& item, bool unasked = false);
   // True when the item is the appointment booked for the customer on the form: it starts at the
   // customer's time, and it is the one booked for that customer in this session or, where none is
-  // on the schedule, the only one at that time carrying the customer's name. False when that cannot
-  // be told: the customer's time stays rather than being taken by another appointment.
+  // on the schedule, the only one at that time carrying the customer's name (the only one at that
+  // time, where none carries it). False when that cannot be told: the customer's time stays rather
+  // than being taken by another appointment.
   bool isCustomersOwn(const CScheduleEl& item) const;
   // "Error Number", then the description, as a failed delete reports it.
   static QString errorText(const std::exception& e);

@@ -818,20 +818,21 @@ void frmmain::deleteStored(const CScheduleEl& item, bool unasked) {
 
 bool frmmain::isCustomersOwn(const CScheduleEl& item) const {
   const std::optional<QDateTime> booked = form_->appointment()->value();
+  if (!booked || *booked != startOf(item)) return false;
   const QString customer = form_->text(0);
-  if (!booked || *booked != startOf(item) || customer.trimmed().isEmpty()) return false;
   // Booked for this customer in this session: that appointment and no other, wherever it is now.
   const std::shared_ptr<CScheduleEl> taken = customerBooking_.item.lock();
-  if (taken && customerBooking_.customer == customer) {
+  if (taken && !customer.trimmed().isEmpty() && customerBooking_.customer == customer) {
     if (taken.get() == &item) return true;
     if (taken->Parent() == schedule_->ScheduleItems()) return false;
   }
-  // Read from the table: the one appointment at that time that carries the customer's name. Two of
-  // them cannot be told apart, and the customer keeps the time the other one still holds.
-  if (item.Subject() != customer) return false;
+  // Read from the table, or the time typed in: the one appointment at that time that carries the
+  // customer's name, or, where none does, the only one at that time. Two of them cannot be told
+  // apart, and the customer keeps the time the other one still holds.
+  const bool named = !customer.trimmed().isEmpty() && item.Subject() == customer;
   const CScheduleCol* items = schedule_->ScheduleItems();
   return std::none_of(items->begin(), items->end(), [&](const std::shared_ptr<CScheduleEl>& other) {
-    return other.get() != &item && other->Subject() == customer && startOf(*other) == *booked;
+    return other.get() != &item && startOf(*other) == *booked && (!named || other->Subject() == customer);
   });
 }
 

@@ -219,10 +219,17 @@ class frmmain : public QMainWindow {
   void Schedule1_DragComplete(qint32 Effect);
   QList<std::shared_ptr<CScheduleEl>> leaving_;
   // What a delete of the item does besides the grid's removal: its row deleted, the customer's
-  // booking cleared where it was this appointment, the delete kept for recovery. Raises what
-  // failed to delete the row; nothing is changed then. A booking whose own dialog was cancelled
-  // (`unasked`: the user chose the removal there) gives the customer back the time booked before.
+  // booking cleared where it was the customer's own appointment, the delete kept for recovery.
+  // Raises what failed to delete the row; nothing is changed then. A booking gone in its own
+  // dialog (cancelled there, `unasked`, or deleted there) gives the customer back what the Yes
+  // changed.
   void deleteStored(const CScheduleEl& item, bool unasked = false);
+  // True when the item is the appointment booked for the customer on the form: it starts at the
+  // customer's time, and it is the one booked for that customer in this session or, where none is
+  // on the schedule, the only one at that time carrying the customer's name (the only one at that
+  // time, where none carries it). False when that cannot be told: the customer's time stays rather
+  // than being taken by another appointment.
+  bool isCustomersOwn(const CScheduleEl& item) const;
   // "Error Number", then the description, as a failed delete reports it.
   static QString errorText(const std::exception& e);
   void Schedule1_BeforeEdit(qint32 Index, bool& Cancel);
@@ -294,13 +301,22 @@ class frmmain : public QMainWindow {
   void offerStarts();
   QList<std::weak_ptr<CScheduleEl>> startsOffered_;
   bool startsQueued_ = false;
+  // The appointment taken for the customer by the last Yes to the add question, with the name the
+  // customer had then.
+  struct CustomerBooking {
+    std::weak_ptr<CScheduleEl> item;
+    QString customer;
+  };
+  CustomerBooking customerBooking_;
   // The appointment just taken for the customer, until it is edited (in the dialog opened for it as
   // a new item) or another dialog opens; with the customer's appointment field before and after
-  // the Yes, so a cancel of that dialog leaves the customer as before the add.
+  // the Yes and the appointment taken before it, so a cancel or a delete in that dialog leaves the
+  // customer as before the add.
   struct Booking {
     std::weak_ptr<CScheduleEl> item;
     QString fieldBefore;
     QString fieldTaken;
+    CustomerBooking bookedBefore;
   };
   Booking booking_;
 

@@ -34,6 +34,7 @@
 #include "mvschedule/model/appointments/CScheduleEl.h"
 #include "mvschedule/model/common/Globals.h"
 #include "mvschedule/model/resources/CRoomCol.h"
+#include "mvschedule/model/transfer/ScheduleModule.h"
 #include "platform/ErrorBox.h"
 #include "platform/OleDate.h"
 
@@ -622,8 +623,10 @@ void frmmain::Schedule1_AfterAdd(qint32 NewIndex) {
     taken = true;
     DateField* field = form_->appointment();
     const QString before = field->text();
+    const CustomerBooking bookedBefore = customerBooking_;
     field->setValue(startOf(*item));
-    booking_ = Booking{item, before, field->text()};
+    customerBooking_ = CustomerBooking{item, form_->text(0)};
+    booking_ = Booking{item, before, field->text(), bookedBefore};
     item->setSubject(form_->text(0));
     item->setNotes(form_->notes());
     item->setDisplayText(form_->displayText());
@@ -829,17 +832,41 @@ void frmmain::deleteStored(const CScheduleEl& item, bool unasked) {
   // A row already gone (or never stored) leaves nothing to delete.
   if (item.Id() > 0) ScheduleDb(folders_.dataFolder).remove(item.Id());
   DateField* field = form_->appointment();
-  if (unasked && booking_.item.lock().get() == &item) {
-    // The dialog of the appointment just booked was cancelled: the customer keeps the time booked
-    // before (unless it was changed meanwhile), and the appointment is still to be set.
-    if (field->text() == booking_.fieldTaken) field->setText(booking_.fieldBefore);
+  // The appointment just booked, gone in the dialog opened for it (cancelled, or deleted there),
+  // is a step back from the Yes: the customer keeps the time booked before (unless it was changed
+  // meanwhile), and the appointment is still to be set.
+  if (booking_.item.lock().get() == &item &&
+      (unasked || ScheduleModule::IsApptPropertyWindowOpen(&item, QString(), false, false))) {
+    if (field->text() == booking_.fieldTaken) {
+      field->setText(booking_.fieldBefore);
+      customerBooking_ = booking_.bookedBefore;
+    }
     booking_ = {};
     pendingAppointment_ = true;
-  } else {
-    const std::optional<QDateTime> booked = field->value();
-    if (booked && *booked == startOf(item)) field->clear();
+  } else if (isCustomersOwn(item)) {
+    field->clear();
   }
   keepForRecovery(JournalEntry::Change::Deleted, item);
+}
+
+bool frmmain::isCustomersOwn(const CScheduleEl& item) const {
+  const std::optional<QDateTime> booked = form_->appointment()->value();
+  if (!booked || *booked != startOf(item)) return false;
+  const QString customer = form_->text(0);
+  // Booked for this customer in this session: that appointment and no other, wherever it is now.
+  const std::shared_ptr<CScheduleEl> taken = customerBooking_.item.lock();
+  if (taken && !customer.trimmed().isEmpty() && customerBooking_.customer == customer) {
+    if (taken.get() == &item) return true;
+    if (taken->Parent() == schedule_->ScheduleItems()) return false;
+  }
+  // Read from the table, or the time typed in: the one appointment at that time that carries the
+  // customer's name, or, where none does, the only one at that time. Two of them cannot be told
+  // apart, and the customer keeps the time the other one still holds.
+  const bool named = !customer.trimmed().isEmpty() && item.Subject() == customer;
+  const CScheduleCol* items = schedule_->ScheduleItems();
+  return std::none_of(items->begin(), items->end(), [&](const std::shared_ptr<CScheduleEl>& other) {
+    return other.get() != &item && startOf(*other) == *booked && (!named || other->Subject() == customer);
+  });
 }
 
 void frmmain::Schedule1_BeforeDrag(qint32 Index) {

@@ -378,10 +378,10 @@ class RepeatingAppointments : public BookingRoad {
     RepeatingHand hand(occurrences, endBy);
     return openAt(day, [&] { return hand.saved(); });
   }
-  // Double-clicks Alice's 10:00 cell (or the appointment on it) on `day`; true once `saved` says the
-  // hand saved the appointment dialog and it closed.
-  bool openAt(const QDate& day, const std::function<bool()>& saved) {
-    const QPoint cell = cellAt(1, QTime(10, 0), day);
+  // Double-clicks Alice's 10:00 cell (or the appointment on it) on `day`, or that of the room at
+  // `roomPosition`; true once `saved` says the hand saved the appointment dialog and it closed.
+  bool openAt(const QDate& day, const std::function<bool()>& saved, int roomPosition = 1) {
+    const QPoint cell = cellAt(roomPosition, QTime(10, 0), day);
     if (cell.x() < 0) return false;
     QWidget* surface = ScheduleContext::of(schedule()).picScreen;
     QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, cell);
@@ -1405,6 +1405,18 @@ class CustomerFollowsTheDialog : public RepeatingAppointments {
     EXPECT_EQ(report.last().item("Field25").text, shown(start));
     window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
   }
+  // What "Update Appointment" (`update`), or "Save Appointment" for a proposal never saved, stores
+  // as the customer's time: `customer`, or none.
+  void expectStoredTime(const std::optional<QDateTime>& customer, bool update) {
+    window->SSTab1()->setCurrentIndex(frmmain::pgCustomer);
+    prompt.clear();
+    click(update ? 14 : 11);
+    EXPECT_EQ(prompt.lastMessage().text, update ? "Appointment Updated!" : "Appointment Saved!");
+    const std::optional<ProposalRow> stored = AppointDb(folders.dataFolder).find(form().key().toLongLong());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->appoint, customer.value_or(QDateTime()));
+    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+  }
   static std::function<void(frmApptProperties&)> moveTo(const QDate& day) {
     return [day](frmApptProperties& dialog) { dialog.findChild<QDateEdit*>("dtpStartDate")->setDate(day); };
   }
@@ -1857,16 +1869,95 @@ TEST_F(CustomerFollowsTheDialog, ACancelledBookingLeavesTheCustomerAsBeforeItsAd
     if (!kept) {
       EXPECT_EQ(form().isModified(), changedBefore) << "the form holds what it held before the add";
     }
-    // What "Update Appointment" (or "Save Appointment" for a new customer) stores.
-    window->SSTab1()->setCurrentIndex(frmmain::pgCustomer);
-    prompt.clear();
-    click(c.bookedBefore ? 14 : 11);
-    EXPECT_EQ(prompt.lastMessage().text, c.bookedBefore ? "Appointment Updated!" : "Appointment Saved!");
-    const std::optional<ProposalRow> stored = AppointDb(folders.dataFolder).find(form().key().toLongLong());
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->appoint, c.customer.value_or(QDateTime()));
-    window->SSTab1()->setCurrentIndex(frmmain::pgSchedule);
+    expectStoredTime(c.customer, c.bookedBefore);
     click(20);
+  }
+}
+
+TEST_F(CustomerFollowsTheDialog, OnlyTheCustomersOwnAppointmentTakesItsTimeAway) {
+  // Regression: a new appointment in Bob's column at the customer's time, left by Escape, or any
+  // appointment there deleted, emptied the customer's "Appointment Time" although Alice's
+  // appointment booked for them was still there; and the appointment just booked, deleted in its
+  // own dialog, took the time booked before with it. Update Appointment then stored none.
+  enum class Gone {
+    NewInBobsColumn,   // a plain new appointment in Bob's column at the customer's time
+    BobsAppointment,   // the appointment stored in Bob's column at the customer's time
+    TheBookedOne,      // Alice's Thursday appointment booked for the customer
+    ANewBooking,       // a new booking for the customer, Alice's Friday 10:00, taken with Yes
+  };
+  struct Case {
+    const char* what;
+    bool bookedBefore;        // Thursday 10:00 booked with Alice, the schedule and the proposal saved
+    const char* bobsSubject;  // the subject of an appointment stored in Bob's column at that time
+    bool readAgain;           // the week read again from the table first
+    Gone gone;
+    DialogEnd end;
+    std::optional<QDateTime> customer;  // the customer's time afterwards, on the form and stored
+    bool pending;                       // the booking still to be set afterwards
+  };
+  const QDateTime thursday(kThursday, QTime(10, 0));
+  const Case cases[] = {
+      {"Bob's new appointment at the booked time left by Escape", true, nullptr, false, Gone::NewInBobsColumn,
+       DialogEnd::Escape, thursday, false},
+      {"Bob's new appointment at the booked time closed by its close box", true, nullptr, false, Gone::NewInBobsColumn,
+       DialogEnd::CloseBox, thursday, false},
+      {"another customer's appointment with Bob at the booked time deleted", true, "Another customer", false,
+       Gone::BobsAppointment, DialogEnd::Delete, thursday, false},
+      {"the week read again, another customer's appointment with Bob at the booked time deleted", true,
+       "Another customer", true, Gone::BobsAppointment, DialogEnd::Delete, thursday, false},
+      {"the week read again, one of two appointments at the booked time carrying the customer's name deleted", true,
+       "Dana Whitfield", true, Gone::BobsAppointment, DialogEnd::Delete, thursday, false},
+      {"the booked appointment deleted", true, "Another customer", false, Gone::TheBookedOne, DialogEnd::Delete,
+       std::nullopt, false},
+      {"the week read again, the booked appointment deleted", true, "Another customer", true, Gone::TheBookedOne,
+       DialogEnd::Delete, std::nullopt, false},
+      {"booked before, a new booking deleted in its own dialog", true, nullptr, false, Gone::ANewBooking,
+       DialogEnd::Delete, thursday, true},
+      {"a first booking deleted in its own dialog", false, nullptr, false, Gone::ANewBooking, DialogEnd::Delete,
+       std::nullopt, true},
+  };
+  const QDate friday = kThursday.addDays(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startBooking([&] {
+      if (c.bobsSubject) storeAppointment(kThursday, QTime(10, 0), "Bob", c.bobsSubject);
+    });
+    if (c.bookedBefore) bookThursday();
+    if (c.readAgain) {
+      window->MonthView1()->setSelectedDate(kThursday);
+      ASSERT_EQ(items().Count(), 2);
+    }
+    QStringList questions;
+    if (c.gone == Gone::ANewBooking) {
+      if (c.bookedBefore) {
+        // The user books the customer again.
+        window->SSTab1()->setCurrentIndex(frmmain::pgSurvey);
+        click(7);
+        prompt.clear();
+      }
+      prompt.answer(mv::prYes);
+      questions << kAddQuestion;
+    }
+    if (c.end == DialogEnd::Delete) {
+      prompt.answer(mv::prYes);
+      questions << "Do you wish to delete this entry?";
+    }
+    const qint32 before = items().Count();
+    DialogHand hand({}, c.end);
+    ASSERT_TRUE(openAt(c.gone == Gone::ANewBooking ? friday : kThursday, [&] { return hand.done(); },
+                       c.gone == Gone::NewInBobsColumn || c.gone == Gone::BobsAppointment ? 2 : 1));
+    askedSoFar(questions.size());
+    EXPECT_EQ(messages().join('\n').toStdString(), questions.join('\n').toStdString());
+    const bool added = c.gone == Gone::NewInBobsColumn || c.gone == Gone::ANewBooking;
+    EXPECT_EQ(items().Count(), before - (added ? 0 : 1)) << "the appointment is gone";
+    EXPECT_EQ(form().appointment()->value(), c.customer);
+    if (!c.customer) {
+      EXPECT_TRUE(form().appointment()->text().isEmpty());
+    }
+    EXPECT_EQ(window->PendingAppointment(), c.pending);
+    expectStoredTime(c.customer, c.bookedBefore);
+    click(20);
+    EXPECT_EQ(storedCount(), items().Count());
   }
 }
 

@@ -35,6 +35,22 @@ class CrashRecovery : public MainWindowFixture {
     return QStringLiteral("Kestavo did not close properly. %1 changes to the schedule were not saved. Restore them?")
         .arg(n);
   }
+  // One stored appointment, edited, and one added, both confirmed: two changes in the journal that
+  // a kill leaves unstored. Returns the edited one.
+  std::shared_ptr<CScheduleEl> twoChangesBeforeAKill() {
+    window.reset();
+    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
+    storeAppointment(kToday, QTime(8, 0), "Room1", "as stored");
+    open();
+    if (items().Count() != 1) return nullptr;
+    const auto edited = *items().begin();
+    edited->setSubject("edited before the kill");
+    edited->GoAfterEdit(nullptr);
+    const auto added = addItem(kToday, QTime(10, 0), "Room1");
+    added->setSubject("added before the kill");
+    added->GoAfterEdit(nullptr);
+    return edited;
+  }
   QStringList storedSubjects() const {
     QStringList subjects;
     kestavo::SqliteFile file(dataFile(DbKind::Schedule), kestavo::SqliteFile::Access::ReadOnly);
@@ -372,17 +388,7 @@ TEST_F(CrashRecovery, ChangesKeptAtAnUnansweredRestoreQuestionOutlastEveryStoreU
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    window.reset();
-    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
-    storeAppointment(kToday, QTime(8, 0), "Room1", "as stored");
-    open();
-    ASSERT_EQ(items().Count(), 1);
-    const auto edited = *items().begin();
-    edited->setSubject("edited before the kill");
-    edited->GoAfterEdit(nullptr);
-    const auto added = addItem(kToday, QTime(10, 0), "Room1");
-    added->setSubject("added before the kill");
-    added->GoAfterEdit(nullptr);
+    ASSERT_TRUE(twoChangesBeforeAKill());
     window.reset();  // a kill
     {
       MessageBoxAnswers answers({c.answer});
@@ -430,17 +436,7 @@ TEST_F(CrashRecovery, AnUnansweredChangeIsNeverPlayedOverANewerChangeToTheSameAp
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    window.reset();
-    sql(dataFile(DbKind::Schedule), "DELETE FROM schedule");
-    storeAppointment(kToday, QTime(8, 0), "Room1", "as stored");
-    open();
-    ASSERT_EQ(items().Count(), 1);
-    const auto before = *items().begin();
-    before->setSubject("edited before the kill");
-    before->GoAfterEdit(nullptr);
-    const auto added = addItem(kToday, QTime(10, 0), "Room1");
-    added->setSubject("added before the kill");
-    added->GoAfterEdit(nullptr);
+    ASSERT_TRUE(twoChangesBeforeAKill());
     crashAndStartAgain(mv::prCancel);
     ASSERT_EQ(prompt.messageCount(), 1);
     ASSERT_EQ(items().Count(), 1);
